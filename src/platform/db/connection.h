@@ -1,0 +1,120 @@
+// The program's database connection (gConnection) over SQLite or
+// PostgreSQL. Every value reaches SQL as a bound parameter: statements use
+// named placeholders (":session"), a name may stand more than once, and the
+// values come in a Params map.
+#pragma once
+
+#include "platform/db/error.h"
+#include "platform/db/recordset.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <list>
+#include <memory>
+
+class QSqlQuery;
+
+namespace db {
+
+enum class Engine { SQLite, PostgreSQL };
+
+struct ConnectionProfile {
+    Engine engine = Engine::SQLite;
+    QString file;             // SQLite
+    QString host;             // PostgreSQL
+    int port = 5432;
+    QString database;
+    QString user;
+    QString password;         // never stored by us; empty lets libpq read its password file
+
+    static ConnectionProfile sqlite(const QString &file);
+    static ConnectionProfile postgres(const QString &host, int port, const QString &database,
+                                      const QString &user, const QString &password = {});
+    // What the caption shows as the server: the file's path, or host, port
+    // and database.
+    QString serverName() const;
+};
+
+class Connection {
+public:
+    explicit Connection(const QString &name = QStringLiteral("tavo"));
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // Opens and prepares the session (WAL, busy timeout, foreign keys and
+    // the exact sum on SQLite; exact numerics on PostgreSQL). Throws Error
+    // with the server's message; on failure nothing stays open.
+    void open(const ConnectionProfile &profile);
+    void close();
+    bool isOpen() const;
+    Engine engine() const { return m_profile.engine; }
+    bool isSqlite() const { return m_profile.engine == Engine::SQLite; }
+    const ConnectionProfile &profile() const { return m_profile; }
+    QString serverName() const { return m_profile.serverName(); }
+
+    Recordset query(const QString &sql, const Params &params = {});
+    // Runs a statement; returns the number of rows it changed.
+    int execute(const QString &sql, const Params &params = {});
+    // First column of the first row; an invalid QVariant when there is none.
+    QVariant scalar(const QString &sql, const Params &params = {});
+    // Runs "INSERT ... RETURNING key" and gives the new row's key.
+    qint64 insertReturning(const QString &sql, const Params &params = {});
+
+    int transactionDepth() const { return m_depth; }
+    bool inTransaction() const { return m_depth > 0; }
+
+    // Tables of the open database, in upper case.
+    QStringList tableNames();
+    // Columns of a table, in upper case; empty when the table is missing.
+    QStringList columnNames(const QString &table);
+
+    QSqlDatabase database() const;
+
+private:
+    friend class Transaction;
+    void begin();
+    void commit();
+    void rollback();
+
+    std::shared_ptr<QSqlQuery> runStatement(const QString &sql, const Params &params);
+    Error statementError(const QSqlQuery &q, const QString &sql) const;
+    void clearCache();
+
+    QString m_name;
+    ConnectionProfile m_profile;
+    int m_depth = 0;
+    int m_savepointSeq = 0;
+    int m_abortedDepth = 0;   // PostgreSQL: the level at which a statement failed
+    QHash<QString, std::shared_ptr<QSqlQuery>> m_cache;
+    std::list<QString> m_cacheOrder;
+};
+
+// Rolls back unless committed: a save is one of these, and any exception
+// leaves the database as it was. Inside another transaction it becomes a
+// savepoint, so a failed part can be undone without losing the whole.
+class Transaction {
+public:
+    explicit Transaction(Connection &c);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void commit();
+    void rollback();
+    bool isActive() const { return m_active; }
+
+private:
+    Connection &m_c;
+    QString m_savepoint;
+    bool m_active = true;
+};
+
+// Splits a statement with named placeholders into positional form and the
+// values in order. A placeholder without a value is a usage error.
+QString toPositional(const QString &sql, const Params &params, QVariantList *values);
+
+extern Connection gConnection;
+
+} // namespace db

@@ -1,0 +1,39 @@
+// The few places where SQLite and PostgreSQL spell SQL differently. Windows
+// call these instead of writing two versions of a statement.
+#pragma once
+
+#include "platform/db/connection.h"
+
+#include <QString>
+
+namespace db::dialect {
+
+// Types for table definitions.
+QString autoKey(Engine e);          // identity primary key that never reuses a value
+QString dateTimeType(Engine e);
+QString bytesType(Engine e);
+inline QString moneyType() { return QStringLiteral("NUMERIC(19,4)"); }
+
+// Expressions.
+inline QString ifNull(const QString &expr, const QString &fallback)
+{ return QStringLiteral("COALESCE(%1, %2)").arg(expr, fallback); }
+inline QString concat(const QStringList &parts) { return u'(' + parts.join(QLatin1String(" || ")) + u')'; }
+// A whole number (an account number, a key) as plain digits.
+QString intText(Engine e, const QString &expr);
+// The number after a document's "XX-" prefix, Null when it is not one.
+QString serialOf(Engine e, const QString &voucherNoExpr);
+QString year(Engine e, const QString &dateExpr);
+QString month(Engine e, const QString &dateExpr);
+QString day(Engine e, const QString &dateExpr);
+// Text compared and sorted without regard to case.
+inline QString ci(const QString &expr) { return QStringLiteral("UPPER(%1)").arg(expr); }
+inline QString limit(int n) { return QStringLiteral(" LIMIT %1").arg(n); }
+
+// The same, for the program's connection.
+inline QString intText(const QString &expr) { return intText(gConnection.engine(), expr); }
+inline QString serialOf(const QString &expr) { return serialOf(gConnection.engine(), expr); }
+inline QString year(const QString &expr) { return year(gConnection.engine(), expr); }
+inline QString month(const QString &expr) { return month(gConnection.engine(), expr); }
+inline QString day(const QString &expr) { return day(gConnection.engine(), expr); }
+
+} // namespace db::dialect

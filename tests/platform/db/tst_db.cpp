@@ -1,0 +1,321 @@
+// The database layer on the engine of this run: money, binding, the exact
+// sum, the recordset, transactions and how failures are reported.
+#include "platform/db/connection.h"
+#include "platform/db/dialect.h"
+#include "testmain.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using db::Money;
+using db::gConnection;
+
+class TestDb : public QObject {
+    Q_OBJECT
+
+    void makeTable()
+    {
+        gConnection.execute(QStringLiteral("CREATE TABLE t (id %1, amount NUMERIC(19,4), day DATE, stamp %2, "
+                                           "name VARCHAR(100), data %3)")
+                                .arg(db::dialect::autoKey(gConnection.engine()),
+                                     db::dialect::dateTimeType(gConnection.engine()),
+                                     db::dialect::bytesType(gConnection.engine())));
+    }
+
+private slots:
+    void moneyParse_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("raw");
+        QTest::newRow("plain") << "1234.57" << qint64(12345700);
+        QTest::newRow("negative") << "-0.5" << qint64(-5000);
+        QTest::newRow("whole") << "12" << qint64(120000);
+        QTest::newRow("blanks") << "  3.25 " << qint64(32500);
+        QTest::newRow("exponent") << "1e3" << qint64(10000000);
+        QTest::newRow("half even down") << "0.00005" << qint64(0);
+        QTest::newRow("half even up") << "0.00015" << qint64(2);
+        QTest::newRow("above half") << "0.000051" << qint64(1);
+        QTest::newRow("negative half") << "-2.00025" << qint64(-20002);
+        QTest::newRow("many places") << "1.23456789" << qint64(12346);
+    }
+    void moneyParse()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, raw);
+        auto m = Money::parse(text);
+        QVERIFY(m.has_value());
+        QCOMPARE(m->raw(), raw);
+    }
+
+    void moneyRejects_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << "";
+        QTest::newRow("letters") << "abc";
+        QTest::newRow("trailing") << "12x";
+        QTest::newRow("two points") << "1.2.3";
+        QTest::newRow("too large") << "99999999999999999999";
+        QTest::newRow("sign only") << "-";
+    }
+    void moneyRejects()
+    {
+        QFETCH(QString, text);
+        QVERIFY(!Money::parse(text).has_value());
+    }
+
+    void moneyArithmetic()
+    {
+        // Decimal, not binary: 0.1 + 0.2 is 0.3 exactly.
+        QCOMPARE(Money::fromDouble(0.1) + Money::fromDouble(0.2), *Money::parse("0.3"));
+        QCOMPARE(Money::fromDouble(1234.57).raw(), qint64(12345700));
+        // Quantity times rate rounds half to even at four places.
+        QCOMPARE((*Money::parse("2.5") * *Money::parse("0.0003")).raw(), qint64(8));    // 0.00075 rounds to 0.0008 (even)
+        QCOMPARE((*Money::parse("0.5") * *Money::parse("0.0001")).raw(), qint64(0));    // 0.00005 rounds to 0 (even)
+        QCOMPARE((*Money::parse("1.5") * *Money::parse("0.0001")).raw(), qint64(2));    // 0.00015 rounds to 0.0002 (even)
+        QCOMPARE((*Money::parse("10") / *Money::parse("3")).toString(4), QStringLiteral("3.3333"));
+        QCOMPARE((Money(1) / Money()).raw(), qint64(0));
+        // Whole units, halves to the even neighbour, as trade documents round.
+        QCOMPARE(Money::parse("2.5")->rounded(0), Money(2));
+        QCOMPARE(Money::parse("3.5")->rounded(0), Money(4));
+        QCOMPARE(Money::parse("-2.5")->rounded(0), Money(-2));
+        QCOMPARE(Money::parse("1.005")->rounded(2).toString(2), QStringLiteral("1.00"));
+        QCOMPARE(Money::parse("1.015")->rounded(2).toString(2), QStringLiteral("1.02"));
+        QCOMPARE(Money::parse("-0.00004")->toString(2), QStringLiteral("0.00"));
+        QCOMPARE(Money::parse("12.5000")->toPlainString(), QStringLiteral("12.5"));
+        QCOMPARE(Money::fromVariant(QVariant()), Money());
+        QCOMPARE(Money::fromVariant(QVariant(QStringLiteral("7.25"))), *Money::parse("7.25"));
+    }
+
+    void roundTrips()
+    {
+        testsupport::FreshDatabase fresh(testsupport::FreshDatabase::Empty);
+        makeTable();
+        const Money amount = *Money::parse("-98765432.1234");
+        const QDate day(2024, 2, 29);
+        const QDateTime stamp(QDate(2026, 12, 16), QTime(23, 59, 58));
+        const QString urdu = QStringLiteral("پاکستان زندہ باد");
+        QByteArray bytes("a\0b\xfe\xff;", 6);
+        const qint64 id = gConnection.insertReturning(
+            QStringLiteral("INSERT INTO t (amount, day, stamp, name, data) VALUES (:a, :d, :s, :n, :b) RETURNING id"),
+            {{"a", amount.toVariant()}, {"d", day}, {"s", stamp}, {"n", urdu}, {"b", bytes}});
+        QVERIFY(id > 0);
+        db::Recordset r = gConnection.query(QStringLiteral("SELECT * FROM t WHERE id = :id"), {{"id", id}});
+        QCOMPARE(r.recordCount(), 1);
+        QCOMPARE(r.money("amount"), amount);
+        QCOMPARE(r.date("DAY"), day);
+        QCOMPARE(r.dateTime("Stamp"), stamp);
+        QCOMPARE(r.text("name"), urdu);
+        QCOMPARE(r.bytes("data"), bytes);
+        // Dates compare as dates in SQL on both engines.
+        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM t WHERE day < :d"), {{"d", QDate(2024, 3, 1)}}).toInt(), 1);
+        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM t WHERE day < :d"), {{"d", day}}).toInt(), 0);
+        // Nulls read as the fixed values.
+        gConnection.execute(QStringLiteral("INSERT INTO t (name) VALUES (NULL)"));
+        r = gConnection.query(QStringLiteral("SELECT * FROM t WHERE amount IS NULL"));
+        QVERIFY(r.isNull("amount"));
+        QCOMPARE(r.money("amount"), Money());
+        QCOMPARE(r.text("name"), QString());
+        QVERIFY(!r.date("day").isValid());
+    }
+
+    void exactSum()
+    {
+        testsupport::FreshDatabase fresh(testsupport::FreshDatabase::Empty);
+        makeTable();
+        gConnection.execute(QStringLiteral("INSERT INTO t (amount) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                                           "SELECT i + 1 FROM n WHERE i < 1000000) SELECT 1234.57 FROM n"));
+        QCOMPARE(Money::fromVariant(gConnection.scalar(QStringLiteral("SELECT SUM(amount) FROM t"))),
+                 Money::fromUnits(1234570000));
+        // As a window function too, running and sliding.
+        db::Recordset r = gConnection.query(QStringLiteral(
+            "SELECT id, SUM(amount) OVER (ORDER BY id) AS running, "
+            "SUM(amount) OVER (ORDER BY id ROWS BETWEEN 2 PRECEDING AND CURRENT ROW) AS last3 FROM t "
+            "WHERE id <= 5 ORDER BY id"));
+        QCOMPARE(r.recordCount(), 5);
+        r.moveLast();
+        QCOMPARE(r.money("running"), *Money::parse("6172.85"));
+        QCOMPARE(r.money("last3"), *Money::parse("3703.71"));
+        // Empty and all-Null give Null; whole numbers stay whole.
+        QVERIFY(gConnection.scalar(QStringLiteral("SELECT SUM(amount) FROM t WHERE id < 0")).isNull());
+        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT SUM(id) FROM t WHERE id <= 4")).toLongLong(), 10);
+        // Half of a sum stays a fraction, not an integer division.
+        QCOMPARE(Money::fromVariant(gConnection.scalar(QStringLiteral("SELECT SUM(amount) / 2 FROM t WHERE id <= 1"))),
+                 *Money::parse("617.285"));
+    }
+
+    void namedParameters()
+    {
+        testsupport::FreshDatabase fresh(testsupport::FreshDatabase::Empty);
+        makeTable();
+        gConnection.execute(QStringLiteral("INSERT INTO t (name, amount) VALUES (:n, :a)"),
+                            {{"n", QStringLiteral("it's :not a parameter")}, {"a", 5}});
+        // One name used twice; a colon inside a literal left alone.
+        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM t WHERE amount = :v OR amount = :v + 1 "
+                                                   "AND name <> ':v'"), {{"v", 5}}).toInt(), 1);
+        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT name FROM t WHERE name = :n"),
+                                    {{":n", QStringLiteral("it's :not a parameter")}}).toString(),
+                 QStringLiteral("it's :not a parameter"));
+        // An attempt to smuggle SQL in a value stays a value.
+        gConnection.execute(QStringLiteral("INSERT INTO t (name) VALUES (:n)"), {{"n", QStringLiteral("x'); DROP TABLE t; --")}});
+        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 2);
+        QVERIFY_THROWS_EXCEPTION(db::Error, gConnection.query(QStringLiteral("SELECT * FROM t WHERE id = :missing")));
+        QVERIFY_THROWS_EXCEPTION(db::Error, gConnection.query(QStringLiteral("SELECT * FROM t WHERE id = ?")));
+    }
+
+    void recordset()
+    {
+        testsupport::FreshDatabase fresh(testsupport::FreshDatabase::Empty);
+        makeTable();
+        for (int i = 1; i <= 3; ++i)
+            gConnection.execute(QStringLiteral("INSERT INTO t (name, amount) VALUES (:n, :a)"),
+                                {{"n", QStringLiteral("Row %1").arg(i)}, {"a", i * 10}});
+        db::Recordset r = gConnection.query(QStringLiteral("SELECT id, name AS Name, amount FROM t ORDER BY id"));
+        QCOMPARE(r.recordCount(), 3);
+        QVERIFY(!r.eof());
+        QCOMPARE(r.text("NAME"), QStringLiteral("Row 1"));
+        r.moveNext(); r.moveNext(); r.moveNext();
+        QVERIFY(r.eof());
+        QVERIFY_THROWS_EXCEPTION(db::Error, r.value("name"));
+        r.movePrevious();
+        QCOMPARE(r.text("name"), QStringLiteral("Row 3"));
+        r.moveFirst(); r.movePrevious();
+        QVERIFY(r.bof());
+        QVERIFY_THROWS_EXCEPTION(db::Error, r.value("nosuchcolumn"));
+        r.moveLast();
+        db::Recordset c = r.clone();
+        QCOMPARE(c.text("name"), QStringLiteral("Row 1"));   // a clone has its own cursor
+        QCOMPARE(r.text("name"), QStringLiteral("Row 3"));
+        r.moveFirst();
+        QVERIFY(r.find(QStringLiteral("amount"), 20));
+        QCOMPARE(r.text("name"), QStringLiteral("Row 2"));
+        QVERIFY(r.find(QStringLiteral("NAME"), QStringLiteral("row 3")));   // texts without regard to case
+        QVERIFY(!r.find(QStringLiteral("amount"), 10));                       // only forward
+        QVERIFY(r.eof());
+        gConnection.execute(QStringLiteral("INSERT INTO t (name) VALUES ('Row 4')"));
+        QCOMPARE(c.recordCount(), 3);
+        c.requery();
+        QCOMPARE(c.recordCount(), 4);
+        db::Recordset empty = gConnection.query(QStringLiteral("SELECT * FROM t WHERE id < 0"));
+        QCOMPARE(empty.recordCount(), 0);
+        QVERIFY(empty.eof() && empty.bof());
+    }
+
+    void transactions()
+    {
+        testsupport::FreshDatabase fresh(testsupport::FreshDatabase::Empty);
+        makeTable();
+        {
+            db::Transaction t(gConnection);
+            gConnection.execute(QStringLiteral("INSERT INTO t (name) VALUES ('lost')"));
+        }   // no commit: rolled back
+        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 0);
+        QVERIFY(!gConnection.inTransaction());
+        try {
+            db::Transaction t(gConnection);
+            gConnection.execute(QStringLiteral("INSERT INTO t (name) VALUES ('half')"));
+            gConnection.execute(QStringLiteral("INSERT INTO nosuchtable VALUES (1)"));
+            t.commit();
+            QFAIL("the failed statement must throw");
+        } catch (const db::Error &e) {
+            QVERIFY(!e.message().isEmpty());
+            QVERIFY(e.message().contains(QLatin1String("nosuchtable"), Qt::CaseInsensitive));
+        }
+        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 0);
+        QVERIFY(!gConnection.inTransaction());
+        // A savepoint undoes its own part and keeps the rest.
+        {
+            db::Transaction outer(gConnection);
+            gConnection.execute(QStringLiteral("INSERT INTO t (name) VALUES ('kept')"));
+            try {
+                db::Transaction inner(gConnection);
+                gConnection.execute(QStringLiteral("INSERT INTO t (name) VALUES ('undone')"));
+                gConnection.execute(QStringLiteral("INSERT INTO t (id) VALUES ('not a number')"));
+                inner.commit();
+            } catch (const db::Error &) {
+            }
+            outer.commit();
+        }
+        QCOMPARE(gConnection.query(QStringLiteral("SELECT name FROM t")).rows().size(), 1);
+        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT name FROM t")).toString(), QStringLiteral("kept"));
+        // A failure swallowed without a savepoint cannot be committed as if
+        // nothing happened (PostgreSQL would silently roll back).
+        if (gConnection.engine() == db::Engine::PostgreSQL) {
+            db::Transaction t(gConnection);
+            gConnection.execute(QStringLiteral("INSERT INTO t (name) VALUES ('x')"));
+            try { gConnection.execute(QStringLiteral("SELECT * FROM nosuchtable")); } catch (const db::Error &) {}
+            QVERIFY_THROWS_EXCEPTION(db::Error, t.commit());
+        }
+    }
+
+    void secondConnection()
+    {
+        testsupport::FreshDatabase fresh(testsupport::FreshDatabase::Empty);
+        makeTable();
+        db::Connection other(QStringLiteral("workstation2"));
+        other.open(fresh.profile());
+        db::Transaction t(gConnection);
+        gConnection.execute(QStringLiteral("INSERT INTO t (name) VALUES ('pending')"));
+        QCOMPARE(other.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 0);
+        t.commit();
+        QCOMPARE(other.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 1);
+        other.close();
+    }
+
+    void badConnections()
+    {
+        if (testsupport::testEngine() == db::Engine::SQLite) {
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("notes.db"));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            const QByteArray junk(8192, 'x');
+            f.write(junk);
+            f.close();
+            db::Connection c(QStringLiteral("junk"));
+            try {
+                c.open(db::ConnectionProfile::sqlite(path));
+                QFAIL("a file that is not a database must be refused");
+            } catch (const db::Error &e) {
+                QCOMPARE(e.kind(), db::Error::Kind::Connection);
+                QVERIFY(e.message().contains(QLatin1String("not a database")));
+            }
+            QVERIFY(!c.isOpen());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), junk);   // untouched
+            QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+        } else {
+            db::ConnectionProfile p = testsupport::newEmptyDatabase();
+            p.password = QStringLiteral("wrong password");
+            db::Connection c(QStringLiteral("refused"));
+            try {
+                c.open(p);
+                QFAIL("a refused login must be an error");
+            } catch (const db::Error &e) {
+                QCOMPARE(e.kind(), db::Error::Kind::Connection);
+                QVERIFY(e.message().contains(QLatin1String("password"), Qt::CaseInsensitive));
+            }
+            QVERIFY(!c.isOpen());
+        }
+    }
+
+    void dialect()
+    {
+        testsupport::FreshDatabase fresh(testsupport::FreshDatabase::Empty);
+        using namespace db::dialect;
+        auto one = [](const QString &expr) { return gConnection.scalar(QStringLiteral("SELECT ") + expr); };
+        QCOMPARE(one(serialOf(QStringLiteral("'SI-125'"))).toInt(), 125);
+        QVERIFY(one(serialOf(QStringLiteral("'SI-12a'"))).isNull());
+        QVERIFY(one(serialOf(QStringLiteral("'SI-'"))).isNull());
+        QCOMPARE(one(intText(QStringLiteral("110001"))).toString(), QStringLiteral("110001"));
+        QCOMPARE(one(concat({QStringLiteral("'a'"), QStringLiteral("'b'")})).toString(), QStringLiteral("ab"));
+        makeTable();
+        gConnection.execute(QStringLiteral("INSERT INTO t (day) VALUES (:d)"), {{"d", QDate(2026, 12, 16)}});
+        auto part = [](const QString &expr) { return gConnection.scalar(QStringLiteral("SELECT %1 FROM t").arg(expr)).toInt(); };
+        QCOMPARE(part(year(QStringLiteral("day"))), 2026);
+        QCOMPARE(part(month(QStringLiteral("day"))), 12);
+        QCOMPARE(part(day(QStringLiteral("day"))), 16);
+    }
+};
+
+TAVO_TEST_MAIN(TestDb)
+#include "tst_db.moc"

@@ -1,0 +1,151 @@
+#include "testdb.h"
+
+#include "shell/core/schema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace testsupport {
+namespace {
+
+struct State {
+    std::unique_ptr<QTemporaryDir> dir;
+    QString sqliteTemplate;
+    QString pgTemplate;
+    QStringList pgDatabases;
+    int counter = 0;
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+db::ConnectionProfile pgProfile(const QString &database)
+{
+    return db::ConnectionProfile::postgres(
+        qEnvironmentVariable("TAVO_TEST_PGHOST", QStringLiteral("127.0.0.1")),
+        qEnvironmentVariableIntValue("TAVO_TEST_PGPORT") ? qEnvironmentVariableIntValue("TAVO_TEST_PGPORT") : 5432,
+        database, qEnvironmentVariable("TAVO_TEST_PGUSER", QStringLiteral("tavo")),
+        qEnvironmentVariable("TAVO_TEST_PGPASSWORD"));
+}
+
+// Runs one statement on the server's maintenance database.
+void pgAdmin(const QString &sql)
+{
+    db::Connection admin(QStringLiteral("tavo_test_admin"));
+    admin.open(pgProfile(QStringLiteral("postgres")));
+    admin.execute(sql);
+    admin.close();
+}
+
+void dropAll()
+{
+    State &s = state();
+    for (const QString &name : std::as_const(s.pgDatabases)) {
+        try {
+            pgAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+        } catch (...) {
+        }
+    }
+    s.pgDatabases.clear();
+}
+
+QString tempDir()
+{
+    State &s = state();
+    if (!s.dir) {
+        s.dir = std::make_unique<QTemporaryDir>();
+        qAddPostRoutine(dropAll);
+    }
+    return s.dir->path();
+}
+
+QString newPgName()
+{
+    State &s = state();
+    tempDir();
+    const QString name = QStringLiteral("tavot_%1_%2").arg(QCoreApplication::applicationPid()).arg(++s.counter);
+    s.pgDatabases << name;
+    return name;
+}
+
+} // namespace
+
+db::Engine testEngine()
+{
+    const QString e = qEnvironmentVariable("TAVO_TEST_ENGINE", QStringLiteral("sqlite")).toLower();
+    return e.startsWith(QLatin1String("p")) ? db::Engine::PostgreSQL : db::Engine::SQLite;
+}
+
+QString engineName() { return testEngine() == db::Engine::SQLite ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL"); }
+
+db::ConnectionProfile newEmptyDatabase()
+{
+    State &s = state();
+    if (testEngine() == db::Engine::SQLite)
+        return db::ConnectionProfile::sqlite(QDir(tempDir()).filePath(QStringLiteral("t%1.db").arg(++s.counter)));
+    const QString name = newPgName();
+    pgAdmin(QStringLiteral("CREATE DATABASE %1").arg(name));
+    return pgProfile(name);
+}
+
+FreshDatabase::FreshDatabase(Content content)
+{
+    State &s = state();
+    db::gConnection.close();
+    if (content == Empty) {
+        m_profile = newEmptyDatabase();
+    } else if (testEngine() == db::Engine::SQLite) {
+        if (s.sqliteTemplate.isEmpty()) {
+            const QString t = QDir(tempDir()).filePath(QStringLiteral("template.db"));
+            db::Connection c(QStringLiteral("tavo_test_template"));
+            c.open(db::ConnectionProfile::sqlite(t));
+            shell::schema::prepareDatabase(c);
+            c.close();
+            s.sqliteTemplate = t;
+        }
+        m_profile = db::ConnectionProfile::sqlite(QDir(tempDir()).filePath(QStringLiteral("t%1.db").arg(++s.counter)));
+        if (!QFile::copy(s.sqliteTemplate, m_profile.file))
+            qFatal("cannot copy the template database");
+    } else {
+        if (s.pgTemplate.isEmpty()) {
+            const QString t = newPgName();
+            pgAdmin(QStringLiteral("CREATE DATABASE %1").arg(t));
+            db::Connection c(QStringLiteral("tavo_test_template"));
+            c.open(pgProfile(t));
+            shell::schema::prepareDatabase(c);
+            c.close();
+            s.pgTemplate = t;
+        }
+        const QString name = newPgName();
+        pgAdmin(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, s.pgTemplate));
+        m_profile = pgProfile(name);
+    }
+    db::gConnection.open(m_profile);
+    if (content == WithSchema)
+        shell::schema::prepareDatabase(db::gConnection);
+}
+
+FreshDatabase::~FreshDatabase()
+{
+    db::gConnection.close();
+    if (m_profile.engine == db::Engine::SQLite) {
+        QFile::remove(m_profile.file);
+        QFile::remove(m_profile.file + QStringLiteral("-wal"));
+        QFile::remove(m_profile.file + QStringLiteral("-shm"));
+    } else {
+        try {
+            pgAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_profile.database));
+            state().pgDatabases.removeAll(m_profile.database);
+        } catch (...) {
+        }
+    }
+}
+
+} // namespace testsupport
