@@ -1,0 +1,33 @@
+#include "shell/core/mdi.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+namespace shell {
+namespace {
+QPointer<QMdiArea> &area()
+{
+    static QPointer<QMdiArea> a;
+    return a;
+}
+} // namespace
+
+void setMdiArea(QMdiArea *a) { area() = a; }
+QMdiArea *mdiArea() { return area().data(); }
+
+QMdiSubWindow *showChild(QWidget *window)
+{
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (QMdiArea *a = area().data()) {
+        QMdiSubWindow *sub = a->addSubWindow(window);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+        sub->show();
+        return sub;
+    }
+    window->show();
+    return nullptr;
+}
+
+} // namespace shell
