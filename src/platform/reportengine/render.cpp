@@ -113,7 +113,7 @@ void drawText(QPainter &p, const QRectF &r, const Item &item, const QString &tex
         Qt::Alignment a = item.align;
         if (item.font.urdu && a == Qt::AlignLeft) a = Qt::AlignRight;
         p.setPen(item.color);
-        if (drawUrdu(p, r, text, px * 1.1, a)) return;
+        if (drawUrdu(p, r, text, px, a)) return;
     }
     const QFont f = latinFont(item.font);
     p.setFont(f);

@@ -138,7 +138,7 @@ bool drawUrdu(QPainter &painter, const QRectF &rect, const QString &text, double
     if (glyphs.isEmpty()) return true;
     const double width = pen;
     double x = rect.left();
-    if (align & Qt::AlignRight) x = rect.right() - width;
+    if ((align & Qt::AlignRight) || width > rect.width()) x = rect.right() - width;
     else if (align & Qt::AlignHCenter) x = rect.center().x() - width / 2;
     // Nastaliq stands tall: centre its ascender-to-descender box on the
     // rectangle's middle.
@@ -151,7 +151,9 @@ bool drawUrdu(QPainter &painter, const QRectF &rect, const QString &text, double
     glyphRun.setGlyphIndexes(glyphs);
     glyphRun.setPositions(positions);
     painter.save();
-    painter.setClipRect(rect.adjusted(0, -rect.height() * 0.5, 0, rect.height() * 0.5), Qt::IntersectClip);
+    // Clipped to the item's width (a long name loses its end, on the left);
+    // the height is left some room, as Nastaliq rises and falls steeply.
+    painter.setClipRect(rect.adjusted(0, -rect.height() * 0.6, 0, rect.height() * 0.4), Qt::IntersectClip);
     painter.drawGlyphRun(QPointF(x, baseline), glyphRun);
     painter.restore();
     return true;
