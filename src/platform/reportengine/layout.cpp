@@ -100,11 +100,15 @@ public:
         fields(o.value(QLatin1String("fields")).toArray());
         params(o.value(QLatin1String("parameters")).toArray());
         decimals(o.value(QLatin1String("decimals")));
-        styles = o.value(QLatin1String("styles")).toObject();
+        // A subreport sees its report's styles unless it names its own.
+        const QJsonObject own = o.value(QLatin1String("styles")).toObject();
+        for (auto it = own.begin(); it != own.end(); ++it) styles.insert(it.key(), it.value());
         for (const auto &s : o.value(QLatin1String("subreports")).toArray()) {
             if (isSubreport) fail(QStringLiteral("a subreport cannot hold subreports"));
             auto sub = std::make_shared<Layout>();
-            Loader(*sub).load(s.toObject(), true);
+            Loader subLoader(*sub);
+            subLoader.styles = styles;
+            subLoader.load(s.toObject(), true);
             if (L.subreportIndex(sub->name) >= 0) fail(QStringLiteral("subreport \"%1\" twice").arg(sub->name));
             L.subreports.push_back(sub);
         }
@@ -118,9 +122,10 @@ public:
         for (const auto &b : bands) band(b.toObject());
     }
 
+    QJsonObject styles;
+
 private:
     Layout &L;
-    QJsonObject styles;
 
     NameResolver resolver(int formulasVisible) const
     {
