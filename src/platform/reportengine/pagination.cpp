@@ -200,6 +200,8 @@ void Pagination::run(const Report &R)
             w.resetGroup(g);
             placeBands(BandType::GroupHeader, g, row, seq, w.detailHeight(row, seq));
         }
+        // Break first, so a page's totals hold only the rows it shows.
+        ensure(w.detailHeight(row, seq), row, seq);
         w.accumulate(row, seq);
         placeBands(BandType::Detail, -1, row, seq, 0);
         lastRow = row;
