@@ -29,6 +29,8 @@ QFont latinFont(const FontSpec &spec)
     f.setItalic(spec.italic);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(false);
+    // No ligatures: printed text must read back letter by letter.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 
