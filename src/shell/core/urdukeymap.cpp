@@ -6,7 +6,7 @@ namespace {
 struct Entry {
     char16_t key;
     char16_t letter;    // 0: the key types nothing
-    bool inserts;       // the map puts the letter in itself
+    bool inserts = false;   // the map puts the letter in itself
 };
 
 constexpr Entry kMap[] = {
