@@ -1,6 +1,6 @@
-#include "shell/core/urdukeymap.h"
+#include "platform/widgets/urdukeymap.h"
 
-namespace shell {
+namespace widgets {
 namespace {
 
 struct Entry {
@@ -42,4 +42,4 @@ char16_t UrduKeyMap(char16_t key, QString &text, int &caret)
     return key;
 }
 
-} // namespace shell
+} // namespace widgets

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace shell {
+namespace widgets {
 
 // The character to type in place of the key, or 0 for nothing. Upper-case
 // R, T and X put their letter into the text at the caret themselves (the
@@ -12,4 +12,4 @@ namespace shell {
 // outside the map are answered unchanged.
 char16_t UrduKeyMap(char16_t key, QString &text, int &caret);
 
-} // namespace shell
+} // namespace widgets
