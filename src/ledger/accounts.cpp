@@ -24,16 +24,14 @@ QString accountText(const char *column, qint64 account)
     return v.isNull() ? QString() : v.toString();
 }
 
-struct Movement {
-    qint64 lines = 0;
-    Money debit, credit;
-};
-
-Movement movement(qint64 account, const QDate &date, qint32 session, bool beforeDate)
+// One statement: the session's opening (Null when the account has no row)
+// and the lines in the range.
+std::optional<Money> balance(qint64 account, const QDate &date, qint32 session, bool beforeDate)
 {
     QString sql = QStringLiteral(
         "SELECT COUNT(*) AS Lines, SUM(CASE WHEN d.DrOrCr = 'Dr' THEN d.Amount ELSE 0 END) AS Debit, "
-        "SUM(CASE WHEN d.DrOrCr = 'Cr' THEN d.Amount ELSE 0 END) AS Credit "
+        "SUM(CASE WHEN d.DrOrCr = 'Cr' THEN d.Amount ELSE 0 END) AS Credit, "
+        "(SELECT OpeningBal FROM CurrentAccountsBalance WHERE AccountNo = :a AND SessionID = :s) AS OpeningBal "
         "FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
         "WHERE d.AccountNo = :a AND v.SessionID = :s");
     db::Params p{{"a", account}, {"s", session}};
@@ -42,30 +40,11 @@ Movement movement(qint64 account, const QDate &date, qint32 session, bool before
         p.insert(QStringLiteral("d"), date);
     }
     db::Recordset r = conn().query(sql, p);
-    Movement m;
-    m.lines = r.integer(QStringLiteral("Lines"));
-    m.debit = r.money(QStringLiteral("Debit"));
-    m.credit = r.money(QStringLiteral("Credit"));
-    return m;
-}
-
-std::optional<Money> sessionOpening(qint64 account, qint32 session)
-{
-    db::Recordset r = conn().query(
-        QStringLiteral("SELECT OpeningBal, CurrentBalance FROM CurrentAccountsBalance WHERE AccountNo = :a AND SessionID = :s"),
-        {{"a", account}, {"s", session}});
-    if (r.recordCount() == 0)
-        return std::nullopt;
-    return r.money(QStringLiteral("OpeningBal"));
-}
-
-std::optional<Money> balance(qint64 account, const QDate &date, qint32 session, bool beforeDate)
-{
-    const Movement m = movement(account, date, session, beforeDate);
-    const std::optional<Money> opening = sessionOpening(account, session);
-    if (m.lines == 0)
+    const std::optional<Money> opening =
+        r.isNull(QStringLiteral("OpeningBal")) ? std::nullopt : std::optional<Money>(r.money(QStringLiteral("OpeningBal")));
+    if (r.integer(QStringLiteral("Lines")) == 0)
         return opening;
-    return opening.value_or(Money()) + m.debit - m.credit;
+    return opening.value_or(Money()) + r.money(QStringLiteral("Debit")) - r.money(QStringLiteral("Credit"));
 }
 
 } // namespace

@@ -90,12 +90,16 @@ bool NavigateRecord(const QString &baseSql, const QString &subQuery, const QStri
         return F + (hasWhere || !S.isEmpty() ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + position;
     };
 
-    state.RecCount = scalarInt(QStringLiteral(" Select Count(*) as RecCount From (%1) VekTempTable ").arg(F), p);
+    // Count, highest and lowest key in one pass: apart, the lowest key
+    // would walk the table from its first row.
+    const db::Recordset span = db::gConnection.query(
+        QStringLiteral("Select Count(*) as RecCount, MAX(%1) as MxID, MIN(%1) as MnID From (%2) VekTempTable ").arg(K, F), p);
+    state.RecCount = span.integer(QStringLiteral("RecCount"));
     recordset = db::gConnection.query(rowQuery(P), p);
 
     if (state.RecCount > 0) {
-        state.MaxID = scalarInt(QStringLiteral("Select MAX(%1) as MxID From (%2) VekTempTable ").arg(K, F), p);
-        state.MinID = scalarInt(QStringLiteral("Select MIN(%1)as MnID From (%2) VekTempTable ").arg(K, F), p);
+        state.MaxID = span.integer(QStringLiteral("MxID"));
+        state.MinID = span.integer(QStringLiteral("MnID"));
         if (recordset.recordCount() == 0) {
             // The row the window asked for is gone (another workstation
             // deleted it): the nearest row that is there takes its place.
