@@ -1,6 +1,7 @@
 #include "platform/reportengine/urdu.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
 #include <QRawFont>
@@ -111,11 +112,37 @@ std::vector<Run> visualRuns(const QString &text)
 
 namespace {
 
-struct ShapedLine {
+// A run of Nastaliq glyphs, or a run of Latin letters, which the Nastaliq
+// font does not carry and which are drawn in the report's Latin face.
+struct Segment {
+    bool latin = false;
+    QString text;
     QVector<quint32> glyphs;
-    QVector<QPointF> positions;
+    QVector<QPointF> positions; // from the segment's start
+    double x = 0, width = 0;
+};
+
+struct ShapedLine {
+    std::vector<Segment> segments;
     double width = 0;
 };
+
+QFont latinFace(double pixelSize)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    // Latin letters of the same em stand taller than Nastaliq's.
+    font.setPixelSize(qMax(1, qRound(pixelSize * 0.8)));
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(false);
+    return font;
+}
+
+bool nastaliqCarries(const NastaliqFont &f, const QString &text)
+{
+    for (const QChar c : text)
+        if (!c.isSpace() && !f.raw.supportsCharacter(c)) return false;
+    return true;
+}
 
 ShapedLine shape(const NastaliqFont &f, const QString &text, double pixelSize)
 {
@@ -123,22 +150,34 @@ ShapedLine shape(const NastaliqFont &f, const QString &text, double pixelSize)
     ShapedLine line;
     double pen = 0;
     for (const Run &run : visualRuns(text)) {
-        hb_buffer_t *buf = hb_buffer_create();
-        hb_buffer_add_utf16(buf, reinterpret_cast<const uint16_t *>(run.text.utf16()), int(run.text.size()), 0,
-                            int(run.text.size()));
-        hb_buffer_set_direction(buf, run.ltr ? HB_DIRECTION_LTR : HB_DIRECTION_RTL);
-        hb_buffer_set_script(buf, HB_SCRIPT_ARABIC);
-        hb_buffer_set_language(buf, hb_language_from_string("ur", -1));
-        hb_shape(f.hb, buf, nullptr, 0);
-        unsigned n = 0;
-        const hb_glyph_info_t *info = hb_buffer_get_glyph_infos(buf, &n);
-        const hb_glyph_position_t *pos = hb_buffer_get_glyph_positions(buf, &n);
-        for (unsigned g = 0; g < n; ++g) {
-            line.glyphs << info[g].codepoint;
-            line.positions << QPointF(pen + pos[g].x_offset * k, -pos[g].y_offset * k);
-            pen += pos[g].x_advance * k;
+        Segment seg;
+        seg.x = pen;
+        if (run.ltr && !nastaliqCarries(f, run.text)) {
+            seg.latin = true;
+            seg.text = run.text;
+            seg.width = QFontMetricsF(latinFace(pixelSize)).horizontalAdvance(run.text);
+        } else {
+            hb_buffer_t *buf = hb_buffer_create();
+            hb_buffer_add_utf16(buf, reinterpret_cast<const uint16_t *>(run.text.utf16()), int(run.text.size()), 0,
+                                int(run.text.size()));
+            hb_buffer_set_direction(buf, run.ltr ? HB_DIRECTION_LTR : HB_DIRECTION_RTL);
+            hb_buffer_set_script(buf, HB_SCRIPT_ARABIC);
+            hb_buffer_set_language(buf, hb_language_from_string("ur", -1));
+            hb_shape(f.hb, buf, nullptr, 0);
+            unsigned n = 0;
+            const hb_glyph_info_t *info = hb_buffer_get_glyph_infos(buf, &n);
+            const hb_glyph_position_t *pos = hb_buffer_get_glyph_positions(buf, &n);
+            double advance = 0;
+            for (unsigned g = 0; g < n; ++g) {
+                seg.glyphs << info[g].codepoint;
+                seg.positions << QPointF(advance + pos[g].x_offset * k, -pos[g].y_offset * k);
+                advance += pos[g].x_advance * k;
+            }
+            hb_buffer_destroy(buf);
+            seg.width = advance;
         }
-        hb_buffer_destroy(buf);
+        pen += seg.width;
+        line.segments.push_back(std::move(seg));
     }
     line.width = pen;
     return line;
@@ -147,17 +186,23 @@ ShapedLine shape(const NastaliqFont &f, const QString &text, double pixelSize)
 void drawLine(QPainter &painter, const NastaliqFont &f, const ShapedLine &line, const QRectF &rect, double baseline,
               double pixelSize, Qt::Alignment align)
 {
-    if (line.glyphs.isEmpty()) return;
     double x = rect.left();
     if ((align & Qt::AlignRight) || line.width > rect.width()) x = rect.right() - line.width;
     else if (align & Qt::AlignHCenter) x = rect.center().x() - line.width / 2;
     QRawFont raw = f.raw;
     raw.setPixelSize(pixelSize);
-    QGlyphRun glyphRun;
-    glyphRun.setRawFont(raw);
-    glyphRun.setGlyphIndexes(line.glyphs);
-    glyphRun.setPositions(line.positions);
-    painter.drawGlyphRun(QPointF(x, baseline), glyphRun);
+    for (const Segment &seg : line.segments) {
+        if (seg.latin) {
+            painter.setFont(latinFace(pixelSize));
+            painter.drawText(QPointF(x + seg.x, baseline), seg.text);
+        } else if (!seg.glyphs.isEmpty()) {
+            QGlyphRun glyphRun;
+            glyphRun.setRawFont(raw);
+            glyphRun.setGlyphIndexes(seg.glyphs);
+            glyphRun.setPositions(seg.positions);
+            painter.drawGlyphRun(QPointF(x + seg.x, baseline), glyphRun);
+        }
+    }
 }
 
 // Breaks the text at blanks into lines no wider than the width; a word
