@@ -67,7 +67,7 @@ struct Case {
     QMap<QString, Rows> subs;
     QVariant subDecimals;
     QStringList expected; // regular expressions over the page text
-    QStringList absent;   // regular expressions that must not match
+    QStringList absent = {}; // regular expressions that must not match
 };
 
 } // namespace
