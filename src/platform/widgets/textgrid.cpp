@@ -161,7 +161,12 @@ void TextGrid::setTopRow(int row)
 {
     if (row < 1 || row > rowCount())
         return;
-    scrollTo(model()->index(row - 1, 0), QAbstractItemView::PositionAtTop);
+    // Rows added just now are laid out first, or there is nothing to scroll.
+    executeDelayedItemsLayout();
+    updateGeometries();
+    int col = 0;
+    while (col < columnCount() - 1 && isColumnHidden(col)) ++col;   // a hidden column does not scroll
+    scrollTo(model()->index(row - 1, col), QAbstractItemView::PositionAtTop);
 }
 
 int TextGrid::HeaderHeight() const { return toTwips(horizontalHeader()->height()); }
