@@ -97,14 +97,18 @@ bool LoginManager::Connect()
     db::Connection &c = db::gConnection;
     QString error;
     if (c.isOpen()) {
+        bool alive = false;
         try {
             c.scalar(QStringLiteral("SELECT 1"));
+            alive = true;
             if (m_prepare)
                 m_prepare(c);
             return true;
-        } catch (const db::Error &e) {
-            // Lost, or not a database the program can use: open it afresh.
-            error = e.message();
+        } catch (const db::Error &) {
+            // A live connection to a database that now refuses stays as it
+            // is (a log off carries on under it); a lost one is opened afresh.
+            if (alive)
+                return false;
         }
     }
     db::ConnectionProfile profile = c.isOpen() ? c.profile() : storedProfile();

@@ -84,10 +84,9 @@ int StatusBar::addPanel(Panel kind, const QString &text, int widthPixels)
     if (widthPixels > 0)
         label->setFixedWidth(widthPixels);
     m_panels.append({kind, label});
-    if (kind == Panel::Text && widthPixels == 0)
-        addWidget(label, 1);
-    else
-        addPermanentWidget(label);
+    // Panels stand in the order they were added; a panel without a width
+    // takes what the others leave.
+    addWidget(label, kind == Panel::Text && widthPixels == 0 ? 1 : 0);
 
     if (kind == Panel::Time) {
         label->setAlignment(Qt::AlignCenter);
