@@ -76,6 +76,12 @@ void Form::attachToSubWindow()
 
 void Form::activated()
 {
+    // The load always comes before the first activation.
+    if (!m_loaded) {
+        m_loaded = true;
+        attachToSubWindow();
+        formLoad();
+    }
     m_activatedOnce = true;
     formActivate();
 }

@@ -16,6 +16,7 @@
 #include "shell/printerchoice.h"
 #include "shell/startup.h"
 #include "shell/version.h"
+#include "program.h"
 #include "testmain.h"
 
 #include <QCloseEvent>
@@ -30,36 +31,14 @@
 using namespace shell;
 using db::gConnection;
 using widgets::Answer;
+using testsupport::Probe;
+using testsupport::Program;
 
 namespace {
-
-// A window of a later subsystem: counts how often it is made and may
-// refuse to close, as an entry window in New or Edit mode does.
-struct Probe : QWidget {
-    static inline int made = 0;
-    static inline int closesAsked = 0;   // all probes, also those deleted since
-    bool refuse = false;
-    int closeAsked = 0;
-    Probe() { ++made; }
-    void closeEvent(QCloseEvent *e) override
-    {
-        ++closeAsked;
-        ++closesAsked;
-        if (refuse) e->ignore(); else e->accept();
-    }
-};
 
 const QString kExitQuestion = QStringLiteral("Are You Sure You Want to Exit.....");
 const QString kCloseQuestion = QStringLiteral("Are You Sure You Want To Exit.....");
 const QString kExitTitle = QStringLiteral("Exit Confirmation");
-
-QDialog *loginForm()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("frm_Login") && w->isVisible())
-            return qobject_cast<QDialog *>(w);
-    return nullptr;
-}
 
 void addLogin(int code, const QString &name, const QString &password)
 {
@@ -70,50 +49,6 @@ void addLogin(int code, const QString &name, const QString &password)
                         {{"c", code}, {"n", ScrambleText(name, 50)}, {"t", ScrambleText(QStringLiteral("Operator"), 50)}});
     login::LoginManager::instance().setPassword(code, password);
 }
-
-// The program started on a fresh database with the administrator's
-// password set, and, unless asked otherwise, logged in.
-struct Program {
-    testsupport::FreshDatabase fresh;
-    int ended = -1;
-
-    explicit Program(bool logIn = true)
-    {
-        registry::deleteSetting(QStringLiteral("Options"), QStringLiteral("ShowMyToolBar"));
-        resetAppConfig();
-        widgets::setEndProgramHandler([this](int code) { ended = code; });
-        login::LoginManager::instance().setPassword(1, QStringLiteral("pw"));
-        clearWindowRegistry();
-        registerShellWindows();
-        registerWindow(QStringLiteral("frm_RegionInfo"), [] { return new Probe; });
-        if (!StartUp())
-            qFatal("the program did not start");
-        if (logIn)
-            login(QStringLiteral("ADMINISTRATOR"), QStringLiteral("pw"));
-    }
-    ~Program()
-    {
-        EndProgramObjects();
-        widgets::setEndProgramHandler({});
-        clearWindowRegistry();
-    }
-    static void login(const QString &name, const QString &password)
-    {
-        QDialog *form = loginForm();
-        QVERIFY(form);
-        testsupport::fill(form, QStringLiteral("txt_LoginName"), name);
-        testsupport::fill(form, QStringLiteral("txt_Password"), password);
-        testsupport::click(form, QStringLiteral("cmd_Login"));
-        QTRY_VERIFY(main()->isFirstActivationDone());
-    }
-    static frm_Main *main() { return startedMainWindow(); }
-    static QList<QMdiSubWindow *> children() { return main()->desktop()->subWindowList(); }
-    static Probe *openProbe(const QString &name)
-    {
-        registerWindow(name, [] { return new Probe; });
-        return static_cast<Probe *>(openWindow(name));
-    }
-};
 
 } // namespace
 
