@@ -123,6 +123,7 @@ private slots:
         // OK is the default and the cancel button.
         QTest::keyClick(about->cmdOK, Qt::Key_Escape);
         QTRY_VERIFY(!openedWindow(QStringLiteral("frm_About")));
+        QTRY_VERIFY(p.children().isEmpty());   // its frame goes with it
     }
 
     void toolbarSetting_data()
