@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QPushButton>
 
 namespace shell {
 
@@ -137,8 +138,8 @@ bool Form::handleKey(QWidget *receiver, QKeyEvent *k)
     }
     if ((key != Qt::Key_Return && key != Qt::Key_Enter) || (k->modifiers() & ~Qt::KeypadModifier))
         return false;
-    // A focused button is pressed by Enter.
-    if (auto *b = qobject_cast<QAbstractButton *>(receiver)) {
+    // A focused command button is pressed by Enter; a check box is not ticked by it.
+    if (auto *b = qobject_cast<QPushButton *>(receiver)) {
         if (b->isEnabled())
             b->animateClick();
         return true;
