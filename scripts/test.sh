@@ -20,12 +20,8 @@ run_suite() {
 status=0
 run_suite SQLite sqlite || status=1
 
-pg_bin=""
-if [ -d /usr/lib/postgresql ]; then
-  pg_version=$(ls /usr/lib/postgresql | sort -V | tail -n 1)
-  [ -n "$pg_version" ] && [ -x "/usr/lib/postgresql/$pg_version/bin/initdb" ] && pg_bin="/usr/lib/postgresql/$pg_version/bin"
-fi
-if [ -z "$pg_bin" ]; then
+trap stop_private_pg EXIT
+if ! start_private_pg; then
   if [ $require_pg -eq 1 ]; then
     echo "PostgreSQL is required for this run but no server is installed" >&2
     exit 1
@@ -34,31 +30,6 @@ if [ -z "$pg_bin" ]; then
   exit $status
 fi
 
-# A private cluster: its own folder, socket and port, removed at the end.
-as_pg=()
-pg_dir=$(mktemp -d /tmp/tavo-pg.XXXXXX)
-if [ "$(id -u)" -eq 0 ]; then
-  as_pg=(runuser -u postgres --)
-  chown postgres "$pg_dir"
-fi
-port=55432
-while (echo >"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do port=$((port + 1)); done
-password="tavo-$RANDOM$RANDOM"
-cleanup() {
-  "${as_pg[@]}" "$pg_bin/pg_ctl" -D "$pg_dir/data" -m immediate stop >/dev/null 2>&1 || true
-  rm -rf "$pg_dir"
-}
-trap cleanup EXIT
-echo "$password" >"$pg_dir/pw"
-chmod 644 "$pg_dir/pw"
-"${as_pg[@]}" "$pg_bin/initdb" -D "$pg_dir/data" -U postgres --pwfile="$pg_dir/pw" -E UTF8 --locale=C.UTF-8 \
-  --auth-local=trust --auth-host=scram-sha-256 >"$pg_dir/initdb.log" 2>&1 || { cat "$pg_dir/initdb.log"; exit 1; }
-"${as_pg[@]}" "$pg_bin/pg_ctl" -D "$pg_dir/data" -l "$pg_dir/server.log" -w \
-  -o "-p $port -k $pg_dir -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
-  start >/dev/null || { cat "$pg_dir/server.log"; exit 1; }
-"${as_pg[@]}" psql -q -h "$pg_dir" -p "$port" -U postgres -d postgres \
-  -c "CREATE ROLE tavo LOGIN CREATEDB PASSWORD '$password'" >/dev/null
-
-export TAVO_TEST_PGHOST=127.0.0.1 TAVO_TEST_PGPORT=$port TAVO_TEST_PGUSER=tavo TAVO_TEST_PGPASSWORD=$password
+export TAVO_TEST_PGHOST=127.0.0.1 TAVO_TEST_PGPORT=$TAVO_PG_PORT TAVO_TEST_PGUSER=tavo TAVO_TEST_PGPASSWORD=$TAVO_PG_PASSWORD
 run_suite PostgreSQL postgres || status=1
 exit $status

@@ -211,13 +211,17 @@ static QVariant toBindValue(const QVariant &v, Engine engine)
     }
     switch (v.typeId()) {
     case QMetaType::QDate:
-        if (v.isNull() || !v.toDate().isValid()) return QVariant(QMetaType::fromType<QString>());
+        if (v.isNull() || !v.toDate().isValid()) return QVariant();
         return engine == Engine::SQLite ? QVariant(v.toDate().toString(Qt::ISODate)) : v;
     case QMetaType::QDateTime:
-        if (v.isNull() || !v.toDateTime().isValid()) return QVariant(QMetaType::fromType<QString>());
+        if (v.isNull() || !v.toDateTime().isValid()) return QVariant();
         return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     case QMetaType::Bool:
         return v.toBool() ? 1 : 0;
+    case QMetaType::QString:
+        // An empty box gives a null QString; it is stored as empty text.
+        // Null is written only as QVariant().
+        return v.toString().isNull() ? QVariant(QString(QLatin1String(""))) : v;
     default:
         return v;
     }
@@ -268,10 +272,10 @@ std::shared_ptr<QSqlQuery> Connection::runStatement(const QString &sql, const Pa
     for (int i = 0; i < values.size(); ++i)
         q->bindValue(i, toBindValue(values.at(i), m_profile.engine));
     if (!q->exec()) {
+        // The prepared statement stays good (a refused row does not spoil
+        // it), and freeing it now would fail inside an aborted transaction.
         Error e = fail(*q);
         q->finish();
-        m_cache.remove(positional);
-        m_cacheOrder.remove(positional);
         throw e;
     }
     return q;

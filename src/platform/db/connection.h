@@ -1,7 +1,8 @@
 // The program's database connection (gConnection) over SQLite or
 // PostgreSQL. Every value reaches SQL as a bound parameter: statements use
 // named placeholders (":session"), a name may stand more than once, and the
-// values come in a Params map.
+// values come in a Params map. QVariant() binds Null; a null QString binds
+// as empty text.
 #pragma once
 
 #include "platform/db/error.h"

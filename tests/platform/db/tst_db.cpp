@@ -116,6 +116,9 @@ private slots:
         QCOMPARE(r.money("amount"), Money());
         QCOMPARE(r.text("name"), QString());
         QVERIFY(!r.date("day").isValid());
+        // An empty box's null QString is empty text; only QVariant() is Null.
+        gConnection.execute(QStringLiteral("INSERT INTO t (name, day) VALUES (:n, :d)"), {{"n", QString()}, {"d", QDate()}});
+        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM t WHERE name = '' AND day IS NULL")).toInt(), 1);
     }
 
     void exactSum()

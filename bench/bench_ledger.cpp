@@ -1,0 +1,264 @@
+// The ledger's core look-ups and one posting, timed on a synthetic book of
+// a million vouchers. Run on demand (scripts/bench.sh); it asserts nothing.
+//
+//   bench_ledger sqlite <file>                 (the file is made if missing)
+//   bench_ledger postgres <host> <port> <database> <user> [password]
+#include "ledger/accounts.h"
+#include "platform/db/connection.h"
+#include "shell/core/items.h"
+#include "shell/core/navigation.h"
+#include "shell/core/schema.h"
+#include "shell/core/settings.h"
+#include "shell/core/storedprocs.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using db::gConnection;
+using db::Money;
+
+namespace {
+
+constexpr int kVouchers = 1000000;
+constexpr int kSessions = 3;
+constexpr int kAccounts = 2000;   // detail accounts, cash included
+constexpr int kItems = 5000;
+constexpr qint64 kSale = 420001, kPurchase = 520001;
+
+void say(const QString &s)
+{
+    std::printf("%s\n", qPrintable(s));
+    std::fflush(stdout);
+}
+
+// The k-th generated detail account (k from 0): spread over five heads.
+QString accountExpr(const QString &k)
+{
+    return QStringLiteral("((CASE (%1) %% 5 WHEN 0 THEN 120000 WHEN 1 THEN 210000 WHEN 2 THEN 310000 "
+                          "WHEN 3 THEN 420000 ELSE 520000 END) + 1 + (%1) / 5)").arg(k).replace(QLatin1String("%%"), QLatin1String("%"));
+}
+
+QString addDays(const QString &dateParam, const QString &days)
+{
+    return gConnection.isSqlite() ? QStringLiteral("date(%1, '+' || (%2) || ' days')").arg(dateParam, days)
+                                  : QStringLiteral("(CAST(%1 AS DATE) + (%2))").arg(dateParam, days);
+}
+
+void generate()
+{
+    QElapsedTimer t;
+    t.start();
+    db::Transaction tx(gConnection);
+    const QString heads[] = {QStringLiteral("120000"), QStringLiteral("210000"), QStringLiteral("310000"),
+                             QStringLiteral("420000"), QStringLiteral("520000")};
+    const char *types[] = {"ASSETS", "LIABILITIES", "EQUITY", "REVENUES", "EXPENSES"};
+    for (int h = 0; h < 5; ++h)
+        gConnection.execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, "
+                                           "AccountLevel, ReadOnly) VALUES (:no, :t, :type, 'General', :p, 2, 1)"),
+                            {{"no", heads[h].toLongLong()}, {"t", QStringLiteral("Head %1").arg(h)},
+                             {"type", QString::fromLatin1(types[h])}, {"p", (h + 1) * 100000}});
+    for (int k = 0; k < kAccounts - 1; ++k) {
+        const qint64 no = heads[k % 5].toLongLong() + 1 + k / 5;
+        gConnection.execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, "
+                                           "AccountLevel) VALUES (:no, :t, :type, 'Detail', :p, 3)"),
+                            {{"no", no}, {"t", QStringLiteral("Account %1").arg(no)},
+                             {"type", QString::fromLatin1(types[k % 5])}, {"p", heads[k % 5].toLongLong()}});
+    }
+    for (int g = 1; g <= 10; ++g)
+        gConnection.execute(QStringLiteral("INSERT INTO Groups (GroupID, GroupCode, GroupName, Type) VALUES (:g, :g, :n, 1)"),
+                            {{"g", g}, {"n", QStringLiteral("Group %1").arg(g)}});
+    for (int i = 1; i <= kItems; ++i)
+        gConnection.execute(QStringLiteral("INSERT INTO Items (ItemID, ItemCode, ItemName, GroupID, SRate, PRate) "
+                                           "VALUES (:i, :i, :n, :g, 120, 100)"),
+                            {{"i", i}, {"n", QStringLiteral("Item %1").arg(i)}, {"g", 1 + i % 10}});
+    gConnection.execute(QStringLiteral("INSERT INTO AppConfig (Cash, SaleAccount, PurchaseAccount) VALUES (110001, :s, :p)"),
+                        {{"s", kSale}, {"p", kPurchase}});
+
+    // Two earlier sessions; the current one is the newest.
+    const qint32 current = gConnection.scalar(QStringLiteral("SELECT SessionID FROM SessionInfo WHERE CurrentSession = 1")).toInt();
+    const QDate currentFrom = gConnection.query(QStringLiteral("SELECT SessionFrom FROM SessionInfo WHERE SessionID = :s"),
+                                                {{"s", current}}).date(QStringLiteral("SessionFrom"));
+    std::vector<std::pair<qint32, QDate>> sessions;
+    for (int back = kSessions - 1; back >= 1; --back) {
+        const QDate from = currentFrom.addYears(-back);
+        sessions.emplace_back(qint32(gConnection.insertReturning(
+                                  QStringLiteral("INSERT INTO SessionInfo (SessionCode, SessionTitle, SessionFrom, SessionTo, "
+                                                 "CurrentSession) VALUES (:c, :t, :f, :to, 0) RETURNING SessionID"),
+                                  {{"c", 10 + back}, {"t", QStringLiteral("%1 - %2").arg(from.year()).arg(from.year() + 1)},
+                                   {"f", from}, {"to", from.addYears(1).addDays(-1)}})),
+                              from);
+    }
+    sessions.emplace_back(current, currentFrom);
+    for (const auto &s : sessions)
+        shell::sp_InsertIntoSessionBalances(s.first);
+    say(QStringLiteral("  chart, items and sessions: %1 ms").arg(t.restart()));
+
+    const int perSession = (kVouchers + kSessions - 1) / kSessions;
+    const QString numbers = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < :last) ");
+    for (int s = 0; s < kSessions; ++s) {
+        const int first = s * perSession;
+        const int count = std::min(perSession, kVouchers - first);
+        const db::Params p{{"last", count - 1}, {"base", first}, {"session", sessions[s].first}, {"from", sessions[s].second}};
+        // Five kinds in turn; serials count per kind within the session.
+        gConnection.execute(
+            QStringLiteral("INSERT INTO Voucher (VoucherID, VoucherDate, VoucherNo, SessionID, Remarks) ") + numbers
+                + QStringLiteral("SELECT :base + i + 1, %1, (CASE i % 5 WHEN 0 THEN 'JV-' WHEN 1 THEN 'CP-' WHEN 2 THEN 'CR-' "
+                                 "WHEN 3 THEN 'SI-' ELSE 'PI-' END) || CAST(i / 5 + 1 AS VARCHAR(12)), :session, 'bench' FROM n")
+                      .arg(addDays(QStringLiteral(":from"), QStringLiteral("i % 365"))),
+            p);
+        const QString v = QStringLiteral("(:base + i + 1)");
+        const QString g = QStringLiteral("(CAST(:base AS BIGINT) + i)");
+        const QString amount = QStringLiteral("(100 + %1 % 997 + (%1 % 4) * 0.25)").arg(g);
+        const QString second = QStringLiteral("(50 + %1 % 331)").arg(g);
+        const QString kind = QStringLiteral("(%1 % 5)").arg(QStringLiteral("i"));
+        // First line: a sale credits the sale account, a purchase debits the
+        // purchase account (both with an item); the rest debit a party.
+        gConnection.execute(
+            QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks, ItemID, Qty, Rate) ") + numbers
+                + QStringLiteral("SELECT %1, CASE %2 WHEN 3 THEN %3 WHEN 4 THEN %4 ELSE %5 END, %6, "
+                                 "CASE %2 WHEN 3 THEN 'Cr' ELSE 'Dr' END, 'line 1', "
+                                 "CASE WHEN %2 >= 3 THEN 1 + (%7 * 31) % %8 END, CASE WHEN %2 >= 3 THEN 1 + %7 % 10 ELSE 0 END, 0 FROM n")
+                      .arg(v, kind, QString::number(kSale), QString::number(kPurchase),
+                           accountExpr(QStringLiteral("(%1 * 7919) % 1999").arg(g)), amount, g, QString::number(kItems)),
+            p);
+        gConnection.execute(
+            QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks) ") + numbers
+                + QStringLiteral("SELECT %1, %2, %3, CASE %4 WHEN 3 THEN 'Cr' ELSE 'Dr' END, 'line 2' FROM n WHERE %5 % 10 < 7")
+                      .arg(v, accountExpr(QStringLiteral("(%1 * 104729) % 1999").arg(g)), second, kind, g),
+            p);
+        // The balancing line: cash on nine vouchers in ten.
+        gConnection.execute(
+            QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks) ") + numbers
+                + QStringLiteral("SELECT %1, CASE WHEN %2 % 10 = 9 THEN %3 ELSE 110001 END, "
+                                 "%4 + CASE WHEN %2 % 10 < 7 THEN %5 ELSE 0 END, CASE %6 WHEN 3 THEN 'Dr' ELSE 'Cr' END, 'line 3' FROM n")
+                      .arg(v, g, accountExpr(QStringLiteral("(%1 * 31337) % 1999").arg(g)), amount, second, kind),
+            p);
+        say(QStringLiteral("  session %1: %2 vouchers, %3 ms").arg(s + 1).arg(count).arg(t.restart()));
+    }
+    tx.commit();
+    if (!gConnection.isSqlite())
+        gConnection.query(QStringLiteral("SELECT setval(pg_get_serial_sequence('voucher', 'voucherid'), (SELECT MAX(VoucherID) FROM Voucher))"));
+    for (const char *table : {"Accounts", "SessionBalances", "Voucher", "VoucherDetails", "Items", "Groups", "SessionInfo"})
+        gConnection.execute(QStringLiteral("ANALYZE ") + QLatin1String(table));
+    say(QStringLiteral("  analyze: %1 ms").arg(t.restart()));
+}
+
+// Median of n runs, in milliseconds.
+double timeIt(int n, const std::function<void()> &f)
+{
+    std::vector<double> ms;
+    f();   // warm
+    for (int i = 0; i < n; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+void report(const QString &what, double ms) { say(QStringLiteral("  %1 %2 ms").arg(what, -44).arg(ms, 9, 'f', 3)); }
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    db::ConnectionProfile profile;
+    if (a.size() >= 3 && a[1] == QLatin1String("sqlite"))
+        profile = db::ConnectionProfile::sqlite(a[2]);
+    else if (a.size() >= 6 && a[1] == QLatin1String("postgres"))
+        profile = db::ConnectionProfile::postgres(a[2], a[3].toInt(), a[4], a[5], a.value(6));
+    else {
+        say(QStringLiteral("usage: bench_ledger sqlite <file> | postgres <host> <port> <database> <user> [password]"));
+        return 2;
+    }
+    try {
+        gConnection.open(profile);
+        shell::schema::prepareDatabase(gConnection);
+        const qint64 have = gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toLongLong();
+        say(QStringLiteral("engine: %1").arg(gConnection.isSqlite() ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL")));
+        if (have == 0) {
+            say(QStringLiteral("generating %1 vouchers ...").arg(kVouchers));
+            generate();
+        }
+        say(QStringLiteral("book: %1 vouchers, %2 lines, %3 accounts, %4 items")
+                .arg(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toLongLong())
+                .arg(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")).toLongLong())
+                .arg(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNature = 'Detail'")).toLongLong())
+                .arg(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Items")).toLongLong()));
+        shell::LoadAppConfig();
+        const qint32 s = shell::gCurrentSessionID;
+        const QDate mid = shell::gSessionStartDate.addDays(180);
+        const qint64 typical = 120001;
+        const qint64 cashLines = gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE AccountNo = 110001")).toLongLong();
+        const qint64 typicalLines = gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE AccountNo = :a"),
+                                                       {{"a", typical}}).toLongLong();
+        say(QStringLiteral("lines: cash %1, typical account %2").arg(cashLines).arg(typicalLines));
+
+        report(QStringLiteral("GetAccountBalance, typical, before a date"),
+               timeIt(50, [&] { ledger::GetAccountBalance(typical, mid, s, false); }));
+        report(QStringLiteral("GetAccountBalance, typical, whole session"),
+               timeIt(50, [&] { ledger::GetAccountBalance(typical, mid, s, true); }));
+        report(QStringLiteral("GetAccountBalanceBefore, typical"),
+               timeIt(50, [&] { ledger::GetAccountBalanceBefore(typical, mid, s); }));
+        report(QStringLiteral("GetAccountBalance, cash, whole session"),
+               timeIt(5, [&] { ledger::GetAccountBalance(110001, mid, s, true); }));
+        report(QStringLiteral("GetAccountBalanceBefore, cash"),
+               timeIt(5, [&] { ledger::GetAccountBalanceBefore(110001, mid, s); }));
+        report(QStringLiteral("NextVoucherNo(\"SI\")"), timeIt(200, [&] { ledger::NextVoucherNo(QStringLiteral("SI")); }));
+        report(QStringLiteral("GetItemStock, whole session"), timeIt(50, [&] { shell::GetItemStock(42, mid, s, true); }));
+
+        const QString jv = QStringLiteral(" SELECT Voucher.VoucherID, Voucher.VoucherDate, Voucher.VoucherNo, Voucher.SessionID, "
+                                          " Voucher.Remarks, Voucher.ReadOnly  FROM Voucher Where Voucher.VoucherNo like  'JV-%' And SessionID = :session");
+        db::Recordset rs;
+        shell::NavigationState st;
+        // The journal's query as its window writes it (a LIKE on the number),
+        // and the same filter on the indexed prefix column.
+        const QString jvPrefix = QString(jv).replace(QStringLiteral("Voucher.VoucherNo like  'JV-%'"),
+                                                     QStringLiteral("Voucher.VoucherPrefix = 'JV-'"));
+        for (const QString &base : {jv, jvPrefix}) {
+            const QString form = base == jv ? QStringLiteral("(LIKE)") : QStringLiteral("(prefix)");
+            auto nav = [&](qint64 mode) {
+                shell::NavigateRecord(base, QString(), QStringLiteral("Voucher"), QStringLiteral("VoucherID"),
+                                      {{"session", s}}, rs, st, mode);
+            };
+            report(QStringLiteral("NavigateRecord, newest ") + form, timeIt(10, [&] { nav(shell::NavNewest); }));
+            const qint64 middleKey = st.MinID + (st.MaxID - st.MinID) / 2;
+            report(QStringLiteral("NavigateRecord, go to a key ") + form, timeIt(10, [&] { nav(middleKey); }));
+            report(QStringLiteral("NavigateRecord, next ") + form,
+                   timeIt(10, [&] { st.CurrentID = middleKey; nav(shell::NavNext); }));
+        }
+
+        int posted = 0;
+        report(QStringLiteral("post one 20-line document"), timeIt(20, [&] {
+                   db::Transaction t(gConnection);
+                   const auto v = ledger::insertNumberedVoucher(QStringLiteral("TV"), [&](const QString &no) {
+                       return gConnection.insertReturning(
+                           QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, Remarks) "
+                                          "VALUES (:d, :no, :s, 'bench post') RETURNING VoucherID"),
+                           {{"d", mid}, {"no", no}, {"s", s}});
+                   });
+                   for (int l = 0; l < 19; ++l)
+                       ledger::InsertVoucherDetail(v.voucherId, 120001 + l, Money(-(100 + l)), QStringLiteral("line"));
+                   ledger::InsertVoucherDetail(v.voucherId, 110001, Money(19 * 100 + 171), QStringLiteral("cash"));
+                   t.commit();
+                   ++posted;
+               }));
+        // Leave the book as it was generated, so runs compare.
+        gConnection.execute(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID IN (SELECT VoucherID FROM Voucher WHERE Remarks = 'bench post')"));
+        gConnection.execute(QStringLiteral("DELETE FROM Voucher WHERE Remarks = 'bench post'"));
+        gConnection.close();
+    } catch (const db::Error &e) {
+        say(QStringLiteral("error: %1\n%2").arg(e.message(), e.sql()));
+        return 1;
+    }
+    return 0;
+}

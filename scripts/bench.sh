@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds and runs the benchmarks: the ledger's look-ups on a synthetic book
+# of a million vouchers, on SQLite (the book is kept in the build folder for
+# later runs) and on PostgreSQL in a private cluster (made afresh).
+source "$(dirname "$0")/common.sh"
+install_packages
+build
+cmake --build "$TAVO_BUILD" --target bench_ledger
+mkdir -p "$TAVO_BUILD/bench"
+
+echo "================ ledger benchmark on SQLite ================"
+"$TAVO_BUILD/bin/bench_ledger" sqlite "$TAVO_BUILD/bench/book.db"
+
+trap stop_private_pg EXIT
+if TAVO_PG_OPTIONS="-c shared_buffers=512MB -c work_mem=64MB -c max_wal_size=4GB" start_private_pg; then
+  echo "================ ledger benchmark on PostgreSQL ================"
+  "${TAVO_PG_AS[@]}" psql -q -h "$TAVO_PG_DIR" -p "$TAVO_PG_PORT" -U postgres -d postgres -c "CREATE DATABASE tavobench OWNER tavo"
+  "$TAVO_BUILD/bin/bench_ledger" postgres 127.0.0.1 "$TAVO_PG_PORT" tavobench tavo "$TAVO_PG_PASSWORD"
+else
+  echo "PostgreSQL server not installed: its benchmark is skipped"
+fi

@@ -1,0 +1,56 @@
+// The small formula language of layouts: arithmetic on exact amounts, text
+// joining, comparisons and a handful of functions over the current row's
+// fields ({Debit}), parameters ({?3}), formulas ({@Balance}), totals
+// ({#TotalDebit}) and page facts (PageNumber, PageCount, Title, PrintDate,
+// RecordNumber). Names are checked when the layout is loaded.
+#pragma once
+
+#include "platform/reportengine/value.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace reportengine {
+
+enum class Special { PageNumber, PageCount, Title, PrintDate, RecordNumber };
+
+// What an expression reads when it is evaluated.
+class EvalScope {
+public:
+    virtual ~EvalScope() = default;
+    virtual Value field(int index) const = 0;
+    virtual Value param(int number) const = 0;
+    virtual Value formula(int index) const = 0;
+    virtual Value total(int index) const = 0;
+    virtual Value special(Special s) const = 0;
+    // Amount formatting of the report (its decimals), for fmt().
+    virtual QString formatAmount(db::Money m, int decimals) const = 0;
+};
+
+// How names become indices while a layout is loaded; -1 means unknown.
+struct NameResolver {
+    std::function<int(const QString &)> field;
+    std::function<int(const QString &)> formula;
+    std::function<int(const QString &)> total;
+    int parameterCount = 0;
+};
+
+// Orders two values: dates by time, numbers exactly, texts without regard
+// to case.
+int compareValues(const Value &a, const Value &b);
+
+class Expr {
+public:
+    virtual ~Expr() = default;
+    virtual Value eval(const EvalScope &scope) const = 0;
+    // Parses the text; on error returns null and says why.
+    static std::unique_ptr<Expr> parse(const QString &text, const NameResolver &names, QString *error);
+
+    // What the expression refers to, so bands know what they need.
+    bool usesTotals = false;
+    bool usesPage = false;
+};
+
+} // namespace reportengine

@@ -1,0 +1,59 @@
+// Pages laid out from band heights alone: which band of which report stands
+// where on which page, with the totals as they stood there. Nothing is drawn
+// here, so the page count is known before the first page is painted.
+#pragma once
+
+#include "platform/reportengine/report.h"
+
+#include <QDateTime>
+#include <vector>
+
+namespace reportengine {
+
+struct Placed {
+    const Report *rep;
+    const Band *band;
+    int row;   // index into rep's rows, -1 for none
+    int seq;   // record number (from 1) of the row, 0 for none
+    float x, y; // mm, from the content area's top left
+    int snap;  // offset of the totals in the pool, -1 for none
+};
+
+struct PageSpan {
+    int first = 0;
+    int count = 0;
+};
+
+class Pagination {
+public:
+    void run(const Report &report);
+    std::vector<Placed> placed;
+    std::vector<PageSpan> pages;
+    std::vector<db::Money> pool;
+    QDateTime printedAt;
+};
+
+// Evaluation context of one row of one report.
+class RowScope : public EvalScope {
+public:
+    RowScope(const Report &rep, int row, int seq, const db::Money *totals, int page, int pages, const QDateTime &at)
+        : m_rep(rep), m_row(row), m_seq(seq), m_totals(totals), m_page(page), m_pages(pages), m_at(at) {}
+    Value field(int index) const override;
+    Value param(int number) const override;
+    Value formula(int index) const override;
+    Value total(int index) const override;
+    Value special(Special s) const override;
+    QString formatAmount(db::Money m, int decimals) const override;
+
+private:
+    const Report &m_rep;
+    int m_row, m_seq;
+    const db::Money *m_totals;
+    int m_page, m_pages;
+    QDateTime m_at;
+};
+
+// Draws the items of one placed band.
+void drawPlaced(QPainter &p, const Placed &pl, const Pagination &pg, int page, double left, double top);
+
+} // namespace reportengine

@@ -1,0 +1,259 @@
+// Drawing pages with QPainter: the painter's window is the page in
+// hundredths of a millimetre, whatever the device (printer, PDF, screen).
+#include "platform/reportengine/pagination.h"
+#include "platform/reportengine/report.h"
+#include "platform/reportengine/urdu.h"
+
+#include <QCache>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QLocale>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QFileInfo>
+#include <zint.h>
+
+namespace reportengine {
+
+using db::Money;
+
+namespace {
+
+constexpr double kUnit = 100.0; // painter units per mm
+
+QFont latinFont(const FontSpec &spec)
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(qMax(1, qRound(spec.size * 25.4 / 72.0 * kUnit)));
+    f.setBold(spec.bold);
+    f.setItalic(spec.italic);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setKerning(false);
+    // No ligatures: printed text must read back letter by letter.
+    f.setStyleStrategy(QFont::PreferNoShaping);
+    return f;
+}
+
+QString formatValue(const Item &item, const Value &v, int reportDecimals)
+{
+    if (v.isNull()) return QString();
+    const int dec = item.decimals >= 0 ? item.decimals : reportDecimals;
+    switch (item.format) {
+    case Format::Amount:
+        if (!v.isNumber() && !v.isBool()) return v.text();
+        if (item.blankZero && v.number().rounded(dec).isZero()) return QString();
+        return formatAmount(v.number(), dec);
+    case Format::Number: {
+        if (!v.isNumber()) return v.text();
+        if (item.blankZero && v.number().isZero()) return QString();
+        return v.number().toPlainString();
+    }
+    case Format::Integer:
+        if (!v.isNumber()) return v.text();
+        if (item.blankZero && v.number().isZero()) return QString();
+        return v.number().rounded(0).toString(0);
+    case Format::Date:
+        return v.isDate() ? QLocale::c().toString(v.date().date(), QStringLiteral("dd-MMM-yyyy")) : v.text();
+    case Format::DateTime:
+        return v.isDate() ? QLocale::c().toString(v.date(), QStringLiteral("dd-MMM-yyyy hh:mm")) : v.text();
+    case Format::YesNo:
+        if (v.isText()) return v.text();
+        return v.truth() ? QStringLiteral("Yes") : QStringLiteral("No");
+    case Format::Text:
+        return v.text();
+    case Format::Auto:
+        if (v.isNumber()) {
+            if (item.blankZero && v.number().isZero()) return QString();
+            return formatAmount(v.number(), dec);
+        }
+        return v.text();
+    }
+    return v.text();
+}
+
+// Decoded pictures, so a logo repeated on every row is decoded once.
+QImage decodePicture(const QByteArray &bytes)
+{
+    static QCache<QByteArray, QImage> cache(8);
+    if (bytes.isEmpty()) return QImage();
+    const QByteArray key = QByteArray::number(qHash(bytes)) + u':' + QByteArray::number(bytes.size());
+    if (QImage *hit = cache.object(key)) return *hit;
+    QImage img = QImage::fromData(bytes);
+    cache.insert(key, new QImage(img));
+    return img;
+}
+
+void drawBarcode(QPainter &p, const QRectF &r, const Item &item, const QString &data)
+{
+    if (data.isEmpty()) return;
+    zint_symbol *sym = ZBarcode_Create();
+    if (!sym) return;
+    sym->symbology = BARCODE_CODE128;
+    if (item.symbology == QLatin1String("ean13")) sym->symbology = BARCODE_EANX;
+    else if (item.symbology == QLatin1String("code39")) sym->symbology = BARCODE_CODE39;
+    else if (item.symbology == QLatin1String("qr")) sym->symbology = BARCODE_QRCODE;
+    sym->show_hrt = 0;
+    const QByteArray utf8 = data.toUtf8();
+    if (ZBarcode_Encode(sym, reinterpret_cast<const unsigned char *>(utf8.constData()), int(utf8.size())) < ZINT_ERROR
+        && ZBarcode_Buffer_Vector(sym, 0) < ZINT_ERROR && sym->vector && sym->vector->width > 0) {
+        const double sx = r.width() / sym->vector->width, sy = r.height() / sym->vector->height;
+        p.save();
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        for (zint_vector_rect *rc = sym->vector->rectangles; rc; rc = rc->next)
+            p.drawRect(QRectF(r.left() + rc->x * sx, r.top() + rc->y * sy, rc->width * sx, rc->height * sy));
+        p.restore();
+    }
+    ZBarcode_Delete(sym);
+}
+
+void drawText(QPainter &p, const QRectF &r, const Item &item, const QString &text)
+{
+    if (text.isEmpty()) return;
+    const double px = item.font.size * 25.4 / 72.0 * kUnit;
+    if (hasArabicScript(text)) {
+        Qt::Alignment a = item.align;
+        if (item.font.urdu && a == Qt::AlignLeft) a = Qt::AlignRight;
+        p.setPen(item.color);
+        if (drawUrdu(p, r, text, px, a)) return;
+    }
+    const QFont f = latinFont(item.font);
+    p.setFont(f);
+    p.setPen(item.color);
+    const Qt::Alignment align = item.align | Qt::AlignAbsolute | (item.wrap ? Qt::AlignTop : Qt::AlignVCenter);
+    if (item.wrap) {
+        p.save();
+        p.setClipRect(r, Qt::IntersectClip);
+        p.drawText(r, int(align) | Qt::TextWordWrap, text);
+        p.restore();
+        return;
+    }
+    const QFontMetricsF fm(f);
+    QString shown = text;
+    if (fm.horizontalAdvance(text) > r.width()) shown = fm.elidedText(text, Qt::ElideRight, r.width());
+    // Wide enough rectangle vertically so descenders are never cut.
+    p.drawText(r.adjusted(0, -r.height(), 0, r.height()), int(align), shown);
+}
+
+} // namespace
+
+void drawPlaced(QPainter &p, const Placed &pl, const Pagination &pg, int page, double left, double top)
+{
+    const Report &rep = *pl.rep;
+    const RowScope scope(rep, pl.row, pl.seq, pl.snap >= 0 ? pg.pool.data() + pl.snap : nullptr, page + 1,
+                         int(pg.pages.size()), pg.printedAt);
+    const int decimals = rep.decimals();
+    for (const Item &item : pl.band->items) {
+        if (item.visibleIf && !item.visibleIf->eval(scope).truth()) continue;
+        const QRectF r((left + pl.x + item.x) * kUnit, (top + pl.y + item.y) * kUnit, item.w * kUnit, item.h * kUnit);
+        switch (item.kind) {
+        case ItemKind::Line:
+            p.setPen(QPen(item.color, item.lineWidth * kUnit));
+            p.drawLine(r.topLeft(), r.bottomRight());
+            break;
+        case ItemKind::Box:
+            p.setPen(item.lineWidth > 0 ? QPen(item.color, item.lineWidth * kUnit) : QPen(Qt::NoPen));
+            p.setBrush(item.fill.isValid() ? QBrush(item.fill) : QBrush(Qt::NoBrush));
+            p.drawRect(r);
+            p.setBrush(Qt::NoBrush);
+            break;
+        case ItemKind::Text:
+            drawText(p, r, item, item.text);
+            break;
+        case ItemKind::Picture: {
+            const QImage img = decodePicture(scope.field(item.pictureField).bytes());
+            if (img.isNull()) break;
+            QSizeF s = img.size();
+            s.scale(r.size(), Qt::KeepAspectRatio);
+            QPointF at = r.topLeft();
+            if (item.align & Qt::AlignRight) at.setX(r.right() - s.width());
+            else if (item.align & Qt::AlignHCenter) at.setX(r.center().x() - s.width() / 2);
+            p.drawImage(QRectF(at, s), img);
+            break;
+        }
+        case ItemKind::Barcode:
+            drawBarcode(p, r, item, scope.field(item.pictureField).text());
+            break;
+        default: {
+            const QString v = formatValue(item, item.value->eval(scope), decimals);
+            if (v.isEmpty()) break;
+            drawText(p, r, item, item.text + v + item.suffix);
+            break;
+        }
+        }
+    }
+}
+
+void Report::drawPage(QPainter &p, int page)
+{
+    if (page < 0 || page >= pageCount()) return;
+    const Pagination &pg = *m_pages;
+    const PageSpan span = pg.pages[page];
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    const double left = m_layout->marginLeft, top = topMarginMm();
+    for (int i = span.first; i < span.first + span.count; ++i) drawPlaced(p, pg.placed[i], pg, page, left, top);
+    p.restore();
+}
+
+QImage Report::pageImage(int page, double dpi)
+{
+    const QSizeF mm = pageSizeMm();
+    QImage img(qRound(mm.width() / 25.4 * dpi), qRound(mm.height() / 25.4 * dpi), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setWindow(QRect(0, 0, qRound(mm.width() * kUnit), qRound(mm.height() * kUnit)));
+    p.setViewport(img.rect());
+    drawPage(p, page);
+    return img;
+}
+
+bool Report::printTo(QPagedPaintDevice &device, QString *error)
+{
+    const int pages = pageCount();
+    device.setPageSize(QPageSize(pageSizeMm(), QPageSize::Millimeter));
+    device.setPageOrientation(QPageLayout::Portrait);
+    device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    QPainter p;
+    if (!p.begin(&device)) {
+        if (error) *error = QStringLiteral("The output device could not be opened.");
+        return false;
+    }
+    const QSizeF mm = pageSizeMm();
+    const QRect paintRect = p.viewport();
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0 && !device.newPage()) {
+            if (error) *error = QStringLiteral("A new page could not be started.");
+            p.end();
+            return false;
+        }
+        p.setWindow(QRect(0, 0, qRound(mm.width() * kUnit), qRound(mm.height() * kUnit)));
+        p.setViewport(paintRect);
+        drawPage(p, i);
+    }
+    if (!p.end()) {
+        if (error) *error = QStringLiteral("The output could not be finished.");
+        return false;
+    }
+    return true;
+}
+
+bool Report::exportPdf(const QString &path, QString *error)
+{
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(600);
+        writer.setCreator(QStringLiteral("Tavo"));
+        writer.setTitle(title().isEmpty() ? name() : title());
+        if (!printTo(writer, error)) return false;
+    }
+    if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0) {
+        if (error) *error = QStringLiteral("The file \"%1\" could not be written.").arg(path);
+        return false;
+    }
+    return true;
+}
+
+} // namespace reportengine

@@ -1,0 +1,275 @@
+#include "platform/reportengine/report.h"
+
+#include "platform/reportengine/pagination.h"
+
+#include <QLocale>
+#include <algorithm>
+
+namespace reportengine {
+
+using db::Money;
+
+QString formatAmount(Money m, int decimals)
+{
+    decimals = std::clamp(decimals, 0, 4);
+    QString s = m.toString(decimals);
+    const bool neg = s.startsWith(u'-');
+    if (neg) s.remove(0, 1);
+    const int point = s.indexOf(u'.');
+    int intEnd = point < 0 ? s.size() : point;
+    for (int i = intEnd - 3; i > 0; i -= 3) s.insert(i, u',');
+    return neg ? QStringLiteral("-") + s : s;
+}
+
+namespace {
+
+Value convertCell(const QVariant &v, FieldType type)
+{
+    if (!v.isValid() || v.isNull()) return Value();
+    switch (type) {
+    case FieldType::Int32:
+    case FieldType::Int16:
+    case FieldType::Byte:
+    case FieldType::Number:
+    case FieldType::Currency: {
+        if (v.typeId() == QMetaType::QString) {
+            auto m = Money::parse(v.toString());
+            return m ? Value(*m) : Value(v.toString());
+        }
+        if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) return Value(v.toString());
+        return Value(Money::fromVariant(v));
+    }
+    case FieldType::Boolean:
+        if (v.typeId() == QMetaType::QString) {
+            const QString t = v.toString().trimmed().toLower();
+            return Value(t == QLatin1String("true") || t == QLatin1String("yes") || (t.toDouble() != 0));
+        }
+        return Value(v.toBool());
+    case FieldType::DateTime: {
+        if (v.typeId() == QMetaType::QDate) return Value(v.toDate().startOfDay());
+        if (v.typeId() == QMetaType::QDateTime) return Value(v.toDateTime());
+        const QString t = v.toString().trimmed();
+        QDateTime d = QDateTime::fromString(t, Qt::ISODate);
+        if (!d.isValid()) d = QDate::fromString(t.left(10), Qt::ISODate).startOfDay();
+        if (!d.isValid()) d = QLocale::c().toDate(t, QStringLiteral("dd-MMM-yyyy")).startOfDay();
+        return d.isValid() ? Value(d) : Value(t);
+    }
+    case FieldType::Picture:
+        return v.typeId() == QMetaType::QByteArray ? Value(v.toByteArray()) : Value();
+    case FieldType::Text:
+        if (v.userType() == qMetaTypeId<Money>()) return Value(v.value<Money>().toPlainString());
+        if (v.typeId() == QMetaType::QDate) return Value(QLocale::c().toString(v.toDate(), QStringLiteral("dd-MMM-yyyy")));
+        if (v.typeId() == QMetaType::Double) return Value(Money::fromDouble(v.toDouble()).toPlainString());
+        return Value(v.toString());
+    }
+    return Value();
+}
+
+Report::NoticeHandler &noticeHandler()
+{
+    static Report::NoticeHandler h = nullptr;
+    return h;
+}
+
+} // namespace
+
+void Report::setNoticeHandler(NoticeHandler handler) { noticeHandler() = handler; }
+
+void tellNotice(const QString &text, bool isError)
+{
+    if (noticeHandler()) noticeHandler()(text, isError);
+}
+
+Report::Report(std::shared_ptr<const Layout> layout) : m_layout(std::move(layout))
+{
+    m_params.resize(m_layout->params.size());
+    for (size_t i = 0; i < m_layout->params.size(); ++i) m_params[i] = m_layout->params[i].defaultValue;
+    for (const auto &sub : m_layout->subreports) {
+        m_subs.push_back(std::make_unique<Report>(sub));
+        m_subs.back()->m_parent = this;
+    }
+}
+
+Report::~Report() = default;
+
+std::unique_ptr<Report> Report::fromFile(const QString &path)
+{
+    return std::make_unique<Report>(Layout::fromFile(path));
+}
+
+void Report::invalidate()
+{
+    m_orderValid = false;
+    Report *top = this;
+    while (top->m_parent) top = top->m_parent;
+    top->m_pages.reset();
+}
+
+void Report::setRows(const Rows &rows)
+{
+    const auto &fields = m_layout->fields;
+    m_rows.clear();
+    m_rows.reserve(rows.size());
+    for (const auto &r : rows) {
+        std::vector<Value> cells(fields.size());
+        const int n = std::min<int>(int(r.size()), int(fields.size()));
+        for (int i = 0; i < n; ++i) cells[i] = convertCell(r[i], fields[i].type);
+        m_rows.push_back(std::move(cells));
+    }
+    invalidate();
+}
+
+Report *Report::openSubreport(const QString &name)
+{
+    const int i = m_layout->subreportIndex(name);
+    return i < 0 ? nullptr : m_subs[i].get();
+}
+
+void Report::discardSavedData()
+{
+    invalidate();
+}
+
+void Report::setTitle(const QString &title)
+{
+    m_title = title;
+    m_titleSet = true;
+    invalidate();
+}
+
+QString Report::title() const
+{
+    if (m_parent) return m_parent->title();
+    return m_titleSet ? m_title : m_layout->title;
+}
+
+bool Report::setParameter(int number, const QVariant &value, QString *error)
+{
+    auto refuse = [&](const QString &why) {
+        if (error) *error = QStringLiteral("Report \"%1\", parameter %2: %3").arg(m_layout->name).arg(number).arg(why);
+        return false;
+    };
+    if (number < 1 || number > int(m_layout->params.size()))
+        return refuse(QStringLiteral("the layout has %1 parameter(s)").arg(m_layout->params.size()));
+    const ParamDef &def = m_layout->params[number - 1];
+    Value v;
+    if (!value.isValid() || value.isNull()) {
+        v = Value();
+    } else {
+        switch (def.type) {
+        case ParamType::Text:
+            if (value.typeId() == QMetaType::QDate) v = Value(QLocale::c().toString(value.toDate(), QStringLiteral("dd-MMM-yyyy")));
+            else if (value.typeId() == QMetaType::Double) v = Value(Money::fromDouble(value.toDouble()).toPlainString());
+            else if (value.userType() == qMetaTypeId<Money>()) v = Value(value.value<Money>().toPlainString());
+            else if (value.canConvert<QString>()) v = Value(value.toString());
+            else return refuse(QStringLiteral("a text is expected"));
+            break;
+        case ParamType::Number:
+            if (value.typeId() == QMetaType::QString) {
+                auto m = Money::parse(value.toString());
+                if (!m) return refuse(QStringLiteral("a number is expected, not \"%1\"").arg(value.toString()));
+                v = Value(*m);
+            } else if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime
+                       || value.typeId() == QMetaType::QByteArray) {
+                return refuse(QStringLiteral("a number is expected"));
+            } else {
+                v = Value(Money::fromVariant(value));
+            }
+            break;
+        case ParamType::Date: {
+            QDateTime d;
+            if (value.typeId() == QMetaType::QDate) d = value.toDate().startOfDay();
+            else if (value.typeId() == QMetaType::QDateTime) d = value.toDateTime();
+            else if (value.typeId() == QMetaType::QString) {
+                const QString t = value.toString().trimmed();
+                d = QLocale::c().toDate(t, QStringLiteral("dd-MMM-yyyy")).startOfDay();
+                if (!d.isValid()) d = QDate::fromString(t, Qt::ISODate).startOfDay();
+            }
+            if (!d.isValid()) return refuse(QStringLiteral("a date is expected"));
+            v = Value(d);
+            break;
+        }
+        case ParamType::Boolean:
+            if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QByteArray)
+                return refuse(QStringLiteral("true or false is expected"));
+            v = Value(value.toBool());
+            break;
+        }
+    }
+    m_params[number - 1] = v;
+    invalidate();
+    return true;
+}
+
+Value Report::parameter(int number) const
+{
+    if (number < 1 || number > int(m_params.size())) return Value();
+    return m_params[number - 1];
+}
+
+void Report::setTopMargin(double twips)
+{
+    m_topTwips = std::max(0.0, twips);
+    invalidate();
+}
+
+void Report::setBottomMargin(double twips)
+{
+    m_bottomTwips = std::max(0.0, twips);
+    invalidate();
+}
+
+double Report::topMarginMm() const
+{
+    return m_topTwips > 0 ? m_topTwips * 25.4 / 1440.0 : m_layout->marginTop;
+}
+
+double Report::bottomMarginMm() const
+{
+    return m_bottomTwips > 0 ? m_bottomTwips * 25.4 / 1440.0 : m_layout->marginBottom;
+}
+
+int Report::decimals() const
+{
+    if (m_layout->decimalsParam > 0) {
+        const Value v = parameter(m_layout->decimalsParam);
+        if (!v.isNull()) return std::clamp(int(v.number().rounded(0).raw() / Money::kUnit), 0, 4);
+    }
+    return m_layout->decimals;
+}
+
+const std::vector<int> &Report::order() const
+{
+    if (m_orderValid) return m_order;
+    m_order.resize(m_rows.size());
+    for (size_t i = 0; i < m_rows.size(); ++i) m_order[i] = int(i);
+    const auto &keys = m_layout->sortBy;
+    if (!keys.empty()) {
+        const QDateTime now;
+        std::vector<std::vector<Value>> k(m_rows.size());
+        for (size_t i = 0; i < m_rows.size(); ++i) {
+            RowScope s(*this, int(i), 0, nullptr, 0, 0, now);
+            for (const auto &e : keys) k[i].push_back(e->eval(s));
+        }
+        std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+            for (size_t j = 0; j < keys.size(); ++j) {
+                const int c = compareValues(k[a][j], k[b][j]);
+                if (c != 0) return c < 0;
+            }
+            return false;
+        });
+    }
+    m_orderValid = true;
+    return m_order;
+}
+
+int Report::pageCount()
+{
+    if (!m_pages) {
+        m_pages = std::make_unique<Pagination>();
+        m_pages->run(*this);
+    }
+    return int(m_pages->pages.size());
+}
+
+} // namespace reportengine

@@ -1,0 +1,129 @@
+// A report object: one layout with the rows, title, parameters and margins
+// a window gives it, and the ways to print or show it. The report keeps its
+// own copy of everything it is given, so two report objects never share
+// state. Pages are laid out from band heights alone; a page is drawn only
+// when it is asked for.
+#pragma once
+
+#include "platform/db/recordset.h"
+#include "platform/reportengine/layout.h"
+
+#include <QDate>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+
+class QPainter;
+class QPagedPaintDevice;
+class QImage;
+
+namespace reportengine {
+
+using Rows = QVector<QVector<QVariant>>;
+
+struct PrintResult {
+    bool ok = false;
+    QString printer;  // the printer used, when one was
+    QString pdfPath;  // the file written, when no printer is installed
+    QString error;    // why it failed
+};
+
+class Pagination;
+
+class Report {
+public:
+    explicit Report(std::shared_ptr<const Layout> layout);
+    ~Report();
+    Report(const Report &) = delete;
+    Report &operator=(const Report &) = delete;
+
+    // A new report object of the layout in the file (a Qt resource path
+    // works). Throws ReportError naming the layout.
+    static std::unique_ptr<Report> fromFile(const QString &path);
+
+    const Layout &layout() const { return *m_layout; }
+    QString name() const { return m_layout->name; }
+
+    // 1. Rows, columns by position in the layout's field order; the names
+    // play no part. Missing columns are Null, extra ones are ignored.
+    void setRows(const Rows &rows);
+    void setRows(const db::Recordset &rs) { setRows(rs.rows()); }
+    int rowCount() const { return int(m_rows.size()); }
+
+    // 2. A subreport by its name; null when the layout has none of that name.
+    Report *openSubreport(const QString &name);
+
+    // 3. Layouts carry no saved rows; kept so callers read as the Parts do.
+    void discardSavedData();
+
+    // 4. The title; until it is set, the layout's own.
+    void setTitle(const QString &title);
+    QString title() const;
+
+    // 5. Parameter n (from 1): text, number (integer or floating point),
+    // date or Boolean. A value of another kind is converted when it can be;
+    // otherwise the parameter is left as it was and the reason is returned.
+    bool setParameter(int number, const QVariant &value, QString *error = nullptr);
+    Value parameter(int number) const;
+
+    // 6. Top and bottom margins in twips (1/1440 inch); 0 keeps the layout's.
+    void setTopMargin(double twips);
+    void setBottomMargin(double twips);
+
+    // 7. Prints the whole report once, without a dialog, to the printer
+    // chosen with Default Printer (settings "Printing"/"DefaultPrinter"),
+    // else the system default. With no printer installed it writes a PDF
+    // into the folder of "Printing"/"PdfFolder" and tells the notice
+    // handler where. Never reports success for a print that failed.
+    PrintResult printNow();
+
+    // Rendering.
+    int pageCount();
+    QSizeF pageSizeMm() const { return m_layout->paperSize(); }
+    // Draws one page (from 0) filling the painter's window of
+    // pageSizeMm()*100 units (hundredths of a millimetre).
+    void drawPage(QPainter &painter, int page);
+    // Renders a page to an image at the given dots per inch.
+    QImage pageImage(int page, double dpi);
+    bool exportPdf(const QString &path, QString *error = nullptr);
+    // Prints every page on a device that is already set up (printer or PDF
+    // writer); false with the reason when painting fails.
+    bool printTo(QPagedPaintDevice &device, QString *error = nullptr);
+
+    // Where "a PDF was written instead" and a failed print from the viewer
+    // are told; the program sends them to its message box.
+    using NoticeHandler = void (*)(const QString &text, bool isError);
+    static void setNoticeHandler(NoticeHandler handler);
+
+    // Internal: used by the pagination and drawing code.
+    const std::vector<std::vector<Value>> &data() const { return m_rows; }
+    const std::vector<int> &order() const;
+    const std::vector<std::unique_ptr<Report>> &subreports() const { return m_subs; }
+    int decimals() const;
+    double topMarginMm() const;
+    double bottomMarginMm() const;
+
+private:
+    std::shared_ptr<const Layout> m_layout;
+    std::vector<std::vector<Value>> m_rows;
+    std::vector<Value> m_params;
+    QString m_title;
+    bool m_titleSet = false;
+    double m_topTwips = 0, m_bottomTwips = 0;
+    std::vector<std::unique_ptr<Report>> m_subs;
+    mutable std::vector<int> m_order;
+    mutable bool m_orderValid = false;
+    std::unique_ptr<Pagination> m_pages;
+    Report *m_parent = nullptr;
+
+    void invalidate();
+    friend class Pagination;
+};
+
+// Formats an amount with thousands separators and the given decimals.
+QString formatAmount(db::Money m, int decimals);
+
+// Hands a notice to the handler set with Report::setNoticeHandler.
+void tellNotice(const QString &text, bool isError = false);
+
+} // namespace reportengine

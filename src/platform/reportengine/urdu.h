@@ -1,0 +1,20 @@
+// Urdu text in printouts: shaped with HarfBuzz in Noto Nastaliq Urdu and
+// drawn as glyph runs, because Qt's own text drawing breaks Nastaliq joins.
+#pragma once
+
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+namespace reportengine {
+
+// True when the text holds letters of the Arabic script.
+bool hasArabicScript(const QString &text);
+
+// Draws the text right to left (digits and Latin runs inside it left to
+// right) in the rectangle, with the font's em at pixelSize painter units.
+// Returns false when the Nastaliq font is not installed.
+bool drawUrdu(QPainter &painter, const QRectF &rect, const QString &text, double pixelSize, Qt::Alignment align);
+
+} // namespace reportengine

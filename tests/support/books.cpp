@@ -1,0 +1,76 @@
+#include "books.h"
+
+#include "platform/db/connection.h"
+
+using db::gConnection;
+
+namespace testsupport {
+
+qint32 currentSession()
+{
+    return gConnection.scalar(QStringLiteral("SELECT SessionID FROM SessionInfo WHERE CurrentSession = 1 ORDER BY SessionID"))
+        .toInt();
+}
+
+QDate sessionStart()
+{
+    return gConnection.query(QStringLiteral("SELECT SessionFrom FROM SessionInfo WHERE CurrentSession = 1 ORDER BY SessionID"))
+        .date(QStringLiteral("SessionFrom"));
+}
+
+qint32 addSession(const QString &title, const QDate &from, const QDate &to, bool current)
+{
+    return qint32(gConnection.insertReturning(
+        QStringLiteral("INSERT INTO SessionInfo (SessionCode, SessionTitle, SessionFrom, SessionTo, CurrentSession, Discontinue) "
+                       "VALUES ((SELECT COALESCE(MAX(SessionCode), 0) + 1 FROM SessionInfo), :t, :f, :to, :c, 0) RETURNING SessionID"),
+        {{"t", title}, {"f", from}, {"to", to}, {"c", current ? 1 : 0}}));
+}
+
+void addAccount(qint64 no, const QString &title, qint64 parent, const QString &nature, const QString &type, int level)
+{
+    gConnection.execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                                       "ParentAccount, AccountLevel) VALUES (:no, :t, :type, :n, :p, :l)"),
+                        {{"no", no}, {"t", title}, {"type", type}, {"n", nature}, {"p", parent}, {"l", level}});
+}
+
+void setOpening(qint64 account, db::Money opening, qint32 session)
+{
+    if (session == 0) session = currentSession();
+    gConnection.execute(QStringLiteral("DELETE FROM SessionBalances WHERE AccountNo = :a AND SessionID = :s"),
+                        {{"a", account}, {"s", session}});
+    gConnection.execute(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal) VALUES (:s, :a, :o)"),
+                        {{"a", account}, {"s", session}, {"o", opening.toVariant()}});
+}
+
+qint64 addGroup(qint64 code, const QString &name, int type)
+{
+    return gConnection.insertReturning(
+        QStringLiteral("INSERT INTO Groups (GroupCode, GroupName, Type) VALUES (:c, :n, :t) RETURNING GroupID"),
+        {{"c", code}, {"n", name}, {"t", type}});
+}
+
+qint64 addItem(qint64 code, const QString &name, qint64 groupId, db::Money saleRate)
+{
+    return gConnection.insertReturning(
+        QStringLiteral("INSERT INTO Items (ItemCode, ItemName, GroupID, SRate) VALUES (:c, :n, :g, :r) RETURNING ItemID"),
+        {{"c", code}, {"n", name}, {"g", groupId}, {"r", saleRate.toVariant()}});
+}
+
+qint64 addVoucher(const QString &voucherNo, const QDate &date, qint32 session)
+{
+    if (session == 0) session = currentSession();
+    return gConnection.insertReturning(
+        QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (:d, :no, :s) RETURNING VoucherID"),
+        {{"d", date}, {"no", voucherNo}, {"s", session}});
+}
+
+void addLine(qint64 voucherId, qint64 account, const QString &side, db::Money amount, qint64 itemId, db::Money qty)
+{
+    gConnection.execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, ItemID, Qty) "
+                                       "VALUES (:v, :a, :m, :s, :i, :q)"),
+                        {{"v", voucherId}, {"a", account}, {"m", amount.toVariant()}, {"s", side},
+                         {"i", itemId > 0 ? QVariant(itemId) : QVariant(QMetaType::fromType<qint64>())},
+                         {"q", qty.toVariant()}});
+}
+
+} // namespace testsupport
