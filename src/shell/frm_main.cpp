@@ -27,6 +27,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPrinterInfo>
+#include <QTimer>
 #include <QToolBar>
 
 namespace shell {
@@ -308,6 +309,19 @@ bool frm_Main::event(QEvent *e)
     if (e->type() == QEvent::WindowActivate && !m_firstActivationDone && isVisible())
         firstActivation();
     return QMainWindow::event(e);
+}
+
+void frm_Main::showEvent(QShowEvent *e)
+{
+    QMainWindow::showEvent(e);
+    // Without a window manager, or with one that keeps new windows from the
+    // focus, the window may never be activated: shown after the login is
+    // as good as activated.
+    if (!m_firstActivationDone)
+        QTimer::singleShot(0, this, [this] {
+            if (!m_firstActivationDone && isVisible())
+                firstActivation();
+        });
 }
 
 void frm_Main::firstActivation()

@@ -214,8 +214,10 @@ void LoginManager::loginSucceeded(const LoginCheck &who)
     m_currentLogin = who.loginId;
     m_currentEmployee = who.employeeCode;
     m_exitRequested = false;
-    if (!m_relogin && m_mainForm)
+    if (!m_relogin && m_mainForm) {
         m_mainForm->showMaximized();
+        m_mainForm->activateWindow();
+    }
     m_relogin = false;
     m_startingUp = false;
 }
