@@ -508,6 +508,11 @@ private slots:
         QTRY_VERIFY(general->isVisible());
         QVERIFY(general->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("menu.png"))));
         general->hide();
+        DispatchMenuKey(QStringLiteral("mnuUtil_frmAbout"));
+        QWidget *about = openedWindow(QStringLiteral("frm_About"));
+        QVERIFY(about);
+        QCoreApplication::processEvents();
+        QVERIFY(p.main()->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("about.png"))));
     }
 };
 

@@ -31,6 +31,9 @@ QStringList ModalScript::problems() const
 
 void ModalScript::poll()
 {
+    // A dialog that has closed may be shown again: it is a new step then.
+    if (m_last && !m_last->isVisible())
+        m_last = nullptr;
     QWidget *w = QApplication::activeModalWidget();
     auto *d = qobject_cast<QDialog *>(w);
     if (!d || !d->isVisible() || d == m_last)
@@ -38,9 +41,11 @@ void ModalScript::poll()
     if (!m_steps.isEmpty() && (m_steps.first().name.isEmpty() || m_steps.first().name == d->objectName())) {
         const Step step = m_steps.takeFirst();
         m_seen << d->objectName();
-        m_last = d;
         m_strayTicks = 0;
         step.action(d);
+        // Still up: the action has not closed it yet, and it is no new step.
+        // Closed: it may be shown again, and then it is the next step.
+        m_last = d->isVisible() ? d : nullptr;
         return;
     }
     // About four seconds of a dialog nobody expects: close it and say so.

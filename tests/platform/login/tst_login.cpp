@@ -348,6 +348,48 @@ private slots:
             qputenv("PGPASSFILE", oldPassFile);
     }
 
+    void databaseFromTheLoginForm()
+    {
+        testsupport::FreshDatabase fresh;
+        const QString before = gConnection.serverName();
+        QTemporaryDir dir;
+        const QString junk = dir.filePath(QStringLiteral("junk.db"));
+        {
+            QFile f(junk);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(2048, 'j'));
+        }
+        const QString other = dir.filePath(QStringLiteral("branch.db"));
+        QDialog *form = manager().LoginForm();
+        form->show();
+        testsupport::ScriptedAnswerer answers;
+        answers.expectAny();
+        testsupport::ModalScript script;
+        script.then(QStringLiteral("frm_Connection"), [&](QDialog *d) {
+            d->findChild<QRadioButton *>(QStringLiteral("opt_SQLite"))->setChecked(true);
+            testsupport::fill(d, QStringLiteral("txt_File"), junk);
+            testsupport::click(d, QStringLiteral("cmd_Connect"));
+        });
+        // Refused: the message, and the dialog again; the first database stays.
+        script.then(QStringLiteral("frm_Connection"), [&](QDialog *d) {
+            QVERIFY(gConnection.isOpen());
+            QCOMPARE(gConnection.serverName(), before);
+            testsupport::fill(d, QStringLiteral("txt_File"), other);
+            testsupport::click(d, QStringLiteral("cmd_Connect"));
+        });
+        testsupport::click(form, QStringLiteral("cmd_Database"));
+        QVERIFY2(script.done(), qPrintable(script.problems().join(u'\n')));
+        QVERIFY(answers.clean());
+        QCOMPARE(answers.shown().first().title, QStringLiteral("Database Connection"));
+        QVERIFY(answers.shown().first().text.contains(QLatin1String("not a database")));
+        QCOMPARE(gConnection.serverName(), other);
+        QCOMPARE(shell::schema::schemaVersion(gConnection), shell::schema::kCurrentVersion);
+        QCOMPARE(login::storedProfile().file, other);
+        QVERIFY(form->findChild<QLabel *>(QStringLiteral("lbl_Server"))->text().endsWith(other));
+        QVERIFY(form->findChild<QLabel *>(QStringLiteral("lbl_Hint"))->isVisibleTo(form));   // a new database
+        form->hide();
+    }
+
     void changePassword()
     {
         testsupport::FreshDatabase fresh;
