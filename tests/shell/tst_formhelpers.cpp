@@ -152,6 +152,25 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.a));
     }
 
+    void aComboWithoutChoiceAsksForItsList()
+    {
+        EntryWindow w;
+        int lookups = 0;
+        connect(w.combo, &widgets::DataCombo::lookupRequested, &w, [&] { ++lookups; });
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.combo->setFocus();
+        QTRY_VERIFY(w.combo->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(lookups, 1);
+        QCOMPARE(controlOf(QApplication::focusWidget(), &w), static_cast<QWidget *>(w.combo));
+        // Once something is chosen Enter walks on.
+        w.combo->setBoundValue(110001);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(lookups, 1);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.grid));
+    }
+
     void defaultAndCancelButtons()
     {
         EntryWindow w;

@@ -4,6 +4,8 @@
 
 #include <QCompleter>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMetaMethod>
 #include <QLineEdit>
 
 namespace widgets {
@@ -85,6 +87,7 @@ void DataCombo::setChoice(int row)
     }
     const bool changed = row != m_choice;
     m_choice = row;
+    updateOwnsEnter();
     if (changed)
         emit choiceChanged();
 }
@@ -101,8 +104,32 @@ void DataCombo::matchText(const QString &text)
             }
     const bool changed = found != m_choice;
     m_choice = found;
+    updateOwnsEnter();
     if (changed)
         emit choiceChanged();
+}
+
+void DataCombo::updateOwnsEnter()
+{
+    setProperty("ownsEnter", m_choice < 0 && isSignalConnected(QMetaMethod::fromSignal(&DataCombo::lookupRequested)));
+}
+
+void DataCombo::connectNotify(const QMetaMethod &signal)
+{
+    QComboBox::connectNotify(signal);
+    if (signal == QMetaMethod::fromSignal(&DataCombo::lookupRequested))
+        updateOwnsEnter();
+}
+
+void DataCombo::keyPressEvent(QKeyEvent *e)
+{
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (e->key() == Qt::Key_F1 || (enter && m_choice < 0 && property("ownsEnter").toBool())) {
+        e->accept();
+        emit lookupRequested();
+        return;
+    }
+    QComboBox::keyPressEvent(e);
 }
 
 void DataCombo::focusOutEvent(QFocusEvent *e)

@@ -36,13 +36,20 @@ public:
 
 signals:
     void choiceChanged();
+    // F1, or Enter while nothing is chosen: the window opens the search
+    // list of the combo's kind. While a receiver listens and nothing is
+    // chosen, the combo keeps Enter from the window's walk ("ownsEnter").
+    void lookupRequested();
 
 protected:
     void focusOutEvent(QFocusEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void connectNotify(const QMetaMethod &signal) override;
 
 private:
     void setChoice(int row);
     void matchText(const QString &text);
+    void updateOwnsEnter();
 
     QVariantList m_values;
     int m_choice = -1;

@@ -166,6 +166,22 @@ private slots:
         QCOMPARE(c.count(), 0);
     }
 
+    void comboAsksForItsLookUp()
+    {
+        DataCombo c;
+        c.setRows({QStringLiteral("Cash")}, {110001});
+        QVERIFY(!c.property("ownsEnter").toBool());   // nobody listens: Enter is the window's
+        QSignalSpy lookups(&c, &DataCombo::lookupRequested);
+        QVERIFY(c.property("ownsEnter").toBool());
+        QTest::keyClick(&c, Qt::Key_Return);
+        QTest::keyClick(&c, Qt::Key_F1);
+        QCOMPARE(lookups.count(), 2);
+        c.setBoundValue(110001);
+        QVERIFY(!c.property("ownsEnter").toBool());   // with a choice Enter walks on
+        QTest::keyClick(&c, Qt::Key_F1);
+        QCOMPARE(lookups.count(), 3);
+    }
+
     // ------------------------------------------------------------ date box
     void dateBoxMayBeEmpty()
     {
