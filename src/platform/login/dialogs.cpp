@@ -302,8 +302,10 @@ void LoginDialog::tryLogin()
     }
     m_done = true;
     m_password->clear();
-    accept();
+    // The main window shows before this form goes, so the program never
+    // stands without a window.
     m_manager.loginSucceeded(who);
+    accept();
 }
 
 void LoginDialog::changeDatabase()
