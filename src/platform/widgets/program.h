@@ -1,5 +1,5 @@
-// Ending the program: at once, without any window's closing code (the
-// Parts' "the program ends"). Tests put a recorder in its place.
+// Ending the program: at once, without any window's closing code. Tests put
+// a recorder in its place.
 #pragma once
 
 #include <functional>

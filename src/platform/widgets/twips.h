@@ -1,4 +1,4 @@
-// The Parts give sizes in twips; the screen has 15 of them to a pixel.
+// Window sizes are given in twips; the screen has 15 of them to a pixel.
 #pragma once
 
 namespace widgets {
