@@ -6,6 +6,8 @@
 #include "shell/core/reportlibrary.h"
 #include "testmain.h"
 
+#include <QBuffer>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -65,6 +67,7 @@ struct Case {
     QMap<QString, Rows> subs;
     QVariant subDecimals;
     QStringList expected; // regular expressions over the page text
+    QStringList absent = {}; // regular expressions that must not match
 };
 
 } // namespace
@@ -72,6 +75,32 @@ Q_DECLARE_METATYPE(Case)
 namespace {
 
 QString rx(const QString &plain) { return QRegularExpression::escape(plain); }
+
+// A picture as the company profile stores it: JPEG bytes.
+QByteArray jpeg(int width, int height)
+{
+    QImage img(width, height, QImage::Format_RGB32);
+    img.fill(QColor(30, 80, 160));
+    QPainter p(&img);
+    p.fillRect(width / 8, height / 8, width * 3 / 4, height * 3 / 4, QColor(240, 200, 40));
+    p.end();
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "JPG");
+    return bytes;
+}
+
+// Where the printouts of a run are kept for a look: the build's
+// tests/printouts, one file per case.
+QString printout(const QString &tag, const char *ext = "pdf")
+{
+    const QString out = QDir(QStringLiteral(TAVO_BIN_DIR "/..")).filePath(QStringLiteral("tests/printouts"));
+    QDir().mkpath(out);
+    QString name = tag;
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+    return out + u'/' + name + u'.' + QLatin1String(ext);
+}
 QString totals(std::initializer_list<const char *> amounts, const char *label = "Total")
 {
     QString r = QString::fromLatin1(label);
@@ -88,10 +117,16 @@ private slots:
     void everyMethodGivesANewObjectOfItsLayout_data();
     void everyMethodGivesANewObjectOfItsLayout();
     void methodsStandInThePartsOrder();
-    void accountingLayoutsPrint_data();
-    void accountingLayoutsPrint();
+    void layoutsPrint_data();
+    void layoutsPrint();
     void cashBookTakesCreditBeforeDebitButItsSubreportsDebitFirst();
     void urduAndEnglishByPicture();
+    void urduFieldsByPicture_data();
+    void urduFieldsByPicture();
+    void stickerSheetsHoldTheirLabelsAndEveryBarcodeScans_data();
+    void stickerSheetsHoldTheirLabelsAndEveryBarcodeScans();
+    void tradingBillHeaderPictureAndMargins_data();
+    void tradingBillHeaderPictureAndMargins();
     void missingLibraryIsAnErrorAndALaterCallTriesAgain();
 };
 
@@ -140,7 +175,7 @@ void TestReportLib::methodsStandInThePartsOrder()
     QCOMPARE(slotOf(kMethods[48].second) - slotOf(kMethods[0].second), std::ptrdiff_t(48 * sizeof(void *)));
 }
 
-void TestReportLib::accountingLayoutsPrint_data()
+void TestReportLib::layoutsPrint_data()
 {
     QTest::addColumn<Case>("c");
     const QVariant null;
@@ -273,9 +308,183 @@ void TestReportLib::accountingLayoutsPrint_data()
                        {"TB Company", "Dated: 05-Mar-2024", "TB Footer", 2}, "Opening Balances Of 2023-2024", {}, {},
                        {rx("Opening Balances Of 2023-2024"), "Cash In Hand\\s+1,500.00\\s+1,500.00", "Supplier\\s+800.00\\s+800.00",
                         totals({"1,500.00", "800.00", "1,500.00", "800.00"}), rx("TB Footer")}});
+
+    // The trade layouts.
+    const QByteArray logo = jpeg(200, 150), header = jpeg(1200, 220);
+    const QVariant fridge = QStringLiteral("فریج");
+    const QVariantList renter{QStringLiteral("علی احمد"), QStringLiteral("محمد اکرم"), QStringLiteral("راجپوت"), QStringLiteral("دکاندار"),
+                              QStringLiteral("مکان نمبر 12 گلی 3 لاہور"), QStringLiteral("زمان خان"), QStringLiteral("گل خان"),
+                              QStringLiteral("پٹھان"), QStringLiteral("ملازم"), QStringLiteral("سمن آباد لاہور"), QStringLiteral("نوید"),
+                              QStringLiteral("رشید"), QStringLiteral("جٹ"), QStringLiteral("کسان"), QStringLiteral("شاہدرہ")};
+    auto withRenter = [&](QVariantList head, const QVariantList &tail) {
+        head += renter;
+        head += tail;
+        return QVector<QVariant>(head.begin(), head.end());
+    };
+    add("booking ledger, nothing set", {"rpt_LedgerB",
+        {withRenter({1, d1, "SI-7", 210010, "Ali Traders"},
+                    {50000.0, "SN-7788", "MD-22", "R-15", d5, 2500.0, 10000.0, 3, fridge, 50000.0, 0.0, logo, 10, "March 2024", "One year warranty"}),
+         withRenter({2, d5, "CR-3", 210010, "Ali Traders"},
+                    {50000.0, "SN-7788", "MD-22", "R-16", d5, 2500.0, 10000.0, 3, fridge, 0.0, 10000.0, logo, 10, "April 2024", "One year warranty"})},
+        {}, QString(), {}, {},
+        {rx("Booking Ledger"), rx("210010 - Ali Traders"), rx("SN-7788"), rx("MD-22"), rx("50,000.00"),
+         "March 2024\\s+10\\s+50,000.00\\s+50,000.00 Dr", "April 2024\\s+10\\s+10,000.00\\s+40,000.00 Dr",
+         totals({"50,000.00", "10,000.00", "40,000.00 Dr"}), rx("One year warranty")}});
+    add("item ledger: criteria is parameter 5", {"rpt_ProductLedger",
+        rows({{1, "PI-1", d1, "Purchase of widgets", 10.0, 0.0}, {2, "SI-4", d5, "Sale to Ali", 0.0, 3.5}}),
+        {"PL Company", "PL Footer", 5, 2, "A/c Title : 101 - Widget,  From: 01-Mar-2024 To 05-Mar-2024"}, "Product Wise Ledger Report", {}, {},
+        {rx("PL Company"), "A/c Title : 101 - Widget,\\s+From: 01-Mar-2024 To 05-Mar-2024", "Opening Quantity\\s+5.00",
+         "Purchase of widgets\\s+10.00\\s+15.00", "Sale to Ali\\s+3.50\\s+11.50", totals({"10.00", "3.50"}),
+         "Closing Quantity\\s+11.50", rx("PL Footer")}});
+    add("item summary", {"rpt_ProductSummary",
+        rows({{101, "Widget", "No", 5.0, 10.0, 3.0}, {102, "Gadget", "No", 0.0, 4.0, 1.5}}),
+        {"PS Company", "PS criteria", "PS Footer"}, "Product Wise Summarize Report", {}, {},
+        {rx("Product Wise Summarize Report"), "101\\s+Widget\\s+No\\s+5\\s+10\\s+3\\s+12", "Gadget\\s+No\\s+0\\s+4\\s+1.5\\s+2.5",
+         totals({"5", "14", "4.5", "14.5"}), rx("PS criteria"), rx("PS Footer")}});
+    const Rows slip = rows({{1, d5, "SI-12", "Dear Customer", 50.0, 20.0, 3, "Widget Large", 2, 150.0, 300.0, logo, "Six months warranty on parts"},
+                            {1, d5, "SI-12", "Dear Customer", 50.0, 20.0, 4, "Gadget", 1, 99.5, 99.5, logo, "Six months warranty on parts"}});
+    const QStringList slipText{rx("Slip Company"), rx("SALES INVOICE"), rx("SI-12"), rx("05-Mar-2024"), rx("Dear Customer"),
+                               "Widget Large\\s+2\\s+150.00\\s+300.00", "Gadget\\s+1\\s+99.50\\s+99.50",
+                               "Service Charges\\s+50.00", "Discount\\s+20.00", rx("Six months warranty on parts"), rx("Slip Footer")};
+    add("slip A", {"rpt_SlipA", slip, {"Slip Company", "Slip Footer"}, "SALES INVOICE", {}, {},
+                   slipText + QStringList{totals({"3", "399.50"}), "Net Amount\\s+429.50"}});
+    add("slip C takes slip A's rows", {"rpt_SlipC", slip, {"Slip Company", "Slip Footer"}, "SALES INVOICE", {}, {},
+                   slipText + QStringList{"Sub Total\\s+399.50", "Net Payable\\s+429.50", rx("For Slip Company")}});
+    add("slip A for a purchase: twelve columns, no warranty", {"rpt_SlipA",
+        rows({{5, d1, "PI-3", "Supplier One", 0.0, 0.0, 7, "Bolts", 100, 2.5, 250.0, logo}}),
+        {"Slip Company", ""}, "PURCHASE INVOICE", {}, {},
+        {rx("PURCHASE INVOICE"), rx("Supplier One"), "Net Amount\\s+250.00"}, {"Warranty"}});
+    add("Urdu slip: English and numbers", {"rpt_SlipB",
+        rows({{1, d5, "SI-13", "Dear Customer", 50.0, 20.0, 3, QStringLiteral("بڑا پنکھا"), 2, 150.0, 300.0, logo}}),
+        {"Slip Company", "Slip Footer"}, "SALES RETURN", {}, {},
+        {rx("SALES RETURN"), rx("SI-13"), rx("05-Mar-2024"), rx("Dear Customer"), "300.00\\s+150.00\\s+2", rx("330.00"), rx("Slip Footer")}});
+    add("Urdu booking bill: English and numbers", {"rpt_SlipD",
+        {withRenter({1, d5, "SI-21", 210010, "Ali Traders"},
+                    {50000.0, "SN-7788", "MD-22", "R-15", QDate(2024, 3, 9), 2500.0, 10000.0, 3, fridge, logo, "One year warranty"})},
+        {"Slip Company", "Slip Footer"}, "SALES INVOICE", {}, {},
+        {rx("SI-21"), rx("05-Mar-2024"), rx("R-15"), rx("210010 - Ali Traders"), rx("SN-7788"), rx("MD-22"), rx("09-Mar-2024"),
+         rx("50,000.00"), rx("10,000.00"), rx("2,500.00"), rx("40,000.00"), rx("One year warranty"), rx("Slip Footer")}});
+    const QDateTime entered(d5, QTime(9, 30));
+    auto lab = [&](int group, const char *name, double rate) {
+        return QVector<QVariant>{1, d5, "LAB-5", "Dr. Khan Clinic", "Asad", "DESK-1", entered, "Morning", QDate(2024, 3, 6), 77,
+                                 "Bilal Ahmed", 34, 1, "0300-1234567", "Model Town", 1500.0, 100.0, 1400.0, 1000.0, 400.0,
+                                 group, name, rate};
+    };
+    add("patient test invoice, nothing set", {"rpt_InvoiceA", {lab(2, "Blood Tests", 900.0), lab(3, "Urine Tests", 600.0)},
+        {}, QString(),
+        {{"Sub_Tests.rpt", rows({{1, 11, "LAB-5", "Bilal Ahmed", 2, "Blood Tests", 21, "Haemoglobin", "g/dL", 1},
+                                 {1, 12, "LAB-5", "Bilal Ahmed", 2, "Blood Tests", 22, "Platelets", "10^9/L", 1},
+                                 {1, 13, "LAB-5", "Bilal Ahmed", 3, "Urine Tests", 31, "Urine Sugar", "mg/dL", 1}})}},
+        {},
+        {rx("Patient Test Invoice"), rx("LAB-5"), rx("Bilal Ahmed"), rx("34 / Male"), rx("Dr. Khan Clinic"), rx("06-Mar-2024"),
+         "Blood Tests\\s+900.00", "Urine Tests\\s+600.00", "Total Amount\\s+1,400.00", "Cash Received\\s+1,000.00", "Balance\\s+400.00",
+         "Haemoglobin\\s+g/dL", "Urine Sugar\\s+mg/dL", rx("Entered by Asad on DESK-1, 05-Mar-2024, shift Morning")}});
+    add("bill summary", {"rpt_InvoiceAA",
+        rows({{1, d1, "SI-1", "Cash Buyer", 1000.0, 50.0, 1050.0, 25.0, 1025.0}, {2, d5, "SI-2", "Ali Traders", 500.0, 0.0, 500.0, 0.0, 500.0}}),
+        {"AA Company", " Date: 05-Mar-2024", "AA Footer"}, "Sales Invoice Summarize Report", {}, {},
+        {"SI-1\\s+Cash Buyer\\s+1,000.00\\s+50.00\\s+1,050.00\\s+25.00\\s+1,025.00", "SI-2\\s+Ali Traders\\s+500.00\\s+500.00\\s+500.00",
+         totals({"1,500.00", "50.00", "1,550.00", "25.00", "1,525.00"}, "Total \\(2 bills\\)"), rx("AA Footer")}});
+    add("bill detail: a bill's charges count once", {"rpt_InvoiceB",
+        rows({{1, d1, "SI-1", "Cash Buyer", 3, "Widget", 4, 150.0, 600.0, 50.0, 25.0},
+              {1, d1, "SI-1", "Cash Buyer", 4, "Gadget", 2, 200.0, 400.0, 50.0, 25.0},
+              {2, d5, "SI-2", "Ali Traders", 3, "Widget", 1, 500.0, 500.0, 10.0, 0.0}}),
+        {"AB Company", "AB criteria", "AB Footer"}, "Sales Return Detail Report", {}, {},
+        {rx("Sales Return Detail Report"), "SI-1\\s+Cash Buyer", "Widget\\s+4\\s+150.00\\s+600.00",
+         "Service Ch.\\s+50.00\\s+Discount\\s+25.00\\s+Net Bill\\s+1,025.00\\s+Bill Amount\\s+1,000.00",
+         "Net Bill\\s+510.00\\s+Bill Amount\\s+500.00", "Grand Total\\s+1,500.00", "Service Charges\\s+60.00",
+         "Discount\\s+25.00\\s*\\n", "Net Total\\s+1,535.00"}});
+    const Rows itemLines = rows({{1, d1, "SI-1", "Cash Buyer", 3, "Widget", 4, 150.0, 600.0},
+                                 {2, d5, "SI-2", "Ali Traders", 3, "Widget", 1, 150.0, 150.0},
+                                 {2, d5, "SI-2", "Ali Traders", 4, "Gadget", 1, 100.0, 100.0}});
+    add("item lines by item", {"rpt_InvoiceC", itemLines, {"IC Company", "IC criteria", "IC Footer"}, "Product Wise Detail Report", {}, {},
+        {"3 - Widget", "SI-1\\s+Cash Buyer\\s+4\\s+150.00\\s+600.00", "Item Total\\s+5\\s+750.00", "4 - Gadget",
+         "Item Total\\s+1\\s+100.00", "Grand Total\\s+6\\s+850.00"}});
+    add("lines of one item", {"rpt_InvoiceD",
+        rows({{11, d1, "SI-1", "Cash Buyer", 4, 150.0, 600.0}, {14, d5, "SI-2", "Ali Traders", 1.5, 100.0, 150.0}}),
+        {"ID Company", "A/c Title : 3 - Widget,  From: 01-Mar-2024 To 05-Mar-2024", "ID Footer"}, "Product Wise Detail Report", {}, {},
+        {rx("A/c Title : 3 - Widget"), "SI-2\\s+Ali Traders\\s+1.5\\s+100.00\\s+150.00", totals({"5.5", "750.00"})}});
+    add("item totals", {"rpt_InvoiceE", rows({{3, "Widget", 5, 750.0}, {4, "Gadget", 1, 100.0}}),
+        {"IE Company", "IE criteria", "IE Footer"}, "Product Wise Summarize Report", {}, {},
+        {"1\\s+3\\s+Widget\\s+5\\s+750.00", totals({"6", "850.00"})}});
+    add("item totals per area", {"rpt_InvoiceF",
+        rows({{1, "North", 3, "Widget", 5, 750.0}, {1, "North", 4, "Gadget", 1, 100.0}, {2, "South", 3, "Widget", 2, 300.0}}),
+        {"IF Company", "IF criteria", "IF Footer"}, "Area Wise Sales Summarize Report", {}, {},
+        {rx("Area Wise Sales Summarize Report"), "Total North\\s+6\\s+850.00", "Total South\\s+2\\s+300.00",
+         "Grand Total\\s+8\\s+1,150.00"}});
+    add("trading invoices listing", {"rpt_InvoiceG",
+        rows({{1, d5, "TI-12", 220001, "Farmer Co", "Potatoes", "LEA-1234", 230001, "Main Store", 20000.0, 500.0, QVariant(),
+               20000.0, 17800.0, 300.0, 400.0, 5.0, 1000.0, 2.0, 100.0, 3.0, 150.0, 50.0, 100.0, 2200.0}}),
+        {"IG Company", "IG criteria", "IG Footer"}, "Trade Invoice Wise Transactions Report", {}, {},
+        {"TI-12\\s+220001 - Farmer Co\\s+LEA-1234\\s+Main Store\\s+20,000\\s+5\\s+1,000\\s+100\\s+150\\s+500\\s+50\\s+300\\s+100\\s+2,200\\s+17,800",
+         totals({"20,000", "1,000", "100", "150", "500", "50", "300", "100", "2,200", "17,800"}, "Total \\(1 invoices\\)")}});
+    add("barcode sheet of 33: sheet number, then company", {"rpt_BarCode",
+        rows({{"Acme  Rs.1250/-", "Art.# : A-77", "A-77"}, {"Rs.99/-", "Art.# : B-5", "B-5"}}),
+        {1, "Acme"}, "Product Barcode Report", {}, {},
+        {"Acme\\s+-\\s+Product Barcode Report\\s+Sheet 1", rx("Art.# : A-77"), "Acme\\s+Rs.1250/-", rx("Rs.99/-")}});
+    for (const char *sheet : {"rpt_BarCodeA", "rpt_BarCodeB", "rpt_BarCodeC"})
+        add(sheet, {sheet, rows({{"1250", "Rs.1250/-", "TV-A77"}}), {"Acme"}, "Product Barcode Report", {}, {},
+                    {"Acme\\s+-\\s+Product Barcode Report", rx("Rs.1250/-"), rx("TV-A77"), rx("1250")}});
+    add("gross profit: decimals are parameter 5", {"rpt_ItemCost",
+        rows({{3, "Widget", 5, 750.0, 500.0, 250.0, "1"}, {4, "Gadget", 2, 100.0, 120.0, -20.0, "1"}}),
+        {"GP Company", "GP criteria", "GP Footer", false, 0}, "Product Wise Gross Profit Report", {}, {},
+        {"Widget\\s+5\\s+750\\s+500\\s+250\\s+33.3", "Gadget\\s+2\\s+100\\s+120\\s+-20\\s+-20.0", totals({"7", "850", "620", "230", "27.1"})}});
+    add("phone list", {"rpt_CustomerList",
+        rows({{210001, "Ali Traders", "0300-1111111", "042-3333333"}, {210002, "Bilal Store", "0301-2222222", QVariant()}}),
+        {"CL Company", "Areas: ,  Dated: 01-Jul-2023", "CL Footer"}, "Accounts List Report", {}, {},
+        {"210001\\s+Ali Traders\\s+0300-1111111\\s+042-3333333", rx("Accounts listed: 2"), "Areas: ,\\s+Dated: 01-Jul-2023"}});
+    add("balance list", {"rpt_CustomerListA",
+        rows({{210001, "Ali Traders", "0300-1111111", "", 1500.0, 0.0, 0.0}, {210002, "Bilal Store", "", "", -300.0, 0.0, 0.0}}),
+        {"CB Company", "CB criteria", "CB Footer"}, "Accounts Balance List Report", {}, {},
+        {"Ali Traders\\s+0300-1111111\\s+1,500.00 Dr", "Bilal Store\\s+300.00 Cr", "Accounts listed: 2\\s+1,200.00 Dr"}});
+    auto parcel = [&](int no, const char *item, const char *lot, double qty, double rate, const QVariant &pic, bool urdu) {
+        return QVector<QVariant>{1, "12", d5, "LEA-1234", 220001, 220001,
+                                 urdu ? QVariant(QStringLiteral("کسان کمپنی")) : QVariant("Farmer Co"),
+                                 63.0, 30.0, 45.0, 500.0, 20.0, 100.0, 50.0, no, no + 6,
+                                 urdu ? QVariant(QStringLiteral("آلو")) : QVariant(item), lot, qty, rate, pic};
+    };
+    const QStringList billFigures{"Bill No :\\s+12", rx(" Dated:05-Mar-2024"), "Vehicle No :\\s+LEA-1234", rx("220001 - Farmer Co"),
+                                  "1\\s+7\\s+Potatoes\\s+L-1\\s+10\\s+125.25\\s+1,252\\n", "2\\s+8\\s+Onions\\s+L-2\\s+5\\s+2.5\\s+12\\n",
+                                  "Gross Sale\\s+1,264", "Commission\\s+63", "Freight\\s+500", "Total Expense\\s+808", "Net Sale\\s+456",
+                                  rx("TI Footer")};
+    add("trading bill with header picture", {"rpt_SaleInvoice",
+        {parcel(1, "Potatoes", "L-1", 10, 125.25, header, false), parcel(2, "Onions", "L-2", 5, 2.5, header, false)},
+        {"TI Company", " Dated:05-Mar-2024", "TI Footer"}, "Sales Bill Invoice", {}, {}, billFigures, {"(?m)^\\s*TI Company\\s*$"}});
+    add("trading bill without picture: company heads it", {"rpt_SaleInvoice",
+        {parcel(1, "Potatoes", "L-1", 10, 125.25, QVariant(), false), parcel(2, "Onions", "L-2", 5, 2.5, QVariant(), false)},
+        {"TI Company", " Dated:05-Mar-2024", "TI Footer"}, "Sales Bill Invoice", {}, {},
+        billFigures + QStringList{"(?m)^\\s*TI Company\\s*$"}});
+    add("Urdu trading bill: English and numbers", {"rpt_SaleInvoiceA",
+        {parcel(1, "", "L-1", 10, 125.25, QVariant(), true), parcel(2, "", "L-2", 5, 2.5, QVariant(), true)},
+        {"TI Company", " Dated:05-Mar-2024", "TI Footer"}, "Sales Bill Invoice", {}, {},
+        {rx("Sales Bill Invoice"), rx("Dated:05-Mar-2024"), rx("LEA-1234"), "1,252\\s+125.25\\s+10\\s+L-1", "1,264", "808", "456", rx("TI Footer")}});
+    // Party balances: two sectors of one region, one of another; the callers
+    // hand the region again as the area.
+    auto party = [](int no, const char *title, double opening, double debit, double credit, int region, const char *regionTitle,
+                    int sector, const char *sectorTitle) {
+        return QVector<QVariant>{no, no, no, QStringLiteral("%1 %2").arg(no).arg(QLatin1String(title)), opening, debit, credit,
+                                 region, regionTitle, region, regionTitle, sector, sectorTitle};
+    };
+    const Rows parties{party(210003, "Chand Co", 0, 800, 0, 1, "North", 13, "Gulberg"),
+                       party(210005, "Dawood", 100, 50, 20, 2, "South", 21, "Saddar"),
+                       party(210001, "Ali Traders", 0, 500, 0, 1, "North", 12, "Model Town"),
+                       party(210002, "Bilal Store", 0, 0, 300, 1, "North", 12, "Model Town")};
+    add("area-wise detail", {"rpt_AreaWiseDetail", parties, {"AW Company", "AW criteria", "AW Footer"}, "Opening Balances Of 2023-2024", {}, {},
+        {rx("Opening Balances Of 2023-2024"), "North[\\s\\S]*Gulberg[\\s\\S]*Model Town[\\s\\S]*South[\\s\\S]*Saddar",
+         "210001 Ali Traders\\s+500.00\\s+500.00 Dr", "210002 Bilal Store\\s+300.00\\s+300.00 Cr",
+         "Total Model Town\\s+500.00\\s+300.00\\s+200.00 Dr", "Total North\\s+1,300.00\\s+300.00\\s+1,000.00 Dr",
+         "Total South\\s+100.00 Dr\\s+50.00\\s+20.00\\s+130.00 Dr", "Grand Total\\s+100.00 Dr\\s+1,350.00\\s+320.00\\s+1,130.00 Dr"},
+        {"Total North\\s+[\\s\\S]*Total North"}});
+    add("area-wise detail, second form", {"rpt_AreaWiseDetailA", parties, {"AW Company", "AW criteria", "AW Footer"}, "Accounts Balance List Report", {}, {},
+        {"210001 Ali Traders\\s+500.00", "Total Model Town\\s+500.00\\s+300.00", "Grand Total\\s+1,430.00\\s+300.00"}});
+    add("area-wise summary", {"rpt_AreaWiseSummarize", parties, {"AW Company", "AW criteria", "AW Footer"}, "Accounts Balance List Report", {}, {},
+        {"Model Town\\s+500.00\\s+300.00\\s+200.00 Dr", "Gulberg\\s+800.00\\s+800.00 Dr", "Total North\\s+1,300.00\\s+300.00\\s+1,000.00 Dr",
+         "Grand Total\\s+100.00 Dr\\s+1,350.00\\s+320.00\\s+1,130.00 Dr"},
+        {"Ali Traders"}});
+    add("area-wise summary, second form", {"rpt_AreaWiseSummarizeA", parties, {"AW Company", "AW criteria", "AW Footer"}, "Accounts Balance List Report", {}, {},
+        {"Model Town\\s+500.00\\s+300.00", "Saddar\\s+130.00", "Grand Total\\s+1,430.00\\s+300.00"}, {"Ali Traders"}});
 }
 
-void TestReportLib::accountingLayoutsPrint()
+void TestReportLib::layoutsPrint()
 {
     QFETCH(Case, c);
     QString err;
@@ -286,17 +495,18 @@ void TestReportLib::accountingLayoutsPrint()
         Report *sub = r->openSubreport(it.key());
         QVERIFY2(sub, qPrintable(it.key()));
         sub->setRows(it.value());
-        QVERIFY(sub->setParameter(1, c.subDecimals));
+        if (c.subDecimals.isValid()) QVERIFY(sub->setParameter(1, c.subDecimals));
     }
     r->discardSavedData();
     if (!c.title.isEmpty()) r->setTitle(c.title);
     for (int i = 0; i < c.params.size(); ++i) QVERIFY2(r->setParameter(i + 1, c.params[i], &err), qPrintable(err));
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+    const QString pdf = printout(QString::fromUtf8(QTest::currentDataTag()));
     QVERIFY2(r->exportPdf(pdf, &err), qPrintable(err));
     const QString text = pdfText(pdf);
     for (const QString &e : c.expected)
         QVERIFY2(text.contains(QRegularExpression(e)), qPrintable(QStringLiteral("missing /%1/ in:\n%2").arg(e, text)));
+    for (const QString &e : c.absent)
+        QVERIFY2(!text.contains(QRegularExpression(e)), qPrintable(QStringLiteral("unexpected /%1/ in:\n%2").arg(e, text)));
 }
 
 void TestReportLib::cashBookTakesCreditBeforeDebitButItsSubreportsDebitFirst()
@@ -355,6 +565,192 @@ void TestReportLib::urduAndEnglishByPicture()
     const double firstLine = 12 + 15.5 + 8; // top margin, header, column headings
     QVERIFY(ink(firstLine, firstLine + 6) > 40);
     QCOMPARE(ink(firstLine + 7.5, firstLine + 12), 0);
+}
+
+// Where ink stands on a page image: the first and last row (mm from the
+// top) that hold a dark pixel, within the columns given.
+struct Ink {
+    double top = -1, bottom = -1;
+    int pixels = 0;
+};
+Ink inkIn(const QImage &page, double dpi, QRectF mm)
+{
+    const double px = dpi / 25.4;
+    Ink ink;
+    for (int y = int(mm.top() * px); y < int(mm.bottom() * px) && y < page.height(); ++y)
+        for (int x = int(mm.left() * px); x < int(mm.right() * px) && x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 110) {
+                if (ink.top < 0) ink.top = y / px;
+                ink.bottom = y / px;
+                ++ink.pixels;
+            }
+    return ink;
+}
+
+void TestReportLib::urduFieldsByPicture_data()
+{
+    // pdftotext cannot read Nastaliq glyph runs back, so each Urdu field is
+    // looked for on the page: ink where it stands (mm on the page), in the
+    // right half of its place as right-to-left text, and none when the
+    // field is empty.
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QVector<QVariant>>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QRectF>("place");
+    const QDate d(2024, 3, 5);
+    const QString name = QStringLiteral("علی احمد"), item = QStringLiteral("پنکھا");
+    QVector<QVariant> slip{1, d, "SI-13", "Dear Customer", 0.0, 0.0, 3, item, 2, 150.0, 300.0, QVariant()};
+    QTest::newRow("Urdu slip: item") << "rpt_SlipB" << slip << 7 << QRectF(68, 54, 58, 7);
+    QVector<QVariant> booking(31);
+    booking[0] = 1;
+    booking[3] = 210010;
+    booking[5] = name;
+    booking[27] = 3;
+    QTest::newRow("booking bill: renter's name") << "rpt_SlipD" << booking << 5 << QRectF(108, 63, 65, 8);
+    booking[5] = QVariant();
+    booking[10] = name;
+    QTest::newRow("booking bill: first guarantor") << "rpt_SlipD" << booking << 10 << QRectF(110, 108, 63, 8);
+    QVector<QVariant> ledger(35);
+    ledger[0] = 1;
+    ledger[3] = 210010;
+    ledger[5] = name;
+    QTest::newRow("booking ledger: renter's name") << "rpt_LedgerB" << ledger << 5 << QRectF(137, 40.5, 47, 7);
+    QVector<QVariant> bill{1, "12", d, "LEA-1", 220001, 220001, name, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1, 7, item, "L-1", 1, 10.0, QVariant()};
+    QTest::newRow("Urdu trading bill: party") << "rpt_SaleInvoiceA" << bill << 6 << QRectF(12, 35.5, 165, 7);
+    bill[6] = "Farmer";
+    QTest::newRow("Urdu trading bill: item") << "rpt_SaleInvoiceA" << bill << 16 << QRectF(110, 53, 61, 7);
+}
+
+void TestReportLib::urduFieldsByPicture()
+{
+    QFETCH(QString, method);
+    QFETCH(QVector<QVariant>, row);
+    QFETCH(int, column);
+    QFETCH(QRectF, place);
+    QString err;
+    const double dpi = 150;
+    auto render = [&](const QVector<QVariant> &r, const QString &file) {
+        auto rep = shell::gReportLibrary.make(methodNamed(method), &err);
+        rep->setRows({r});
+        const QString pdf = printout(file);
+        rep->exportPdf(pdf, &err);
+        return testsupport::pdfPage(pdf, 1, int(dpi));
+    };
+    const QString tag = QString::fromUtf8(QTest::currentDataTag());
+    const QImage with = render(row, tag + QStringLiteral(" Urdu"));
+    QVERIFY(!with.isNull());
+    with.save(printout(tag + QStringLiteral(" Urdu"), "png"));
+    QVector<QVariant> blank = row;
+    blank[column] = QVariant();
+    const QImage without = render(blank, tag + QStringLiteral(" blank"));
+    const Ink ink = inkIn(with, dpi, place);
+    QVERIFY2(ink.pixels > 60, qPrintable(QStringLiteral("%1 dark pixels").arg(ink.pixels)));
+    const QRectF rightHalf(place.center().x(), place.top(), place.width() / 2, place.height());
+    QVERIFY(inkIn(with, dpi, rightHalf).pixels > ink.pixels * 0.9);
+    QCOMPARE(inkIn(without, dpi, place).pixels, 0);
+}
+
+void TestReportLib::stickerSheetsHoldTheirLabelsAndEveryBarcodeScans_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<int>("labels");
+    QTest::addColumn<QVariantList>("params");
+    QTest::addColumn<QString>("codeFormat");
+    // As the sticker window maps its sheet styles to the layouts; the 33
+    // sheet carries the article number alone when no prefix is configured.
+    QTest::newRow("33") << "rpt_BarCode" << 33 << QVariantList{1, "Acme"} << "A-%1";
+    QTest::newRow("56") << "rpt_BarCodeB" << 56 << QVariantList{"Acme"} << "TV%1";
+    QTest::newRow("65") << "rpt_BarCodeA" << 65 << QVariantList{"Acme"} << "TV-%1";
+    QTest::newRow("96") << "rpt_BarCodeC" << 96 << QVariantList{"Acme"} << "TV-%1";
+}
+
+void TestReportLib::stickerSheetsHoldTheirLabelsAndEveryBarcodeScans()
+{
+    QFETCH(QString, method);
+    QFETCH(int, labels);
+    QFETCH(QVariantList, params);
+    QFETCH(QString, codeFormat);
+    QString err;
+    auto sheet = shell::gReportLibrary.make(methodNamed(method), &err);
+    QVERIFY2(sheet, qPrintable(err));
+    Rows rows;
+    QStringList expected;
+    for (int i = 1; i <= labels + 1; ++i) {
+        const QString code = codeFormat.arg(10400 + i * 7);
+        rows.append({QStringLiteral("Rs.%1/-").arg(100 + i), QStringLiteral("Art.# : %1").arg(code), code});
+        if (i <= labels) expected << QStringLiteral("CODE-128:") + code;
+    }
+    sheet->setRows(rows);
+    sheet->setTitle(QStringLiteral("Product Barcode Report"));
+    for (int i = 0; i < params.size(); ++i) QVERIFY(sheet->setParameter(i + 1, params[i]));
+    // One label more than the sheet holds starts a second sheet.
+    QCOMPARE(sheet->pageCount(), 2);
+    const QString pdf = printout(QStringLiteral("sticker sheet ") + QString::fromUtf8(QTest::currentDataTag()));
+    QVERIFY2(sheet->exportPdf(pdf, &err), qPrintable(err));
+    testsupport::pdfPage(pdf, 1, 100).save(printout(QStringLiteral("sticker sheet ") + QString::fromUtf8(QTest::currentDataTag()), "png"));
+    // Every sticker of the full sheet scans, at 300 dpi, as its own code.
+    QStringList read = testsupport::pdfBarcodes(pdf, 1, 300);
+    read.sort();
+    expected.sort();
+    QCOMPARE(read, expected);
+}
+
+void TestReportLib::tradingBillHeaderPictureAndMargins_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<bool>("picture");
+    QTest::addColumn<QVariant>("top");    // mm; invalid: not set
+    QTest::addColumn<QVariant>("bottom");
+    QTest::addColumn<double>("inkFrom");  // the first ink lies in [inkFrom, inkTo]
+    QTest::addColumn<double>("inkTo");
+    QTest::addColumn<double>("inkEnd");   // no ink below, none far above
+    // "A" styles: the header picture, the layout's own margins (10 mm).
+    QTest::newRow("English A") << "rpt_SaleInvoice" << true << QVariant() << QVariant() << 9.5 << 10.5 << 287.0;
+    QTest::newRow("Urdu A") << "rpt_SaleInvoiceA" << true << QVariant() << QVariant() << 9.5 << 10.5 << 287.0;
+    // "B" styles: no picture, the configured margins.
+    QTest::newRow("English B") << "rpt_SaleInvoice" << false << QVariant(40) << QVariant(60) << 40.0 << 44.0 << 237.0;
+    QTest::newRow("Urdu B") << "rpt_SaleInvoiceA" << false << QVariant(40) << QVariant(60) << 40.0 << 44.0 << 237.0;
+    QTest::newRow("English B, margins 0") << "rpt_SaleInvoice" << false << QVariant(0) << QVariant(0) << 0.0 << 3.0 << 297.0;
+}
+
+void TestReportLib::tradingBillHeaderPictureAndMargins()
+{
+    QFETCH(QString, method);
+    QFETCH(bool, picture);
+    QFETCH(QVariant, top);
+    QFETCH(QVariant, bottom);
+    QFETCH(double, inkFrom);
+    QFETCH(double, inkTo);
+    QFETCH(double, inkEnd);
+    QString err;
+    auto bill = shell::gReportLibrary.make(methodNamed(method), &err);
+    QVERIFY2(bill, qPrintable(err));
+    const QVariant pic = picture ? QVariant(jpeg(1200, 220)) : QVariant();
+    bill->setRows({{1, "12", QDate(2024, 3, 5), "LEA-1", 220001, 220001, "Farmer Co", 63.0, 30.0, 45.0, 500.0, 20.0, 100.0, 50.0,
+                    1, 7, "Potatoes", "L-1", 10, 125.25, pic}});
+    bill->setTitle(QStringLiteral("Sales Bill Invoice"));
+    bill->setParameter(1, QStringLiteral("TI Company"));
+    bill->setParameter(2, QStringLiteral(" Dated:05-Mar-2024"));
+    bill->setParameter(3, QStringLiteral("TI Footer"));
+    if (top.isValid()) bill->setTopMargin(top.toDouble());
+    if (bottom.isValid()) bill->setBottomMargin(bottom.toDouble());
+    const QString pdf = printout(QStringLiteral("trading bill margins ") + QString::fromUtf8(QTest::currentDataTag()));
+    QVERIFY2(bill->exportPdf(pdf, &err), qPrintable(err));
+    const double dpi = 100;
+    const QImage page = testsupport::pdfPage(pdf, 1, int(dpi));
+    QVERIFY(!page.isNull());
+    const Ink ink = inkIn(page, dpi, QRectF(0, 0, 210, 297));
+    QVERIFY2(ink.top >= inkFrom - 0.3 && ink.top <= inkTo, qPrintable(QStringLiteral("first ink at %1 mm").arg(ink.top)));
+    QVERIFY2(ink.bottom <= inkEnd && ink.bottom > inkEnd - 12, qPrintable(QStringLiteral("last ink at %1 mm").arg(ink.bottom)));
+    // The picture, blue in the fixture, prints only where the rows carry it.
+    bool blue = false;
+    for (int y = 0; y < page.height() && !blue; y += 4)
+        for (int x = 0; x < page.width() && !blue; x += 4) {
+            const QColor c = page.pixelColor(x, y);
+            blue = c.blue() > 120 && c.red() < 80;
+        }
+    QCOMPARE(blue, picture);
+    QVERIFY(pdfText(pdf).contains(QLatin1String("TI Company")));
 }
 
 void TestReportLib::missingLibraryIsAnErrorAndALaterCallTriesAgain()

@@ -28,4 +28,16 @@ QImage pdfPage(const QString &pdf, int page, int dpi)
     return QImage(base + QStringLiteral(".png"));
 }
 
+QStringList pdfBarcodes(const QString &pdf, int page, int dpi)
+{
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("page.png"));
+    if (!pdfPage(pdf, page, dpi).save(png)) return {QStringLiteral("no page %1 in %2").arg(page).arg(pdf)};
+    QProcess p;
+    p.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), png});
+    if (!p.waitForStarted()) return {QStringLiteral("zbarimg is not installed")};
+    p.waitForFinished(120000);
+    return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
 } // namespace testsupport

@@ -1,4 +1,5 @@
-// Reading printouts back: text with pdftotext, pictures with pdftoppm.
+// Reading printouts back: text with pdftotext, pictures with pdftoppm,
+// barcodes with zbarimg.
 #pragma once
 
 #include <QImage>
@@ -10,5 +11,9 @@ namespace testsupport {
 QString pdfText(const QString &pdf, int page = 0);
 // One page rendered at the given resolution.
 QImage pdfPage(const QString &pdf, int page, int dpi = 100);
+// The barcodes zbarimg reads on one page rendered at the given resolution,
+// each as "SYMBOLOGY:data" (e.g. "CODE-128:TV-104"); a missing zbarimg
+// gives one entry that says so.
+QStringList pdfBarcodes(const QString &pdf, int page, int dpi = 300);
 
 } // namespace testsupport

@@ -1,6 +1,7 @@
 #include "platform/reportengine/expr.h"
 
 #include <QLocale>
+#include <algorithm>
 
 namespace reportengine {
 
@@ -131,6 +132,10 @@ struct Call : Expr {
         if (fn == QLatin1String("trim")) return Value(x.text().trimmed());
         if (fn == QLatin1String("date")) return Value(x.isDate() ? x.text() : QString());
         if (fn == QLatin1String("len")) return Value(Money(int(x.text().size())));
+        if (fn == QLatin1String("round")) {
+            const int dec = args.size() > 1 ? int(args[1]->eval(s).number().raw() / Money::kUnit) : 0;
+            return Value(x.number().rounded(std::clamp(dec, 0, 4)));
+        }
         if (fn == QLatin1String("fmt")) {
             const int dec = args.size() > 1 ? int(args[1]->eval(s).number().raw() / Money::kUnit) : -1;
             return Value(s.formatAmount(x.number(), dec));
@@ -149,7 +154,7 @@ struct FnSpec {
 };
 constexpr FnSpec kFunctions[] = {
     {"if", 3, 3}, {"abs", 1, 1}, {"isnull", 1, 1}, {"trim", 1, 1}, {"date", 1, 1}, {"len", 1, 1},
-    {"fmt", 1, 2}, {"max", 2, 2}, {"min", 2, 2}, {"left", 2, 2},
+    {"fmt", 1, 2}, {"round", 1, 2}, {"max", 2, 2}, {"min", 2, 2}, {"left", 2, 2},
 };
 
 class Parser {

@@ -120,6 +120,7 @@ public:
         const QJsonArray bands = o.value(QLatin1String("bands")).toArray();
         if (bands.isEmpty()) fail(QStringLiteral("the layout has no bands"));
         for (const auto &b : bands) band(b.toObject());
+        if (isSubreport && L.detailColumns > 1) fail(QStringLiteral("a subreport's detail cannot stand in columns"));
     }
 
     QJsonObject styles;
@@ -269,7 +270,7 @@ private:
     {
         for (const auto &v : a) {
             const QJsonObject t = v.toObject();
-            checkKeys(t, {"name", "sum", "count", "reset"}, QStringLiteral("total"));
+            checkKeys(t, {"name", "sum", "count", "reset", "once"}, QStringLiteral("total"));
             TotalDef d;
             d.name = str(t.value(QLatin1String("name")), QStringLiteral("total name"));
             L.totals.push_back(std::move(d));
@@ -293,9 +294,15 @@ private:
                 d.resetGroup = groupIndex(d.reset);
                 if (d.resetGroup < 0) fail(where + QStringLiteral(": group \"%1\" is not declared").arg(d.reset));
             }
+            if (t.contains(QLatin1String("once"))) {
+                const QString g = t.value(QLatin1String("once")).toString();
+                d.onceGroup = groupIndex(g);
+                if (d.onceGroup < 0) fail(where + QStringLiteral(": group \"%1\" is not declared").arg(g));
+            }
         }
     }
     QJsonArray pendingFormulas;
+    bool columnsSeen = false;
 
     FontSpec font(const QJsonValue &v, const QString &where)
     {
@@ -319,7 +326,7 @@ private:
 
     void band(const QJsonObject &o)
     {
-        checkKeys(o, {"type", "group", "height", "visibleIf", "items", "subreports", "keepWithNext", "comment"},
+        checkKeys(o, {"type", "group", "height", "visibleIf", "items", "subreports", "keepWithNext", "columns", "comment"},
                   QStringLiteral("band"));
         static const QHash<QString, BandType> types = {
             {QStringLiteral("reportHeader"), BandType::ReportHeader}, {QStringLiteral("pageHeader"), BandType::PageHeader},
@@ -353,6 +360,19 @@ private:
             if (b.subreports.empty()) fail(where + QStringLiteral(": names no subreport"));
         } else if (o.contains(QLatin1String("subreports"))) {
             fail(where + QStringLiteral(": only a \"subreports\" band places subreports"));
+        }
+        if (o.contains(QLatin1String("columns"))) {
+            if (b.type != BandType::Detail) fail(where + QStringLiteral(": only detail bands stand in columns"));
+            const QJsonObject c = o.value(QLatin1String("columns")).toObject();
+            checkKeys(c, {"count", "pitch"}, where + QStringLiteral(" columns"));
+            const int count = c.value(QLatin1String("count")).toInt(0);
+            const double pitch = c.value(QLatin1String("pitch")).toDouble(0);
+            if (count < 1 || pitch <= 0) fail(where + QStringLiteral(": columns need a count of 1 or more and a pitch in mm"));
+            if (columnsSeen && (count != L.detailColumns || pitch != L.detailColumnPitch))
+                fail(where + QStringLiteral(": every detail band takes the same columns"));
+            L.detailColumns = count;
+            L.detailColumnPitch = pitch;
+            columnsSeen = true;
         }
         for (const auto &v : o.value(QLatin1String("items")).toArray()) b.items.push_back(item(v.toObject(), where));
         L.bands.push_back(std::move(b));

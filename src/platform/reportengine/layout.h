@@ -53,6 +53,9 @@ struct TotalDef {
     bool count = false;
     QString reset;           // "report", "page" or a group's name
     int resetGroup = -1;     // index of that group, when it is one
+    // Added once per instance of this group (on its first row), for a value
+    // that every row of the group repeats, such as a bill's discount.
+    int onceGroup = -1;
 };
 
 struct GroupDef {
@@ -124,6 +127,10 @@ struct Layout {
     // parameter when the caller sets it.
     int decimals = 2;
     int decimalsParam = 0;
+    // Detail rows side by side, left to right then down (label sheets):
+    // how many across and the step from one to the next, in mm.
+    int detailColumns = 1;
+    double detailColumnPitch = 0;
     std::vector<std::shared_ptr<const Layout>> subreports;
 
     int fieldIndex(const QString &name) const;

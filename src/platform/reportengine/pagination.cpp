@@ -58,10 +58,13 @@ struct Walker {
         return b.visibleIf->eval(scope(row, seq)).truth();
     }
 
-    void accumulate(int row, int seq)
+    // level: the first group level that starts at this row (as changedLevel
+    // gives it).
+    void accumulate(int row, int seq, int level)
     {
         const RowScope s = scope(row, seq);
         for (size_t i = 0; i < L.totals.size(); ++i) {
+            if (L.totals[i].onceGroup >= 0 && level > L.totals[i].onceGroup) continue;
             const Value v = L.totals[i].of->eval(s);
             if (L.totals[i].count) {
                 if (!v.isNull() && (!v.isBool() || v.truth())) tot[i] += Money(1);
@@ -179,9 +182,19 @@ void Pagination::run(const Report &R)
             openPage(row, seq);
         }
     };
+    // Detail rows in columns (label sheets) fill a line left to right; the
+    // line ends when it is full or another band comes.
+    int col = 0;
+    double lineTop = 0, lineHeight = 0;
+    auto endLine = [&] {
+        if (col == 0) return;
+        y = lineTop + lineHeight;
+        col = 0;
+    };
     auto placeBands = [&](BandType type, int group, int row, int seq, double extra) {
         for (const Band &b : L.bands) {
             if (b.type != type || b.group != group || !w.visible(b, row, seq)) continue;
+            endLine();
             ensure(b.height + (b.keepWithNext ? extra : 0), row, seq);
             put(R, b, row, seq, 0, y, w.tot);
             y += b.height;
@@ -201,14 +214,32 @@ void Pagination::run(const Report &R)
             placeBands(BandType::GroupHeader, g, row, seq, w.detailHeight(row, seq));
         }
         // Break first, so a page's totals hold only the rows it shows.
-        ensure(w.detailHeight(row, seq), row, seq);
-        w.accumulate(row, seq);
-        placeBands(BandType::Detail, -1, row, seq, 0);
+        if (L.detailColumns > 1) {
+            if (col == 0) {
+                ensure(w.detailHeight(row, seq), row, seq);
+                lineTop = y;
+                lineHeight = 0;
+            }
+            w.accumulate(row, seq, level);
+            double cy = lineTop;
+            for (const Band &b : L.bands)
+                if (b.type == BandType::Detail && w.visible(b, row, seq)) {
+                    put(R, b, row, seq, col * L.detailColumnPitch, cy, w.tot);
+                    cy += b.height;
+                }
+            lineHeight = std::max(lineHeight, cy - lineTop);
+            if (++col == L.detailColumns) endLine();
+        } else {
+            ensure(w.detailHeight(row, seq), row, seq);
+            w.accumulate(row, seq, level);
+            placeBands(BandType::Detail, -1, row, seq, 0);
+        }
         lastRow = row;
         lastSeq = seq;
     }
     if (!order.empty())
         for (int g = groups - 1; g >= 0; --g) placeBands(BandType::GroupFooter, g, lastRow, lastSeq, 0);
+    endLine();
 
     for (const Band &b : L.bands) {
         if (b.type == BandType::ReportFooter) {
@@ -259,7 +290,7 @@ void Pagination::run(const Report &R)
                         for (const Band &sb : SL.bands)
                             if (sb.type == BandType::GroupHeader && sb.group == g) add(sb, row, seq, false);
                     }
-                    sw.accumulate(row, seq);
+                    sw.accumulate(row, seq, level);
                     for (const Band &sb : SL.bands)
                         if (sb.type == BandType::Detail) add(sb, row, seq, false);
                     sLast = row;

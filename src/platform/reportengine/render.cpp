@@ -93,15 +93,25 @@ void drawBarcode(QPainter &p, const QRectF &r, const Item &item, const QString &
     else if (item.symbology == QLatin1String("code39")) sym->symbology = BARCODE_CODE39;
     else if (item.symbology == QLatin1String("qr")) sym->symbology = BARCODE_QRCODE;
     sym->show_hrt = 0;
+    // The quiet zone a scanner needs is drawn inside the item's rectangle,
+    // so a layout cannot put text too close to the bars.
+    const bool square = sym->symbology == BARCODE_QRCODE;
+    sym->whitespace_width = square ? 4 : 10;
+    sym->whitespace_height = square ? 4 : 0;
     const QByteArray utf8 = data.toUtf8();
     if (ZBarcode_Encode(sym, reinterpret_cast<const unsigned char *>(utf8.constData()), int(utf8.size())) < ZINT_ERROR
         && ZBarcode_Buffer_Vector(sym, 0) < ZINT_ERROR && sym->vector && sym->vector->width > 0) {
-        const double sx = r.width() / sym->vector->width, sy = r.height() / sym->vector->height;
+        double sx = r.width() / sym->vector->width, sy = r.height() / sym->vector->height;
+        QPointF origin = r.topLeft();
+        if (square) {
+            sx = sy = std::min(sx, sy);
+            origin = r.center() - QPointF(sym->vector->width * sx / 2, sym->vector->height * sy / 2);
+        }
         p.save();
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::black);
         for (zint_vector_rect *rc = sym->vector->rectangles; rc; rc = rc->next)
-            p.drawRect(QRectF(r.left() + rc->x * sx, r.top() + rc->y * sy, rc->width * sx, rc->height * sy));
+            p.drawRect(QRectF(origin.x() + rc->x * sx, origin.y() + rc->y * sy, rc->width * sx, rc->height * sy));
         p.restore();
     }
     ZBarcode_Delete(sym);
@@ -115,7 +125,7 @@ void drawText(QPainter &p, const QRectF &r, const Item &item, const QString &tex
         Qt::Alignment a = item.align;
         if (item.font.urdu && a == Qt::AlignLeft) a = Qt::AlignRight;
         p.setPen(item.color);
-        if (drawUrdu(p, r, text, px, a)) return;
+        if (drawUrdu(p, r, text, px, a, item.wrap)) return;
     }
     const QFont f = latinFont(item.font);
     p.setFont(f);

@@ -207,27 +207,21 @@ Value Report::parameter(int number) const
     return m_params[number - 1];
 }
 
-void Report::setTopMargin(double twips)
+void Report::setTopMargin(double mm)
 {
-    m_topTwips = std::max(0.0, twips);
+    m_topMm = std::max(0.0, mm);
     invalidate();
 }
 
-void Report::setBottomMargin(double twips)
+void Report::setBottomMargin(double mm)
 {
-    m_bottomTwips = std::max(0.0, twips);
+    m_bottomMm = std::max(0.0, mm);
     invalidate();
 }
 
-double Report::topMarginMm() const
-{
-    return m_topTwips > 0 ? m_topTwips * 25.4 / 1440.0 : m_layout->marginTop;
-}
+double Report::topMarginMm() const { return m_topMm.value_or(m_layout->marginTop); }
 
-double Report::bottomMarginMm() const
-{
-    return m_bottomTwips > 0 ? m_bottomTwips * 25.4 / 1440.0 : m_layout->marginBottom;
-}
+double Report::bottomMarginMm() const { return m_bottomMm.value_or(m_layout->marginBottom); }
 
 int Report::decimals() const
 {

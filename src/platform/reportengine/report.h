@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <QVector>
 #include <memory>
+#include <optional>
 
 class QPainter;
 class QPagedPaintDevice;
@@ -66,9 +67,12 @@ public:
     bool setParameter(int number, const QVariant &value, QString *error = nullptr);
     Value parameter(int number) const;
 
-    // 6. Top and bottom margins in twips (1/1440 inch); 0 keeps the layout's.
-    void setTopMargin(double twips);
-    void setBottomMargin(double twips);
+    // 6. Top and bottom margins in millimetres, the unit the configuration
+    // stores them in (a shop owner measures paper with a ruler, not in
+    // twips). Once set, a margin holds even when it is 0; until then the
+    // layout's own applies. Negative values count as 0.
+    void setTopMargin(double mm);
+    void setBottomMargin(double mm);
 
     // 7. Prints the whole report once, without a dialog, to the printer
     // chosen with Default Printer (settings "Printing"/"DefaultPrinter"),
@@ -109,7 +113,7 @@ private:
     std::vector<Value> m_params;
     QString m_title;
     bool m_titleSet = false;
-    double m_topTwips = 0, m_bottomTwips = 0;
+    std::optional<double> m_topMm, m_bottomMm;
     std::vector<std::unique_ptr<Report>> m_subs;
     mutable std::vector<int> m_order;
     mutable bool m_orderValid = false;

@@ -1,6 +1,7 @@
 #include "platform/reportengine/urdu.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
 #include <QRawFont>
@@ -109,52 +110,153 @@ std::vector<Run> visualRuns(const QString &text)
 
 } // namespace
 
-bool drawUrdu(QPainter &painter, const QRectF &rect, const QString &text, double pixelSize, Qt::Alignment align)
+namespace {
+
+// A run of Nastaliq glyphs, or a run of Latin letters, which the Nastaliq
+// font does not carry and which are drawn in the report's Latin face.
+struct Segment {
+    bool latin = false;
+    QString text;
+    QVector<quint32> glyphs;
+    QVector<QPointF> positions; // from the segment's start
+    double x = 0, width = 0;
+};
+
+struct ShapedLine {
+    std::vector<Segment> segments;
+    double width = 0;
+};
+
+QFont latinFace(double pixelSize)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    // Latin letters of the same em stand taller than Nastaliq's.
+    font.setPixelSize(qMax(1, qRound(pixelSize * 0.8)));
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(false);
+    return font;
+}
+
+bool nastaliqCarries(const NastaliqFont &f, const QString &text)
+{
+    for (const QChar c : text)
+        if (!c.isSpace() && !f.raw.supportsCharacter(c)) return false;
+    return true;
+}
+
+ShapedLine shape(const NastaliqFont &f, const QString &text, double pixelSize)
+{
+    const double k = pixelSize / f.upem;
+    ShapedLine line;
+    double pen = 0;
+    for (const Run &run : visualRuns(text)) {
+        Segment seg;
+        seg.x = pen;
+        if (run.ltr && !nastaliqCarries(f, run.text)) {
+            seg.latin = true;
+            seg.text = run.text;
+            seg.width = QFontMetricsF(latinFace(pixelSize)).horizontalAdvance(run.text);
+        } else {
+            hb_buffer_t *buf = hb_buffer_create();
+            hb_buffer_add_utf16(buf, reinterpret_cast<const uint16_t *>(run.text.utf16()), int(run.text.size()), 0,
+                                int(run.text.size()));
+            hb_buffer_set_direction(buf, run.ltr ? HB_DIRECTION_LTR : HB_DIRECTION_RTL);
+            hb_buffer_set_script(buf, HB_SCRIPT_ARABIC);
+            hb_buffer_set_language(buf, hb_language_from_string("ur", -1));
+            hb_shape(f.hb, buf, nullptr, 0);
+            unsigned n = 0;
+            const hb_glyph_info_t *info = hb_buffer_get_glyph_infos(buf, &n);
+            const hb_glyph_position_t *pos = hb_buffer_get_glyph_positions(buf, &n);
+            double advance = 0;
+            for (unsigned g = 0; g < n; ++g) {
+                seg.glyphs << info[g].codepoint;
+                seg.positions << QPointF(advance + pos[g].x_offset * k, -pos[g].y_offset * k);
+                advance += pos[g].x_advance * k;
+            }
+            hb_buffer_destroy(buf);
+            seg.width = advance;
+        }
+        pen += seg.width;
+        line.segments.push_back(std::move(seg));
+    }
+    line.width = pen;
+    return line;
+}
+
+void drawLine(QPainter &painter, const NastaliqFont &f, const ShapedLine &line, const QRectF &rect, double baseline,
+              double pixelSize, Qt::Alignment align)
+{
+    double x = rect.left();
+    if ((align & Qt::AlignRight) || line.width > rect.width()) x = rect.right() - line.width;
+    else if (align & Qt::AlignHCenter) x = rect.center().x() - line.width / 2;
+    QRawFont raw = f.raw;
+    raw.setPixelSize(pixelSize);
+    for (const Segment &seg : line.segments) {
+        if (seg.latin) {
+            painter.setFont(latinFace(pixelSize));
+            painter.drawText(QPointF(x + seg.x, baseline), seg.text);
+        } else if (!seg.glyphs.isEmpty()) {
+            QGlyphRun glyphRun;
+            glyphRun.setRawFont(raw);
+            glyphRun.setGlyphIndexes(seg.glyphs);
+            glyphRun.setPositions(seg.positions);
+            painter.drawGlyphRun(QPointF(x + seg.x, baseline), glyphRun);
+        }
+    }
+}
+
+// Breaks the text at blanks into lines no wider than the width; a word
+// wider than the line stands alone (and is cut when drawn).
+QStringList breakLines(const NastaliqFont &f, const QString &text, double pixelSize, double width)
+{
+    QStringList lines;
+    QString current;
+    for (const QString &word : text.simplified().split(u' ', Qt::SkipEmptyParts)) {
+        const QString candidate = current.isEmpty() ? word : current + u' ' + word;
+        if (!current.isEmpty() && shape(f, candidate, pixelSize).width > width) {
+            lines << current;
+            current = word;
+        } else {
+            current = candidate;
+        }
+    }
+    if (!current.isEmpty()) lines << current;
+    return lines;
+}
+
+} // namespace
+
+bool drawUrdu(QPainter &painter, const QRectF &rect, const QString &text, double pixelSize, Qt::Alignment align, bool wrap)
 {
     const NastaliqFont *f = nastaliq();
     if (!f) return false;
     const double k = pixelSize / f->upem;
-    QVector<quint32> glyphs;
-    QVector<QPointF> positions;
-    double pen = 0;
-    for (const Run &run : visualRuns(text)) {
-        hb_buffer_t *buf = hb_buffer_create();
-        hb_buffer_add_utf16(buf, reinterpret_cast<const uint16_t *>(run.text.utf16()), int(run.text.size()), 0,
-                            int(run.text.size()));
-        hb_buffer_set_direction(buf, run.ltr ? HB_DIRECTION_LTR : HB_DIRECTION_RTL);
-        hb_buffer_set_script(buf, HB_SCRIPT_ARABIC);
-        hb_buffer_set_language(buf, hb_language_from_string("ur", -1));
-        hb_shape(f->hb, buf, nullptr, 0);
-        unsigned n = 0;
-        const hb_glyph_info_t *info = hb_buffer_get_glyph_infos(buf, &n);
-        const hb_glyph_position_t *pos = hb_buffer_get_glyph_positions(buf, &n);
-        for (unsigned g = 0; g < n; ++g) {
-            glyphs << info[g].codepoint;
-            positions << QPointF(pen + pos[g].x_offset * k, -pos[g].y_offset * k);
-            pen += pos[g].x_advance * k;
-        }
-        hb_buffer_destroy(buf);
-    }
-    if (glyphs.isEmpty()) return true;
-    const double width = pen;
-    double x = rect.left();
-    if ((align & Qt::AlignRight) || width > rect.width()) x = rect.right() - width;
-    else if (align & Qt::AlignHCenter) x = rect.center().x() - width / 2;
-    // Nastaliq stands tall: centre its ascender-to-descender box on the
-    // rectangle's middle.
     const double asc = f->ascender * k, desc = f->descender * k;
-    const double baseline = rect.center().y() + (asc - desc) / 2 - (asc + desc) * 0.12;
-    QRawFont raw = f->raw;
-    raw.setPixelSize(pixelSize);
-    QGlyphRun glyphRun;
-    glyphRun.setRawFont(raw);
-    glyphRun.setGlyphIndexes(glyphs);
-    glyphRun.setPositions(positions);
     painter.save();
-    // Clipped to the item's width (a long name loses its end, on the left);
-    // the height is left some room, as Nastaliq rises and falls steeply.
-    painter.setClipRect(rect.adjusted(0, -rect.height() * 0.6, 0, rect.height() * 0.4), Qt::IntersectClip);
-    painter.drawGlyphRun(QPointF(x, baseline), glyphRun);
+    if (!wrap) {
+        // Nastaliq stands tall: centre its ascender-to-descender box on the
+        // rectangle's middle. A long name loses its end, on the left, at the
+        // item's edge; elsewhere the clip leaves room, as Nastaliq rises and
+        // falls steeply and the stroke of an initial kaf or gaf reaches out
+        // beyond the start of its word, on the right.
+        const double baseline = rect.center().y() + (asc - desc) / 2 - (asc + desc) * 0.12;
+        const ShapedLine line = shape(*f, text, pixelSize);
+        const double leftRoom = line.width > rect.width() ? 0 : pixelSize * 0.5;
+        painter.setClipRect(rect.adjusted(-leftRoom, -rect.height() * 0.6, pixelSize * 0.6, rect.height() * 0.4),
+                            Qt::IntersectClip);
+        drawLine(painter, *f, line, rect, baseline, pixelSize, align);
+    } else {
+        // Lines closer than the font's full extent, which allows for marks
+        // far above and below that few words carry.
+        const double pitch = pixelSize * kWrappedLinePitch;
+        painter.setClipRect(rect.adjusted(0, 0, pixelSize * 0.6, 0), Qt::IntersectClip);
+        double baseline = rect.top() + pitch * 0.72;
+        for (const QString &l : breakLines(*f, text, pixelSize, rect.width())) {
+            if (baseline - pitch * 0.72 >= rect.bottom()) break;
+            drawLine(painter, *f, shape(*f, l, pixelSize), rect, baseline, pixelSize, align);
+            baseline += pitch;
+        }
+    }
     painter.restore();
     return true;
 }

@@ -13,8 +13,13 @@ namespace reportengine {
 bool hasArabicScript(const QString &text);
 
 // Draws the text right to left (digits and Latin runs inside it left to
-// right) in the rectangle, with the font's em at pixelSize painter units.
-// Returns false when the Nastaliq font is not installed.
-bool drawUrdu(QPainter &painter, const QRectF &rect, const QString &text, double pixelSize, Qt::Alignment align);
+// right) in the rectangle, with the font's em at pixelSize painter units:
+// on one line centred on the rectangle's middle, or wrapped at blanks from
+// its top. Returns false when the Nastaliq font is not installed.
+bool drawUrdu(QPainter &painter, const QRectF &rect, const QString &text, double pixelSize, Qt::Alignment align,
+              bool wrap = false);
+
+// Distance between wrapped Urdu lines, in ems.
+inline constexpr double kWrappedLinePitch = 1.9;
 
 } // namespace reportengine

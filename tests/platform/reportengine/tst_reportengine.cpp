@@ -56,6 +56,10 @@ private slots:
     void pageBreakRepeatsHeaderAndTotalsAreExact();
     void badInputStillPrints();
     void urduIsShapedRightToLeft();
+    void urduKeepsLatinLettersAndWraps();
+    void marginsAreMillimetresAndHoldAtZero_data();
+    void marginsAreMillimetresAndHoldAtZero();
+    void detailColumnsFillAcrossThenDown();
     void printNowWithoutPrinterWritesPdf();
     void printNowFailureIsReported();
 };
@@ -85,6 +89,14 @@ void TestReportEngine::loadRefusesBrokenLayouts_data()
     QTest::newRow("picture of a text") << QString(ok).replace(QStringLiteral("\"kind\": \"picture\", \"at\": [100, 0, 10, 5], \"field\": \"Logo\""),
                                                               QStringLiteral("\"kind\": \"picture\", \"at\": [100, 0, 10, 5], \"field\": \"Name\""))
                                        << QStringLiteral("is not a picture");
+    QTest::newRow("columns outside the detail") << QString(ok).replace(QStringLiteral("{\"type\": \"pageHeader\", \"height\": 20,"),
+                                                                     QStringLiteral("{\"type\": \"pageHeader\", \"height\": 20, \"columns\": {\"count\": 2, \"pitch\": 90},"))
+                                                << QStringLiteral("only detail bands stand in columns");
+    QTest::newRow("columns without a pitch") << QString(ok).replace(QStringLiteral("{\"type\": \"detail\","),
+                                                                  QStringLiteral("{\"type\": \"detail\", \"columns\": {\"count\": 3},"))
+                                             << QStringLiteral("columns need a count of 1 or more and a pitch");
+    QTest::newRow("once per an undeclared group") << QString(ok).replace(QStringLiteral("\"reset\": \"page\""), QStringLiteral("\"once\": \"Bill\""))
+                                                  << QStringLiteral("group \"Bill\" is not declared");
     QTest::newRow("other name") << QString(ok).replace(QStringLiteral("\"name\": \"tst_listing\""), QStringLiteral("\"name\": \"other\""))
                                 << QStringLiteral("calls itself \"other\"");
 }
@@ -229,6 +241,120 @@ void TestReportEngine::urduIsShapedRightToLeft()
     QVERIFY(inkIn(150, 180) > 50);
     QCOMPARE(inkIn(120, 135), 0);
     img.save(dir.filePath(QStringLiteral("urdu.png")));
+}
+
+// Rows of dark pixels on a page image within a region (mm), as mm from the
+// page's top: the first and the last, -1 for none.
+std::pair<double, double> inkRows(const QImage &img, double dpi, const QRectF &mm = QRectF(0, 0, 210, 297))
+{
+    const double px = dpi / 25.4;
+    double first = -1, last = -1;
+    for (int y = int(mm.top() * px); y < int(mm.bottom() * px) && y < img.height(); ++y)
+        for (int x = int(mm.left() * px); x < int(mm.right() * px) && x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 128) {
+                if (first < 0) first = y / px;
+                last = y / px;
+                break;
+            }
+    return {first, last};
+}
+
+void TestReportEngine::urduKeepsLatinLettersAndWraps()
+{
+    // The Nastaliq font has no Latin letters: they are drawn in the Latin
+    // face, where pdftotext reads them back.
+    QTemporaryDir dir;
+    auto r = listing();
+    r->setRows({{1, QStringLiteral("Latin"), 1, QVariant(), QStringLiteral("مزدوری (OP) بلاک C")}});
+    const QString text = printToText(*r, dir);
+    QVERIFY2(text.contains(QLatin1String("OP")) && text.contains(QLatin1String("C")), qPrintable(text));
+
+    // An initial kaf's stroke reaches beyond the start of its word, on the
+    // right of a right-aligned item: it is drawn, not cut at the item's edge.
+    r->setRows({{1, QStringLiteral("Latin"), 1, QVariant(), QStringLiteral("کھاتہ")}});
+    QImage img = r->pageImage(0, 300);
+    const double px = 300 / 25.4;
+    int beyond = 0;
+    for (int y = int(20 * px); y < int(40 * px); ++y)
+        for (int x = int((10 + 180.05) * px); x < int((10 + 182) * px); ++x)
+            if (qGray(img.pixel(x, y)) < 128) ++beyond;
+    QVERIFY(beyond > 0);
+
+    // A wrapped Urdu text breaks at blanks into lines from the item's top;
+    // unwrapped, the same text keeps to one line (cut at its left).
+    auto tall = [](bool wrap) {
+        QByteArray json = listingLayout(22).replace("\"at\": [120, 0, 60, 5], \"field\": \"Urdu\", \"align\": \"right\"",
+                                                    "\"at\": [120, 0, 60, 20], \"field\": \"Urdu\", \"align\": \"right\"");
+        if (wrap) json.replace("\"field\": \"Urdu\", \"align\": \"right\"", "\"field\": \"Urdu\", \"align\": \"right\", \"wrap\": true");
+        auto rep = std::make_unique<Report>(Layout::fromJson(json, QStringLiteral("tst_listing")));
+        rep->setRows({{1, QStringLiteral("Latin"), 1, QVariant(), QStringList(8, QStringLiteral("پاکستان")).join(u' ')}});
+        return inkRows(rep->pageImage(0, 150), 150, QRectF(130, 22, 60, 30));
+    };
+    const auto one = tall(false), lines = tall(true);
+    QVERIFY2(one.first > 0 && one.second - one.first < 8, qPrintable(QStringLiteral("%1..%2").arg(one.first).arg(one.second)));
+    QVERIFY2(lines.first >= 29.5 && lines.second - lines.first > 10 && lines.second < 50.5,
+             qPrintable(QStringLiteral("%1..%2").arg(lines.first).arg(lines.second)));
+}
+
+void TestReportEngine::marginsAreMillimetresAndHoldAtZero_data()
+{
+    QTest::addColumn<QVariant>("top");
+    QTest::addColumn<QVariant>("bottom");
+    QTest::addColumn<double>("firstInk"); // mm from the top, within 3 mm
+    QTest::addColumn<double>("lastInk");  // where the page footer ends
+    QTest::newRow("the layout's own") << QVariant() << QVariant() << 10.0 << 287.0;
+    QTest::newRow("40 and 60 mm") << QVariant(40) << QVariant(60.5) << 40.0 << 236.5;
+    QTest::newRow("0 holds") << QVariant(0) << QVariant(0) << 0.0 << 297.0;
+    QTest::newRow("negative counts as 0") << QVariant(-5) << QVariant(-1) << 0.0 << 297.0;
+}
+
+void TestReportEngine::marginsAreMillimetresAndHoldAtZero()
+{
+    QFETCH(QVariant, top);
+    QFETCH(QVariant, bottom);
+    QFETCH(double, firstInk);
+    QFETCH(double, lastInk);
+    auto r = listing();
+    r->setRows({{1, QStringLiteral("One"), 5}});
+    r->setParameter(1, QStringLiteral("Company"));
+    if (top.isValid()) r->setTopMargin(top.toDouble());
+    if (bottom.isValid()) r->setBottomMargin(bottom.toDouble());
+    const auto [first, last] = inkRows(r->pageImage(0, 100), 100);
+    QVERIFY2(first >= firstInk && first < firstInk + 3, qPrintable(QString::number(first)));
+    // The footer's text stands in the upper part of its 8 mm band.
+    QVERIFY2(last <= lastInk - 2 && last > lastInk - 6, qPrintable(QString::number(last)));
+}
+
+void TestReportEngine::detailColumnsFillAcrossThenDown()
+{
+    // Labels three across, 90 mm deep: a page of 277 mm holds three lines,
+    // nine labels; the tenth starts the next page. A group footer and the
+    // report footer end a short line and stand below it.
+    const QByteArray json = R"({"name": "tst_labels", "page": {"size": "A4", "margins": [10, 10, 10, 10]},
+        "fields": [["Code", "text", 10], ["Group", "int32"]], "parameters": [],
+        "groups": [["G", "{Group}"]], "totals": [{"name": "N", "count": "{Code}", "reset": "G"}],
+        "bands": [
+          {"type": "detail", "height": 90, "columns": {"count": 3, "pitch": 63},
+           "items": [{"kind": "field", "at": [0, 0, 60, 6], "field": "Code"}]},
+          {"type": "groupFooter", "group": "G", "height": 6,
+           "items": [{"kind": "expr", "at": [0, 0, 100, 6], "expr": "\"Labels in group: \" & {#N}"}]}]})";
+    Report r(Layout::fromJson(json, QStringLiteral("tst_labels")));
+    Rows rows;
+    for (int i = 1; i <= 10; ++i) rows.append({QStringLiteral("L%1").arg(i), 1});
+    r.setRows(rows);
+    QCOMPARE(r.pageCount(), 2);
+    QTemporaryDir dir;
+    const QString p1 = printToText(r, dir, 1), p2 = printToText(r, dir, 2);
+    QVERIFY2(p1.contains(QRegularExpression(QStringLiteral("L1\\s+L2\\s+L3\\s+L4\\s+L5\\s+L6\\s+L7\\s+L8\\s+L9"))), qPrintable(p1));
+    QVERIFY(p1.contains(QRegularExpression(QStringLiteral("L1 +L2 +L3\\n"))));
+    QVERIFY2(p2.contains(QRegularExpression(QStringLiteral("L10\\s*\\n\\s*Labels in group: 10"))), qPrintable(p2));
+
+    // A new group starts a new line.
+    rows = {{QStringLiteral("A1"), 1}, {QStringLiteral("A2"), 1}, {QStringLiteral("B1"), 2}};
+    r.setRows(rows);
+    const QString t = printToText(r, dir, 1);
+    QVERIFY2(t.contains(QRegularExpression(QStringLiteral("A1 +A2\\s*\\n\\s*Labels in group: 2\\s*\\n\\s*B1\\s*\\n\\s*Labels in group: 1"))),
+             qPrintable(t));
 }
 
 void TestReportEngine::printNowWithoutPrinterWritesPdf()
