@@ -19,3 +19,7 @@ if TAVO_PG_OPTIONS="-c shared_buffers=512MB -c work_mem=64MB -c max_wal_size=4GB
 else
   echo "PostgreSQL server not installed: its benchmark is skipped"
 fi
+
+echo "================ shell start-up benchmark ================"
+cmake --build "$TAVO_BUILD" --target bench_shell
+"$TAVO_BUILD/bin/bench_shell"

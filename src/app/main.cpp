@@ -1,33 +1,23 @@
-// Start-up of the program: for now it opens (or creates, or upgrades) the
-// database on the embedded default and shows the main window.
-#include "platform/db/connection.h"
-#include "platform/widgets/messagebox.h"
-#include "shell/core/schema.h"
+// The program Tavo: every subsystem registers its windows, then the shell's
+// start-up hands over to the login component and the event loop runs.
+#include "shell/dispatch.h"
+#include "shell/startup.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QMainWindow>
-#include <QStandardPaths>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tavo"));
-    QApplication::setApplicationDisplayName(widgets::applicationTitle());
+    shell::prepareApplication();
 
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(dir);
-    try {
-        db::gConnection.open(db::ConnectionProfile::sqlite(QDir(dir).filePath(QStringLiteral("tavo.db"))));
-        shell::schema::prepareDatabase(db::gConnection);
-    } catch (const db::Error &e) {
-        widgets::msgBox(QStringLiteral(" Connection Cann't Established with the DB Server.") + u'\n' + e.message());
+    shell::registerShellWindows();
+
+    if (!shell::StartUp()) {
+        shell::EndProgramObjects();
         return 1;
     }
-    QMainWindow w;
-    w.setWindowTitle(widgets::applicationTitle());
-    w.showMaximized();
     const int rc = app.exec();
-    db::gConnection.close();
+    shell::EndProgramObjects();
     return rc;
 }

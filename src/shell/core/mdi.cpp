@@ -22,6 +22,8 @@ QMdiSubWindow *showChild(QWidget *window)
     if (QMdiArea *a = area().data()) {
         QMdiSubWindow *sub = a->addSubWindow(window);
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        // A window that closes itself takes its frame with it.
+        QObject::connect(window, &QObject::destroyed, sub, &QObject::deleteLater);
         window->show();
         sub->show();
         return sub;

@@ -1,0 +1,591 @@
+#include "platform/login/dialogs.h"
+
+#include "platform/login/profile.h"
+#include "platform/widgets/keyfilters.h"
+#include "platform/widgets/messagebox.h"
+
+#include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace login {
+namespace {
+const QString kLoginTitle = QStringLiteral("Login");
+
+QLineEdit *box(QWidget *parent, const char *name, bool secret = false)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    if (secret)
+        e->setEchoMode(QLineEdit::Password);
+    e->setMinimumWidth(220);
+    return e;
+}
+
+QPushButton *button(QDialogButtonBox *bb, const char *name, const QString &text, QDialogButtonBox::ButtonRole role)
+{
+    QPushButton *b = bb->addButton(text, role);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+QLabel *errorLabel(QWidget *parent)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QStringLiteral("lbl_Error"));
+    l->setWordWrap(true);
+    l->setStyleSheet(QStringLiteral("color: #a00000;"));
+    l->hide();
+    return l;
+}
+
+// Stops at a database error with a message instead of ending the window.
+template <typename F>
+bool guarded(F &&f)
+{
+    try {
+        f();
+        return true;
+    } catch (const db::Error &e) {
+        widgets::msgBox(e.message(), widgets::Buttons::Ok, widgets::Icon::Critical, QStringLiteral("Error occured"));
+        return false;
+    }
+}
+} // namespace
+
+bool wantsPassword(const QString &m)
+{
+    return m.contains(QLatin1String("no password supplied"), Qt::CaseInsensitive)
+        || m.contains(QLatin1String("password authentication failed"), Qt::CaseInsensitive)
+        || m.contains(QLatin1String("fe_sendauth"), Qt::CaseInsensitive);
+}
+
+// ---------------------------------------------------------------- connection
+
+ConnectionDialog::ConnectionDialog(const db::ConnectionProfile &p, const QString &error, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frm_Connection"));
+    setWindowTitle(QStringLiteral("Database Connection"));
+    auto *layout = new QVBoxLayout(this);
+    auto *intro = new QLabel(QStringLiteral("Where is the database of the books?"), this);
+    layout->addWidget(intro);
+
+    m_sqlite = new QRadioButton(QStringLiteral("&SQLite database file on this workstation"), this);
+    m_sqlite->setObjectName(QStringLiteral("opt_SQLite"));
+    m_postgres = new QRadioButton(QStringLiteral("&PostgreSQL server shared by several workstations"), this);
+    m_postgres->setObjectName(QStringLiteral("opt_PostgreSQL"));
+    layout->addWidget(m_sqlite);
+
+    auto *fileRow = new QHBoxLayout;
+    m_file = box(this, "txt_File");
+    m_browse = new QPushButton(QStringLiteral("&Browse..."), this);
+    m_browse->setObjectName(QStringLiteral("cmd_Browse"));
+    fileRow->addSpacing(24);
+    fileRow->addWidget(new QLabel(QStringLiteral("File :"), this));
+    fileRow->addWidget(m_file, 1);
+    fileRow->addWidget(m_browse);
+    layout->addLayout(fileRow);
+    layout->addWidget(m_postgres);
+
+    auto *form = new QFormLayout;
+    form->setContentsMargins(24, 0, 0, 0);
+    m_host = box(this, "txt_Host");
+    m_port = box(this, "txt_Port");
+    widgets::installKeyFilter(m_port, widgets::KeyFilter::Digits);
+    m_port->setMaxLength(5);
+    m_database = box(this, "txt_Database");
+    m_user = box(this, "txt_User");
+    form->addRow(QStringLiteral("Host :"), m_host);
+    form->addRow(QStringLiteral("Port :"), m_port);
+    form->addRow(QStringLiteral("Database :"), m_database);
+    form->addRow(QStringLiteral("User :"), m_user);
+    layout->addLayout(form);
+    auto *note = new QLabel(QStringLiteral("The server's password is asked for when it is needed, or read from "
+                                           "PostgreSQL's own password file; Tavo never stores it."),
+                            this);
+    note->setWordWrap(true);
+    note->setStyleSheet(QStringLiteral("color: #505050;"));
+    layout->addWidget(note);
+
+    m_error = errorLabel(this);
+    layout->addWidget(m_error);
+    if (!error.isEmpty()) {
+        m_error->setText(QStringLiteral("The database could not be opened:\n") + error);
+        m_error->show();
+    }
+
+    auto *bb = new QDialogButtonBox(this);
+    QPushButton *connectButton = button(bb, "cmd_Connect", QStringLiteral("&Connect"), QDialogButtonBox::AcceptRole);
+    button(bb, "cmd_Cancel", QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    connectButton->setDefault(true);
+    layout->addWidget(bb);
+    connect(bb, &QDialogButtonBox::accepted, this, &ConnectionDialog::tryAccept);
+    connect(bb, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_sqlite, &QRadioButton::toggled, this, &ConnectionDialog::engineChanged);
+    connect(m_browse, &QPushButton::clicked, this, [this] {
+        const QString f = QFileDialog::getSaveFileName(this, QStringLiteral("Database File"), m_file->text(),
+                                                       QStringLiteral("Tavo databases (*.db);;All files (*)"), nullptr,
+                                                       QFileDialog::DontConfirmOverwrite);
+        if (!f.isEmpty())
+            m_file->setText(f);
+    });
+
+    const db::ConnectionProfile def = defaultProfile();
+    m_file->setText(p.engine == db::Engine::SQLite ? p.file : def.file);
+    m_host->setText(p.engine == db::Engine::PostgreSQL ? p.host : QStringLiteral("localhost"));
+    m_port->setText(QString::number(p.engine == db::Engine::PostgreSQL ? p.port : 5432));
+    m_database->setText(p.engine == db::Engine::PostgreSQL ? p.database : QStringLiteral("tavo"));
+    m_user->setText(p.engine == db::Engine::PostgreSQL ? p.user : QString());
+    (p.engine == db::Engine::SQLite ? m_sqlite : m_postgres)->setChecked(true);
+    engineChanged();
+}
+
+void ConnectionDialog::engineChanged()
+{
+    const bool lite = m_sqlite->isChecked();
+    m_file->setEnabled(lite);
+    m_browse->setEnabled(lite);
+    for (QLineEdit *e : {m_host, m_port, m_database, m_user})
+        e->setEnabled(!lite);
+}
+
+db::ConnectionProfile ConnectionDialog::profile() const
+{
+    if (m_sqlite->isChecked())
+        return db::ConnectionProfile::sqlite(m_file->text().trimmed());
+    return db::ConnectionProfile::postgres(m_host->text().trimmed(), m_port->text().toInt(), m_database->text().trimmed(),
+                                           m_user->text().trimmed());
+}
+
+void ConnectionDialog::tryAccept()
+{
+    const db::ConnectionProfile p = profile();
+    QString missing;
+    if (p.engine == db::Engine::SQLite && p.file.isEmpty())
+        missing = QStringLiteral("Please name the database file.");
+    else if (p.engine == db::Engine::PostgreSQL && (p.host.isEmpty() || p.database.isEmpty() || p.user.isEmpty()))
+        missing = QStringLiteral("Please give the host, the database and the user.");
+    else if (p.engine == db::Engine::PostgreSQL && (p.port <= 0 || p.port > 65535))
+        missing = QStringLiteral("The port is a number from 1 to 65535.");
+    if (!missing.isEmpty()) {
+        m_error->setText(missing);
+        m_error->show();
+        return;
+    }
+    accept();
+}
+
+ServerPasswordDialog::ServerPasswordDialog(const db::ConnectionProfile &p, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frm_ServerPassword"));
+    setWindowTitle(QStringLiteral("Database Password"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("The server %1 asks for the password of the user %2.")
+                                     .arg(p.serverName(), p.user),
+                                 this));
+    m_password = box(this, "txt_Password", true);
+    layout->addWidget(m_password);
+    auto *bb = new QDialogButtonBox(this);
+    button(bb, "cmd_OK", QStringLiteral("&OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    button(bb, "cmd_Cancel", QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    layout->addWidget(bb);
+    connect(bb, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(bb, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+QString ServerPasswordDialog::password() const { return m_password->text(); }
+
+// ---------------------------------------------------------------- log-in
+
+LoginDialog::LoginDialog(LoginManager &manager) : m_manager(manager)
+{
+    setObjectName(QStringLiteral("frm_Login"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(10);
+    auto *heading = new QLabel(QStringLiteral("Kessan M"), this);
+    heading->setObjectName(QStringLiteral("lbl_Heading"));
+    QFont hf = heading->font();
+    hf.setPointSizeF(hf.pointSizeF() * 1.8);
+    hf.setBold(true);
+    heading->setFont(hf);
+    heading->setStyleSheet(QStringLiteral("color: #1f3f6f;"));
+    layout->addWidget(heading);
+    m_server = new QLabel(this);
+    m_server->setObjectName(QStringLiteral("lbl_Server"));
+    m_server->setWordWrap(true);
+    m_server->setStyleSheet(QStringLiteral("color: #505050;"));
+    layout->addWidget(m_server);
+    m_hint = new QLabel(this);
+    m_hint->setObjectName(QStringLiteral("lbl_Hint"));
+    m_hint->setWordWrap(true);
+    m_hint->setStyleSheet(QStringLiteral("background: #fff6d5; border: 1px solid #e0c870; padding: 6px;"));
+    layout->addWidget(m_hint);
+
+    auto *form = new QFormLayout;
+    m_name = box(this, "txt_LoginName");
+    m_name->setMaxLength(50);
+    m_password = box(this, "txt_Password", true);
+    m_password->setMaxLength(150);
+    form->addRow(QStringLiteral("&Login Name :"), m_name);
+    form->addRow(QStringLiteral("&Password :"), m_password);
+    layout->addLayout(form);
+
+    auto *bb = new QDialogButtonBox(this);
+    QPushButton *ok = button(bb, "cmd_Login", QStringLiteral("&Login"), QDialogButtonBox::AcceptRole);
+    QPushButton *database = button(bb, "cmd_Database", QStringLiteral("&Database..."), QDialogButtonBox::ActionRole);
+    button(bb, "cmd_Exit", QStringLiteral("E&xit"), QDialogButtonBox::RejectRole);
+    ok->setDefault(true);
+    layout->addWidget(bb);
+    connect(bb, &QDialogButtonBox::accepted, this, &LoginDialog::tryLogin);
+    connect(bb, &QDialogButtonBox::rejected, this, &LoginDialog::reject);
+    connect(database, &QPushButton::clicked, this, &LoginDialog::changeDatabase);
+    setMinimumWidth(420);
+}
+
+void LoginDialog::prepare()
+{
+    m_done = false;
+    setWindowTitle((m_manager.applicationTitle().isEmpty() ? widgets::applicationTitle() : m_manager.applicationTitle())
+                   + QStringLiteral(" - Login"));
+    m_server->setText(QStringLiteral("Database : ") + m_manager.ServerName());
+    bool first = false;
+    try {
+        first = m_manager.isFirstStart();
+    } catch (const db::Error &) {
+    }
+    m_hint->setText(QStringLiteral("First start: log in as ADMINISTRATOR and choose the administrator's password."));
+    m_hint->setVisible(first);
+    m_password->clear();
+    (m_name->text().isEmpty() ? m_name : m_password)->setFocus();
+}
+
+void LoginDialog::tryLogin()
+{
+    if (m_name->text().trimmed().isEmpty()) {
+        widgets::msgBox(QStringLiteral("Please enter the login name."), widgets::Buttons::Ok, widgets::Icon::Information,
+                        kLoginTitle);
+        m_name->setFocus();
+        return;
+    }
+    LoginCheck who;
+    if (!guarded([&] { who = m_manager.checkLogin(m_name->text(), m_password->text()); }))
+        return;
+    if (who.result == LoginCheck::NeedsPassword) {
+        SetPasswordDialog set(m_name->text().trimmed().toUpper(),
+                              QStringLiteral("The login %1 has no password yet. Choose its password; you will log in "
+                                             "with it from now on.")
+                                  .arg(m_name->text().trimmed().toUpper()),
+                              this);
+        if (set.exec() != QDialog::Accepted)
+            return;
+        if (!guarded([&] { m_manager.setPassword(who.loginId, set.password()); }))
+            return;
+        who.result = LoginCheck::Ok;
+    }
+    if (who.result != LoginCheck::Ok) {
+        widgets::msgBox(QStringLiteral("The login name or the password is not correct."), widgets::Buttons::Ok,
+                        widgets::Icon::Critical, kLoginTitle);
+        m_password->clear();
+        m_password->setFocus();
+        return;
+    }
+    m_done = true;
+    m_password->clear();
+    // The main window shows before this form goes, so the program never
+    // stands without a window.
+    m_manager.loginSucceeded(who);
+    accept();
+}
+
+void LoginDialog::changeDatabase()
+{
+    ConnectionDialog dlg(db::gConnection.isOpen() ? db::gConnection.profile() : storedProfile(), QString(), this);
+    while (dlg.exec() == QDialog::Accepted) {
+        try {
+            m_manager.switchDatabase(dlg.profile());
+            prepare();
+            return;
+        } catch (const db::Error &e) {
+            widgets::msgBox(QStringLiteral("The database could not be opened:\n") + e.message(), widgets::Buttons::Ok,
+                            widgets::Icon::Critical, QStringLiteral("Database Connection"));
+        }
+    }
+}
+
+void LoginDialog::reject()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    QDialog::reject();
+    m_manager.loginAbandoned();
+}
+
+void LoginDialog::closeEvent(QCloseEvent *e)
+{
+    // The close box gives up like Exit.
+    if (!m_done) {
+        e->ignore();
+        reject();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
+// ---------------------------------------------------------------- passwords
+
+SetPasswordDialog::SetPasswordDialog(const QString &loginName, const QString &prompt, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frm_SetPassword"));
+    setWindowTitle(QStringLiteral("Set Password - ") + loginName);
+    auto *layout = new QVBoxLayout(this);
+    auto *text = new QLabel(prompt, this);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    auto *form = new QFormLayout;
+    m_new = box(this, "txt_NewPassword", true);
+    m_confirm = box(this, "txt_ConfirmPassword", true);
+    m_new->setMaxLength(150);
+    m_confirm->setMaxLength(150);
+    form->addRow(QStringLiteral("&New Password :"), m_new);
+    form->addRow(QStringLiteral("&Confirm :"), m_confirm);
+    layout->addLayout(form);
+    auto *bb = new QDialogButtonBox(this);
+    button(bb, "cmd_OK", QStringLiteral("&Save"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    button(bb, "cmd_Cancel", QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    layout->addWidget(bb);
+    connect(bb, &QDialogButtonBox::accepted, this, &SetPasswordDialog::tryAccept);
+    connect(bb, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+QString SetPasswordDialog::password() const { return m_new->text(); }
+
+namespace {
+// The checks of a new password typed twice; empty when it will do.
+QString newPasswordProblem(const QString &password, const QString &again)
+{
+    if (password.isEmpty())
+        return QStringLiteral("The password may not be empty.");
+    if (password != again)
+        return QStringLiteral("The two passwords are not the same.");
+    return QString();
+}
+} // namespace
+
+void SetPasswordDialog::tryAccept()
+{
+    const QString problem = newPasswordProblem(m_new->text(), m_confirm->text());
+    if (!problem.isEmpty()) {
+        widgets::msgBox(problem, widgets::Buttons::Ok, widgets::Icon::Information, windowTitle());
+        m_new->setFocus();
+        return;
+    }
+    accept();
+}
+
+ChangePasswordDialog::ChangePasswordDialog(LoginManager &manager, QWidget *parent)
+    : QDialog(parent), m_manager(manager)
+{
+    setObjectName(QStringLiteral("frm_ChangePassword"));
+    setWindowTitle(QStringLiteral("Change Password"));
+    auto *layout = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    m_old = box(this, "txt_OldPassword", true);
+    m_new = box(this, "txt_NewPassword", true);
+    m_confirm = box(this, "txt_ConfirmPassword", true);
+    for (QLineEdit *e : {m_old, m_new, m_confirm})
+        e->setMaxLength(150);
+    form->addRow(QStringLiteral("&Current Password :"), m_old);
+    form->addRow(QStringLiteral("&New Password :"), m_new);
+    form->addRow(QStringLiteral("C&onfirm :"), m_confirm);
+    layout->addLayout(form);
+    auto *bb = new QDialogButtonBox(this);
+    button(bb, "cmd_OK", QStringLiteral("&Change"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    button(bb, "cmd_Cancel", QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    layout->addWidget(bb);
+    connect(bb, &QDialogButtonBox::accepted, this, &ChangePasswordDialog::tryAccept);
+    connect(bb, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void ChangePasswordDialog::tryAccept()
+{
+    const QString title = windowTitle();
+    bool matches = false;
+    if (!guarded([&] { matches = m_manager.passwordMatches(m_manager.currentLoginId(), m_old->text()); }))
+        return;
+    if (!matches) {
+        widgets::msgBox(QStringLiteral("The current password is not correct."), widgets::Buttons::Ok,
+                        widgets::Icon::Critical, title);
+        m_old->clear();
+        m_old->setFocus();
+        return;
+    }
+    const QString problem = newPasswordProblem(m_new->text(), m_confirm->text());
+    if (!problem.isEmpty()) {
+        widgets::msgBox(problem, widgets::Buttons::Ok, widgets::Icon::Information, title);
+        m_new->setFocus();
+        return;
+    }
+    if (!guarded([&] { m_manager.setPassword(m_manager.currentLoginId(), m_new->text()); }))
+        return;
+    widgets::msgBox(QStringLiteral("The password has been changed."), widgets::Buttons::Ok, widgets::Icon::Information,
+                    title);
+    accept();
+}
+
+// ---------------------------------------------------------------- users and groups
+
+namespace {
+QTableWidget *table(QWidget *parent, const char *name, const QStringList &headers)
+{
+    auto *t = new QTableWidget(0, int(headers.size()), parent);
+    t->setObjectName(QLatin1String(name));
+    t->setHorizontalHeaderLabels(headers);
+    t->verticalHeader()->hide();
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->horizontalHeader()->setStretchLastSection(true);
+    return t;
+}
+
+void setCell(QTableWidget *t, int row, int col, const QString &text, const QVariant &data = {})
+{
+    auto *it = new QTableWidgetItem(text);
+    if (data.isValid())
+        it->setData(Qt::UserRole, data);
+    t->setItem(row, col, it);
+}
+} // namespace
+
+UsersDialog::UsersDialog(LoginManager &manager, QWidget *parent) : QDialog(parent), m_manager(manager)
+{
+    setObjectName(QStringLiteral("frm_Users"));
+    setWindowTitle(QStringLiteral("Users Management"));
+    auto *layout = new QVBoxLayout(this);
+    m_list = table(this, "lst_Users", {QStringLiteral("Login Name"), QStringLiteral("Employee"),
+                                        QStringLiteral("Login Type"), QStringLiteral("Password")});
+    layout->addWidget(m_list, 1);
+    bool admin = false;
+    guarded([&] { admin = m_manager.isAdministrator(m_manager.currentLoginId()); });
+    if (!admin) {
+        auto *note = new QLabel(QStringLiteral("Only an administrator may set the passwords of other logins."), this);
+        note->setObjectName(QStringLiteral("lbl_Note"));
+        layout->addWidget(note);
+    }
+    auto *bb = new QDialogButtonBox(this);
+    m_setPassword = button(bb, "cmd_SetPassword", QStringLiteral("Set &Password..."), QDialogButtonBox::ActionRole);
+    m_setPassword->setEnabled(admin);
+    button(bb, "cmd_Close", QStringLiteral("&Close"), QDialogButtonBox::RejectRole);
+    layout->addWidget(bb);
+    connect(bb, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_setPassword, &QPushButton::clicked, this, &UsersDialog::setPasswordOfSelected);
+    resize(620, 360);
+    load();
+}
+
+void UsersDialog::load()
+{
+    guarded([&] {
+        db::Recordset r = db::gConnection.query(
+            QStringLiteral("SELECT l.LoginId, l.LoginName, l.LoginType, l.Password, e.EmployeeName FROM LoginInfo l "
+                           "LEFT JOIN Employees e ON e.EmployeeCode = l.EmployeeCode ORDER BY l.LoginId"));
+        m_list->setRowCount(r.recordCount());
+        for (int i = 0; !r.eof(); r.moveNext(), ++i) {
+            setCell(m_list, i, 0, m_manager.unscramble(r.bytes(QStringLiteral("LoginName"))),
+                    r.integer(QStringLiteral("LoginId")));
+            setCell(m_list, i, 1, r.text(QStringLiteral("EmployeeName")));
+            setCell(m_list, i, 2, m_manager.unscramble(r.bytes(QStringLiteral("LoginType"))));
+            setCell(m_list, i, 3, r.text(QStringLiteral("Password")).isEmpty() ? QStringLiteral("not set yet")
+                                                                                 : QStringLiteral("set"));
+        }
+        m_list->resizeColumnsToContents();
+    });
+}
+
+void UsersDialog::setPasswordOfSelected()
+{
+    const int row = m_list->currentRow();
+    if (row < 0) {
+        widgets::msgBox(QStringLiteral("Please Select The Proper Record."), widgets::Buttons::Ok,
+                        widgets::Icon::Information, QStringLiteral("Edit Validation"));
+        return;
+    }
+    // The rights are read again: the window may have stayed open across a change.
+    bool admin = false;
+    if (!guarded([&] { admin = m_manager.isAdministrator(m_manager.currentLoginId()); }) || !admin)
+        return;
+    const QString name = m_list->item(row, 0)->text();
+    SetPasswordDialog set(name, QStringLiteral("The new password of the login %1:").arg(name), this);
+    if (set.exec() != QDialog::Accepted)
+        return;
+    if (guarded([&] { m_manager.setPassword(qint32(m_list->item(row, 0)->data(Qt::UserRole).toLongLong()), set.password()); }))
+        load();
+}
+
+GroupsDialog::GroupsDialog(LoginManager &manager, QWidget *parent) : QDialog(parent), m_manager(manager)
+{
+    setObjectName(QStringLiteral("frm_Groups"));
+    setWindowTitle(QStringLiteral("Group Management"));
+    auto *layout = new QHBoxLayout(this);
+    m_groups = table(this, "lst_Groups", {QStringLiteral("Login Type"), QStringLiteral("Logins")});
+    m_members = table(this, "lst_Members", {QStringLiteral("Login Name"), QStringLiteral("Employee")});
+    layout->addWidget(m_groups, 1);
+    layout->addWidget(m_members, 1);
+    auto *bb = new QDialogButtonBox(Qt::Vertical, this);
+    button(bb, "cmd_Close", QStringLiteral("&Close"), QDialogButtonBox::RejectRole);
+    layout->addWidget(bb);
+    connect(bb, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_groups, &QTableWidget::currentCellChanged, this, &GroupsDialog::showMembers);
+    resize(620, 320);
+    guarded([&] {
+        db::Recordset types = db::gConnection.query(
+            QStringLiteral("SELECT LoginTypeID, TypeName FROM LoginTypes ORDER BY LoginTypeID"));
+        db::Recordset logins = db::gConnection.query(
+            QStringLiteral("SELECT l.LoginName, l.LoginType, e.EmployeeName FROM LoginInfo l "
+                           "LEFT JOIN Employees e ON e.EmployeeCode = l.EmployeeCode ORDER BY l.LoginId"));
+        for (; !types.eof(); types.moveNext())
+            m_data.append({m_manager.unscramble(types.bytes(QStringLiteral("TypeName"))), {}});
+        for (; !logins.eof(); logins.moveNext()) {
+            const QString type = m_manager.unscramble(logins.bytes(QStringLiteral("LoginType")));
+            const QString who = m_manager.unscramble(logins.bytes(QStringLiteral("LoginName"))) + u'\t'
+                + logins.text(QStringLiteral("EmployeeName"));
+            for (auto &g : m_data)
+                if (g.first.compare(type, Qt::CaseInsensitive) == 0)
+                    g.second << who;
+        }
+    });
+    m_groups->setRowCount(int(m_data.size()));
+    for (int i = 0; i < m_data.size(); ++i) {
+        setCell(m_groups, i, 0, m_data.at(i).first);
+        setCell(m_groups, i, 1, QString::number(m_data.at(i).second.size()));
+    }
+    if (!m_data.isEmpty())
+        m_groups->setCurrentCell(0, 0);
+}
+
+void GroupsDialog::showMembers()
+{
+    const int row = m_groups->currentRow();
+    const QStringList members = row >= 0 && row < m_data.size() ? m_data.at(row).second : QStringList();
+    m_members->setRowCount(int(members.size()));
+    for (int i = 0; i < members.size(); ++i) {
+        const QStringList parts = members.at(i).split(u'\t');
+        setCell(m_members, i, 0, parts.value(0));
+        setCell(m_members, i, 1, parts.value(1));
+    }
+}
+
+} // namespace login

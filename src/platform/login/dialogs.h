@@ -1,0 +1,125 @@
+// The windows of the login component: connection, log-in, passwords, users
+// and groups. Control names follow the program's own (txt_, cmd_, lbl_).
+#pragma once
+
+#include "platform/db/connection.h"
+#include "platform/login/loginmanager.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+
+namespace login {
+
+// Where the database is: an SQLite file, or a PostgreSQL server.
+class ConnectionDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit ConnectionDialog(const db::ConnectionProfile &profile, const QString &error = QString(),
+                              QWidget *parent = nullptr);
+    db::ConnectionProfile profile() const;
+
+private:
+    void engineChanged();
+    void tryAccept();
+
+    QRadioButton *m_sqlite, *m_postgres;
+    QLineEdit *m_file, *m_host, *m_port, *m_database, *m_user;
+    QPushButton *m_browse;
+    QLabel *m_error;
+};
+
+// The PostgreSQL password, asked for when the server wants one; kept in
+// memory for this run only.
+class ServerPasswordDialog : public QDialog {
+    Q_OBJECT
+public:
+    ServerPasswordDialog(const db::ConnectionProfile &profile, QWidget *parent = nullptr);
+    QString password() const;
+
+private:
+    QLineEdit *m_password;
+};
+
+class LoginDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit LoginDialog(LoginManager &manager);
+    void prepare();   // before every showing
+
+public slots:
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    void tryLogin();
+    void changeDatabase();
+
+    LoginManager &m_manager;
+    QLabel *m_server, *m_hint;
+    QLineEdit *m_name, *m_password;
+    bool m_done = false;
+};
+
+// A new password, typed twice: for a login that has none yet, or set by an
+// administrator.
+class SetPasswordDialog : public QDialog {
+    Q_OBJECT
+public:
+    SetPasswordDialog(const QString &loginName, const QString &prompt, QWidget *parent = nullptr);
+    QString password() const;
+
+private:
+    void tryAccept();
+    QLineEdit *m_new, *m_confirm;
+};
+
+class ChangePasswordDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit ChangePasswordDialog(LoginManager &manager, QWidget *parent = nullptr);
+
+private:
+    void tryAccept();
+    LoginManager &m_manager;
+    QLineEdit *m_old, *m_new, *m_confirm;
+};
+
+// The logins with their employees and types; an administrator sets a
+// login's password here.
+class UsersDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit UsersDialog(LoginManager &manager, QWidget *parent = nullptr);
+
+private:
+    void load();
+    void setPasswordOfSelected();
+    LoginManager &m_manager;
+    QTableWidget *m_list;
+    QPushButton *m_setPassword;
+};
+
+// The login types (groups) and the logins of each.
+class GroupsDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit GroupsDialog(LoginManager &manager, QWidget *parent = nullptr);
+
+private:
+    void showMembers();
+    LoginManager &m_manager;
+    QTableWidget *m_groups, *m_members;
+    QList<QPair<QString, QStringList>> m_data;
+};
+
+// Whether a connection error means the server wants a password.
+bool wantsPassword(const QString &serverMessage);
+
+} // namespace login

@@ -1,0 +1,245 @@
+#include "platform/login/loginmanager.h"
+
+#include "platform/login/dialogs.h"
+#include "platform/login/password.h"
+#include "platform/login/profile.h"
+#include "platform/widgets/program.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QWidget>
+
+namespace login {
+
+LoginManager &LoginManager::instance()
+{
+    static LoginManager m;
+    return m;
+}
+
+LoginManager::~LoginManager() = default;
+
+QDialog *LoginManager::LoginForm()
+{
+    if (!m_loginForm)
+        m_loginForm = std::make_unique<LoginDialog>(*this);
+    m_exitRequested = false;
+    m_loginForm->prepare();
+    return m_loginForm.get();
+}
+
+QDialog *LoginManager::ChangePasswordForm()
+{
+    auto *d = new ChangePasswordDialog(*this, m_mainForm);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    return d;
+}
+
+QDialog *LoginManager::UsersForm()
+{
+    auto *d = new UsersDialog(*this, m_mainForm);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    return d;
+}
+
+QDialog *LoginManager::GroupsForm()
+{
+    auto *d = new GroupsDialog(*this, m_mainForm);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    return d;
+}
+
+QString LoginManager::ServerName() const
+{
+    return db::gConnection.isOpen() ? db::gConnection.serverName() : storedProfile().serverName();
+}
+
+QString LoginManager::unscramble(const QByteArray &b) const
+{
+    return m_unscramble ? m_unscramble(b) : QString::fromLatin1(b);
+}
+
+bool LoginManager::open(db::ConnectionProfile profile, QString *error)
+{
+    for (;;) {
+        try {
+            if (profile.engine == db::Engine::SQLite) {
+                if (profile.file.trimmed().isEmpty())
+                    throw db::Error(db::Error::Kind::Connection, QStringLiteral("No database file is named."));
+                QDir().mkpath(QFileInfo(profile.file).absolutePath());
+            }
+            db::gConnection.open(profile);
+            try {
+                if (m_prepare)
+                    m_prepare(db::gConnection);
+            } catch (...) {
+                db::gConnection.close();
+                throw;
+            }
+            return true;
+        } catch (const db::Error &e) {
+            *error = e.message();
+            if (profile.engine == db::Engine::PostgreSQL && profile.password.isEmpty()
+                && e.kind() == db::Error::Kind::Connection && wantsPassword(e.message())) {
+                ServerPasswordDialog ask(profile, m_mainForm && m_mainForm->isVisible() ? m_mainForm.data() : nullptr);
+                if (ask.exec() == QDialog::Accepted && !ask.password().isEmpty()) {
+                    profile.password = ask.password();
+                    continue;
+                }
+            }
+            return false;
+        }
+    }
+}
+
+bool LoginManager::Connect()
+{
+    db::Connection &c = db::gConnection;
+    QString error;
+    if (c.isOpen()) {
+        bool alive = false;
+        try {
+            c.scalar(QStringLiteral("SELECT 1"));
+            alive = true;
+            if (m_prepare)
+                m_prepare(c);
+            return true;
+        } catch (const db::Error &) {
+            // A live connection to a database that now refuses stays as it
+            // is (a log off carries on under it); a lost one is opened afresh.
+            if (alive)
+                return false;
+        }
+    }
+    db::ConnectionProfile profile = c.isOpen() ? c.profile() : storedProfile();
+    if (open(profile, &error))
+        return true;
+    for (;;) {
+        ConnectionDialog dlg(profile, error, m_mainForm && m_mainForm->isVisible() ? m_mainForm.data() : nullptr);
+        if (dlg.exec() != QDialog::Accepted)
+            return false;
+        profile = dlg.profile();
+        if (open(profile, &error)) {
+            storeProfile(profile);
+            return true;
+        }
+    }
+}
+
+void LoginManager::switchDatabase(const db::ConnectionProfile &profile)
+{
+    const db::ConnectionProfile old = db::gConnection.profile();
+    const bool wasOpen = db::gConnection.isOpen();
+    QString error;
+    if (open(profile, &error)) {
+        storeProfile(profile);
+        return;
+    }
+    if (wasOpen) {
+        QString ignored;
+        open(old, &ignored);
+    }
+    throw db::Error(db::Error::Kind::Connection, error);
+}
+
+LoginCheck LoginManager::checkLogin(const QString &loginName, const QString &password)
+{
+    LoginCheck out;
+    const QString wanted = loginName.trimmed();
+    if (wanted.isEmpty())
+        return out;
+    db::Recordset rows = db::gConnection.query(
+        QStringLiteral("SELECT LoginId, LoginName, EmployeeCode, Password FROM LoginInfo ORDER BY LoginId"));
+    const LoginCheck *firstWithout = nullptr;
+    LoginCheck without;
+    for (; !rows.eof(); rows.moveNext()) {
+        if (rows.isNull(QStringLiteral("LoginName")))
+            continue;
+        if (unscramble(rows.bytes(QStringLiteral("LoginName"))).trimmed().compare(wanted, Qt::CaseInsensitive) != 0)
+            continue;
+        LoginCheck who;
+        who.loginId = qint32(rows.integer(QStringLiteral("LoginId")));
+        who.employeeCode = qint32(rows.integer(QStringLiteral("EmployeeCode")));
+        if (rows.isNull(QStringLiteral("Password")) || rows.text(QStringLiteral("Password")).isEmpty()) {
+            if (!firstWithout) {
+                without = who;
+                without.result = LoginCheck::NeedsPassword;
+                firstWithout = &without;
+            }
+            continue;
+        }
+        if (verifyPassword(password, rows.text(QStringLiteral("Password")))) {
+            who.result = LoginCheck::Ok;
+            return who;
+        }
+    }
+    return firstWithout ? without : out;
+}
+
+void LoginManager::setPassword(qint32 loginId, const QString &password)
+{
+    db::Transaction t(db::gConnection);
+    const int n = db::gConnection.execute(QStringLiteral("UPDATE LoginInfo SET Password = :p WHERE LoginId = :id"),
+                                          {{"p", hashPassword(password)}, {"id", loginId}});
+    if (n != 1)
+        throw db::Error(db::Error::Kind::Usage, QStringLiteral("The login no longer exists."));
+    t.commit();
+}
+
+bool LoginManager::passwordMatches(qint32 loginId, const QString &password)
+{
+    const QVariant stored = db::gConnection.scalar(QStringLiteral("SELECT Password FROM LoginInfo WHERE LoginId = :id"),
+                                                   {{"id", loginId}});
+    return stored.isValid() && !stored.isNull() && verifyPassword(password, stored.toString());
+}
+
+bool LoginManager::isAdministrator(qint32 loginId)
+{
+    db::Recordset r = db::gConnection.query(QStringLiteral("SELECT LoginType FROM LoginInfo WHERE LoginId = :id"),
+                                            {{"id", loginId}});
+    return !r.isEmpty() && !r.isNull(QStringLiteral("LoginType"))
+        && unscramble(r.bytes(QStringLiteral("LoginType"))).trimmed().compare(QLatin1String("Administrator"),
+                                                                             Qt::CaseInsensitive) == 0;
+}
+
+bool LoginManager::isFirstStart()
+{
+    return db::gConnection
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM LoginInfo WHERE Password IS NOT NULL AND Password <> ''"))
+               .toLongLong() == 0;
+}
+
+void LoginManager::loginSucceeded(const LoginCheck &who)
+{
+    m_currentLogin = who.loginId;
+    m_currentEmployee = who.employeeCode;
+    m_exitRequested = false;
+    if (!m_relogin && m_mainForm) {
+        m_mainForm->showMaximized();
+        m_mainForm->activateWindow();
+    }
+    m_relogin = false;
+    m_startingUp = false;
+}
+
+void LoginManager::loginAbandoned()
+{
+    m_exitRequested = true;
+    if (!m_relogin)
+        widgets::endProgram(0);
+    m_relogin = false;
+}
+
+void LoginManager::reset()
+{
+    m_loginForm.reset();
+    m_title.clear();
+    m_path.clear();
+    m_mainForm = nullptr;
+    m_splash = nullptr;
+    m_menu = nullptr;
+    m_exitRequested = m_relogin = m_startingUp = false;
+    m_currentLogin = m_currentEmployee = 0;
+}
+
+} // namespace login

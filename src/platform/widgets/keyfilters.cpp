@@ -1,0 +1,58 @@
+#include "platform/widgets/keyfilters.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpression>
+
+namespace widgets {
+
+bool readsAsNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
+    return number.match(text).hasMatch();
+}
+
+bool keyAccepted(KeyFilter filter, const QString &text, QChar typed)
+{
+    if (typed == u'\r' || typed == u'\n' || typed == u'\b')
+        return true;
+    if (filter == KeyFilter::Digits)
+        return typed >= u'0' && typed <= u'9';
+    if (typed.category() == QChar::Other_Control)
+        return false;
+    if (typed == u' ' || typed == u'$' || typed == u'+' || typed == u',' || typed == u'-')
+        return false;
+    // The character counts as typed at the end, wherever the caret is.
+    return readsAsNumber(text + typed);
+}
+
+namespace {
+class Filter : public QObject {
+public:
+    Filter(QLineEdit *box, KeyFilter kind) : QObject(box), m_box(box), m_kind(kind) {}
+
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const QString typed = static_cast<QKeyEvent *>(e)->text();
+        if (typed.isEmpty())
+            return false;
+        QString text = m_box->text();
+        for (QChar c : typed) {
+            if (!keyAccepted(m_kind, text, c))
+                return true;
+            text += c;
+        }
+        return false;
+    }
+
+private:
+    QLineEdit *m_box;
+    KeyFilter m_kind;
+};
+} // namespace
+
+void installKeyFilter(QLineEdit *box, KeyFilter filter) { box->installEventFilter(new Filter(box, filter)); }
+
+} // namespace widgets

@@ -1,0 +1,40 @@
+// The helpers nearly every window calls: centring, the Enter key's walk
+// along the tab order, grid headers, and the report of an error.
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+#include <exception>
+
+class QWidget;
+namespace widgets { class TextGrid; }
+
+namespace shell {
+
+// A child window is centred in the main window's client area, any other
+// window on the screen; a window larger than the area gets negative
+// co-ordinates.
+void CenterForm(QWidget *form, QWidget *parent = nullptr);
+
+// Whether the control itself takes the focus from the keyboard: tab stop,
+// enabled and visible by its own settings. Labels and frames never do.
+bool CanTakeFocus(QWidget *control);
+
+// Moves the focus from the control to the next (direction 0) or previous
+// control of the window in tab order that can take it, without wrapping
+// round; a text box reached has its whole text selected.
+void MoveFocusToNextControl(QWidget *form, QWidget *control, int direction = 0);
+
+// The control a focused widget belongs to (a date box or a combo, not its
+// inner text box).
+QWidget *controlOf(QWidget *widget, QWidget *form);
+
+// Lays out a grid's header from (caption, width in twips, alignment)
+// triples and leaves the header row alone in the grid.
+void SetupGridColumns(widgets::TextGrid *grid, const QVariantList &triples);
+
+// The error being handled, under "Error occured".
+void ShowErrorMessage(const QString &description);
+void ShowErrorMessage(const std::exception &error);
+
+} // namespace shell

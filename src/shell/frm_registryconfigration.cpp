@@ -1,0 +1,89 @@
+#include "shell/frm_registryconfigration.h"
+
+#include "platform/registry/registry.h"
+#include "platform/widgets/messagebox.h"
+#include "platform/widgets/statusbar.h"
+#include "shell/core/settings.h"
+#include "shell/formhelpers.h"
+#include "shell/frm_main.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace shell {
+
+frm_RegistryConfigration::frm_RegistryConfigration(QWidget *parent) : Form(parent)
+{
+    setObjectName(QStringLiteral("frm_RegistryConfigration"));
+    setWindowTitle(QStringLiteral("Registry Configurations"));
+    setPicture(QStringLiteral("formGraphicsMedium"));
+    setBorder(Border::Fixed);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(24, 18, 24, 12);
+    body->setSpacing(14);
+    lbl_Caption = new QLabel(QStringLiteral("Registry Configurations"), this);
+    lbl_Caption->setObjectName(QStringLiteral("lbl_Caption"));
+    QFont f = lbl_Caption->font();
+    f.setPointSizeF(f.pointSizeF() * 1.5);
+    f.setBold(true);
+    lbl_Caption->setFont(f);
+    lbl_Caption->setStyleSheet(QStringLiteral("color: #1f3f6f;"));
+    Chk_ShowMainToolBar = new QCheckBox(QStringLiteral("Show Main Tool Bar"), this);
+    Chk_ShowMainToolBar->setObjectName(QStringLiteral("Chk_ShowMainToolBar"));
+    cmd_Transfer = new QPushButton(QStringLiteral("&Update Data"), this);
+    cmd_Transfer->setObjectName(QStringLiteral("cmd_Transfer"));
+    cmd_Close = new QPushButton(QStringLiteral("&Close"), this);
+    cmd_Close->setObjectName(QStringLiteral("cmd_Close"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmd_Transfer);
+    buttons->addWidget(cmd_Close);
+    body->addWidget(lbl_Caption);
+    body->addWidget(Chk_ShowMainToolBar);
+    body->addStretch(1);
+    body->addLayout(buttons);
+    StatusBar1 = new widgets::StatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->addPanel();
+    layout->addLayout(body, 1);
+    layout->addWidget(StatusBar1);
+    setFixedSize(380, 200);
+    connect(cmd_Transfer, &QPushButton::clicked, this, &frm_RegistryConfigration::updateData);
+    connect(cmd_Close, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void frm_RegistryConfigration::formLoad() { CenterForm(this); }
+
+void frm_RegistryConfigration::formActivate()
+{
+    Chk_ShowMainToolBar->setChecked(gShowMyToolBar != 0);
+    StatusBar1->setPanelText(1, QStringLiteral("Registry Configurations Settigns..."));
+    QCoreApplication::processEvents();
+}
+
+void frm_RegistryConfigration::updateData()
+{
+    const bool show = Chk_ShowMainToolBar->isChecked();
+    if (frm_Main *main = frm_Main::instance())
+        main->Toolbar1()->setVisible(show);
+    registry::saveSetting(QStringLiteral("Options"), QStringLiteral("ShowMyToolBar"),
+                          show ? QStringLiteral("1") : QStringLiteral("0"));
+    try {
+        LoadAppConfig();
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);
+    }
+    QCoreApplication::processEvents();
+    widgets::msgBox(QStringLiteral("Registry Configurations Saved Successfully"), widgets::Buttons::Ok,
+                    widgets::Icon::Information);
+    close();
+}
+
+} // namespace shell

@@ -1,0 +1,67 @@
+#include "shell/startup.h"
+
+#include "platform/login/loginmanager.h"
+#include "platform/widgets/messagebox.h"
+#include "shell/core/schema.h"
+#include "shell/core/scrambler.h"
+#include "shell/frm_main.h"
+#include "shell/frmsplash.h"
+#include "shell/pictures.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFont>
+#include <memory>
+
+namespace shell {
+namespace {
+std::unique_ptr<frmSplash> gSplash;
+std::unique_ptr<frm_Main> gMainForm;
+} // namespace
+
+void prepareApplication()
+{
+    QFont ui(QStringLiteral("DejaVu Sans"));
+    ui.setPointSizeF(9);
+    QApplication::setFont(ui);
+    QApplication::setApplicationDisplayName(widgets::applicationTitle());
+    QApplication::setWindowIcon(applicationIcon());
+}
+
+bool StartUp()
+{
+    login::LoginManager &lm = login::LoginManager::instance();
+    lm.setUnscrambler([](const QByteArray &b) { return UnscrambleText(b); });
+    lm.setDatabasePreparer([](db::Connection &c) { schema::prepareDatabase(c); });
+
+    gSplash = std::make_unique<frmSplash>();
+    lm.SetApplicationTitle(widgets::applicationTitle());
+    lm.SetApplicationPath(QCoreApplication::applicationDirPath());
+    // The main window loads here, hidden, before the connection is made.
+    gMainForm = std::make_unique<frm_Main>();
+    lm.SetMainForm(gMainForm.get());
+    lm.SetSplashForm(gSplash.get());
+    lm.SetStartingUp(true);
+    lm.SetMenu(gMainForm->SmartMenu());
+
+    if (lm.Connect()) {
+        // From here the login form drives: a good login shows the main window.
+        lm.LoginForm()->show();
+        return true;
+    }
+    widgets::msgBox(QStringLiteral(" Connection Cann't Established with the DB Server."));
+    return false;
+}
+
+void EndProgramObjects()
+{
+    login::LoginManager::instance().reset();
+    gMainForm.reset();
+    gSplash.reset();
+    db::gConnection.close();
+}
+
+frm_Main *startedMainWindow() { return gMainForm.get(); }
+frmSplash *startedSplash() { return gSplash.get(); }
+
+} // namespace shell

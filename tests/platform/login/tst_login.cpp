@@ -1,0 +1,454 @@
+// The login component: password hashes, the connection profile, the log-in
+// check, the connection dialog on failures, and the password windows.
+#include "answerer.h"
+#include "modal.h"
+#include "platform/login/dialogs.h"
+#include "platform/login/loginmanager.h"
+#include "platform/login/password.h"
+#include "platform/login/profile.h"
+#include "platform/registry/registry.h"
+#include "platform/widgets/program.h"
+#include "shell/core/schema.h"
+#include "shell/core/scrambler.h"
+#include "testmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+using db::gConnection;
+using login::LoginCheck;
+using login::LoginManager;
+
+namespace {
+LoginManager &manager() { return LoginManager::instance(); }
+
+void prepareManager()
+{
+    manager().reset();
+    manager().setUnscrambler([](const QByteArray &b) { return shell::UnscrambleText(b); });
+    manager().setDatabasePreparer([](db::Connection &c) { shell::schema::prepareDatabase(c); });
+}
+
+QString storedPassword(int loginId)
+{
+    return gConnection.scalar(QStringLiteral("SELECT Password FROM LoginInfo WHERE LoginId = :id"), {{"id", loginId}})
+        .toString();
+}
+
+void addLogin(int code, const QString &name, const QString &type)
+{
+    gConnection.execute(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (:c, :n)"),
+                        {{"c", code}, {"n", name}});
+    gConnection.execute(QStringLiteral("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, LoginType) "
+                                       "VALUES (:c, :n, :c, NULL, :t)"),
+                        {{"c", code}, {"n", shell::ScrambleText(name, 50)}, {"t", shell::ScrambleText(type, 50)}});
+}
+
+QString registryFileText()
+{
+    QFile f(registry::storePath());
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+} // namespace
+
+class TestLogin : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        prepareManager();
+        gConnection.close();
+        registry::deleteSetting(QStringLiteral("Connection"), QString());
+        QFile::remove(registry::storePath());
+    }
+    void cleanup()
+    {
+        widgets::setEndProgramHandler({});
+        gConnection.close();
+        manager().reset();
+    }
+
+    void passwordHashes_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("plain text") << QStringLiteral("secret");
+        QTest::newRow("bad iterations") << QStringLiteral("pbkdf2-sha256$x$c2FsdA==$a2V5");
+        QTest::newRow("absurd iterations") << QStringLiteral("pbkdf2-sha256$999999999$c2FsdA==$a2V5");
+        QTest::newRow("other scheme") << QStringLiteral("md5$1$c2FsdA==$a2V5");
+    }
+    void passwordHashes()
+    {
+        QFETCH(QString, stored);
+        const QString a = login::hashPassword(QStringLiteral("secret"));
+        const QString b = login::hashPassword(QStringLiteral("secret"));
+        QVERIFY(a.startsWith(QLatin1String("pbkdf2-sha256$")));
+        QVERIFY(!a.contains(QLatin1String("secret")));
+        QVERIFY(a != b);   // a salt of its own
+        QVERIFY(a.size() <= 200);   // fits LoginInfo.Password
+        QVERIFY(login::verifyPassword(QStringLiteral("secret"), a));
+        QVERIFY(login::verifyPassword(QStringLiteral("secret"), b));
+        QVERIFY(!login::verifyPassword(QStringLiteral("Secret"), a));
+        QVERIFY(!login::verifyPassword(QString(), a));
+        QVERIFY(!login::verifyPassword(QStringLiteral("secret"), stored));
+    }
+
+    void profileKeepsNoPassword()
+    {
+        QVERIFY(!login::hasStoredProfile());
+        const db::ConnectionProfile def = login::storedProfile();
+        QCOMPARE(def.engine, db::Engine::SQLite);
+        QVERIFY(def.file.endsWith(QLatin1String("/tavo.db")));
+        QCOMPARE(def.file, login::defaultProfile().file);
+
+        login::storeProfile(db::ConnectionProfile::postgres(QStringLiteral("books.example"), 5433, QStringLiteral("shop"),
+                                                            QStringLiteral("clerk"), QStringLiteral("Very-Secret-9")));
+        const db::ConnectionProfile p = login::storedProfile();
+        QCOMPARE(p.engine, db::Engine::PostgreSQL);
+        QCOMPARE(p.host, QStringLiteral("books.example"));
+        QCOMPARE(p.port, 5433);
+        QCOMPARE(p.database, QStringLiteral("shop"));
+        QCOMPARE(p.user, QStringLiteral("clerk"));
+        QCOMPARE(p.password, QString());
+        QVERIFY(!registryFileText().contains(QLatin1String("Very-Secret-9")));
+        QVERIFY(!registryFileText().contains(QLatin1String("assword")));
+    }
+
+    void checkLogin_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("employee");
+        QTest::newRow("right") << "ADMINISTRATOR" << "s3cret!" << int(LoginCheck::Ok) << 1;
+        QTest::newRow("name without regard to case") << " administrator " << "s3cret!" << int(LoginCheck::Ok) << 1;
+        QTest::newRow("wrong password") << "ADMINISTRATOR" << "S3CRET!" << int(LoginCheck::Refused) << 0;
+        QTest::newRow("empty password") << "ADMINISTRATOR" << "" << int(LoginCheck::Refused) << 0;
+        QTest::newRow("unknown login") << "NOBODY" << "s3cret!" << int(LoginCheck::Refused) << 0;
+        QTest::newRow("no name") << "" << "s3cret!" << int(LoginCheck::Refused) << 0;
+        QTest::newRow("no password yet") << "clerk" << "anything" << int(LoginCheck::NeedsPassword) << 7;
+        QTest::newRow("second login") << "Saleem" << "pw2" << int(LoginCheck::Ok) << 8;
+    }
+    void checkLogin()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(int, result);
+        QFETCH(int, employee);
+        testsupport::FreshDatabase fresh;
+        QVERIFY(manager().isFirstStart());
+        QCOMPARE(manager().checkLogin(QStringLiteral("ADMINISTRATOR"), QStringLiteral("x")).result,
+                 LoginCheck::NeedsPassword);
+        manager().setPassword(1, QStringLiteral("s3cret!"));
+        QVERIFY(!manager().isFirstStart());
+        QVERIFY(storedPassword(1).startsWith(QLatin1String("pbkdf2-sha256$")));
+        addLogin(7, QStringLiteral("CLERK"), QStringLiteral("Operator"));
+        addLogin(8, QStringLiteral("SALEEM"), QStringLiteral("Operator"));
+        manager().setPassword(8, QStringLiteral("pw2"));
+        const LoginCheck who = manager().checkLogin(name, password);
+        QCOMPARE(int(who.result), result);
+        if (result != LoginCheck::Refused)
+            QCOMPARE(who.employeeCode, employee);
+        QVERIFY(manager().isAdministrator(1));
+        QVERIFY(!manager().isAdministrator(7));
+    }
+
+    void firstStartSetsThePassword()
+    {
+        testsupport::FreshDatabase fresh;
+        testsupport::ScriptedAnswerer answers;
+        answers.expect(QStringLiteral("Set Password - ADMINISTRATOR"), QStringLiteral("The two passwords are not the same."));
+        QWidget mainForm;
+        manager().SetMainForm(&mainForm);
+        manager().SetStartingUp(true);
+        QDialog *form = manager().LoginForm();
+        form->show();
+        QVERIFY(form->findChild<QLabel *>(QStringLiteral("lbl_Hint"))->isVisibleTo(form));
+        QVERIFY(form->findChild<QLabel *>(QStringLiteral("lbl_Server"))->text().contains(gConnection.serverName()));
+        testsupport::ModalScript script;
+        script.then(QStringLiteral("frm_SetPassword"), [](QDialog *d) {
+            testsupport::fill(d, QStringLiteral("txt_NewPassword"), QStringLiteral("open sesame"));
+            testsupport::fill(d, QStringLiteral("txt_ConfirmPassword"), QStringLiteral("open sesam"));
+            testsupport::click(d, QStringLiteral("cmd_OK"));   // refused: the two differ
+            testsupport::fill(d, QStringLiteral("txt_ConfirmPassword"), QStringLiteral("open sesame"));
+            testsupport::click(d, QStringLiteral("cmd_OK"));
+        });
+        testsupport::fill(form, QStringLiteral("txt_LoginName"), QStringLiteral("administrator"));
+        testsupport::click(form, QStringLiteral("cmd_Login"));
+        QVERIFY2(script.done(), qPrintable(script.problems().join(u'\n')));
+        QVERIFY(answers.clean());
+        QVERIFY(!form->isVisible());
+        QVERIFY(mainForm.isVisible());   // the component shows the main window
+        QCOMPARE(manager().CurrentLoginID(), 1);
+        QVERIFY(login::verifyPassword(QStringLiteral("open sesame"), storedPassword(1)));
+    }
+
+    void badLoginKeepsTheFormOpen()
+    {
+        testsupport::FreshDatabase fresh;
+        manager().setPassword(1, QStringLiteral("right"));
+        testsupport::ScriptedAnswerer answers;
+        const QString refused = QStringLiteral("The login name or the password is not correct.");
+        answers.expect(QStringLiteral("Login"), refused);
+        answers.expect(QStringLiteral("Login"), refused);
+        answers.expect(QStringLiteral("Login"), QStringLiteral("Please enter the login name."));
+        QWidget mainForm;
+        manager().SetMainForm(&mainForm);
+        QDialog *form = manager().LoginForm();
+        form->show();
+        const QString before = storedPassword(1);
+        for (const char *name : {"ADMINISTRATOR", "SOMEONE"}) {
+            testsupport::fill(form, QStringLiteral("txt_LoginName"), QLatin1String(name));
+            testsupport::fill(form, QStringLiteral("txt_Password"), QStringLiteral("wrong"));
+            testsupport::click(form, QStringLiteral("cmd_Login"));
+        }
+        testsupport::fill(form, QStringLiteral("txt_LoginName"), QString());
+        testsupport::click(form, QStringLiteral("cmd_Login"));
+        QVERIFY(answers.clean());
+        QVERIFY(form->isVisible());
+        QVERIFY(!mainForm.isVisible());
+        QCOMPARE(manager().CurrentLoginID(), 0);
+        QCOMPARE(storedPassword(1), before);
+        QCOMPARE(form->findChild<QLineEdit *>(QStringLiteral("txt_Password"))->text(), QString());
+    }
+
+    void givingUp()
+    {
+        testsupport::FreshDatabase fresh;
+        int ended = -1;
+        widgets::setEndProgramHandler([&](int code) { ended = code; });
+        QDialog *form = manager().LoginForm();
+        form->show();
+        testsupport::click(form, QStringLiteral("cmd_Exit"));
+        QCOMPARE(ended, 0);   // at start-up the program ends
+        QVERIFY(manager().ExitRequested());
+
+        // Log off: the form only reports that the user chose to leave.
+        ended = -1;
+        manager().SetRelogin(true);
+        form = manager().LoginForm();
+        QVERIFY(!manager().ExitRequested());
+        testsupport::ModalScript script;
+        script.then(QStringLiteral("frm_Login"), [](QDialog *d) { d->close(); });
+        form->exec();
+        QVERIFY(script.done());
+        QVERIFY(manager().ExitRequested());
+        QCOMPARE(ended, -1);
+    }
+
+    void unreachableServer()
+    {
+        login::storeProfile(db::ConnectionProfile::postgres(QStringLiteral("127.0.0.1"), 1, QStringLiteral("tavo"),
+                                                            QStringLiteral("tavo")));
+        QString shownError;
+        testsupport::ModalScript script;
+        script.then(QStringLiteral("frm_Connection"), [&](QDialog *d) {
+            shownError = d->findChild<QLabel *>(QStringLiteral("lbl_Error"))->text();
+            QVERIFY(d->findChild<QRadioButton *>(QStringLiteral("opt_PostgreSQL"))->isChecked());
+            testsupport::click(d, QStringLiteral("cmd_Cancel"));
+        });
+        QVERIFY(!manager().Connect());
+        QVERIFY2(script.done(), qPrintable(script.problems().join(u'\n')));
+        QVERIFY(shownError.startsWith(QLatin1String("The database could not be opened:")));
+        QVERIFY(shownError.size() > 40);   // with the server's own words
+        QVERIFY(!gConnection.isOpen());
+    }
+
+    void fileThatIsNoDatabase()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("notes.db"));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, 'x'));
+        }
+        login::storeProfile(db::ConnectionProfile::sqlite(file));
+        QString shownError;
+        testsupport::ModalScript script;
+        script.then(QStringLiteral("frm_Connection"), [&](QDialog *d) {
+            shownError = d->findChild<QLabel *>(QStringLiteral("lbl_Error"))->text();
+            testsupport::click(d, QStringLiteral("cmd_Cancel"));
+        });
+        QVERIFY(!manager().Connect());
+        QVERIFY(script.done());
+        QVERIFY2(shownError.contains(QLatin1String("not a database")), qPrintable(shownError));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray(4096, 'x'));   // nothing written
+        QVERIFY(!QFile::exists(file + QStringLiteral("-wal")) || QFileInfo(file + QStringLiteral("-wal")).size() == 0);
+    }
+
+    void connectionDialogMendsTheProfile()
+    {
+        login::storeProfile(db::ConnectionProfile::postgres(QStringLiteral("127.0.0.1"), 1, QStringLiteral("tavo"),
+                                                            QStringLiteral("tavo")));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("shop/books.db"));
+        testsupport::ModalScript script;
+        script.then(QStringLiteral("frm_Connection"), [&](QDialog *d) {
+            d->findChild<QRadioButton *>(QStringLiteral("opt_SQLite"))->setChecked(true);
+            testsupport::fill(d, QStringLiteral("txt_File"), file);
+            testsupport::click(d, QStringLiteral("cmd_Connect"));
+        });
+        QVERIFY(manager().Connect());
+        QVERIFY(script.done());
+        QVERIFY(gConnection.isOpen());
+        QCOMPARE(shell::schema::schemaVersion(gConnection), shell::schema::kCurrentVersion);
+        QCOMPARE(login::storedProfile().file, file);
+        QCOMPARE(manager().ServerName(), file);
+        // Connected already: Connect says so without asking anything.
+        QVERIFY(manager().Connect());
+    }
+
+    void postgresPasswordFromItsFileOrAsked()
+    {
+        if (testsupport::testEngine() != db::Engine::PostgreSQL)
+            QSKIP("needs the PostgreSQL run");
+        db::ConnectionProfile p = testsupport::newEmptyDatabase();
+        const QString password = p.password;
+        p.password.clear();
+        login::storeProfile(p);
+        QTemporaryDir dir;
+        const QString passFile = dir.filePath(QStringLiteral("pgpass"));
+        const QByteArray oldPassFile = qgetenv("PGPASSFILE");
+
+        // First the server asks, and the password typed is used for this run only.
+        qputenv("PGPASSFILE", passFile.toLocal8Bit());
+        testsupport::ModalScript script;
+        script.then(QStringLiteral("frm_ServerPassword"), [&](QDialog *d) {
+            testsupport::fill(d, QStringLiteral("txt_Password"), password);
+            testsupport::click(d, QStringLiteral("cmd_OK"));
+        });
+        QVERIFY(manager().Connect());
+        QVERIFY(script.done());
+        QVERIFY(!registryFileText().contains(password));
+        gConnection.close();
+
+        // Then libpq's own password file gives it, and nobody is asked.
+        {
+            QFile f(passFile);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("%1:%2:%3:%4:%5\n").arg(p.host).arg(p.port).arg(p.database, p.user, password).toUtf8());
+            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+        testsupport::ModalScript none;
+        QVERIFY(manager().Connect());
+        QVERIFY(none.seen().isEmpty());
+        QVERIFY(gConnection.isOpen());
+        if (oldPassFile.isEmpty())
+            qunsetenv("PGPASSFILE");
+        else
+            qputenv("PGPASSFILE", oldPassFile);
+    }
+
+    void databaseFromTheLoginForm()
+    {
+        testsupport::FreshDatabase fresh;
+        const QString before = gConnection.serverName();
+        QTemporaryDir dir;
+        const QString junk = dir.filePath(QStringLiteral("junk.db"));
+        {
+            QFile f(junk);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(2048, 'j'));
+        }
+        const QString other = dir.filePath(QStringLiteral("branch.db"));
+        QDialog *form = manager().LoginForm();
+        form->show();
+        testsupport::ScriptedAnswerer answers;
+        answers.expectAny();
+        testsupport::ModalScript script;
+        script.then(QStringLiteral("frm_Connection"), [&](QDialog *d) {
+            d->findChild<QRadioButton *>(QStringLiteral("opt_SQLite"))->setChecked(true);
+            testsupport::fill(d, QStringLiteral("txt_File"), junk);
+            testsupport::click(d, QStringLiteral("cmd_Connect"));
+        });
+        // Refused: the message, and the dialog again; the first database stays.
+        script.then(QStringLiteral("frm_Connection"), [&](QDialog *d) {
+            QVERIFY(gConnection.isOpen());
+            QCOMPARE(gConnection.serverName(), before);
+            testsupport::fill(d, QStringLiteral("txt_File"), other);
+            testsupport::click(d, QStringLiteral("cmd_Connect"));
+        });
+        testsupport::click(form, QStringLiteral("cmd_Database"));
+        QVERIFY2(script.done(), qPrintable(script.problems().join(u'\n')));
+        QVERIFY(answers.clean());
+        QCOMPARE(answers.shown().first().title, QStringLiteral("Database Connection"));
+        QVERIFY(answers.shown().first().text.contains(QLatin1String("not a database")));
+        QCOMPARE(gConnection.serverName(), other);
+        QCOMPARE(shell::schema::schemaVersion(gConnection), shell::schema::kCurrentVersion);
+        QCOMPARE(login::storedProfile().file, other);
+        QVERIFY(form->findChild<QLabel *>(QStringLiteral("lbl_Server"))->text().endsWith(other));
+        QVERIFY(form->findChild<QLabel *>(QStringLiteral("lbl_Hint"))->isVisibleTo(form));   // a new database
+        form->hide();
+    }
+
+    void changePassword()
+    {
+        testsupport::FreshDatabase fresh;
+        manager().setPassword(1, QStringLiteral("old"));
+        manager().loginSucceeded(manager().checkLogin(QStringLiteral("ADMINISTRATOR"), QStringLiteral("old")));
+        testsupport::ScriptedAnswerer answers;
+        answers.expect(QStringLiteral("Change Password"), QStringLiteral("The current password is not correct."));
+        answers.expect(QStringLiteral("Change Password"), QStringLiteral("The password may not be empty."));
+        answers.expect(QStringLiteral("Change Password"), QStringLiteral("The password has been changed."));
+        QDialog *d = manager().ChangePasswordForm();
+        testsupport::fill(d, QStringLiteral("txt_OldPassword"), QStringLiteral("OLD"));
+        testsupport::click(d, QStringLiteral("cmd_OK"));
+        QVERIFY(login::verifyPassword(QStringLiteral("old"), storedPassword(1)));
+        testsupport::fill(d, QStringLiteral("txt_OldPassword"), QStringLiteral("old"));
+        testsupport::click(d, QStringLiteral("cmd_OK"));
+        testsupport::fill(d, QStringLiteral("txt_NewPassword"), QStringLiteral("new one"));
+        testsupport::fill(d, QStringLiteral("txt_ConfirmPassword"), QStringLiteral("new one"));
+        testsupport::click(d, QStringLiteral("cmd_OK"));
+        QVERIFY(answers.clean());
+        QVERIFY(login::verifyPassword(QStringLiteral("new one"), storedPassword(1)));
+        delete d;
+    }
+
+    void onlyAnAdministratorSetsOthersPasswords()
+    {
+        testsupport::FreshDatabase fresh;
+        addLogin(7, QStringLiteral("CLERK"), QStringLiteral("Operator"));
+        manager().setPassword(7, QStringLiteral("clerk pw"));
+        manager().loginSucceeded(manager().checkLogin(QStringLiteral("clerk"), QStringLiteral("clerk pw")));
+        std::unique_ptr<QDialog> users(manager().UsersForm());
+        QVERIFY(!users->findChild<QPushButton *>(QStringLiteral("cmd_SetPassword"))->isEnabled());
+        auto *list = users->findChild<QTableWidget *>(QStringLiteral("lst_Users"));
+        QCOMPARE(list->rowCount(), 2);
+        QCOMPARE(list->item(0, 0)->text(), QStringLiteral("ADMINISTRATOR"));
+        QCOMPARE(list->item(0, 3)->text(), QStringLiteral("not set yet"));
+
+        manager().setPassword(1, QStringLiteral("boss"));
+        manager().loginSucceeded(manager().checkLogin(QStringLiteral("administrator"), QStringLiteral("boss")));
+        users.reset(manager().UsersForm());
+        list = users->findChild<QTableWidget *>(QStringLiteral("lst_Users"));
+        list->setCurrentCell(1, 0);
+        testsupport::ModalScript script;
+        script.then(QStringLiteral("frm_SetPassword"), [](QDialog *d) {
+            testsupport::fill(d, QStringLiteral("txt_NewPassword"), QStringLiteral("fresh"));
+            testsupport::fill(d, QStringLiteral("txt_ConfirmPassword"), QStringLiteral("fresh"));
+            testsupport::click(d, QStringLiteral("cmd_OK"));
+        });
+        testsupport::click(users.get(), QStringLiteral("cmd_SetPassword"));
+        QVERIFY(script.done());
+        QVERIFY(login::verifyPassword(QStringLiteral("fresh"), storedPassword(7)));
+
+        std::unique_ptr<QDialog> groups(manager().GroupsForm());
+        auto *types = groups->findChild<QTableWidget *>(QStringLiteral("lst_Groups"));
+        QCOMPARE(types->rowCount(), 2);
+        QCOMPARE(types->item(0, 0)->text(), QStringLiteral("Administrator"));
+        QCOMPARE(types->item(0, 1)->text(), QStringLiteral("1"));
+        QCOMPARE(types->item(1, 1)->text(), QStringLiteral("1"));
+    }
+};
+
+TAVO_TEST_MAIN(TestLogin)
+#include "tst_login.moc"

@@ -1,0 +1,381 @@
+// The controls every window is built from: text grid, data combo, the date
+// box that can be empty, status panels, the number key filters and the
+// Urdu box.
+#include "platform/widgets/datacombo.h"
+#include "platform/widgets/datebox.h"
+#include "platform/widgets/keyfilters.h"
+#include "platform/widgets/statusbar.h"
+#include "platform/widgets/textgrid.h"
+#include "platform/widgets/urdubox.h"
+#include "testmain.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+
+using namespace widgets;
+
+class TestControls : public QObject {
+    Q_OBJECT
+private slots:
+    // ------------------------------------------------------------ text grid
+    void gridRowsCountTheHeader()
+    {
+        TextGrid g;
+        g.setCols(3);
+        QCOMPARE(g.Rows(), 1);
+        g.setTextMatrix(0, 1, QStringLiteral("Title"));
+        g.AddItem(QStringLiteral("7\tCash\t1500"));
+        g.AddItem(QStringLiteral("8\tBank"));
+        QCOMPARE(g.Rows(), 3);
+        QCOMPARE(g.TextMatrix(0, 1), QStringLiteral("Title"));
+        QCOMPARE(g.horizontalHeaderItem(1)->text(), QStringLiteral("Title"));
+        QCOMPARE(g.TextMatrix(1, 2), QStringLiteral("1500"));
+        QCOMPARE(g.TextMatrix(2, 2), QString());
+        QCOMPARE(g.TextMatrix(9, 0), QString());   // beyond the rows: nothing, no crash
+        g.RemoveItem(1);
+        QCOMPARE(g.Rows(), 2);
+        QCOMPARE(g.TextMatrix(1, 1), QStringLiteral("Bank"));
+        g.setRows(1);
+        QCOMPARE(g.Rows(), 1);
+        QCOMPARE(g.TextMatrix(0, 1), QStringLiteral("Title"));   // the header stays
+        g.setRows(0);
+        QCOMPARE(g.Rows(), 1);
+    }
+
+    void gridWidthsInTwipsAndHiddenColumns()
+    {
+        TextGrid g;
+        g.setCols(3);
+        g.setColWidth(0, 0);
+        g.setColWidth(1, 1500);
+        g.setColWidth(2, 4100);
+        QVERIFY(g.isColumnHidden(0));
+        QCOMPARE(g.columnWidth(1), 100);
+        QCOMPARE(g.ColWidth(2), 4100);
+        // A hidden column still carries its key.
+        g.AddItem(QStringLiteral("42\tx\ty"));
+        QCOMPARE(g.TextMatrix(1, 0), QStringLiteral("42"));
+        g.setColWidth(0, 900);
+        QVERIFY(!g.isColumnHidden(0));
+    }
+
+    void gridAlignmentCodes_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("1 left") << 1 << "abc" << int(Qt::AlignLeft | Qt::AlignVCenter);
+        QTest::newRow("4 centre") << 4 << "abc" << int(Qt::AlignCenter);
+        QTest::newRow("7 right") << 7 << "abc" << int(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+        QTest::newRow("9 text") << 9 << "abc" << int(Qt::AlignLeft | Qt::AlignVCenter);
+        QTest::newRow("9 number") << 9 << "12.5" << int(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    }
+    void gridAlignmentCodes()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        QFETCH(int, expected);
+        TextGrid g;
+        g.setCols(1);
+        g.AddItem(text);
+        g.setColAlignment(0, code);
+        QCOMPARE(g.ColAlignment(0), code);
+        QCOMPARE(int(g.item(0, 0)->textAlignment()), expected);
+        // Cells added later take the column's alignment too.
+        g.AddItem(text);
+        QCOMPARE(int(g.item(1, 0)->textAlignment()), expected);
+    }
+
+    void gridCurrentAndTopRow()
+    {
+        TextGrid g;
+        g.setCols(2);
+        g.setColWidth(0, 0);
+        g.resize(300, 120);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        for (int i = 1; i <= 30; ++i)
+            g.AddItem(QStringLiteral("%1\trow %1").arg(i));
+        QCOMPARE(g.Row(), 0);
+        g.setRow(5);
+        QCOMPARE(g.Row(), 5);
+        QCOMPARE(g.currentColumn(), 1);   // not the hidden key column
+        g.setTopRow(20);
+        QCOMPARE(g.TopRow(), 20);
+        g.setHeaderHeight(600);
+        QCOMPARE(g.horizontalHeader()->height(), 40);
+    }
+
+    // ------------------------------------------------------------ data combo
+    void comboChoosesByBoundValue()
+    {
+        DataCombo c;
+        QSignalSpy changed(&c, &DataCombo::choiceChanged);
+        c.setRows({QStringLiteral("Cash"), QStringLiteral("Bank"), QStringLiteral("Sales")},
+                  {110001, 110002, 410001});
+        QVERIFY(!c.hasChoice());
+        QVERIFY(!c.boundValue().isValid());
+        QVERIFY(c.setBoundValue(QStringLiteral("110002")));   // a number as text finds the number
+        QCOMPARE(c.currentText(), QStringLiteral("Bank"));
+        QCOMPARE(c.boundValue().toInt(), 110002);
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(!c.setBoundValue(999));
+        QVERIFY(!c.hasChoice());
+        QCOMPARE(c.currentText(), QString());
+        c.setBoundValue(410001);
+        c.clearChoice();
+        QVERIFY(!c.hasChoice());
+    }
+
+    void comboTypedTextMustNameARow()
+    {
+        QWidget w;
+        auto *c = new DataCombo(&w);
+        auto *next = new QLineEdit(&w);
+        auto *l = new QVBoxLayout(&w);
+        l->addWidget(c);
+        l->addWidget(next);
+        c->setRows({QStringLiteral("Cash"), QStringLiteral("Bank")}, {1, 2});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        c->setFocus();
+        QTest::keyClicks(c, QStringLiteral("bank"));
+        QVERIFY(c->hasChoice());   // without regard to case
+        QCOMPARE(c->boundValue().toInt(), 2);
+        QTest::keyClick(c, Qt::Key_X);
+        QVERIFY(!c->hasChoice());
+        // Leaving it without a choice empties its text.
+        next->setFocus();
+        QTRY_VERIFY(next->hasFocus());
+        QCOMPARE(c->currentText(), QString());
+        QVERIFY(!c->boundValue().isValid());
+    }
+
+    void comboPickedFromItsList()
+    {
+        DataCombo c;
+        c.setRows({QStringLiteral("Cash"), QStringLiteral("Bank")}, {1, 2});
+        c.setCurrentIndex(1);
+        QVERIFY(c.hasChoice());
+        QCOMPARE(c.boundValue().toInt(), 2);
+        c.clearRows();
+        QVERIFY(!c.hasChoice());
+        QCOMPARE(c.count(), 0);
+    }
+
+    void comboAsksForItsLookUp()
+    {
+        DataCombo c;
+        c.setRows({QStringLiteral("Cash")}, {110001});
+        QVERIFY(!c.property("ownsEnter").toBool());   // nobody listens: Enter is the window's
+        QSignalSpy lookups(&c, &DataCombo::lookupRequested);
+        QVERIFY(c.property("ownsEnter").toBool());
+        QTest::keyClick(&c, Qt::Key_Return);
+        QTest::keyClick(&c, Qt::Key_F1);
+        QCOMPARE(lookups.count(), 2);
+        c.setBoundValue(110001);
+        QVERIFY(!c.property("ownsEnter").toBool());   // with a choice Enter walks on
+        QTest::keyClick(&c, Qt::Key_F1);
+        QCOMPARE(lookups.count(), 3);
+    }
+
+    // ------------------------------------------------------------ date box
+    void dateBoxMayBeEmpty()
+    {
+        DateBox d;
+        QCOMPARE(d.value(), QDate::currentDate());
+        QSignalSpy changes(&d, &DateBox::valueChanged);
+        d.setValue(QDate(2024, 3, 5));
+        QCOMPARE(d.text(), QStringLiteral("05-Mar-2024"));   // English months, whatever the locale
+        d.clearValue();
+        QVERIFY(d.isEmpty());
+        QVERIFY(!d.value().isValid());
+        QCOMPARE(d.text().trimmed(), QString());
+        QCOMPARE(changes.count(), 2);
+        QVERIFY(!changes.last().at(0).toDate().isValid());
+        d.setAllowEmpty(false);
+        QVERIFY(!d.isEmpty());
+        d.setValue(QDate());
+        QCOMPARE(d.value(), QDate::currentDate());
+    }
+
+    void dateBoxKeys()
+    {
+        DateBox d;
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        d.setFocus();
+        d.setValue(QDate(2024, 3, 5));
+        // Delete over the whole text empties the box.
+        d.selectAll();
+        QTest::keyClick(&d, Qt::Key_Delete);
+        QVERIFY(d.isEmpty());
+        // A step on an empty box starts from today, not from the empty mark.
+        QTest::keyClick(&d, Qt::Key_Up);
+        QCOMPARE(d.value(), QDate::currentDate());
+        d.clearValue();
+        QTest::keyClicks(&d, QStringLiteral("1"));
+        QVERIFY(!d.isEmpty());
+        QVERIFY(d.value().year() == QDate::currentDate().year());
+    }
+
+    // ------------------------------------------------------------ status bar
+    void statusPanelsAreNumberedFromOne()
+    {
+        StatusBar s;
+        QCOMPARE(s.addPanel(StatusBar::Panel::Text, QStringLiteral("Kessan M"), 120), 1);
+        QCOMPARE(s.addPanel(), 2);
+        QCOMPARE(s.addPanel(StatusBar::Panel::Time), 3);
+        QCOMPARE(s.addPanel(StatusBar::Panel::CapsLock), 4);
+        QCOMPARE(s.addPanel(StatusBar::Panel::Insert), 5);
+        s.setPanelText(2, QStringLiteral("Ready..."));
+        QCOMPARE(s.panelText(1), QStringLiteral("Kessan M"));
+        QCOMPARE(s.panelText(2), QStringLiteral("Ready..."));
+        QVERIFY(!s.panelText(3).isEmpty());   // the clock
+        QCOMPARE(s.panelText(4), QStringLiteral("CAPS"));
+        QCOMPARE(s.panelLabel(5)->isEnabled(), StatusBar::keyState(StatusBar::Panel::Insert));
+        s.setPanelText(9, QStringLiteral("nowhere"));   // no such panel: nothing happens
+        QCOMPARE(s.panelText(9), QString());
+        QCOMPARE(s.panelLabel(1)->width(), 120);
+    }
+
+    void statusLockPanelsFollowTheKeys()
+    {
+        StatusBar s;
+        s.addPanel(StatusBar::Panel::Insert);
+        QLineEdit box;
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        box.setFocus();
+        const bool before = StatusBar::keyState(StatusBar::Panel::Insert);
+        QTest::keyClick(&box, Qt::Key_Insert);
+        QCOMPARE(StatusBar::keyState(StatusBar::Panel::Insert), !before);
+        QCOMPARE(s.panelLabel(1)->isEnabled(), !before);
+    }
+
+    // ------------------------------------------------------------ key filters
+    void numberFilter_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("digit") << "12" << "3" << true;
+        QTest::newRow("point after a digit") << "12" << "." << true;
+        QTest::newRow("second point") << "12.5" << "." << false;
+        QTest::newRow("point first") << "" << "." << false;
+        QTest::newRow("letter") << "12" << "a" << false;
+        QTest::newRow("exponent") << "1" << "e" << false;
+        QTest::newRow("minus") << "" << "-" << false;
+        QTest::newRow("plus") << "" << "+" << false;
+        QTest::newRow("comma") << "1" << "," << false;
+        QTest::newRow("dollar") << "" << "$" << false;
+        QTest::newRow("blank") << "1" << " " << false;
+        QTest::newRow("backspace") << "12" << "\b" << true;
+        QTest::newRow("enter") << "12" << "\r" << true;
+        QTest::newRow("paste (Ctrl+V)") << "12" << QString(QChar(0x16)) << false;
+    }
+    void numberFilter()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        QCOMPARE(keyAccepted(KeyFilter::Number, text, typed.at(0)), accepted);
+    }
+
+    void filtersOnABox()
+    {
+        QLineEdit amount, cell;
+        installKeyFilter(&amount, KeyFilter::Number);
+        installKeyFilter(&cell, KeyFilter::Digits);
+        QTest::keyClicks(&amount, QStringLiteral("1a2.5.0-"));
+        QCOMPARE(amount.text(), QStringLiteral("12.50"));
+        // The test appends at the end, wherever the caret stands.
+        amount.setCursorPosition(0);
+        QTest::keyClicks(&amount, QStringLiteral("."));
+        QCOMPARE(amount.text(), QStringLiteral("12.50"));
+        QTest::keyClick(&amount, Qt::Key_Backspace);   // keys that type nothing pass
+        QTest::keyClick(&amount, Qt::Key_End);
+        QTest::keyClick(&amount, Qt::Key_Backspace);
+        QCOMPARE(amount.text(), QStringLiteral("12.5"));
+        QTest::keyClicks(&cell, QStringLiteral("0300-1234.5"));
+        QCOMPARE(cell.text(), QStringLiteral("030012345"));
+    }
+
+    // ------------------------------------------------------------ Urdu box
+    void urduBoxTypesThroughTheKeyMap_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<int>("selectionLength");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("caretAfter");
+        const QString beh(QChar(0x0628)), kasra(QChar(0x0650)), tteh(QChar(0x0679)), alef(QChar(0x0627));
+        QTest::newRow("b and B differ") << "" << 0 << 0 << "bB" << beh + kasra << 2;
+        QTest::newRow("E types nothing") << "" << 0 << 0 << "E" << "" << 0;
+        QTest::newRow("digits and blank pass") << "" << 0 << 0 << "1 2" << "1 2" << 3;
+        QTest::newRow("parentheses swap") << "" << 0 << 0 << "(" << ")" << 1;
+        QTest::newRow("T at the start") << "ab" << 0 << 0 << "T" << tteh + "ab" << 1;
+        QTest::newRow("T in the middle") << "ab" << 1 << 0 << "T" << "a" + tteh + "b" << 2;
+        QTest::newRow("T over a selection keeps it") << "abc" << 1 << 1 << "T" << "a" + tteh + "bc" << 2;
+        QTest::newRow("a typed over a selection") << "abc" << 1 << 1 << "a" << "a" + alef + "c" << 2;
+    }
+    void urduBoxTypesThroughTheKeyMap()
+    {
+        QFETCH(QString, start);
+        QFETCH(int, caret);
+        QFETCH(int, selectionLength);
+        QFETCH(QString, keys);
+        QFETCH(QString, expected);
+        QFETCH(int, caretAfter);
+        UrduBox box;
+        box.setText(start);
+        if (selectionLength > 0)
+            box.setSelection(caret, selectionLength);
+        else
+            box.setCursorPosition(caret);
+        QTest::keyClicks(&box, keys);
+        QCOMPARE(box.text(), expected);
+        QCOMPARE(box.cursorPosition(), caretAfter);
+    }
+
+    void urduBoxLooksRight()
+    {
+        UrduBox box;
+        QCOMPARE(box.font().family(), QStringLiteral("Noto Naskh Arabic"));
+        QVERIFY(box.alignment() & Qt::AlignRight);
+        QVERIFY(box.alignment() & Qt::AlignAbsolute);
+        // Backspace and the arrows are the box's own.
+        box.setText(QStringLiteral("abc"));
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        QCOMPARE(box.text(), QStringLiteral("ab"));
+    }
+
+    void urduBoxDrawnOnTheRight()
+    {
+        QWidget w;
+        auto *box = new UrduBox(&w);
+        auto *l = new QVBoxLayout(&w);
+        l->addWidget(box);
+        w.resize(360, 60);
+        box->setText(QStringLiteral("پاکستان"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QImage shot = box->grab().toImage();
+        shot.save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("urdubox.png")));
+        // The ink lies in the right half of the box.
+        int left = 0, right = 0;
+        const QRgb base = shot.pixel(shot.width() / 2, 3);
+        for (int y = 4; y < shot.height() - 4; ++y)
+            for (int x = 4; x < shot.width() - 4; ++x)
+                if (qGray(shot.pixel(x, y)) < qGray(base) - 80)
+                    (x < shot.width() / 2 ? left : right)++;
+        QVERIFY2(right > 50 && left == 0, qPrintable(QStringLiteral("left %1 right %2").arg(left).arg(right)));
+    }
+};
+
+TAVO_TEST_MAIN(TestControls)
+#include "tst_controls.moc"
