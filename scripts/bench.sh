@@ -23,3 +23,7 @@ fi
 echo "================ shell start-up benchmark ================"
 cmake --build "$TAVO_BUILD" --target bench_shell
 "$TAVO_BUILD/bin/bench_shell"
+
+echo "================ report engine benchmark ================"
+cmake --build "$TAVO_BUILD" --target bench_reports
+QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$TAVO_BUILD/bin/bench_reports"
