@@ -392,10 +392,10 @@ private:
         }
         if (word.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0) return std::make_unique<Const>();
         const QString fn = word.toLower();
-        const FnSpec *spec = nullptr;
+        const FnSpec *def = nullptr;
         for (const auto &f : kFunctions)
-            if (fn == QLatin1String(f.name)) spec = &f;
-        if (!spec) {
+            if (fn == QLatin1String(f.name)) def = &f;
+        if (!def) {
             fail(QStringLiteral("unknown name \"%1\"").arg(word));
             return nullptr;
         }
@@ -416,8 +416,8 @@ private:
                 return nullptr;
             }
         }
-        if (int(call->args.size()) < spec->minArgs || int(call->args.size()) > spec->maxArgs) {
-            fail(QStringLiteral("%1 takes %2 argument(s)").arg(word).arg(spec->minArgs));
+        if (int(call->args.size()) < def->minArgs || int(call->args.size()) > def->maxArgs) {
+            fail(QStringLiteral("%1 takes %2 argument(s)").arg(word).arg(def->minArgs));
             return nullptr;
         }
         return call;

@@ -21,12 +21,12 @@ namespace {
 
 constexpr double kUnit = 100.0; // painter units per mm
 
-QFont latinFont(const FontSpec &spec)
+QFont latinFont(const FontSpec &def)
 {
     QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(qMax(1, qRound(spec.size * 25.4 / 72.0 * kUnit)));
-    f.setBold(spec.bold);
-    f.setItalic(spec.italic);
+    f.setPixelSize(qMax(1, qRound(def.size * 25.4 / 72.0 * kUnit)));
+    f.setBold(def.bold);
+    f.setItalic(def.italic);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(false);
     // No ligatures: printed text must read back letter by letter.
