@@ -38,6 +38,16 @@ QVariant open(const ListSetup &s)
 
 searchlist::Column col(const char *field, int width) { return {width, QLatin1String(field), QLatin1String(field)}; }
 
+// An optional "column = value" condition, bound under the column's name.
+template <typename T>
+void filterOn(ListSetup &s, const char *column, const std::optional<T> &value)
+{
+    if (!value)
+        return;
+    s.sql += QStringLiteral(" AND %1 = :%2").arg(QLatin1String(column), QString::fromLatin1(column).toLower());
+    s.params.insert(QString::fromLatin1(column).toLower(), *value);
+}
+
 // The nature, type and parent conditions of both account lists.
 QString accountFilters(int nature, const QStringList &types, const QList<qint64> &parents, db::Params *params)
 {
@@ -116,10 +126,7 @@ QVariant SearchItemsByCode(std::optional<int> groupType)
     ListSetup s;
     s.caption = QStringLiteral("Items Codes Search List ...");
     s.sql = QStringLiteral("SELECT ItemCode, ItemID, ItemName, GroupName FROM vw_Items WHERE 0=0");
-    if (groupType) {
-        s.sql += QStringLiteral(" AND Type = :type");
-        s.params.insert(QStringLiteral("type"), *groupType);
-    }
+    filterOn(s, "Type", groupType);
     s.columns = {col("ItemCode", 2000), col("ItemID", 0), col("ItemName", 6000), col("GroupName", 5500)};
     s.returnField = QStringLiteral("ItemCode");
     s.searchField = QStringLiteral("ItemCode");
@@ -131,10 +138,7 @@ QVariant SearchItemsByName(std::optional<int> groupType, const QList<qint64> &gr
     ListSetup s;
     s.caption = QStringLiteral("Items Name Search List ...");
     s.sql = QStringLiteral("SELECT ItemName, ItemID, ItemCode, SRate, GroupName FROM vw_Items WHERE 0=0");
-    if (groupType) {
-        s.sql += QStringLiteral(" AND Type = :type");
-        s.params.insert(QStringLiteral("type"), *groupType);
-    }
+    filterOn(s, "Type", groupType);
     if (!groups.isEmpty())
         s.sql += QStringLiteral(" AND GroupID IN (%1)").arg(keyList("group", groups, &s.params));
     s.columns = {col("ItemName", 6000), col("ItemID", 0), col("ItemCode", 1300), col("SRate", 1100),
@@ -149,10 +153,7 @@ QVariant SearchGroups(std::optional<int> groupType)
     ListSetup s;
     s.caption = QStringLiteral("Sub Party Name Search List ...");
     s.sql = QStringLiteral("SELECT GroupID, GroupName, GroupCode FROM Groups WHERE 0=0");
-    if (groupType) {
-        s.sql += QStringLiteral(" AND Type = :type");
-        s.params.insert(QStringLiteral("type"), *groupType);
-    }
+    filterOn(s, "Type", groupType);
     s.columns = {col("GroupID", 0), col("GroupName", 11000), col("GroupCode", 2000)};
     s.returnField = QStringLiteral("GroupID");
     s.searchField = QStringLiteral("GroupName");
@@ -164,10 +165,7 @@ QVariant SearchAreas(std::optional<qint64> region)
     ListSetup s;
     s.caption = QStringLiteral("Area Name Search List ...");
     s.sql = QStringLiteral("SELECT AreaID, AreaName, AreaCode FROM Area WHERE 0=0");
-    if (region) {
-        s.sql += QStringLiteral(" AND RegionID = :region");
-        s.params.insert(QStringLiteral("region"), *region);
-    }
+    filterOn(s, "RegionID", region);
     s.columns = {col("AreaID", 0), col("AreaName", 11000), col("AreaCode", 2000)};
     s.returnField = QStringLiteral("AreaID");
     s.searchField = QStringLiteral("AreaName");
