@@ -129,33 +129,26 @@ QList<QMdiSubWindow *> DesktopArea::arrangeable() const
     return out;
 }
 
-void DesktopArea::tileHorizontally()
+// Horizontal tiles stack full-width bands; vertical ones stand side by side.
+void DesktopArea::tile(Qt::Orientation bands)
 {
     const QList<QMdiSubWindow *> subs = arrangeable();
     if (subs.isEmpty())
         return;
     const QRect r = viewport()->rect();
-    const int h = r.height() / int(subs.size());
-    for (int i = 0; i < subs.size(); ++i) {
+    const int n = int(subs.size());
+    for (int i = 0; i < n; ++i) {
         if (subs[i]->isMaximized())
             subs[i]->showNormal();
-        subs[i]->setGeometry(0, i * h, r.width(), h);
+        if (bands == Qt::Horizontal)
+            subs[i]->setGeometry(0, i * (r.height() / n), r.width(), r.height() / n);
+        else
+            subs[i]->setGeometry(i * (r.width() / n), 0, r.width() / n, r.height());
     }
 }
 
-void DesktopArea::tileVertically()
-{
-    const QList<QMdiSubWindow *> subs = arrangeable();
-    if (subs.isEmpty())
-        return;
-    const QRect r = viewport()->rect();
-    const int w = r.width() / int(subs.size());
-    for (int i = 0; i < subs.size(); ++i) {
-        if (subs[i]->isMaximized())
-            subs[i]->showNormal();
-        subs[i]->setGeometry(i * w, 0, w, r.height());
-    }
-}
+void DesktopArea::tileHorizontally() { tile(Qt::Horizontal); }
+void DesktopArea::tileVertically() { tile(Qt::Vertical); }
 
 void DesktopArea::arrangeIcons()
 {

@@ -34,6 +34,7 @@ protected:
 
 private:
     QList<QMdiSubWindow *> arrangeable() const;
+    void tile(Qt::Orientation bands);
     QPixmap m_file;
 };
 
