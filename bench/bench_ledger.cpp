@@ -5,11 +5,11 @@
 //   bench_ledger postgres <host> <port> <database> <user> [password]
 #include "ledger/accounts.h"
 #include "platform/db/connection.h"
-#include "shell/core/items.h"
-#include "shell/core/navigation.h"
-#include "shell/core/schema.h"
-#include "shell/core/settings.h"
-#include "shell/core/storedprocs.h"
+#include "ledger/items.h"
+#include "core/navigation.h"
+#include "core/schema.h"
+#include "core/appconfig.h"
+#include "core/storedprocs.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,7 +20,7 @@
 #include <vector>
 
 using db::gConnection;
-using db::Money;
+using money::Money;
 
 namespace {
 
@@ -95,7 +95,7 @@ void generate()
     }
     sessions.emplace_back(current, currentFrom);
     for (const auto &s : sessions)
-        shell::sp_InsertIntoSessionBalances(s.first);
+        core::sp_InsertIntoSessionBalances(s.first);
     say(QStringLiteral("  chart, items and sessions: %1 ms").arg(t.restart()));
 
     const int perSession = (kVouchers + kSessions - 1) / kSessions;
@@ -182,7 +182,7 @@ int main(int argc, char **argv)
     }
     try {
         gConnection.open(profile);
-        shell::schema::prepareDatabase(gConnection);
+        core::schema::prepareDatabase(gConnection);
         const qint64 have = gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toLongLong();
         say(QStringLiteral("engine: %1").arg(gConnection.isSqlite() ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL")));
         if (have == 0) {
@@ -194,9 +194,9 @@ int main(int argc, char **argv)
                 .arg(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")).toLongLong())
                 .arg(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNature = 'Detail'")).toLongLong())
                 .arg(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Items")).toLongLong()));
-        shell::LoadAppConfig();
-        const qint32 s = shell::gCurrentSessionID;
-        const QDate mid = shell::gSessionStartDate.addDays(180);
+        core::LoadAppConfig();
+        const qint32 s = core::gCurrentSessionID;
+        const QDate mid = core::gSessionStartDate.addDays(180);
         const qint64 typical = 120001;
         const qint64 cashLines = gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE AccountNo = 110001")).toLongLong();
         const qint64 typicalLines = gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE AccountNo = :a"),
@@ -214,12 +214,12 @@ int main(int argc, char **argv)
         report(QStringLiteral("GetAccountBalanceBefore, cash"),
                timeIt(5, [&] { ledger::GetAccountBalanceBefore(110001, mid, s); }));
         report(QStringLiteral("NextVoucherNo(\"SI\")"), timeIt(200, [&] { ledger::NextVoucherNo(QStringLiteral("SI")); }));
-        report(QStringLiteral("GetItemStock, whole session"), timeIt(50, [&] { shell::GetItemStock(42, mid, s, true); }));
+        report(QStringLiteral("GetItemStock, whole session"), timeIt(50, [&] { ledger::GetItemStock(42, mid, s, true); }));
 
         const QString jv = QStringLiteral(" SELECT Voucher.VoucherID, Voucher.VoucherDate, Voucher.VoucherNo, Voucher.SessionID, "
                                           " Voucher.Remarks, Voucher.ReadOnly  FROM Voucher Where Voucher.VoucherNo like  'JV-%' And SessionID = :session");
         db::Recordset rs;
-        shell::NavigationState st;
+        core::NavigationState st;
         // The journal's query as its window writes it (a LIKE on the number),
         // and the same filter on the indexed prefix column.
         const QString jvPrefix = QString(jv).replace(QStringLiteral("Voucher.VoucherNo like  'JV-%'"),
@@ -227,14 +227,14 @@ int main(int argc, char **argv)
         for (const QString &base : {jv, jvPrefix}) {
             const QString form = base == jv ? QStringLiteral("(LIKE)") : QStringLiteral("(prefix)");
             auto nav = [&](qint64 mode) {
-                shell::NavigateRecord(base, QString(), QStringLiteral("Voucher"), QStringLiteral("VoucherID"),
-                                      {{"session", s}}, rs, st, mode);
+                core::MoveRecord({base, QString(), QStringLiteral("Voucher"), QStringLiteral("VoucherID"), {{"session", s}}},
+                                 rs, st, mode);
             };
-            report(QStringLiteral("NavigateRecord, newest ") + form, timeIt(10, [&] { nav(shell::NavNewest); }));
+            report(QStringLiteral("NavigateRecord, newest ") + form, timeIt(10, [&] { nav(core::NavNewest); }));
             const qint64 middleKey = st.MinID + (st.MaxID - st.MinID) / 2;
             report(QStringLiteral("NavigateRecord, go to a key ") + form, timeIt(10, [&] { nav(middleKey); }));
             report(QStringLiteral("NavigateRecord, next ") + form,
-                   timeIt(10, [&] { st.CurrentID = middleKey; nav(shell::NavNext); }));
+                   timeIt(10, [&] { st.CurrentID = middleKey; nav(core::NavNext); }));
         }
 
         int posted = 0;

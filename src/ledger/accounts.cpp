@@ -1,8 +1,8 @@
 #include "ledger/accounts.h"
 
 #include "platform/db/connection.h"
-#include "shell/core/items.h"
-#include "shell/core/settings.h"
+#include "ledger/items.h"
+#include "core/appconfig.h"
 
 namespace ledger {
 namespace {
@@ -72,7 +72,7 @@ Money GetAccountBalanceBefore(qint64 account, const QDate &date, qint32 session)
 
 qint64 FindAccountNo(const QString &typed)
 {
-    const auto no = shell::wholeNumber(typed);
+    const auto no = money::wholeNumber(typed);
     if (!no)
         return 0;
     const QVariant v = accountColumn("AccountNo", *no);
@@ -133,7 +133,7 @@ qint64 NextVoucherNo(const QString &prefix)
     // the session and prefix, so this is one seek at any size.
     const QVariant v = conn().scalar(
         QStringLiteral("SELECT MAX(VoucherSerial) FROM Voucher WHERE SessionID = :s AND VoucherPrefix = :p"),
-        {{"s", shell::gCurrentSessionID}, {"p", prefix + u'-'}});
+        {{"s", core::gCurrentSessionID}, {"p", prefix + u'-'}});
     if (!v.isValid() || v.isNull())
         return 1;
     return v.toLongLong() + 1;

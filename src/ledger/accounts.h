@@ -4,7 +4,7 @@
 // caller that writes a document calls them inside its own.
 #pragma once
 
-#include "platform/db/money.h"
+#include "platform/money/money.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -14,7 +14,7 @@
 
 namespace ledger {
 
-using db::Money;
+using money::Money;
 
 // A session's first day (or last, with end), at midnight; the current date
 // and time when the session or its date is missing.

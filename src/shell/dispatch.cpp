@@ -1,7 +1,7 @@
 #include "shell/dispatch.h"
 
-#include "shell/core/mdi.h"
-#include "shell/core/settings.h"
+#include "shell/mdi.h"
+#include "core/appconfig.h"
 #include "shell/formhelpers.h"
 #include "shell/frm_main.h"
 #include "platform/widgets/messagebox.h"
@@ -150,7 +150,7 @@ QWidget *openWindow(const QString &windowName)
 QString windowForMenuKey(const QString &key)
 {
     if (key == QLatin1String("mnuSaleInvoice")) {
-        switch (gDefaultSaleVoucher) {
+        switch (core::gDefaultSaleVoucher) {
         case 0: return QStringLiteral("frm_SalesInvoice");
         case 1: return QStringLiteral("frm_SalesInvoiceB");
         case 2: return QStringLiteral("frm_SalesInvoiceC");
@@ -158,7 +158,7 @@ QString windowForMenuKey(const QString &key)
         }
     }
     if (key == QLatin1String("mnuAccOpeningBal"))
-        return gDefaultOpeningPrintStyle == QLatin1String("Style-2") ? QStringLiteral("frm_AccOpening")
+        return core::gDefaultOpeningPrintStyle == QLatin1String("Style-2") ? QStringLiteral("frm_AccOpening")
                                                                      : QStringLiteral("frm_AccountsOpening");
     return lookup(kMenuWindows, std::size(kMenuWindows), key);
 }

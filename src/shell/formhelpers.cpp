@@ -1,6 +1,8 @@
 #include "shell/formhelpers.h"
 
 #include "platform/db/error.h"
+#include "platform/db/recordset.h"
+#include "platform/widgets/datacombo.h"
 #include "platform/widgets/messagebox.h"
 #include "platform/widgets/textgrid.h"
 
@@ -137,6 +139,18 @@ void ShowErrorMessage(const std::exception &error)
         ShowErrorMessage(e->message());
     else
         ShowErrorMessage(QString::fromLocal8Bit(error.what()));
+}
+
+void fillCombo(widgets::DataCombo *combo, const db::Recordset &rows, const QString &listField, const QString &boundField)
+{
+    QStringList texts;
+    QVariantList values;
+    db::Recordset r = rows.clone();
+    for (r.moveFirst(); !r.eof(); r.moveNext()) {
+        texts << r.text(listField);
+        values << r.value(boundField);
+    }
+    combo->setRows(texts, values);
 }
 
 } // namespace shell

@@ -7,7 +7,8 @@
 #include <exception>
 
 class QWidget;
-namespace widgets { class TextGrid; }
+namespace db { class Recordset; }
+namespace widgets { class DataCombo; class TextGrid; }
 
 namespace shell {
 
@@ -32,6 +33,10 @@ QWidget *controlOf(QWidget *widget, QWidget *form);
 // Lays out a grid's header from (caption, width in twips, alignment)
 // triples and leaves the header row alone in the grid.
 void SetupGridColumns(widgets::TextGrid *grid, const QVariantList &triples);
+
+// Fills a data combo with the rows of a result: listField shown,
+// boundField held.
+void fillCombo(widgets::DataCombo *combo, const db::Recordset &rows, const QString &listField, const QString &boundField);
 
 // The error being handled, under "Error occured".
 void ShowErrorMessage(const QString &description);

@@ -1,7 +1,7 @@
 #include "shell/frm_about.h"
 
 #include "platform/widgets/messagebox.h"
-#include "shell/core/settings.h"
+#include "core/appconfig.h"
 #include "shell/formhelpers.h"
 #include "shell/pictures.h"
 #include "shell/version.h"
@@ -61,8 +61,8 @@ void frm_About::formLoad()
 {
     CenterForm(this);
     lblVersion->setText(QStringLiteral("Version ") + versionText());
-    lbl_COMPANY->setText(gCompanyName);
-    lbl_COMPANYFooter->setText(gLetterHeadFooter);
+    lbl_COMPANY->setText(core::gCompanyName);
+    lbl_COMPANYFooter->setText(core::gLetterHeadFooter);
     cmdOK->setFocus();
 }
 

@@ -1,6 +1,6 @@
 #include "shell/frm_cruption.h"
 
-#include "shell/core/scrambler.h"
+#include "core/scrambler.h"
 #include "shell/formhelpers.h"
 
 #include <QHBoxLayout>
@@ -39,9 +39,9 @@ frm_Cruption::frm_Cruption(QWidget *parent) : Form(parent)
     resize(520, 170);
     // The captions are the other way round, as the window has always had them.
     connect(cmdCruption, &QPushButton::clicked, this,
-            [this] { txt_Result->setText(UnscrambleText(txt_String->text().toLatin1())); });
+            [this] { txt_Result->setText(core::UnscrambleText(txt_String->text().toLatin1())); });
     connect(cmdDecruption, &QPushButton::clicked, this,
-            [this] { txt_Result->setText(QString::fromLatin1(ScrambleText(txt_String->text(), 20))); });
+            [this] { txt_Result->setText(QString::fromLatin1(core::ScrambleText(txt_String->text(), 20))); });
 }
 
 void frm_Cruption::formLoad() { CenterForm(this); }

@@ -5,9 +5,9 @@
 #include "platform/widgets/messagebox.h"
 #include "platform/widgets/program.h"
 #include "platform/widgets/statusbar.h"
-#include "shell/core/mdi.h"
-#include "shell/core/menutable.h"
-#include "shell/core/settings.h"
+#include "shell/mdi.h"
+#include "core/menutable.h"
+#include "core/appconfig.h"
 #include "shell/dispatch.h"
 #include "shell/formhelpers.h"
 #include "shell/mainwindow.h"
@@ -224,17 +224,17 @@ void frm_Main::buildMenu()
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("SmartMenu"));
     QMenu *levels[3] = {nullptr, nullptr, nullptr};
-    for (const MenuEntry &e : menuTable()) {
+    for (const core::MenuEntry &e : core::menuTable()) {
         const QString caption = QString::fromLatin1(e.caption);
         const QString key = QString::fromLatin1(e.key);
         QAction *action = nullptr;
         QMenu *parent = e.level > 0 ? levels[e.level - 1] : nullptr;
-        if (e.kind == MenuEntry::Menu) {
+        if (e.kind == core::MenuEntry::Menu) {
             QMenu *m = parent ? parent->addMenu(caption) : bar->addMenu(caption);
             m->setObjectName(key);
             levels[e.level] = m;
             action = m->menuAction();
-        } else if (e.kind == MenuEntry::Separator) {
+        } else if (e.kind == core::MenuEntry::Separator) {
             action = parent->addSeparator();
         } else {
             action = parent->addAction(caption);
@@ -255,7 +255,7 @@ void frm_Main::buildToolbar()
     m_toolbar->setFloatable(false);
     m_toolbar->setIconSize(QSize(32, 32));
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    for (const ToolbarEntry &t : toolbarTable()) {
+    for (const core::ToolbarEntry &t : core::toolbarTable()) {
         const QString key = QString::fromLatin1(t.key);
         QAction *a = m_toolbar->addAction(toolbarIcon(key), QString::fromLatin1(t.caption));
         a->setObjectName(key);
@@ -291,7 +291,7 @@ QString frm_Main::buildCaption() const
 void frm_Main::loadSettings()
 {
     try {
-        LoadAppConfig();
+        core::LoadAppConfig();
     } catch (const std::exception &e) {
         ShowErrorMessage(e);
     }
@@ -322,7 +322,7 @@ void frm_Main::firstActivation()
     m_firstActivationDone = true;   // set first: a message box below re-activates the window
     loadSettings();
     setWindowTitle(buildCaption());
-    m_toolbar->setVisible(gShowMyToolBar == 1);
+    m_toolbar->setVisible(core::gShowMyToolBar == 1);
     QCoreApplication::processEvents();
 }
 

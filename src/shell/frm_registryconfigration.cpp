@@ -1,9 +1,9 @@
 #include "shell/frm_registryconfigration.h"
 
-#include "platform/registry/registry.h"
+#include "platform/settings/settings.h"
 #include "platform/widgets/messagebox.h"
 #include "platform/widgets/statusbar.h"
-#include "shell/core/settings.h"
+#include "core/appconfig.h"
 #include "shell/formhelpers.h"
 #include "shell/frm_main.h"
 
@@ -63,7 +63,7 @@ void frm_RegistryConfigration::formLoad() { CenterForm(this); }
 
 void frm_RegistryConfigration::formActivate()
 {
-    Chk_ShowMainToolBar->setChecked(gShowMyToolBar != 0);
+    Chk_ShowMainToolBar->setChecked(core::gShowMyToolBar != 0);
     StatusBar1->setPanelText(1, QStringLiteral("Registry Configurations Settigns..."));
     QCoreApplication::processEvents();
 }
@@ -73,10 +73,10 @@ void frm_RegistryConfigration::updateData()
     const bool show = Chk_ShowMainToolBar->isChecked();
     if (frm_Main *main = frm_Main::instance())
         main->Toolbar1()->setVisible(show);
-    registry::saveSetting(QStringLiteral("Options"), QStringLiteral("ShowMyToolBar"),
+    settings::saveSetting(QStringLiteral("Options"), QStringLiteral("ShowMyToolBar"),
                           show ? QStringLiteral("1") : QStringLiteral("0"));
     try {
-        LoadAppConfig();
+        core::LoadAppConfig();
     } catch (const std::exception &e) {
         ShowErrorMessage(e);
     }

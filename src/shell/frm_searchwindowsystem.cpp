@@ -7,7 +7,7 @@
 #include "platform/widgets/messagebox.h"
 #include "platform/widgets/statusbar.h"
 #include "platform/widgets/textgrid.h"
-#include "shell/core/settings.h"
+#include "core/appconfig.h"
 #include "shell/formhelpers.h"
 
 #include <QApplication>
@@ -283,8 +283,8 @@ void frm_SearchWindowSystem::formActivate()
 {
     if (!m_firstActivationDone) {
         m_firstActivationDone = true;
-        dtp_From->setValue(gSessionStartDate);
-        dtp_To->setValue(gWorkDate);
+        dtp_From->setValue(core::gSessionStartDate);
+        dtp_To->setValue(core::gWorkDate);
         FillCombo();
         if (StatusBar1->panelText(1).isEmpty())
             StatusBar1->setPanelText(1, QStringLiteral("Ready"));
@@ -299,7 +299,7 @@ void frm_SearchWindowSystem::FillCombo()
 {
     auto fill = [](widgets::DataCombo *c, const QString &sql, const char *shown, const char *bound) {
         try {
-            c->setRows(db::gConnection.query(sql), QLatin1String(shown), QLatin1String(bound));
+            fillCombo(c, db::gConnection.query(sql), QLatin1String(shown), QLatin1String(bound));
         } catch (const db::Error &) {
             c->clearRows();
         }
@@ -340,7 +340,7 @@ void frm_SearchWindowSystem::fillStudents()
         }
     sql += QStringLiteral(" ORDER BY ") + db::dialect::ci(QStringLiteral("StudentName"));
     try {
-        dbc_Student->setRows(db::gConnection.query(sql, params), QStringLiteral("StudentName"), QStringLiteral("StudentID"));
+        fillCombo(dbc_Student, db::gConnection.query(sql, params), QStringLiteral("StudentName"), QStringLiteral("StudentID"));
     } catch (const db::Error &) {
         dbc_Student->clearRows();
     }

@@ -2,8 +2,8 @@
 
 #include "platform/db/connection.h"
 #include "platform/widgets/messagebox.h"
-#include "shell/core/menutable.h"
-#include "shell/core/scrambler.h"
+#include "core/menutable.h"
+#include "core/scrambler.h"
 #include "shell/formhelpers.h"
 
 #include <QHBoxLayout>
@@ -18,19 +18,19 @@ int rebuildRightsObjects(RightsTable table)
     int objectId = 0;
     if (table == RightsTable::Scrambled) {
         c.execute(QStringLiteral("DELETE FROM sec_RightsObjects"));
-        for (const MenuEntry &e : menuTable()) {
+        for (const core::MenuEntry &e : core::menuTable()) {
             ++objectId;
             c.execute(QStringLiteral("INSERT INTO sec_RightsObjects (ObjectId, ObjectName, ObjectType, MenuName, "
                                      "ObjectLetters) VALUES (:id, :name, :type, :menu, :letters)"),
                       {{"id", objectId},
-                       {"name", ScrambleText(QString::fromLatin1(e.caption), 40)},
-                       {"type", ScrambleText(QStringLiteral("Form"), 15)},
-                       {"menu", ScrambleText(QString::fromLatin1(e.key), 40)},
-                       {"letters", ScrambleText(QStringLiteral("NA"), 20)}});
+                       {"name", core::ScrambleText(QString::fromLatin1(e.caption), 40)},
+                       {"type", core::ScrambleText(QStringLiteral("Form"), 15)},
+                       {"menu", core::ScrambleText(QString::fromLatin1(e.key), 40)},
+                       {"letters", core::ScrambleText(QStringLiteral("NA"), 20)}});
         }
     } else {
         c.execute(QStringLiteral("DELETE FROM RightsObjects"));
-        for (const MenuEntry &e : menuTable()) {
+        for (const core::MenuEntry &e : core::menuTable()) {
             ++objectId;
             c.execute(QStringLiteral("INSERT INTO RightsObjects (ObjectId, ObjectName, ObjectType, MenuName, "
                                      "ObjectLetters) VALUES (:id, :name, 'Form', :menu, 'NA')"),

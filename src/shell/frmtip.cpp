@@ -1,6 +1,6 @@
 #include "shell/frmtip.h"
 
-#include "platform/registry/registry.h"
+#include "platform/settings/settings.h"
 #include "shell/formhelpers.h"
 
 #include <QCheckBox>
@@ -69,7 +69,7 @@ frmTip::frmTip(QWidget *parent) : Form(parent)
     connect(cmdNextTip, &QPushButton::clicked, this, &frmTip::showRandomTip);
     // A click stores the state, and so does the tick the window gives itself.
     connect(chkLoadTipsAtStartup, &QCheckBox::toggled, this, [](bool on) {
-        registry::saveSetting(QStringLiteral("Options"), QStringLiteral("Show Tips at Startup"),
+        settings::saveSetting(QStringLiteral("Options"), QStringLiteral("Show Tips at Startup"),
                               on ? QStringLiteral("1") : QStringLiteral("0"));
     });
 }
@@ -78,7 +78,7 @@ void frmTip::formLoad()
 {
     CenterForm(this);
     chkLoadTipsAtStartup->setChecked(true);
-    registry::saveSetting(QStringLiteral("Options"), QStringLiteral("Show Tips at Startup"), QStringLiteral("1"));
+    settings::saveSetting(QStringLiteral("Options"), QStringLiteral("Show Tips at Startup"), QStringLiteral("1"));
     const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(kTipsFile);
     if (!LoadTips(file)) {
         lblTipText->setText(QStringLiteral("That the ") + kTipsFile + QStringLiteral(" file was not found? ")

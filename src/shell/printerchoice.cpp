@@ -1,6 +1,6 @@
 #include "shell/printerchoice.h"
 
-#include "platform/registry/registry.h"
+#include "platform/settings/settings.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -12,12 +12,12 @@ namespace shell {
 
 QString defaultPrinterName()
 {
-    return registry::getSetting(QStringLiteral("Printing"), QStringLiteral("DefaultPrinter"));
+    return settings::getSetting(QStringLiteral("Printing"), QStringLiteral("DefaultPrinter"));
 }
 
 void setDefaultPrinterName(const QString &name)
 {
-    registry::saveSetting(QStringLiteral("Printing"), QStringLiteral("DefaultPrinter"), name);
+    settings::saveSetting(QStringLiteral("Printing"), QStringLiteral("DefaultPrinter"), name);
 }
 
 PrinterDialog::PrinterDialog(const QStringList &printers, const QString &current, QWidget *parent) : QDialog(parent)

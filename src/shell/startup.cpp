@@ -2,8 +2,8 @@
 
 #include "platform/login/loginmanager.h"
 #include "platform/widgets/messagebox.h"
-#include "shell/core/schema.h"
-#include "shell/core/scrambler.h"
+#include "core/schema.h"
+#include "core/scrambler.h"
 #include "shell/frm_main.h"
 #include "shell/frmsplash.h"
 #include "shell/pictures.h"
@@ -31,8 +31,8 @@ void prepareApplication()
 bool StartUp()
 {
     login::LoginManager &lm = login::LoginManager::instance();
-    lm.setUnscrambler([](const QByteArray &b) { return UnscrambleText(b); });
-    lm.setDatabasePreparer([](db::Connection &c) { schema::prepareDatabase(c); });
+    lm.setUnscrambler([](const QByteArray &b) { return core::UnscrambleText(b); });
+    lm.setDatabasePreparer([](db::Connection &c) { core::schema::prepareDatabase(c); });
 
     gSplash = std::make_unique<frmSplash>();
     lm.SetApplicationTitle(widgets::applicationTitle());

@@ -2,13 +2,13 @@
 #include "books.h"
 #include "ledger/accounts.h"
 #include "platform/db/connection.h"
-#include "shell/core/settings.h"
+#include "core/appconfig.h"
 #include "testmain.h"
 
 #include <QTimer>
 
 using db::gConnection;
-using db::Money;
+using money::Money;
 using namespace testsupport;
 
 class TestAccounts : public QObject {
@@ -21,7 +21,7 @@ class TestAccounts : public QObject {
     {
         session = currentSession();
         start = sessionStart();
-        shell::gCurrentSessionID = session;
+        core::gCurrentSessionID = session;
         addAccount(110002, QStringLiteral("Ali Traders"));
         setOpening(110002, Money(500));
         const qint64 v1 = addVoucher(QStringLiteral("JV-1"), start.addDays(2));
@@ -126,7 +126,7 @@ private slots:
     {
         FreshDatabase fresh;
         const qint32 s = currentSession();
-        shell::gCurrentSessionID = s;
+        core::gCurrentSessionID = s;
         const qint32 old = addSession(QStringLiteral("old"), QDate(2000, 7, 1), QDate(2001, 6, 30));
         addVoucher(QStringLiteral("SI-900"), QDate(2001, 1, 1), old);
         QCOMPARE(ledger::NextVoucherNo(QStringLiteral("SI")), 1);
@@ -141,11 +141,11 @@ private slots:
     void numberTakenByAnotherWorkstation()
     {
         FreshDatabase fresh;
-        shell::gCurrentSessionID = currentSession();
+        core::gCurrentSessionID = currentSession();
         auto insert = [](const QString &no) {
             return gConnection.insertReturning(
                 QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (:d, :no, :s) RETURNING VoucherID"),
-                {{"d", sessionStart()}, {"no", no}, {"s", shell::gCurrentSessionID}});
+                {{"d", sessionStart()}, {"no", no}, {"s", core::gCurrentSessionID}});
         };
         db::Connection other(QStringLiteral("workstation2"));
         if (gConnection.engine() == db::Engine::PostgreSQL)
@@ -157,7 +157,7 @@ private slots:
                 if (other.isOpen()) {
                     // Another workstation saves the same number first.
                     other.execute(QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (:d, :no, :s)"),
-                                  {{"d", sessionStart()}, {"no", no}, {"s", shell::gCurrentSessionID}});
+                                  {{"d", sessionStart()}, {"no", no}, {"s", core::gCurrentSessionID}});
                 } else {
                     // SQLite lets one writer at a time; make the collision here.
                     insert(no);

@@ -3,7 +3,7 @@
 // field-order traps, Urdu by picture, and a library that cannot be found.
 #include "contracts.h"
 #include "pdftools.h"
-#include "shell/core/reportlibrary.h"
+#include "shell/reportlibrary.h"
 #include "testmain.h"
 
 #include <QBuffer>

@@ -5,9 +5,9 @@
 
 #include "modal.h"
 #include "platform/login/loginmanager.h"
-#include "platform/registry/registry.h"
+#include "platform/settings/settings.h"
 #include "platform/widgets/program.h"
-#include "shell/core/settings.h"
+#include "core/appconfig.h"
 #include "shell/dispatch.h"
 #include "shell/frm_main.h"
 #include "shell/startup.h"
@@ -50,8 +50,8 @@ struct Program {
 
     explicit Program(bool logIn = true)
     {
-        registry::deleteSetting(QStringLiteral("Options"), QStringLiteral("ShowMyToolBar"));
-        shell::resetAppConfig();
+        settings::deleteSetting(QStringLiteral("Options"), QStringLiteral("ShowMyToolBar"));
+        core::resetAppConfig();
         widgets::setEndProgramHandler([this](int code) { ended = code; });
         login::LoginManager::instance().setPassword(1, QStringLiteral("pw"));
         shell::clearWindowRegistry();

@@ -7,10 +7,10 @@
 #include "platform/login/loginmanager.h"
 #include "platform/login/password.h"
 #include "platform/login/profile.h"
-#include "platform/registry/registry.h"
+#include "platform/settings/settings.h"
 #include "platform/widgets/program.h"
-#include "shell/core/schema.h"
-#include "shell/core/settings.h"
+#include "core/schema.h"
+#include "core/appconfig.h"
 #include "shell/dispatch.h"
 #include "shell/frm_main.h"
 #include "shell/frm_registryconfigration.h"
@@ -29,6 +29,7 @@
 #include <QToolBar>
 
 using namespace shell;
+using namespace core;
 using db::gConnection;
 using widgets::Answer;
 
@@ -65,7 +66,7 @@ private slots:
     {
         m_ended = -1;
         widgets::setEndProgramHandler([this](int code) { m_ended = code; });
-        QFile::remove(registry::storePath());
+        QFile::remove(settings::storePath());
         QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
         gConnection.close();
         login::LoginManager::instance().reset();

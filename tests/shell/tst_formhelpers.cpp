@@ -5,7 +5,7 @@
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/datebox.h"
 #include "platform/widgets/textgrid.h"
-#include "shell/core/mdi.h"
+#include "shell/mdi.h"
 #include "shell/form.h"
 #include "shell/formhelpers.h"
 #include "testmain.h"
@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 using namespace shell;
+
 
 namespace {
 // A window with the controls of an entry window, in this tab order:

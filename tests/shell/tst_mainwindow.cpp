@@ -4,12 +4,12 @@
 #include "answerer.h"
 #include "modal.h"
 #include "platform/login/loginmanager.h"
-#include "platform/registry/registry.h"
+#include "platform/settings/settings.h"
 #include "platform/widgets/program.h"
 #include "platform/widgets/statusbar.h"
-#include "shell/core/menutable.h"
-#include "shell/core/scrambler.h"
-#include "shell/core/settings.h"
+#include "core/menutable.h"
+#include "core/scrambler.h"
+#include "core/appconfig.h"
 #include "shell/dispatch.h"
 #include "shell/frm_main.h"
 #include "shell/mainwindow.h"
@@ -29,6 +29,7 @@
 #include <QToolBar>
 
 using namespace shell;
+using namespace core;
 using db::gConnection;
 using widgets::Answer;
 using testsupport::Probe;
@@ -79,7 +80,7 @@ private slots:
     void firstActivationRunsOnce()
     {
         Program p;
-        registry::saveSetting(QStringLiteral("Options"), QStringLiteral("ShowMyToolBar"), QStringLiteral("1"));
+        settings::saveSetting(QStringLiteral("Options"), QStringLiteral("ShowMyToolBar"), QStringLiteral("1"));
         p.main()->setWindowTitle(QStringLiteral("left alone"));
         gCashAccount = 4242;
         Probe *child = p.openProbe(QStringLiteral("frm_Child"));
@@ -109,7 +110,7 @@ private slots:
         QFETCH(bool, shown);
         Program p(false);
         if (!stored.isNull())
-            registry::saveSetting(QStringLiteral("Options"), QStringLiteral("ShowMyToolBar"), stored);
+            settings::saveSetting(QStringLiteral("Options"), QStringLiteral("ShowMyToolBar"), stored);
         QVERIFY(!p.main()->Toolbar1()->isVisible());
         p.login(QStringLiteral("ADMINISTRATOR"), QStringLiteral("pw"));
         QCOMPARE(p.main()->Toolbar1()->isVisible(), shown);
@@ -471,7 +472,7 @@ private slots:
         QCOMPARE(chooser.printer(), QStringLiteral("Office Laser"));
         PrinterDialog none({}, QString());
         QVERIFY(!none.findChild<QPushButton *>(QStringLiteral("cmd_OK"))->isEnabled());
-        QCOMPARE(registry::getSetting(QStringLiteral("Printing"), QStringLiteral("DefaultPrinter")),
+        QCOMPARE(settings::getSetting(QStringLiteral("Printing"), QStringLiteral("DefaultPrinter")),
                  QStringLiteral("Office Laser"));
     }
 
@@ -496,7 +497,7 @@ private slots:
     void screenshot()
     {
         Program p;
-        registry::saveSetting(QStringLiteral("Options"), QStringLiteral("ShowMyToolBar"), QStringLiteral("1"));
+        settings::saveSetting(QStringLiteral("Options"), QStringLiteral("ShowMyToolBar"), QStringLiteral("1"));
         p.main()->Toolbar1()->show();
         p.main()->resize(1280, 800);
         DispatchMenuKey(QStringLiteral("mnuShowToolBar"));

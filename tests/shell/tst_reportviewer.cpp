@@ -2,10 +2,10 @@
 // window's MDI area, Esc closes it and releases its report, the zoom rule,
 // and a print without a printer told through the message box.
 #include "answerer.h"
-#include "platform/registry/registry.h"
-#include "shell/core/mdi.h"
-#include "shell/core/reportlibrary.h"
-#include "shell/frm_ReportViewer.h"
+#include "platform/settings/settings.h"
+#include "shell/mdi.h"
+#include "shell/reportlibrary.h"
+#include "shell/frm_reportviewer.h"
 #include "testmain.h"
 
 #include <QLabel>
@@ -105,7 +105,7 @@ void TestReportViewer::printAtOnceWithoutPrinterSaysWhere()
 {
     if (!QPrinterInfo::availablePrinterNames().isEmpty()) QSKIP("a printer is installed here");
     QTemporaryDir dir;
-    registry::saveSetting(QStringLiteral("Printing"), QStringLiteral("PdfFolder"), dir.path());
+    settings::saveSetting(QStringLiteral("Printing"), QStringLiteral("PdfFolder"), dir.path());
     testsupport::ScriptedAnswerer answers;
     answers.expectAny();
     auto r = voucher();

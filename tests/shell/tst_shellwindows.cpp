@@ -7,11 +7,11 @@
 #include "platform/searchlist/searchlist.h"
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/datebox.h"
-#include "shell/core/mdi.h"
+#include "shell/mdi.h"
 #include "platform/widgets/statusbar.h"
 #include "platform/widgets/textgrid.h"
-#include "shell/core/menutable.h"
-#include "shell/core/scrambler.h"
+#include "core/menutable.h"
+#include "core/scrambler.h"
 #include "shell/frm_about.h"
 #include "shell/frm_cruption.h"
 #include "shell/frm_registryconfigration.h"
@@ -34,13 +34,14 @@
 #include <QToolBar>
 
 using namespace shell;
+using namespace core;
 using db::gConnection;
 using testsupport::Program;
 
 namespace {
 QString registryToolbar()
 {
-    return registry::getSetting(QStringLiteral("Options"), QStringLiteral("ShowMyToolBar"), QStringLiteral("<none>"));
+    return settings::getSetting(QStringLiteral("Options"), QStringLiteral("ShowMyToolBar"), QStringLiteral("<none>"));
 }
 
 template <typename W>
@@ -144,7 +145,7 @@ private slots:
         QFETCH(QString, storedAfter);
         Program p(false);
         if (!stored.isNull())
-            registry::saveSetting(QStringLiteral("Options"), QStringLiteral("ShowMyToolBar"), stored);
+            settings::saveSetting(QStringLiteral("Options"), QStringLiteral("ShowMyToolBar"), stored);
         p.login(QStringLiteral("ADMINISTRATOR"), QStringLiteral("pw"));
         const bool shownBefore = p.main()->Toolbar1()->isVisible();
         DispatchMenuKey(QStringLiteral("mnuShowToolBar"));
@@ -297,13 +298,13 @@ private slots:
             for (const QString &l : lines)
                 f.write((l + QStringLiteral("\r\n")).toUtf8());
         }
-        registry::saveSetting(QStringLiteral("Options"), QStringLiteral("Show Tips at Startup"), QStringLiteral("0"));
+        settings::saveSetting(QStringLiteral("Options"), QStringLiteral("Show Tips at Startup"), QStringLiteral("0"));
         registerWindow(QStringLiteral("frmTip"), [] { return new frmTip; });
         auto *tip = open<frmTip>("frmTip");
         QFile::remove(path);
         QCOMPARE(tip->windowTitle(), QStringLiteral("Tip of the Day"));
         QVERIFY(tip->chkLoadTipsAtStartup->isChecked());
-        QCOMPARE(registry::getSetting(QStringLiteral("Options"), QStringLiteral("Show Tips at Startup")), QStringLiteral("1"));
+        QCOMPARE(settings::getSetting(QStringLiteral("Options"), QStringLiteral("Show Tips at Startup")), QStringLiteral("1"));
         if (!file) {
             QCOMPARE(tip->lblTipText->text(),
                      QStringLiteral("That the TIPOFDAY.TXT file was not found? \r\n\r\nCreate a text file named "
@@ -323,7 +324,7 @@ private slots:
             }
         }
         tip->chkLoadTipsAtStartup->click();
-        QCOMPARE(registry::getSetting(QStringLiteral("Options"), QStringLiteral("Show Tips at Startup")), QStringLiteral("0"));
+        QCOMPARE(settings::getSetting(QStringLiteral("Options"), QStringLiteral("Show Tips at Startup")), QStringLiteral("0"));
         tip->cmdOK->click();
         QTRY_VERIFY(!openedWindow(QStringLiteral("frmTip")));
     }

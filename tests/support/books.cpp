@@ -33,7 +33,7 @@ void addAccount(qint64 no, const QString &title, qint64 parent, const QString &n
                         {{"no", no}, {"t", title}, {"type", type}, {"n", nature}, {"p", parent}, {"l", level}});
 }
 
-void setOpening(qint64 account, db::Money opening, qint32 session)
+void setOpening(qint64 account, money::Money opening, qint32 session)
 {
     if (session == 0) session = currentSession();
     gConnection.execute(QStringLiteral("DELETE FROM SessionBalances WHERE AccountNo = :a AND SessionID = :s"),
@@ -49,7 +49,7 @@ qint64 addGroup(qint64 code, const QString &name, int type)
         {{"c", code}, {"n", name}, {"t", type}});
 }
 
-qint64 addItem(qint64 code, const QString &name, qint64 groupId, db::Money saleRate)
+qint64 addItem(qint64 code, const QString &name, qint64 groupId, money::Money saleRate)
 {
     return gConnection.insertReturning(
         QStringLiteral("INSERT INTO Items (ItemCode, ItemName, GroupID, SRate) VALUES (:c, :n, :g, :r) RETURNING ItemID"),
@@ -64,7 +64,7 @@ qint64 addVoucher(const QString &voucherNo, const QDate &date, qint32 session)
         {{"d", date}, {"no", voucherNo}, {"s", session}});
 }
 
-void addLine(qint64 voucherId, qint64 account, const QString &side, db::Money amount, qint64 itemId, db::Money qty)
+void addLine(qint64 voucherId, qint64 account, const QString &side, money::Money amount, qint64 itemId, money::Money qty)
 {
     gConnection.execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, ItemID, Qty) "
                                        "VALUES (:v, :a, :m, :s, :i, :q)"),

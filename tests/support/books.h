@@ -2,7 +2,7 @@
 // straight into the tables, so a test shows only what it is about.
 #pragma once
 
-#include "platform/db/money.h"
+#include "platform/money/money.h"
 
 #include <QDate>
 #include <QString>
@@ -15,14 +15,14 @@ qint32 addSession(const QString &title, const QDate &from, const QDate &to, bool
 
 void addAccount(qint64 no, const QString &title, qint64 parent = 110000, const QString &nature = QStringLiteral("Detail"),
                 const QString &type = QStringLiteral("ASSETS"), int level = 3);
-void setOpening(qint64 account, db::Money opening, qint32 session = 0);
+void setOpening(qint64 account, money::Money opening, qint32 session = 0);
 
 qint64 addGroup(qint64 code, const QString &name, int type);
-qint64 addItem(qint64 code, const QString &name, qint64 groupId, db::Money saleRate = db::Money());
+qint64 addItem(qint64 code, const QString &name, qint64 groupId, money::Money saleRate = money::Money());
 
 // A document header; session 0 means the current one.
 qint64 addVoucher(const QString &voucherNo, const QDate &date, qint32 session = 0);
-void addLine(qint64 voucherId, qint64 account, const QString &side, db::Money amount, qint64 itemId = 0,
-             db::Money qty = db::Money());
+void addLine(qint64 voucherId, qint64 account, const QString &side, money::Money amount, qint64 itemId = 0,
+             money::Money qty = money::Money());
 
 } // namespace testsupport

@@ -1,6 +1,6 @@
 #include "testdb.h"
 
-#include "shell/core/schema.h"
+#include "core/schema.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -106,7 +106,7 @@ FreshDatabase::FreshDatabase(Content content)
             const QString t = QDir(tempDir()).filePath(QStringLiteral("template.db"));
             db::Connection c(QStringLiteral("tavo_test_template"));
             c.open(db::ConnectionProfile::sqlite(t));
-            shell::schema::prepareDatabase(c);
+            core::schema::prepareDatabase(c);
             c.close();
             s.sqliteTemplate = t;
         }
@@ -119,7 +119,7 @@ FreshDatabase::FreshDatabase(Content content)
             pgAdmin(QStringLiteral("CREATE DATABASE %1").arg(t));
             db::Connection c(QStringLiteral("tavo_test_template"));
             c.open(pgProfile(t));
-            shell::schema::prepareDatabase(c);
+            core::schema::prepareDatabase(c);
             c.close();
             s.pgTemplate = t;
         }
@@ -129,7 +129,7 @@ FreshDatabase::FreshDatabase(Content content)
     }
     db::gConnection.open(m_profile);
     if (content == WithSchema)
-        shell::schema::prepareDatabase(db::gConnection);
+        core::schema::prepareDatabase(db::gConnection);
 }
 
 FreshDatabase::~FreshDatabase()

@@ -10,6 +10,8 @@
 
 namespace db {
 
+using money::Money;
+
 Connection gConnection;
 
 namespace {

@@ -5,6 +5,8 @@
 
 namespace db {
 
+using money::Money;
+
 const QStringList &Recordset::fieldNames() const
 {
     static const QStringList none;
@@ -108,31 +110,6 @@ void Recordset::requery()
     if (!m_conn)
         throw Error(Error::Kind::Usage, QStringLiteral("Operation is not allowed when the object is closed."));
     *this = m_conn->query(m_sql, m_params);
-}
-
-bool valuesEqual(const QVariant &a, const QVariant &b)
-{
-    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
-    auto numeric = [](const QVariant &v) {
-        switch (v.typeId()) {
-        case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Double:
-        case QMetaType::UInt: case QMetaType::ULongLong: case QMetaType::Short:
-            return true;
-        default:
-            return v.userType() == qMetaTypeId<Money>();
-        }
-    };
-    auto asMoney = [&](const QVariant &v) -> std::optional<Money> {
-        if (numeric(v)) return Money::fromVariant(v);
-        return Money::parse(v.toString());
-    };
-    if (numeric(a) || numeric(b)) {
-        auto ma = asMoney(a), mb = asMoney(b);
-        return ma && mb && *ma == *mb;
-    }
-    if (a.typeId() == QMetaType::QDate || b.typeId() == QMetaType::QDate)
-        return QDate::fromString(a.toString().left(10), Qt::ISODate) == QDate::fromString(b.toString().left(10), Qt::ISODate);
-    return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
 }
 
 bool Recordset::find(const QString &column, const QVariant &value)

@@ -2,7 +2,7 @@
 // count is known, and the cursor moves both ways over the kept rows.
 #pragma once
 
-#include "platform/db/money.h"
+#include "platform/money/money.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -45,7 +45,7 @@ public:
     QString text(const QString &name) const;          // Null gives ""
     qint64 integer(const QString &name) const;        // Null or non-numeric gives 0
     double number(const QString &name) const;         // for display only
-    Money money(const QString &name) const;           // Null gives 0
+    money::Money money(const QString &name) const;           // Null gives 0
     QDate date(const QString &name) const;            // Null gives an invalid date
     QDateTime dateTime(const QString &name) const;
     QByteArray bytes(const QString &name) const;
@@ -78,7 +78,6 @@ private:
     int requireField(const QString &name) const;
 };
 
-// Two values equal as a find or a key comparison sees them.
-bool valuesEqual(const QVariant &a, const QVariant &b);
+using money::valuesEqual;
 
 } // namespace db

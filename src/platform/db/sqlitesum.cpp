@@ -1,7 +1,7 @@
 #include "platform/db/sqlitesum.h"
 
 #include "platform/db/error.h"
-#include "platform/db/money.h"
+#include "platform/money/money.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -9,6 +9,8 @@
 #include <sqlite3.h>
 
 namespace db {
+
+using money::Money;
 namespace {
 
 struct SumState {

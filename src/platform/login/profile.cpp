@@ -1,6 +1,6 @@
 #include "platform/login/profile.h"
 
-#include "platform/registry/registry.h"
+#include "platform/settings/settings.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -8,8 +8,8 @@
 namespace login {
 namespace {
 const QString kSection = QStringLiteral("Connection");
-QString get(const char *key, const QString &def = {}) { return registry::getSetting(kSection, QLatin1String(key), def); }
-void put(const char *key, const QString &v) { registry::saveSetting(kSection, QLatin1String(key), v); }
+QString get(const char *key, const QString &def = {}) { return settings::getSetting(kSection, QLatin1String(key), def); }
+void put(const char *key, const QString &v) { settings::saveSetting(kSection, QLatin1String(key), v); }
 } // namespace
 
 db::ConnectionProfile defaultProfile()
@@ -18,7 +18,7 @@ db::ConnectionProfile defaultProfile()
     return db::ConnectionProfile::sqlite(QDir(dir).filePath(QStringLiteral("tavo.db")));
 }
 
-bool hasStoredProfile() { return registry::hasSetting(kSection, QStringLiteral("Driver")); }
+bool hasStoredProfile() { return settings::hasSetting(kSection, QStringLiteral("Driver")); }
 
 db::ConnectionProfile storedProfile()
 {

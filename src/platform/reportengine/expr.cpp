@@ -5,7 +5,7 @@
 
 namespace reportengine {
 
-using db::Money;
+using money::Money;
 
 Money Value::number() const
 {

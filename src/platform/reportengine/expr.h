@@ -26,7 +26,7 @@ public:
     virtual Value total(int index) const = 0;
     virtual Value special(Special s) const = 0;
     // Amount formatting of the report (its decimals), for fmt().
-    virtual QString formatAmount(db::Money m, int decimals) const = 0;
+    virtual QString formatAmount(money::Money m, int decimals) const = 0;
 };
 
 // How names become indices while a layout is loaded; -1 means unknown.

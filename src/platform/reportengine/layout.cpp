@@ -208,7 +208,7 @@ private:
             d.name = str(p[0], QStringLiteral("parameter name"));
             d.type = paramType(str(p[1], QStringLiteral("parameter type")), QStringLiteral("parameter ") + d.name);
             if (p.size() == 3) {
-                if (p[2].isDouble()) d.defaultValue = Value(db::Money::fromDouble(p[2].toDouble()));
+                if (p[2].isDouble()) d.defaultValue = Value(money::Money::fromDouble(p[2].toDouble()));
                 else if (p[2].isBool()) d.defaultValue = Value(p[2].toBool());
                 else d.defaultValue = Value(p[2].toString());
             }

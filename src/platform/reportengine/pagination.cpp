@@ -4,7 +4,7 @@
 
 namespace reportengine {
 
-using db::Money;
+using money::Money;
 
 Value RowScope::field(int index) const
 {

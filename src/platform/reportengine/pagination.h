@@ -29,26 +29,26 @@ public:
     void run(const Report &report);
     std::vector<Placed> placed;
     std::vector<PageSpan> pages;
-    std::vector<db::Money> pool;
+    std::vector<money::Money> pool;
     QDateTime printedAt;
 };
 
 // Evaluation context of one row of one report.
 class RowScope : public EvalScope {
 public:
-    RowScope(const Report &rep, int row, int seq, const db::Money *totals, int page, int pages, const QDateTime &at)
+    RowScope(const Report &rep, int row, int seq, const money::Money *totals, int page, int pages, const QDateTime &at)
         : m_rep(rep), m_row(row), m_seq(seq), m_totals(totals), m_page(page), m_pages(pages), m_at(at) {}
     Value field(int index) const override;
     Value param(int number) const override;
     Value formula(int index) const override;
     Value total(int index) const override;
     Value special(Special s) const override;
-    QString formatAmount(db::Money m, int decimals) const override;
+    QString formatAmount(money::Money m, int decimals) const override;
 
 private:
     const Report &m_rep;
     int m_row, m_seq;
-    const db::Money *m_totals;
+    const money::Money *m_totals;
     int m_page, m_pages;
     QDateTime m_at;
 };

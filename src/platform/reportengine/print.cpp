@@ -1,6 +1,5 @@
 // Printing at once: the Default Printer chosen in the program, else the
 // system's default; with no printer at all, a PDF in the settings' folder.
-#include "platform/registry/registry.h"
 #include "platform/reportengine/report.h"
 
 #include <QDateTime>
@@ -11,9 +10,9 @@
 
 namespace reportengine {
 
-
-
 namespace {
+
+Report::PrintTargetSource gPrintTargetSource = nullptr;
 
 QString safeFileName(QString s)
 {
@@ -26,10 +25,13 @@ QString safeFileName(QString s)
 
 } // namespace
 
+void Report::setPrintTargetSource(PrintTargetSource source) { gPrintTargetSource = source; }
+
 PrintResult Report::printNow()
 {
     PrintResult result;
-    const QString chosen = registry::getSetting(QStringLiteral("Printing"), QStringLiteral("DefaultPrinter"));
+    const PrintTarget target = gPrintTargetSource ? gPrintTargetSource() : PrintTarget();
+    const QString &chosen = target.printer;
     const QStringList installed = QPrinterInfo::availablePrinterNames();
     if (!installed.isEmpty()) {
         QPrinterInfo info;
@@ -49,7 +51,7 @@ PrintResult Report::printNow()
         return result;
     }
 
-    QString folder = registry::getSetting(QStringLiteral("Printing"), QStringLiteral("PdfFolder"));
+    QString folder = target.pdfFolder;
     if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Tavo");
     if (!QDir().mkpath(folder)) {

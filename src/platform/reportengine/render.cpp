@@ -15,7 +15,7 @@
 
 namespace reportengine {
 
-using db::Money;
+using money::Money;
 
 namespace {
 

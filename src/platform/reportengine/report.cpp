@@ -7,7 +7,7 @@
 
 namespace reportengine {
 
-using db::Money;
+using money::Money;
 
 QString formatAmount(Money m, int decimals)
 {

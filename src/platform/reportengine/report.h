@@ -5,7 +5,6 @@
 // when it is asked for.
 #pragma once
 
-#include "platform/db/recordset.h"
 #include "platform/reportengine/layout.h"
 
 #include <QDate>
@@ -48,7 +47,6 @@ public:
     // 1. Rows, columns by position in the layout's field order; the names
     // play no part. Missing columns are Null, extra ones are ignored.
     void setRows(const Rows &rows);
-    void setRows(const db::Recordset &rs) { setRows(rs.rows()); }
     int rowCount() const { return int(m_rows.size()); }
 
     // 2. A subreport by its name; null when the layout has none of that name.
@@ -74,11 +72,10 @@ public:
     void setTopMargin(double mm);
     void setBottomMargin(double mm);
 
-    // 7. Prints the whole report once, without a dialog, to the printer
-    // chosen with Default Printer (settings "Printing"/"DefaultPrinter"),
-    // else the system default. With no printer installed it writes a PDF
-    // into the folder of "Printing"/"PdfFolder" and tells the notice
-    // handler where. Never reports success for a print that failed.
+    // 7. Prints the whole report once, without a dialog, to the printer the
+    // print target names, else the system default. With no printer
+    // installed it writes a PDF into the target's folder and tells the
+    // notice handler where. Never reports success for a print that failed.
     PrintResult printNow();
 
     // Rendering.
@@ -98,6 +95,16 @@ public:
     // are told; the program sends them to its message box.
     using NoticeHandler = void (*)(const QString &text, bool isError);
     static void setNoticeHandler(NoticeHandler handler);
+
+    // Where printNow prints: the program reads it from its settings each
+    // time (the engine keeps none). Empty names mean the system's default
+    // printer and the user's documents folder.
+    struct PrintTarget {
+        QString printer;
+        QString pdfFolder;
+    };
+    using PrintTargetSource = PrintTarget (*)();
+    static void setPrintTargetSource(PrintTargetSource source);
 
     // Internal: used by the pagination and drawing code.
     const std::vector<std::vector<Value>> &data() const { return m_rows; }
@@ -125,7 +132,7 @@ private:
 };
 
 // Formats an amount with thousands separators and the given decimals.
-QString formatAmount(db::Money m, int decimals);
+QString formatAmount(money::Money m, int decimals);
 
 // Hands a notice to the handler set with Report::setNoticeHandler.
 void tellNotice(const QString &text, bool isError = false);

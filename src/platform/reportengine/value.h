@@ -1,8 +1,8 @@
 // One value as a report sees it: a field, a parameter or the result of a
-// formula. Amounts are exact (db::Money); nothing is summed as double.
+// formula. Amounts are exact (money::Money); nothing is summed as double.
 #pragma once
 
-#include "platform/db/money.h"
+#include "platform/money/money.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -12,10 +12,10 @@
 namespace reportengine {
 
 struct Value {
-    std::variant<std::monostate, db::Money, QString, QDateTime, bool, QByteArray> v;
+    std::variant<std::monostate, money::Money, QString, QDateTime, bool, QByteArray> v;
 
     Value() = default;
-    Value(db::Money m) : v(m) {}
+    Value(money::Money m) : v(m) {}
     Value(const QString &s) : v(s) {}
     Value(const QDateTime &d) : v(d) {}
     Value(bool b) : v(b) {}
@@ -29,7 +29,7 @@ struct Value {
     bool isBytes() const { return v.index() == 5; }
 
     // Null and anything that is not a number count as 0.
-    db::Money number() const;
+    money::Money number() const;
     // A readable text of any value (numbers in their plain exact form,
     // dates as dd-MMM-yyyy).
     QString text() const;

@@ -1,6 +1,7 @@
 #include "platform/widgets/datacombo.h"
 
-#include "platform/db/recordset.h"
+#include "platform/money/money.h"
+
 
 #include <QCompleter>
 #include <QFocusEvent>
@@ -39,18 +40,6 @@ void DataCombo::setRows(const QStringList &texts, const QVariantList &values)
     setChoice(-1);
 }
 
-void DataCombo::setRows(const db::Recordset &rows, const QString &listField, const QString &boundField)
-{
-    QStringList texts;
-    QVariantList values;
-    db::Recordset r = rows.clone();
-    for (r.moveFirst(); !r.eof(); r.moveNext()) {
-        texts << r.text(listField);
-        values << r.value(boundField);
-    }
-    setRows(texts, values);
-}
-
 void DataCombo::clearRows() { setRows({}, {}); }
 
 QVariant DataCombo::boundValue() const { return m_choice >= 0 ? m_values.value(m_choice) : QVariant(); }
@@ -60,7 +49,7 @@ bool DataCombo::setBoundValue(const QVariant &value)
     int found = -1;
     if (value.isValid() && !value.isNull()) {
         for (int i = 0; i < m_values.size(); ++i)
-            if (db::valuesEqual(m_values.at(i), value)) {
+            if (money::valuesEqual(m_values.at(i), value)) {
                 found = i;
                 break;
             }

@@ -7,8 +7,6 @@
 #include <QComboBox>
 #include <QVariant>
 
-namespace db { class Recordset; }
-
 namespace widgets {
 
 class DataCombo : public QComboBox {
@@ -18,8 +16,6 @@ public:
 
     // The rows: the text the list shows and the value each stands for.
     void setRows(const QStringList &texts, const QVariantList &values);
-    // The rows of a result: listField shown, boundField held.
-    void setRows(const db::Recordset &rows, const QString &listField, const QString &boundField);
     void clearRows();
     int rowCount() const { return int(m_values.size()); }
 

@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-using db::Money;
+using money::Money;
 using db::gConnection;
 
 class TestDb : public QObject {

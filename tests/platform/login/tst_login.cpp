@@ -6,10 +6,10 @@
 #include "platform/login/loginmanager.h"
 #include "platform/login/password.h"
 #include "platform/login/profile.h"
-#include "platform/registry/registry.h"
+#include "platform/settings/settings.h"
 #include "platform/widgets/program.h"
-#include "shell/core/schema.h"
-#include "shell/core/scrambler.h"
+#include "core/schema.h"
+#include "core/scrambler.h"
 #include "testmain.h"
 
 #include <QDir>
@@ -31,8 +31,8 @@ LoginManager &manager() { return LoginManager::instance(); }
 void prepareManager()
 {
     manager().reset();
-    manager().setUnscrambler([](const QByteArray &b) { return shell::UnscrambleText(b); });
-    manager().setDatabasePreparer([](db::Connection &c) { shell::schema::prepareDatabase(c); });
+    manager().setUnscrambler([](const QByteArray &b) { return core::UnscrambleText(b); });
+    manager().setDatabasePreparer([](db::Connection &c) { core::schema::prepareDatabase(c); });
 }
 
 QString storedPassword(int loginId)
@@ -47,12 +47,12 @@ void addLogin(int code, const QString &name, const QString &type)
                         {{"c", code}, {"n", name}});
     gConnection.execute(QStringLiteral("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, LoginType) "
                                        "VALUES (:c, :n, :c, NULL, :t)"),
-                        {{"c", code}, {"n", shell::ScrambleText(name, 50)}, {"t", shell::ScrambleText(type, 50)}});
+                        {{"c", code}, {"n", core::ScrambleText(name, 50)}, {"t", core::ScrambleText(type, 50)}});
 }
 
 QString registryFileText()
 {
-    QFile f(registry::storePath());
+    QFile f(settings::storePath());
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 } // namespace
@@ -64,8 +64,8 @@ private slots:
     {
         prepareManager();
         gConnection.close();
-        registry::deleteSetting(QStringLiteral("Connection"), QString());
-        QFile::remove(registry::storePath());
+        settings::deleteSetting(QStringLiteral("Connection"), QString());
+        QFile::remove(settings::storePath());
     }
     void cleanup()
     {
@@ -300,7 +300,7 @@ private slots:
         QVERIFY(manager().Connect());
         QVERIFY(script.done());
         QVERIFY(gConnection.isOpen());
-        QCOMPARE(shell::schema::schemaVersion(gConnection), shell::schema::kCurrentVersion);
+        QCOMPARE(core::schema::schemaVersion(gConnection), core::schema::kCurrentVersion);
         QCOMPARE(login::storedProfile().file, file);
         QCOMPARE(manager().ServerName(), file);
         // Connected already: Connect says so without asking anything.
@@ -383,7 +383,7 @@ private slots:
         QCOMPARE(answers.shown().first().title, QStringLiteral("Database Connection"));
         QVERIFY(answers.shown().first().text.contains(QLatin1String("not a database")));
         QCOMPARE(gConnection.serverName(), other);
-        QCOMPARE(shell::schema::schemaVersion(gConnection), shell::schema::kCurrentVersion);
+        QCOMPARE(core::schema::schemaVersion(gConnection), core::schema::kCurrentVersion);
         QCOMPARE(login::storedProfile().file, other);
         QVERIFY(form->findChild<QLabel *>(QStringLiteral("lbl_Server"))->text().endsWith(other));
         QVERIFY(form->findChild<QLabel *>(QStringLiteral("lbl_Hint"))->isVisibleTo(form));   // a new database

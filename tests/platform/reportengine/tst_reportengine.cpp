@@ -1,7 +1,6 @@
 // The report engine on small layouts of its own: loading and its checks,
 // the report object's operations, page breaks, exact totals, bad input,
 // Urdu shaping and printing without a printer.
-#include "platform/registry/registry.h"
 #include "platform/reportengine/report.h"
 #include "pdftools.h"
 #include "testmain.h"
@@ -198,7 +197,7 @@ void TestReportEngine::pageBreakRepeatsHeaderAndTotalsAreExact()
     QVERIFY2(p2.contains(QRegularExpression(QStringLiteral("Grand Total\\s+6\\.00"))), qPrintable(p2));
     const int onFirst = int(p1.count(QRegularExpression(QStringLiteral("Row\\d+"))));
     QVERIFY(onFirst > 30 && onFirst < 60);
-    QVERIFY2(p1.contains(QStringLiteral("Page total %1").arg(reportengine::formatAmount(db::Money::fromRaw(onFirst * 1000), 2))),
+    QVERIFY2(p1.contains(QStringLiteral("Page total %1").arg(reportengine::formatAmount(money::Money::fromRaw(onFirst * 1000), 2))),
              qPrintable(p1.right(200)));
 }
 
@@ -357,12 +356,20 @@ void TestReportEngine::detailColumnsFillAcrossThenDown()
              qPrintable(t));
 }
 
+// The program reads the folder from its settings; here the test names it.
+static QString gPdfFolder;
+static void setPdfFolder(const QString &folder)
+{
+    gPdfFolder = folder;
+    Report::setPrintTargetSource([] { return Report::PrintTarget{QString(), gPdfFolder}; });
+}
+
 void TestReportEngine::printNowWithoutPrinterWritesPdf()
 {
     if (!QPrinterInfo::availablePrinterNames().isEmpty()) QSKIP("a printer is installed here");
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("pdf out"));
-    registry::saveSetting(QStringLiteral("Printing"), QStringLiteral("PdfFolder"), folder);
+    setPdfFolder(folder);
     Report::setNoticeHandler(&recordNotice);
     gNotice.clear();
     auto r = listing();
@@ -386,7 +393,7 @@ void TestReportEngine::printNowFailureIsReported()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     // A folder that cannot be made: its parent is a file.
-    registry::saveSetting(QStringLiteral("Printing"), QStringLiteral("PdfFolder"), blocker.fileName() + QStringLiteral("/pdf"));
+    setPdfFolder(blocker.fileName() + QStringLiteral("/pdf"));
     Report::setNoticeHandler(&recordNotice);
     gNotice.clear();
     auto r = listing();

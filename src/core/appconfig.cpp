@@ -1,0 +1,180 @@
+#include "core/appconfig.h"
+
+#include "platform/db/connection.h"
+#include "platform/settings/settings.h"
+#include "core/storedprocs.h"
+
+namespace core {
+
+qint64 gCashAccount, gEquityAccount, gCGSAccount, gSalemanParentAccount, gCustomerParentAccount,
+    gSupplierParentAccount, gPurchaseAccount, gPurchaseExpenseAccount, gPurchaseDiscountAccount, gSaleAccount,
+    gSaleExpenseAccount, gSaleDiscountAccount, gPurchaseCommissionAccount, gSaleCommissionAccount,
+    gLabourOPAccount, gLabourAccount, gFreightAccount, gMunshianaAccount, gOtherExpAccount, gStoreAccount;
+bool gAllowDuplicateInAccountsVouchers, gAllowDuplicateInSystemVouchers, gAddEachDetailEntryInAccountVouchers,
+    gModifyBackDateVouchers, gAutoPrintAccount, gAutoPrintSales;
+QString gDefaultOpeningPrintStyle, gDefaultBalanceSheetReportStyle, gDefaultIncomeReportStyle,
+    gDefaultCashBookReportStyle, gDefaultAcLedgerReportStyle;
+int gDefaultPurchasePrintStyle, gDefaultSalePrintStyle, gDefaultPurchaseVoucher, gDefaultSaleVoucher,
+    gDefaultItemForm, gDefaultCustomerForm;
+QString gSMSHeader, gSMSFooter, gWarranty, gBarCodePrefix;
+qint32 gLabReportTopMargin, gLabReportBottomMargin;
+qint32 gCurrentSessionID;
+QString gCurrentSessionTitle;
+QDate gSessionStartDate, gWorkDate;
+QString gCompanyName, gLetterHeadFooter, gSTNNo, gNTNNo, gSimNo;
+qint32 gInboxListLimit, gOutboxListLimit, gSentListLimit, gFailedListLimit;
+int gShowMyToolBar;
+
+namespace {
+
+struct AccountSetting { qint64 *target; const char *column; };
+const AccountSetting kAccounts[] = {
+    {&gCashAccount, "Cash"}, {&gEquityAccount, "EquityAccount"}, {&gCGSAccount, "CGSAccount"},
+    {&gSalemanParentAccount, "SalemanParentAccount"}, {&gCustomerParentAccount, "CustomerParentAccount"},
+    {&gSupplierParentAccount, "SupplierParentAccount"}, {&gPurchaseAccount, "PurchaseAccount"},
+    {&gPurchaseExpenseAccount, "PurchaseExpenseAccount"}, {&gPurchaseDiscountAccount, "PurchaseDiscountAccount"},
+    {&gSaleAccount, "SaleAccount"}, {&gSaleExpenseAccount, "SaleExpenseAccount"},
+    {&gSaleDiscountAccount, "SaleDiscountAccount"}, {&gPurchaseCommissionAccount, "PurchaseComissionAccount"},
+    {&gSaleCommissionAccount, "SaleComissionAccount"}, {&gLabourOPAccount, "LabourOPAccount"},
+    {&gLabourAccount, "LabourAccount"}, {&gFreightAccount, "FreightAccount"},
+    {&gMunshianaAccount, "MunshianaAccount"}, {&gOtherExpAccount, "OtherExpAccount"},
+    {&gStoreAccount, "StoreAccount"},
+};
+
+struct FlagSetting { bool *target; const char *column; };
+const FlagSetting kFlags[] = {
+    {&gAllowDuplicateInAccountsVouchers, "AllowDuplicateInAccountsVouchers"},
+    {&gAllowDuplicateInSystemVouchers, "AllowDuplicateInSystemVouchers"},
+    {&gAddEachDetailEntryInAccountVouchers, "AddEachDetailEntryInAccountVouchers"},
+    {&gModifyBackDateVouchers, "ModifyBackDateVouchers"},
+    {&gAutoPrintAccount, "AutoPrintAccount"},
+    {&gAutoPrintSales, "AutoPrintSales"},
+};
+
+struct TextSetting { QString *target; const char *column; };
+const TextSetting kTexts[] = {
+    {&gDefaultOpeningPrintStyle, "DefaultOpeiningPrintStyle"},
+    {&gDefaultBalanceSheetReportStyle, "DefaultBalanceSheetReportStyle"},
+    {&gDefaultIncomeReportStyle, "DefaultIncomeReportStyle"},
+    {&gDefaultCashBookReportStyle, "DefaultCashBookReportStyle"},
+    {&gDefaultAcLedgerReportStyle, "DefaultAcLedgerReportStyle"},
+    {&gSMSHeader, "SMSHeader"}, {&gSMSFooter, "SMSFooter"}, {&gWarranty, "Warranty"}, {&gBarCodePrefix, "BarCode"},
+};
+
+struct IntSetting { int *target; const char *column; };
+const IntSetting kInts[] = {
+    {&gDefaultPurchasePrintStyle, "DefaultPurchasePrintStyle"}, {&gDefaultSalePrintStyle, "DefaultSalePrintStyle"},
+    {&gDefaultPurchaseVoucher, "DefaultPurchaseVoucher"}, {&gDefaultSaleVoucher, "DefaultSaleVoucher"},
+    {&gDefaultItemForm, "DefaultItemForm"}, {&gDefaultCustomerForm, "DefaultCustomerForm"},
+};
+
+void applyAppConfigDefaults()
+{
+    for (const auto &a : kAccounts) *a.target = 0;
+    gCashAccount = 110001;
+    for (const auto &f : kFlags) *f.target = false;
+    for (const auto &i : kInts) *i.target = 0;
+    gLabReportTopMargin = gLabReportBottomMargin = 0;
+    gDefaultOpeningPrintStyle = QStringLiteral("Style-1");
+    gDefaultBalanceSheetReportStyle = gDefaultIncomeReportStyle = gDefaultCashBookReportStyle = QStringLiteral("Style A");
+    gDefaultAcLedgerReportStyle = QStringLiteral("0");
+    gSMSHeader = QStringLiteral("Alert!");
+    gSMSFooter.clear();
+    gWarranty.clear();
+    gBarCodePrefix.clear();
+}
+
+QString thisAndNextYear(const QDate &today)
+{
+    return QStringLiteral("%1 - %2").arg(today.year(), 4, 10, QLatin1Char('0')).arg(today.year() + 1, 4, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+void LoadAppConfig()
+{
+    db::Connection &c = db::gConnection;
+    const QDate today = QDate::currentDate();
+
+    db::Recordset cfg = c.query(QStringLiteral("SELECT * FROM AppConfig ORDER BY AppConfigID"));
+    if (cfg.recordCount() < 1) {
+        applyAppConfigDefaults();
+    } else {
+        // A Null column keeps what the setting held before.
+        for (const auto &a : kAccounts)
+            if (!cfg.isNull(QLatin1String(a.column))) *a.target = cfg.integer(QLatin1String(a.column));
+        for (const auto &f : kFlags)
+            if (!cfg.isNull(QLatin1String(f.column))) *f.target = cfg.integer(QLatin1String(f.column)) != 0;
+        for (const auto &t : kTexts)
+            if (!cfg.isNull(QLatin1String(t.column))) *t.target = cfg.text(QLatin1String(t.column));
+        for (const auto &i : kInts)
+            if (!cfg.isNull(QLatin1String(i.column))) *i.target = int(cfg.integer(QLatin1String(i.column)));
+        if (!cfg.isNull(QStringLiteral("LabReportTopMargin")))
+            gLabReportTopMargin = qint32(cfg.integer(QStringLiteral("LabReportTopMargin")));
+        if (!cfg.isNull(QStringLiteral("LabReportBotttomMargin")))
+            gLabReportBottomMargin = qint32(cfg.integer(QStringLiteral("LabReportBotttomMargin")));
+    }
+
+    db::Recordset session = c.query(QStringLiteral("SELECT * FROM SessionInfo WHERE CurrentSession = 1 ORDER BY SessionID"));
+    if (session.recordCount() < 1) {
+        gCurrentSessionID = 1;
+        gCurrentSessionTitle = thisAndNextYear(today);
+        gSessionStartDate = today;
+    } else {
+        if (!session.isNull(QStringLiteral("SessionID")))
+            gCurrentSessionID = qint32(session.integer(QStringLiteral("SessionID")));
+        if (!session.isNull(QStringLiteral("SessionTitle")))
+            gCurrentSessionTitle = session.text(QStringLiteral("SessionTitle"));
+        const QDate from = session.date(QStringLiteral("SessionFrom"));
+        gSessionStartDate = from.isValid() ? from : today;
+    }
+    gWorkDate = today;
+
+    db::Recordset company = c.query(QStringLiteral("SELECT * FROM CompanyInfo ORDER BY CompanyInfoID"));
+    if (company.recordCount() < 1) {
+        gCompanyName.clear();
+        gLetterHeadFooter.clear();
+        gSTNNo.clear();
+        gNTNNo.clear();
+    } else {
+        const TextSetting texts[] = {{&gCompanyName, "CompanyName"}, {&gLetterHeadFooter, "LetterHeadFooter"},
+                                     {&gSTNNo, "STNNo"}, {&gNTNNo, "NTNNo"}};
+        for (const auto &t : texts)
+            if (!company.isNull(QLatin1String(t.column))) *t.target = company.text(QLatin1String(t.column));
+    }
+
+    db::Recordset ports = c.query(QStringLiteral("SELECT * FROM Ports ORDER BY PortID"));
+    if (ports.recordCount() < 1)
+        gSimNo.clear();
+    else if (!ports.isNull(QStringLiteral("SimNo")))
+        gSimNo = ports.text(QStringLiteral("SimNo"));
+
+    gInboxListLimit = gOutboxListLimit = gSentListLimit = gFailedListLimit = 5000;
+    gShowMyToolBar = settings::getSetting(QStringLiteral("Options"), QStringLiteral("ShowMyToolBar"), QStringLiteral("0"))
+                         .trimmed().toInt();
+
+    // Accounts made since the last load (or by another workstation) get
+    // their opening row, so their lines always count in a balance.
+    sp_InsertIntoSessionBalances(gCurrentSessionID);
+}
+
+void resetAppConfig()
+{
+    for (const auto &a : kAccounts) *a.target = 0;
+    for (const auto &f : kFlags) *f.target = false;
+    for (const auto &t : kTexts) t.target->clear();
+    for (const auto &i : kInts) *i.target = 0;
+    gLabReportTopMargin = gLabReportBottomMargin = 0;
+    gCurrentSessionID = 0;
+    gCurrentSessionTitle.clear();
+    gSessionStartDate = gWorkDate = QDate();
+    gCompanyName.clear();
+    gLetterHeadFooter.clear();
+    gSTNNo.clear();
+    gNTNNo.clear();
+    gSimNo.clear();
+    gInboxListLimit = gOutboxListLimit = gSentListLimit = gFailedListLimit = 0;
+    gShowMyToolBar = 0;
+}
+
+} // namespace core

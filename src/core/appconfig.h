@@ -1,0 +1,54 @@
+// The program-wide settings every window reads: the configuration row, the
+// current session, the company profile, the modem's SIM number and the
+// toolbar choice. LoadAppConfig fills them; nothing else writes them.
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace core {
+
+// Account numbers (0 when unset).
+extern qint64 gCashAccount, gEquityAccount, gCGSAccount, gSalemanParentAccount, gCustomerParentAccount,
+    gSupplierParentAccount, gPurchaseAccount, gPurchaseExpenseAccount, gPurchaseDiscountAccount, gSaleAccount,
+    gSaleExpenseAccount, gSaleDiscountAccount, gPurchaseCommissionAccount, gSaleCommissionAccount,
+    gLabourOPAccount, gLabourAccount, gFreightAccount, gMunshianaAccount, gOtherExpAccount, gStoreAccount;
+
+// Switches.
+extern bool gAllowDuplicateInAccountsVouchers, gAllowDuplicateInSystemVouchers,
+    gAddEachDetailEntryInAccountVouchers, gModifyBackDateVouchers, gAutoPrintAccount, gAutoPrintSales;
+
+// Default styles and forms.
+extern QString gDefaultOpeningPrintStyle, gDefaultBalanceSheetReportStyle, gDefaultIncomeReportStyle,
+    gDefaultCashBookReportStyle, gDefaultAcLedgerReportStyle;
+extern int gDefaultPurchasePrintStyle, gDefaultSalePrintStyle, gDefaultPurchaseVoucher, gDefaultSaleVoucher,
+    gDefaultItemForm, gDefaultCustomerForm;
+
+// Texts and margins.
+extern QString gSMSHeader, gSMSFooter, gWarranty, gBarCodePrefix;
+extern qint32 gLabReportTopMargin, gLabReportBottomMargin;
+
+// Session.
+extern qint32 gCurrentSessionID;
+extern QString gCurrentSessionTitle;
+extern QDate gSessionStartDate;
+extern QDate gWorkDate;   // "today" of every date check, as of the last load
+
+// Company profile and modem.
+extern QString gCompanyName, gLetterHeadFooter, gSTNNo, gNTNNo, gSimNo;
+
+// Fixed limits of the SMS gateway's lists.
+extern qint32 gInboxListLimit, gOutboxListLimit, gSentListLimit, gFailedListLimit;
+
+// Per-user toolbar choice ("Options"/"ShowMyToolBar"; 0 when missing).
+extern int gShowMyToolBar;
+
+// Fills every setting above from the database and the settings store, and
+// gives every detail account its opening-balance row in the current session.
+// Throws db::Error when the database fails.
+void LoadAppConfig();
+
+// Back to the state before the first load (zero, false, empty): for tests.
+void resetAppConfig();
+
+} // namespace core

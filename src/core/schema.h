@@ -1,0 +1,41 @@
+// The database the program creates on first connect: every table, view,
+// index and shipped row, with a schema version that later builds upgrade in
+// place, one version step at a time.
+#pragma once
+
+#include "platform/db/connection.h"
+
+#include <QDate>
+#include <QStringList>
+
+namespace core::schema {
+
+constexpr int kCurrentVersion = 1;
+
+// Creates the schema in an empty database, upgrades an older one, and
+// loads the database's own settings (the scrambler's key). Refuses, with
+// nothing written, a database of a newer version or one that is not ours.
+void prepareDatabase(db::Connection &c);
+
+// 0 for an empty database.
+int schemaVersion(db::Connection &c);
+
+// The program's own list of tables and their columns, for checking names
+// that come from data (the delete guard's rules). Case-insensitive.
+bool isKnownTable(const QString &table);
+bool isKnownColumn(const QString &table, const QString &column);
+// The schema's own spelling of a name, empty when it is not ours: what is
+// pasted into SQL is always this, never the caller's text.
+QString knownTableName(const QString &table);
+QString knownColumnName(const QString &table, const QString &column);
+QStringList knownTables();
+
+// The business year (1 July to 30 June) that holds the day, as the first
+// session of a new database gets it.
+struct SessionSpan {
+    QDate from, to;
+    QString title;
+};
+SessionSpan businessYearOf(const QDate &day);
+
+} // namespace core::schema

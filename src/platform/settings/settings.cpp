@@ -1,0 +1,61 @@
+#include "platform/settings/settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace settings {
+namespace {
+QString appName()
+{
+    QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    if (name.isEmpty()) name = QStringLiteral("tavo");
+    // Test programs share the store of the program they test.
+    if (name.startsWith(QLatin1String("tst_")) || name.startsWith(QLatin1String("bench_")))
+        name = QStringLiteral("tavo");
+    return name;
+}
+
+QSettings open()
+{
+    return QSettings(storePath(), QSettings::IniFormat);
+}
+
+QString path(const QString &section, const QString &key) { return section + u'/' + key; }
+} // namespace
+
+QString storePath()
+{
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return QDir(dir).filePath(appName() + QStringLiteral(".ini"));
+}
+
+QString getSetting(const QString &section, const QString &key, const QString &defaultValue)
+{
+    QSettings s = open();
+    return s.value(path(section, key), defaultValue).toString();
+}
+
+void saveSetting(const QString &section, const QString &key, const QString &value)
+{
+    QSettings s = open();
+    s.setValue(path(section, key), value);
+    s.sync();
+}
+
+void deleteSetting(const QString &section, const QString &key)
+{
+    QSettings s = open();
+    s.remove(path(section, key));
+    s.sync();
+}
+
+bool hasSetting(const QString &section, const QString &key)
+{
+    QSettings s = open();
+    return s.contains(path(section, key));
+}
+
+} // namespace settings

@@ -1,0 +1,35 @@
+#include "shell/mdi.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+namespace shell {
+namespace {
+QPointer<QMdiArea> &area()
+{
+    static QPointer<QMdiArea> a;
+    return a;
+}
+} // namespace
+
+void setMdiArea(QMdiArea *a) { area() = a; }
+QMdiArea *mdiArea() { return area().data(); }
+
+QMdiSubWindow *showChild(QWidget *window)
+{
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (QMdiArea *a = area().data()) {
+        QMdiSubWindow *sub = a->addSubWindow(window);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        // A window that closes itself takes its frame with it.
+        QObject::connect(window, &QObject::destroyed, sub, &QObject::deleteLater);
+        window->show();
+        sub->show();
+        return sub;
+    }
+    window->show();
+    return nullptr;
+}
+
+} // namespace shell

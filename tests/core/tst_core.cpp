@@ -1,0 +1,341 @@
+// The shared procedures of the shell: settings, the SMS queue, item
+// look-ups and stock, the delete guard, rights and the scrambler.
+#include "answerer.h"
+#include "books.h"
+#include "platform/db/connection.h"
+#include "platform/settings/settings.h"
+#include "core/deleteguard.h"
+#include "ledger/items.h"
+#include "core/rights.h"
+#include "core/scrambler.h"
+#include "core/appconfig.h"
+#include "core/smsqueue.h"
+#include "testmain.h"
+
+using db::gConnection;
+using money::Money;
+using namespace testsupport;
+using namespace core;
+
+class TestShellCore : public QObject {
+    Q_OBJECT
+
+    static void insertConfig(const QString &columns, const QString &values)
+    {
+        gConnection.execute(QStringLiteral("INSERT INTO AppConfig (%1) VALUES (%2)").arg(columns, values));
+    }
+
+private slots:
+    void init()
+    {
+        resetAppConfig();
+        settings::deleteSetting(QStringLiteral("Options"), QStringLiteral("ShowMyToolBar"));
+    }
+
+    void settingsDefaults()
+    {
+        FreshDatabase fresh;
+        LoadAppConfig();
+        QCOMPARE(gCashAccount, 110001);
+        QCOMPARE(gSaleAccount, 0);
+        QCOMPARE(gDefaultOpeningPrintStyle, QStringLiteral("Style-1"));
+        QCOMPARE(gDefaultCashBookReportStyle, QStringLiteral("Style A"));
+        QCOMPARE(gDefaultAcLedgerReportStyle, QStringLiteral("0"));
+        QCOMPARE(gSMSHeader, QStringLiteral("Alert!"));
+        QCOMPARE(gCurrentSessionID, currentSession());
+        QCOMPARE(gSessionStartDate, sessionStart());
+        QCOMPARE(gWorkDate, QDate::currentDate());
+        QCOMPARE(gCompanyName, QString());
+        QCOMPARE(gSimNo, QString());
+        QCOMPARE(gFailedListLimit, 5000);
+        QCOMPARE(gShowMyToolBar, 0);
+    }
+
+    void settingsKeepWhatNullLeaves()
+    {
+        FreshDatabase fresh;
+        insertConfig(QStringLiteral("Cash, SaleAccount, AutoPrintSales, DefaultSaleVoucher, SMSHeader, LabReportBotttomMargin"),
+                     QStringLiteral("NULL, 410001, 1, 2, NULL, 15"));
+        LoadAppConfig();
+        QCOMPARE(gCashAccount, 0);   // a Null column keeps the value of before: 0 on the first load
+        QCOMPARE(gSaleAccount, 410001);
+        QVERIFY(gAutoPrintSales);
+        QCOMPARE(gDefaultSaleVoucher, 2);
+        QCOMPARE(gSMSHeader, QString());
+        QCOMPARE(gLabReportBottomMargin, 15);
+        gCashAccount = 120001;
+        gConnection.execute(QStringLiteral("UPDATE AppConfig SET SaleAccount = NULL"));
+        LoadAppConfig();
+        QCOMPARE(gCashAccount, 120001);
+        QCOMPARE(gSaleAccount, 410001);
+    }
+
+    void settingsSessionCompanyPorts()
+    {
+        FreshDatabase fresh;
+        gConnection.execute(QStringLiteral("UPDATE SessionInfo SET SessionFrom = NULL"));
+        gConnection.execute(QStringLiteral("INSERT INTO CompanyInfo (CompanyName, LetterHeadFooter) VALUES ('Khan & Sons', NULL)"));
+        gConnection.execute(QStringLiteral("INSERT INTO Ports (PortName, ComNo, SimNo) VALUES ('A', '1', '03001111111')"));
+        gConnection.execute(QStringLiteral("INSERT INTO Ports (PortName, ComNo, SimNo) VALUES ('B', '2', '03002222222')"));
+        gLetterHeadFooter = QStringLiteral("kept");
+        LoadAppConfig();
+        QCOMPARE(gSessionStartDate, QDate::currentDate());
+        QCOMPARE(gCompanyName, QStringLiteral("Khan & Sons"));
+        QCOMPARE(gLetterHeadFooter, QStringLiteral("kept"));
+        QCOMPARE(gSimNo, QStringLiteral("03001111111"));
+        const QString title = gCurrentSessionTitle;
+        gConnection.execute(QStringLiteral("UPDATE SessionInfo SET SessionTitle = NULL"));
+        LoadAppConfig();
+        QCOMPARE(gCurrentSessionTitle, title);
+        gConnection.execute(QStringLiteral("UPDATE SessionInfo SET CurrentSession = 0"));
+        LoadAppConfig();
+        QCOMPARE(gCurrentSessionID, 1);
+        const int y = QDate::currentDate().year();
+        QCOMPARE(gCurrentSessionTitle, QStringLiteral("%1 - %2").arg(y).arg(y + 1));
+    }
+
+    void toolbarSetting_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("one") << "1" << 1;
+        QTest::newRow("zero") << "0" << 0;
+        QTest::newRow("not a number") << "yes" << 0;
+    }
+    void toolbarSetting()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, expected);
+        FreshDatabase fresh;
+        settings::saveSetting(QStringLiteral("Options"), QStringLiteral("ShowMyToolBar"), stored);
+        LoadAppConfig();
+        QCOMPARE(gShowMyToolBar, expected);
+    }
+
+    void openingRowsOnEveryLoad()
+    {
+        FreshDatabase fresh;
+        addAccount(110002, QStringLiteral("New party"));
+        addAccount(120000, QStringLiteral("Head"), 100000, QStringLiteral("General"), QStringLiteral("ASSETS"), 2);
+        LoadAppConfig();
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = :s AND AccountNo = :a");
+        QCOMPARE(gConnection.scalar(count, {{"s", gCurrentSessionID}, {"a", 110002}}).toInt(), 1);
+        QCOMPARE(gConnection.scalar(count, {{"s", gCurrentSessionID}, {"a", 120000}}).toInt(), 0);   // heads take no postings
+        setOpening(110002, Money(75));
+        LoadAppConfig();   // existing rows are left alone
+        QCOMPARE(Money::fromVariant(gConnection.scalar(QStringLiteral("SELECT OpeningBal FROM SessionBalances WHERE AccountNo = 110002"))), Money(75));
+        QCOMPARE(gConnection.scalar(count, {{"s", gCurrentSessionID}, {"a", 110002}}).toInt(), 1);
+    }
+
+    void smsQueue()
+    {
+        FreshDatabase fresh;
+        const QDateTime at(QDate(2026, 12, 16), QTime(10, 30, 0));
+        QString why;
+        QVERIFY2(QueueSms(QString(), QStringLiteral("0300\r\n1234567"), QStringLiteral("Ali's bill\r\nis due"), at, false, &why),
+                 qPrintable(why));
+        QVERIFY(QueueSms(QStringLiteral("03009999999"), QStringLiteral("03001111111"), QStringLiteral("hi"), at, true));
+        db::Recordset r = gConnection.query(QStringLiteral("SELECT * FROM ComRecords ORDER BY SrNo"));
+        QCOMPARE(r.recordCount(), 2);
+        QCOMPARE(r.text("FromNo"), QString());
+        QCOMPARE(r.text("ToNo"), QStringLiteral("03001234567"));
+        QCOMPARE(r.text("Body"), QStringLiteral("Ali's bill\r\nis due"));
+        QCOMPARE(r.dateTime("ComTime"), at);
+        QCOMPARE(r.integer("IsSMS"), 1);
+        QCOMPARE(r.integer("IsProcessed"), 0);
+        QCOMPARE(r.integer("IsFailed"), 0);
+        QVERIFY(!r.text("HostName").isEmpty());
+        r.moveNext();
+        QCOMPARE(r.integer("IsSMS"), 0);   // received: never sent
+
+        QVERIFY(!QueueSms(QString(), QStringLiteral("1"), QString(501, u'x'), at, false, &why));
+        QVERIFY(why.contains(QLatin1String("500")));
+        QVERIFY(!QueueSms(QString(), QString(21, u'1'), QStringLiteral("x"), at, false, &why));
+        QVERIFY(!QueueSms(QString(), QStringLiteral("1"), QStringLiteral("x"), QDateTime(), false, &why));
+        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM ComRecords")).toInt(), 2);
+    }
+
+    void smsFailureKeepsTheCallersTransaction()
+    {
+        FreshDatabase fresh;
+        db::Transaction t(gConnection);
+        addAccount(110002, QStringLiteral("Written before"));
+        gConnection.execute(QStringLiteral("DROP TABLE ComRecords"));
+        QString why;
+        QVERIFY(!QueueSms(QString(), QStringLiteral("1"), QStringLiteral("x"), QDateTime::currentDateTime(), false, &why));
+        QVERIFY(!why.isEmpty());
+        addAccount(110003, QStringLiteral("Written after"));
+        t.commit();
+        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo IN (110002, 110003)")).toInt(), 2);
+    }
+
+    void itemLookups()
+    {
+        FreshDatabase fresh;
+        const qint64 g1 = addGroup(1, QStringLiteral("Fans"), 1);
+        const qint64 g2 = addGroup(2, QStringLiteral("Parties"), 2);
+        const qint64 fan = addItem(101, QStringLiteral("Fan"), g1);
+        const qint64 odd = addItem(102, QStringLiteral("Odd"), g2);
+        QCOMPARE(ledger::GetItemIdByCode(QStringLiteral("101"), QStringLiteral("1")), fan);
+        QCOMPARE(ledger::GetItemIdByCode(QStringLiteral(" 101 "), QString()), fan);
+        QCOMPARE(ledger::GetItemIdByCode(QStringLiteral("102"), QStringLiteral("1")), 0);
+        QCOMPARE(ledger::GetItemIdByCode(QStringLiteral("102"), QString()), odd);
+        for (const char *typed : {"", "abc", "101; DROP TABLE Items", "999"})
+            QCOMPARE(ledger::GetItemIdByCode(QString::fromLatin1(typed), QString()), 0);
+        QCOMPARE(ledger::GetItemIdByCode(QStringLiteral("101"), QStringLiteral("x")), 0);
+        QCOMPARE(ledger::GetItemCodeById(qint32(fan)), QStringLiteral("101"));
+        QCOMPARE(ledger::GetItemCodeById(9999), QString());
+    }
+
+    void itemStock()
+    {
+        FreshDatabase fresh;
+        addAccount(410001, QStringLiteral("Sales"), 400000, QStringLiteral("Detail"), QStringLiteral("REVENUES"));
+        addAccount(510001, QStringLiteral("Purchases"), 500000, QStringLiteral("Detail"), QStringLiteral("EXPENSES"));
+        addAccount(110002, QStringLiteral("Customer"));
+        LoadAppConfig();
+        gPurchaseAccount = 510001;
+        gSaleAccount = 410001;
+        const qint64 fan = addItem(101, QStringLiteral("Fan"), addGroup(1, QStringLiteral("Fans"), 1));
+        const QDate d = sessionStart();
+        auto doc = [&](const char *no, int day, qint64 account, const char *side, int qty) {
+            const qint64 v = addVoucher(QString::fromLatin1(no), d.addDays(day));
+            addLine(v, account, QString::fromLatin1(side), Money(qty * 10), fan, Money(qty));
+        };
+        auto stock = [&](bool whole, int day) { return ledger::GetItemStock(qint32(fan), d.addDays(day), gCurrentSessionID, whole); };
+        QCOMPARE(stock(true, 0), Money());
+        doc("PI-1", 1, 510001, "Dr", 10);
+        doc("SI-1", 2, 410001, "Cr", 4);
+        QCOMPARE(stock(true, 0), Money(6));
+        doc("SR-1", 3, 410001, "Dr", 1);
+        QCOMPARE(stock(true, 0), Money(7));
+        doc("ST-1", 4, 510001, "Cr", 2);
+        QCOMPARE(stock(true, 0), Money(5));
+        doc("SI-2", 5, 110002, "Dr", 99);   // the customer's line does not count
+        QCOMPARE(stock(true, 0), Money(5));
+        QCOMPARE(stock(false, 2), Money(10));   // lines on the date itself do not count
+        QCOMPARE(stock(false, 3), Money(6));
+        doc("SI-3", 6, 410001, "Cr", 20);
+        QCOMPARE(stock(true, 0), Money(-15));
+        const qint32 next = addSession(QStringLiteral("next"), d.addYears(1), d.addYears(2).addDays(-1));
+        QCOMPARE(ledger::GetItemStock(qint32(fan), d, next, true), Money());
+        QCOMPARE(ledger::GetItemStock(9999, d, gCurrentSessionID, true), Money());
+    }
+
+    void deleteGuard()
+    {
+        FreshDatabase fresh;
+        ScriptedAnswerer answers;
+        const qint64 g = addGroup(1, QStringLiteral("Fans"), 1);
+        addItem(101, QStringLiteral("Fan"), g);
+        addItem(102, QStringLiteral("Fan 2"), g);
+        QCOMPARE(FindReferences(QStringLiteral("Groups"), QStringLiteral("GroupID"), g),
+                 QStringLiteral("\r\nThis Group is used by Items."));
+        // Two rules that both find rows: a line each, in rule order.
+        const qint64 v = addVoucher(QStringLiteral("CR-1"), sessionStart());
+        gConnection.execute(QStringLiteral("UPDATE Voucher SET GroupID = :g WHERE VoucherID = :v"), {{"g", g}, {"v", v}});
+        QCOMPARE(FindReferences(QStringLiteral("GROUPS"), QStringLiteral("groupid"), g),
+                 QStringLiteral("\r\nThis Group is used by Items.\r\nThis Group is used in Vouchers."));
+        // Nothing uses it: the delete may go on.
+        const qint64 unused = addGroup(2, QStringLiteral("Empty"), 1);
+        QCOMPARE(FindReferences(QStringLiteral("Groups"), QStringLiteral("GroupID"), unused), QString());
+        QCOMPARE(FindReferences(QStringLiteral("Shifts"), QStringLiteral("ShiftID"), 1), QString());
+        // The core never shows a box.
+        QVERIFY(answers.shown().isEmpty());
+        // A rule naming something the database does not have is an error.
+        gConnection.execute(QStringLiteral("INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, "
+                                           "ForeignKey, ErrorMessage) VALUES ('SHIFTS', 'SHIFTID', 'Shifts; DELETE FROM Items', 'x', 'm')"));
+        QVERIFY_THROWS_EXCEPTION(db::Error, FindReferences(QStringLiteral("Shifts"), QStringLiteral("ShiftID"), 1));
+        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Items")).toInt(), 2);
+    }
+
+    void rightLetters_data()
+    {
+        QTest::addColumn<QString>("letter");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("A") << "A" << "ALLOWED";
+        QTest::newRow("F") << "F" << "ALLOWED, ADD NEW, EDIT";
+        QTest::newRow("K") << "K" << "ALLOWED, DELETE, PRINT";
+        QTest::newRow("lower q") << "q" << "ALLOWED, ADD NEW, EDIT, DELETE, PRINT";
+        QTest::newRow("N") << "N" << "NOTHING";
+        QTest::newRow("R") << "R" << "NOTHING";
+        QTest::newRow("empty") << "" << "NOTHING";
+        QTest::newRow("two letters") << "AB" << "NOTHING";
+    }
+    void rightLetters()
+    {
+        QFETCH(QString, letter);
+        QFETCH(QString, text);
+        QCOMPARE(RightLetterText(letter), text);
+    }
+
+    void menuRights()
+    {
+        FreshDatabase fresh;
+        auto setLetters = [](const QVariant &letters) {
+            gConnection.execute(QStringLiteral("UPDATE LoginInfo SET RightsString = :r WHERE EmployeeCode = 1"),
+                                {{"r", letters}});
+        };
+        QString letters(95, u'A');
+        letters[4] = u'F';
+        setLetters(ScrambleText(letters, 500));
+        QCOMPARE(GetMenuRights(QStringLiteral("mnuGeneralCOA"), 1), QStringLiteral("ALLOWED, ADD NEW, EDIT"));
+        QCOMPARE(GetMenuRights(QStringLiteral("mnugeneralcoa"), 1), QStringLiteral("ALLOWED, ADD NEW, EDIT"));
+        QCOMPARE(GetMenuRights(QStringLiteral("mnuAccTV2"), 1), QStringLiteral("NOTHING"));
+        QCOMPARE(GetMenuRights(QStringLiteral("mnuGeneralCOA"), 99), QStringLiteral("NOTHING"));
+        setLetters(ScrambleText(QString(30, u'Q'), 500));
+        QCOMPARE(GetMenuRights(QStringLiteral("mnuAccJV"), 1), QStringLiteral("NOTHING"));   // object 31, beyond the letters
+        QCOMPARE(GetMenuRights(QStringLiteral("mnuAccCRV"), 1), QStringLiteral("ALLOWED, ADD NEW, EDIT, DELETE, PRINT"));
+        setLetters(QVariant(QMetaType::fromType<QByteArray>()));
+        QCOMPARE(GetMenuRights(QStringLiteral("mnuAccCRV"), 1), QStringLiteral("NOTHING"));
+        // A key two objects carry takes the letter of the lower one.
+        QString two(95, u'N');
+        two[1] = u'E';
+        setLetters(ScrambleText(two, 500));
+        gConnection.execute(QStringLiteral("UPDATE sec_RightsObjects SET MenuName = :m WHERE ObjectId = 3"),
+                            {{"m", ScrambleText(QStringLiteral("mnuRegionInfo"), 40)}});
+        QCOMPARE(GetMenuRights(QStringLiteral("mnuRegionInfo"), 1), QStringLiteral("ALLOWED, PRINT"));
+        gConnection.execute(QStringLiteral("DELETE FROM sec_RightsObjects"));
+        QCOMPARE(GetMenuRights(QStringLiteral("mnuRegionInfo"), 1), QStringLiteral("NOTHING"));
+    }
+
+    void loginTypeRights()
+    {
+        FreshDatabase fresh;
+        QCOMPARE(UnscrambleText(GetLoginTypeRights(QStringLiteral("1"))), QString(95, u'Q'));
+        QCOMPARE(UnscrambleText(GetLoginTypeRights(QStringLiteral("2"))), QString(95, u'M'));
+        for (const char *id : {"3", "", "x", "1 OR 1=1"}) {
+            const QByteArray t = GetLoginTypeRights(QString::fromLatin1(id));
+            QCOMPARE(t.size(), 500);
+            QCOMPARE(UnscrambleText(t), QString(500, u'N'));
+        }
+        gConnection.execute(QStringLiteral("UPDATE LoginTypes SET RightsString = NULL WHERE LoginTypeID = 2"));
+        QCOMPARE(GetLoginTypeRights(QStringLiteral("2")), defaultRightsTemplate());
+    }
+
+    void scrambler()
+    {
+        const QByteArray s = ScrambleText(QStringLiteral("abc"), 10);
+        QCOMPARE(s.size(), 10);
+        QCOMPARE(static_cast<unsigned char>(s[3]), scramblerSettings().endMarker);
+        for (int i = 4; i < 10; ++i)
+            QVERIFY(s[i] >= 40 && s[i] <= 114);
+        QCOMPARE(UnscrambleText(s), QStringLiteral("abc"));
+        QCOMPARE(UnscrambleText(ScrambleText(QStringLiteral("exactly10!"), 10)), QStringLiteral("exactly10!"));
+        QVERIFY(!ScrambleText(QStringLiteral("exactly10!"), 10).contains(char(scramblerSettings().endMarker)));
+        QCOMPARE(UnscrambleText(ScrambleText(QString(60, u'p'), 50)), QString(50, u'p'));
+        const QByteArray empty = ScrambleText(QString(), 50);
+        QCOMPARE(empty.size(), 50);
+        QCOMPARE(static_cast<unsigned char>(empty[0]), scramblerSettings().endMarker);
+        QCOMPARE(UnscrambleText(empty), QString());
+        QCOMPARE(ScrambleText(QStringLiteral("abc"), 0), QByteArray());
+        // ";" scrambles to a NUL byte with the default key; it survives the database.
+        FreshDatabase fresh;
+        gConnection.execute(QStringLiteral("UPDATE LoginInfo SET LoginName = :n"), {{"n", ScrambleText(QStringLiteral("a;b"), 50)}});
+        QCOMPARE(UnscrambleText(gConnection.query(QStringLiteral("SELECT LoginName FROM LoginInfo")).bytes("LoginName")),
+                 QStringLiteral("a;b"));
+    }
+};
+
+TAVO_TEST_MAIN(TestShellCore)
+#include "tst_core.moc"

@@ -1,0 +1,293 @@
+// The database a new installation gets: tables, views, the shipped rows,
+// and how it refuses databases that are not its own.
+#include "platform/db/connection.h"
+#include "core/menutable.h"
+#include "core/schema.h"
+#include "core/scrambler.h"
+#include "testmain.h"
+
+using db::gConnection;
+using money::Money;
+namespace schema = core::schema;
+
+namespace {
+// Every table's columns and row count: what "unchanged" means here.
+QStringList snapshot()
+{
+    QStringList out;
+    QStringList tables = gConnection.tableNames();
+    tables.sort();
+    for (const QString &t : tables)
+        out << t + u':' + gConnection.columnNames(t).join(u',') + u'='
+                   + gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + t).toString();
+    return out;
+}
+} // namespace
+
+class TestSchema : public QObject {
+    Q_OBJECT
+private slots:
+    void menuTable()
+    {
+        const auto menu = core::menuTable();
+        QCOMPARE(int(menu.size()), 95);
+        QCOMPARE(QString::fromLatin1(menu[4].key), QStringLiteral("mnuGeneralCOA"));
+        QCOMPARE(menu[6].kind, core::MenuEntry::Separator);
+        QCOMPARE(QString::fromLatin1(menu[6].key), QString());
+        QCOMPARE(QString::fromLatin1(menu[30].key), QStringLiteral("mnuAccJV"));
+        QCOMPARE(QString::fromLatin1(menu[0].caption), QStringLiteral("&General"));
+        QCOMPARE(QString::fromLatin1(menu[94].key), QStringLiteral("mnuShowToolBar"));
+        QCOMPARE(int(core::toolbarTable().size()), 12);
+    }
+
+    void createdOnceAndKept()
+    {
+        testsupport::FreshDatabase fresh(testsupport::FreshDatabase::Empty);
+        QCOMPARE(schema::schemaVersion(gConnection), 0);
+        schema::prepareDatabase(gConnection);
+        QCOMPARE(schema::schemaVersion(gConnection), schema::kCurrentVersion);
+        const QStringList first = snapshot();
+        schema::prepareDatabase(gConnection);
+        QCOMPARE(snapshot(), first);
+        for (const char *name : {"VW_VOUCHERSDETAIL", "VW_VOUCHERS", "VW_ITEMS", "VW_ACCOUNTS", "CURRENTACCOUNTSBALANCE",
+                                 "ACCOUNTS", "COMRECORDS", "MOBILESERIES", "BILLSLOG"})
+            QVERIFY2(first.join(u' ').contains(QLatin1String(name) + u':'), name);
+    }
+
+    void shippedRows()
+    {
+        testsupport::FreshDatabase fresh;
+        db::Recordset a = gConnection.query(QStringLiteral("SELECT * FROM Accounts ORDER BY AccountNo"));
+        QCOMPARE(a.recordCount(), 7);
+        QCOMPARE(a.integer("AccountNo"), 100000);
+        QCOMPARE(a.text("AccountTitle"), QStringLiteral("ASSETS"));
+        QCOMPARE(a.text("AccountNature"), QStringLiteral("General"));
+        QCOMPARE(a.integer("ReadOnly"), 1);
+        QCOMPARE(a.integer("ParentAccount"), 0);
+        a.moveLast();
+        QCOMPARE(a.text("AccountTitle"), QStringLiteral("EXPENSES"));
+        a.moveFirst();
+        QVERIFY(a.find(QStringLiteral("AccountNo"), 110001));
+        QCOMPARE(a.text("AccountNature"), QStringLiteral("Detail"));
+        QCOMPARE(a.integer("ParentAccount"), 110000);
+
+        db::Recordset s = gConnection.query(QStringLiteral("SELECT * FROM SessionInfo"));
+        QCOMPARE(s.recordCount(), 1);
+        QCOMPARE(s.integer("SessionCode"), 1);
+        QCOMPARE(s.integer("CurrentSession"), 1);
+        const auto span = schema::businessYearOf(QDate::currentDate());
+        QCOMPARE(s.date("SessionFrom"), span.from);
+        QCOMPARE(s.text("SessionTitle"), span.title);
+        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = 110001 "
+                                                   "AND SessionID = :s AND OpeningBal = 0"),
+                                    {{"s", s.integer("SessionID")}}).toInt(), 1);
+
+        db::Recordset t = gConnection.query(QStringLiteral("SELECT * FROM LoginTypes ORDER BY LoginTypeID"));
+        QCOMPARE(t.recordCount(), 2);
+        QCOMPARE(core::UnscrambleText(t.bytes("TypeName")), QStringLiteral("Administrator"));
+        QCOMPARE(core::UnscrambleText(t.bytes("RightsString")), QString(95, u'Q'));
+        QCOMPARE(t.bytes("RightsString").size(), 500);
+        t.moveNext();
+        QCOMPARE(t.integer("LoginTypeID"), 2);
+        QCOMPARE(core::UnscrambleText(t.bytes("TypeName")), QStringLiteral("Operator"));
+        QCOMPARE(core::UnscrambleText(t.bytes("RightsString")), QString(95, u'M'));
+
+        db::Recordset l = gConnection.query(QStringLiteral(
+            "SELECT e.EmployeeName, l.* FROM Employees e INNER JOIN LoginInfo l ON l.EmployeeCode = e.EmployeeCode"));
+        QCOMPARE(l.recordCount(), 1);
+        QCOMPARE(l.text("EmployeeName"), QStringLiteral("ADMINISTRATOR"));
+        QCOMPARE(l.integer("LoginId"), l.integer("EmployeeCode"));
+        QVERIFY(l.isNull("Password"));
+        QCOMPARE(core::UnscrambleText(l.bytes("LoginType")), QStringLiteral("Administrator"));
+        QCOMPARE(core::UnscrambleText(l.bytes("RightsString")), QString(95, u'Q'));
+
+        db::Recordset o = gConnection.query(QStringLiteral("SELECT * FROM sec_RightsObjects ORDER BY ObjectId"));
+        QCOMPARE(o.recordCount(), 95);
+        o.moveTo(4);
+        QCOMPARE(core::UnscrambleText(o.bytes("MenuName")), QStringLiteral("mnuGeneralCOA"));
+        QCOMPARE(o.bytes("MenuName").size(), 40);
+        o.moveTo(6);
+        QCOMPARE(core::UnscrambleText(o.bytes("MenuName")), QString());
+        o.moveTo(30);
+        QCOMPARE(core::UnscrambleText(o.bytes("MenuName")), QStringLiteral("mnuAccJV"));
+        o.moveFirst();
+        QCOMPARE(core::UnscrambleText(o.bytes("ObjectName")), QStringLiteral("&General"));
+        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT MenuName FROM RightsObjects WHERE ObjectId = 31")).toString(),
+                 QStringLiteral("mnuAccJV"));
+        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM RightsObjects")).toInt(), 95);
+
+        // Every rule names a table and column of our own, upper-case keys.
+        db::Recordset r = gConnection.query(QStringLiteral("SELECT * FROM TableRelationships"));
+        QVERIFY(r.recordCount() > 0);
+        for (; !r.eof(); r.moveNext()) {
+            QCOMPARE(r.text("TableName"), r.text("TableName").toUpper());
+            QCOMPARE(r.text("PrimaryKey"), r.text("PrimaryKey").toUpper());
+            QVERIFY(schema::isKnownColumn(r.text("TableName"), r.text("PrimaryKey")));
+            QVERIFY(schema::isKnownColumn(r.text("ForeignTableName"), r.text("ForeignKey")));
+            QVERIFY(!(r.text("TableName") == QLatin1String("VOUCHER")
+                      && r.text("ForeignTableName").compare(QLatin1String("VoucherDetails"), Qt::CaseInsensitive) == 0));
+            QVERIFY(!(r.text("TableName") == QLatin1String("ACCOUNTS")
+                      && r.text("ForeignTableName").compare(QLatin1String("SessionBalances"), Qt::CaseInsensitive) == 0));
+        }
+        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM TableRelationships WHERE TableName = 'GROUPS'")).toInt(), 2);
+        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM AppConfig")).toInt(), 0);
+        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM MobileSeries")).toInt(), 0);
+    }
+
+    void businessYear_data()
+    {
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("december") << QDate(2026, 12, 16) << QDate(2026, 7, 1) << "2026 - 2027";
+        QTest::newRow("first day") << QDate(2026, 7, 1) << QDate(2026, 7, 1) << "2026 - 2027";
+        QTest::newRow("last day") << QDate(2026, 6, 30) << QDate(2025, 7, 1) << "2025 - 2026";
+        QTest::newRow("january") << QDate(2027, 1, 1) << QDate(2026, 7, 1) << "2026 - 2027";
+    }
+    void businessYear()
+    {
+        QFETCH(QDate, day);
+        QFETCH(QDate, from);
+        QFETCH(QString, title);
+        const auto s = schema::businessYearOf(day);
+        QCOMPARE(s.from, from);
+        QCOMPARE(s.to, from.addYears(1).addDays(-1));
+        QCOMPARE(s.title, title);
+    }
+
+    void refusesForeignAndNewer()
+    {
+        {
+            testsupport::FreshDatabase fresh(testsupport::FreshDatabase::Empty);
+            gConnection.execute(QStringLiteral("CREATE TABLE Customers (id INTEGER)"));
+            QVERIFY_THROWS_EXCEPTION(db::Error, schema::prepareDatabase(gConnection));
+            QCOMPARE(gConnection.tableNames(), QStringList{QStringLiteral("CUSTOMERS")});
+        }
+        {
+            testsupport::FreshDatabase fresh;
+            gConnection.execute(QStringLiteral("UPDATE SystemSettings SET SettingValue = '99' WHERE SettingName = 'SchemaVersion'"));
+            const QStringList before = snapshot();
+            try {
+                schema::prepareDatabase(gConnection);
+                QFAIL("a newer database must be refused");
+            } catch (const db::Error &e) {
+                QVERIFY(e.message().contains(QLatin1String("newer")));
+            }
+            QCOMPARE(snapshot(), before);
+            QVERIFY(!gConnection.inTransaction());
+        }
+    }
+
+    void lengthsAndRulesHoldOnBothEngines()
+    {
+        testsupport::FreshDatabase fresh;
+        // SQLite takes any length unless told; both engines refuse here.
+        QVERIFY_THROWS_EXCEPTION(db::Error, gConnection.execute(
+            QStringLiteral("INSERT INTO ComRecords (FromNo, ToNo, Body, HostName) VALUES ('1', '2', :b, 'h')"),
+            {{"b", QString(501, u'x')}}));
+        gConnection.execute(QStringLiteral("INSERT INTO ComRecords (FromNo, ToNo, Body, HostName) VALUES ('1', '2', :b, 'h')"),
+                            {{"b", QString(500, u'x')}});
+        const qint64 v = gConnection.insertReturning(
+            QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (:d, 'SI-12', 1) RETURNING VoucherID"),
+            {{"d", QDate(2026, 8, 1)}});
+        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT VoucherSerial FROM Voucher WHERE VoucherID = :v"), {{"v", v}}).toInt(), 12);
+        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT VoucherPrefix FROM Voucher WHERE VoucherID = :v"), {{"v", v}}).toString(),
+                 QStringLiteral("SI-"));
+        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT ReadOnly FROM Voucher WHERE VoucherID = :v"), {{"v", v}}).toInt(), 0);
+        // One number per kind and session.
+        QVERIFY_THROWS_EXCEPTION(db::Error, gConnection.execute(
+            QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (:d, 'SI-12', 1)"),
+            {{"d", QDate(2026, 8, 2)}}));
+        gConnection.execute(QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (:d, 'SI-12', 2)"),
+                            {{"d", QDate(2026, 8, 2)}});
+        QVERIFY_THROWS_EXCEPTION(db::Error, gConnection.execute(
+            QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (:v, 110001, 5, 'Debit')"),
+            {{"v", v}}));
+        QVERIFY_THROWS_EXCEPTION(db::Error, gConnection.execute(
+            QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (:v, 110001, -5, 'Dr')"),
+            {{"v", v}}));
+    }
+
+    void views()
+    {
+        testsupport::FreshDatabase fresh;
+        const qint64 session = gConnection.scalar(QStringLiteral("SELECT SessionID FROM SessionInfo")).toLongLong();
+        const QDate from = gConnection.query(QStringLiteral("SELECT SessionFrom FROM SessionInfo")).date("SessionFrom");
+        gConnection.execute(QStringLiteral("INSERT INTO Groups (GroupCode, GroupName, Type) VALUES (1, 'Fans', 1)"));
+        gConnection.execute(QStringLiteral("INSERT INTO Items (ItemCode, ItemName, ItemNameUrdu, GroupID, SRate) "
+                                           "VALUES (7, 'Ceiling Fan', 'پنکھا', 1, 2500)"));
+        gConnection.execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                                           "ParentAccount, AccountLevel) VALUES (110002, 'Ali Traders', 'ASSETS', 'Detail', 110000, 3)"));
+        gConnection.execute(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal) VALUES (:s, 110002, 500)"),
+                            {{"s", session}});
+        const qint64 v = gConnection.insertReturning(
+            QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BankAccountID, CustomerName) "
+                           "VALUES (:d, 'SI-1', :s, 110002, 'Dear Customer') RETURNING VoucherID"),
+            {{"d", from.addDays(2)}, {"s", session}});
+        auto line = [&](int account, const char *side, int amount, QVariant item, int qty, int comAmount) {
+            gConnection.execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, ItemID, "
+                                               "Qty, ComAmountD, Remarks, PartyID) VALUES (:v, :a, :m, :s, :i, :q, :c, NULL, NULL)"),
+                                {{"v", v}, {"a", account}, {"m", amount}, {"s", QString::fromLatin1(side)}, {"i", item},
+                                 {"q", qty}, {"c", comAmount}});
+        };
+        line(110002, "Dr", 5000, QVariant(), 0, 0);
+        line(110001, "Cr", 5000, 1, 2, 2400);
+
+        db::Recordset d = gConnection.query(QStringLiteral("SELECT * FROM vw_VouchersDetail ORDER BY VoucherDetailID"));
+        QCOMPARE(d.recordCount(), 2);
+        QCOMPARE(d.money("Debit"), Money(5000));
+        QCOMPARE(d.money("Credit"), Money());
+        QVERIFY(d.isNull("Qty"));
+        QCOMPARE(d.money("InQty"), Money());
+        QCOMPARE(d.text("Remarks"), QString());
+        QCOMPARE(d.text("SubPartyName"), QString());
+        QCOMPARE(d.text("AccountTitle"), QStringLiteral("Ali Traders"));
+        d.moveNext();
+        QCOMPARE(d.money("OutQty"), Money(2));
+        QCOMPARE(d.integer("ParentAccount"), 110000);
+
+        db::Recordset w = gConnection.query(QStringLiteral("SELECT * FROM VW_Vouchers WHERE ItemID IS NOT NULL"));
+        QCOMPARE(w.recordCount(), 1);
+        QCOMPARE(w.money("SRate"), Money(2400));
+        QCOMPARE(w.text("ItemNameUrdu"), QStringLiteral("پنکھا"));
+        QCOMPARE(w.text("BankAccountTitle"), QStringLiteral("Ali Traders"));
+        QCOMPARE(w.text("GroupName"), QStringLiteral("Fans"));
+        QCOMPARE(w.money("Expense"), Money());
+        QCOMPARE(w.integer("ReadOnly"), 0);
+        QCOMPARE(w.money("ActualAmount"), Money(5000));
+        QCOMPARE(gConnection.query(QStringLiteral("SELECT * FROM VW_Vouchers WHERE ItemID IS NULL")).money("SRate"), Money());
+
+        db::Recordset i = gConnection.query(QStringLiteral("SELECT * FROM vw_Items"));
+        QCOMPARE(i.integer("Type"), 1);
+        QCOMPARE(i.text("GroupName"), QStringLiteral("Fans"));
+        QCOMPARE(i.money("SRate"), Money(2500));
+        QCOMPARE(i.money("PRate"), Money());
+        QCOMPARE(i.integer("Opening"), 1);
+
+        db::Recordset b = gConnection.query(QStringLiteral("SELECT * FROM CurrentAccountsBalance WHERE AccountNo = 110002"));
+        QCOMPARE(b.money("OpeningBal"), Money(500));
+        QCOMPARE(b.money("CurrentBalance"), Money(5500));
+
+        // Sums before a day give the balance before it; all rows, the current balance.
+        auto acc = [&](const QString &where) {
+            return Money::fromVariant(gConnection.scalar(
+                QStringLiteral("SELECT SUM(CurrentBalance) FROM vw_Accounts WHERE AccountNo = 110002") + where,
+                {{"d", from.addDays(2)}}));
+        };
+        QCOMPARE(acc(QStringLiteral(" AND VoucherDate < :d")), Money(500));
+        QCOMPARE(acc(QString()), Money(5500));
+        QCOMPARE(Money::fromVariant(gConnection.scalar(
+                     QStringLiteral("SELECT SUM(OpeningBal) FROM vw_Accounts WHERE AccountNo = 110002"))), Money(500));
+    }
+
+    void knownNames()
+    {
+        QVERIFY(schema::isKnownColumn(QStringLiteral("items"), QStringLiteral("groupid")));
+        QVERIFY(schema::isKnownColumn(QStringLiteral("VoucherDetails"), QStringLiteral("PartyID")));
+        QVERIFY(!schema::isKnownColumn(QStringLiteral("Items"), QStringLiteral("GroupID; DROP TABLE Items")));
+        QVERIFY(!schema::isKnownTable(QStringLiteral("sqlite_master")));
+    }
+};
+
+TAVO_TEST_MAIN(TestSchema)
+#include "tst_schema.moc"

@@ -1,0 +1,171 @@
+// The record navigator (and its messages) over a small table of groups with gaps in its keys.
+#include "answerer.h"
+#include "platform/db/connection.h"
+#include "shell/records.h"
+#include "testmain.h"
+
+using db::gConnection;
+using namespace core;
+
+namespace {
+const QString kBase = QStringLiteral(" SELECT GroupID, GroupCode, GroupName, GroupNameUrdu, Discontinue  FROM Groups  WHERE Type = :type ");
+
+void addGroups(std::initializer_list<int> keys, int type = 2)
+{
+    for (int k : keys)
+        gConnection.execute(QStringLiteral("INSERT INTO Groups (GroupID, GroupCode, GroupName, Type) VALUES (:k, :k, :n, :t)"),
+                            {{"k", k}, {"n", QStringLiteral("G%1").arg(k)}, {"t", type}});
+}
+} // namespace
+
+class TestNavigation : public QObject {
+    Q_OBJECT
+
+    db::Recordset rs;
+    NavigationState st;
+
+    bool go(qint64 mode, const QString &base = kBase, const QString &sub = QString())
+    {
+        return shell::NavigateRecord(base, sub, QStringLiteral("Groups"), QStringLiteral("GroupID"), {{"type", 2}}, rs, st, mode);
+    }
+
+private slots:
+    void init() { st = core::NavigationState(); rs = db::Recordset(); }
+
+    void whereClause_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QString>("clause");
+        QTest::newRow("none") << "SELECT a FROM Groups" << false << "";
+        QTest::newRow("plain") << "SELECT a FROM Groups WHERE Type = 2" << true << " WHERE Type = 2";
+        QTest::newRow("lower case") << "SELECT a FROM Groups where Type = 2" << true << " where Type = 2";
+        QTest::newRow("at the start") << "WHERE x" << false << "";
+        QTest::newRow("no blank after") << "SELECT a FROM Groups WHERE(Type = 2)" << false << "";
+        QTest::newRow("inside a sub-select") << "SELECT a, (SELECT 1 FROM b WHERE c = 1) FROM Groups Where Type = 2"
+                                             << true << " Where Type = 2";
+    }
+    void whereClause()
+    {
+        QFETCH(QString, query);
+        QFETCH(bool, found);
+        QFETCH(QString, clause);
+        QString got;
+        QCOMPARE(core::FindWhereClause(query, &got), found);
+        QCOMPARE(got, clause);
+    }
+
+    void emptyTable()
+    {
+        testsupport::FreshDatabase fresh;
+        QVERIFY(go(core::NavNewest));
+        QCOMPARE(rs.recordCount(), 0);
+        QCOMPARE(st.RecCount, 0);
+        QCOMPARE(st.TotalCount, 0);
+        QCOMPARE(st.CurrentID + st.MinID + st.MaxID + st.RecNo, 0);
+    }
+
+    void moves()
+    {
+        testsupport::FreshDatabase fresh;
+        testsupport::ScriptedAnswerer answers;
+        addGroups({1, 5, 9});
+        addGroups({7}, 1);   // another type: outside the query
+        QVERIFY(go(core::NavNewest));
+        QCOMPARE(st.CurrentID, 9);
+        QCOMPARE(st.RecNo, 3);
+        QCOMPARE(st.RecCount, 3);
+        QCOMPARE(st.TotalCount, 3);
+        QCOMPARE(rs.text("GroupName"), QStringLiteral("G9"));
+        QVERIFY(go(core::NavFirst));
+        QCOMPARE(st.CurrentID, 1);
+        QCOMPARE(st.RecNo, 1);
+        QVERIFY(go(core::NavNext));
+        QCOMPARE(st.CurrentID, 5);
+        QVERIFY(go(core::NavNext));
+        QCOMPARE(st.CurrentID, 9);
+        QCOMPARE(st.RecNo, 3);
+        // At the end: the message, and nothing changes.
+        const NavigationState before = st;
+        answers.expect(QStringLiteral("Tavo"), QStringLiteral("You are at the Last Record..."));
+        QVERIFY(!go(core::NavNext));
+        QCOMPARE(st.CurrentID, before.CurrentID);
+        QCOMPARE(st.RecNo, before.RecNo);
+        QCOMPARE(rs.text("GroupName"), QStringLiteral("G9"));
+        QVERIFY(go(core::NavPrevious));
+        QCOMPARE(st.CurrentID, 5);
+        QVERIFY(go(1));
+        answers.expect(QStringLiteral("Tavo"), QStringLiteral("You are at the First Record..."));
+        QVERIFY(!go(core::NavPrevious));
+        QCOMPARE(st.CurrentID, 1);
+        QVERIFY(go(core::NavLast));
+        QCOMPARE(st.CurrentID, 9);
+        QVERIFY(answers.clean());
+    }
+
+    void queryWithoutWhere()
+    {
+        testsupport::FreshDatabase fresh;
+        addGroups({2, 4});
+        QVERIFY(shell::NavigateRecord(QStringLiteral("SELECT GroupID, GroupName FROM Groups"), QString(), QStringLiteral("Groups"),
+                               QStringLiteral("GroupID"), {}, rs, st, core::NavNewest));
+        QCOMPARE(st.CurrentID, 4);
+        QVERIFY(shell::NavigateRecord(QStringLiteral("SELECT GroupID, GroupName FROM Groups"), QString(), QStringLiteral("Groups"),
+                               QStringLiteral("GroupID"), {}, rs, st, core::NavPrevious));
+        QCOMPARE(st.CurrentID, 2);
+    }
+
+    void deletedRows()
+    {
+        testsupport::FreshDatabase fresh;
+        addGroups({10, 17, 20, 30});
+        QVERIFY(go(17));
+        QCOMPARE(st.RecNo, 2);
+        gConnection.execute(QStringLiteral("DELETE FROM Groups WHERE GroupID = 17"));
+        // After deleting the shown row the window moves from its key.
+        QVERIFY(go(core::NavPrevious));
+        QCOMPARE(st.CurrentID, 10);
+        // Another workstation removed the stored first and last rows.
+        gConnection.execute(QStringLiteral("DELETE FROM Groups WHERE GroupID IN (10, 30)"));
+        gConnection.execute(QStringLiteral("INSERT INTO Groups (GroupID, GroupCode, GroupName, Type) VALUES (25, 25, 'G25', 2)"));
+        QVERIFY(go(core::NavFirst));   // MinID still says 10
+        QCOMPARE(st.CurrentID, 20);
+        QCOMPARE(rs.recordCount(), 1);
+        st.MaxID = 30;           // stale
+        QVERIFY(go(core::NavLast));
+        QCOMPARE(st.CurrentID, 25);
+        QVERIFY(go(22));         // a key that is gone: the next row that is there
+        QCOMPARE(st.CurrentID, 25);
+        QVERIFY(go(99));
+        QCOMPARE(st.CurrentID, 25);
+        st.CurrentID = 20;
+        st.MaxID = 30;           // stale: nothing above 25 any more
+        gConnection.execute(QStringLiteral("DELETE FROM Groups WHERE GroupID = 25"));
+        QVERIFY(go(core::NavNext));
+        QCOMPARE(st.CurrentID, 20);
+        QCOMPARE(rs.recordCount(), 1);
+    }
+
+    void secondFilter()
+    {
+        testsupport::FreshDatabase fresh;
+        addGroups({1, 2, 3, 4, 5});
+        QVERIFY(go(core::NavFirst, kBase, QStringLiteral("SELECT GroupID FROM Groups WHERE GroupCode >= 3")));
+        QCOMPARE(st.TotalCount, 5);
+        QCOMPARE(st.RecCount, 3);
+        QCOMPARE(st.MinID, 3);
+        QVERIFY(go(core::NavNext, kBase, QStringLiteral("SELECT GroupID FROM Groups WHERE GroupCode >= 3")));
+        QCOMPARE(st.CurrentID, 4);
+        QCOMPARE(st.RecNo, 2);
+    }
+
+    void refusesNamesNotOurs()
+    {
+        testsupport::FreshDatabase fresh;
+        QVERIFY_THROWS_EXCEPTION(db::Error, shell::NavigateRecord(kBase, QString(), QStringLiteral("Groups g; --"),
+                                                           QStringLiteral("GroupID"), {{"type", 2}}, rs, st, core::NavNewest));
+    }
+};
+
+TAVO_TEST_MAIN(TestNavigation)
+#include "tst_navigation.moc"
