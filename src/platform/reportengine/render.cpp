@@ -138,6 +138,22 @@ void drawText(QPainter &p, const QRectF &r, const Item &item, const QString &tex
     const double floor = std::min(item.font.size, kFloorPoints);
     const bool mayShrink = item.figure || item.shrink;
     QFont f = latinFont(item.font);
+    // A text that may shrink keeps to one line while it can stay at three
+    // quarters of its size; then it wraps.
+    const double oneLineSize = std::max(floor, item.font.size * 0.75);
+    if (item.wrap && item.shrink && QFontMetricsF(f).horizontalAdvance(text) * oneLineSize / item.font.size <= r.width()) {
+        const Item oneLine = [&] {
+            Item i;
+            i.kind = item.kind;
+            i.font = item.font;
+            i.align = item.align;
+            i.color = item.color;
+            i.shrink = true;
+            return i;
+        }();
+        drawText(p, r, oneLine, text);
+        return;
+    }
     if (item.wrap) {
         int flags = int(item.align | Qt::AlignAbsolute | Qt::AlignTop) | Qt::TextWordWrap;
         if (item.shrink) {
