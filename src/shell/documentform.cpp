@@ -15,7 +15,7 @@
 #include "shell/frm_reportviewer.h"
 #include "shell/mdi.h"
 #include "shell/records.h"
-#include "shell/savepath.h"
+#include "platform/db/savepath.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -3,14 +3,14 @@
 #include "core/appconfig.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
-#include "shell/savepath.h"
+#include "platform/db/savepath.h"
 
 namespace vouchers {
 
 const CashKindTexts &cashKindTexts(CashKind kind)
 {
-    static const CashKindTexts receipt{"CR", "CR.V.No. ", "Cash Receipt Voucher", bridge::Side::Cr};
-    static const CashKindTexts payment{"CP", "CP.V.No. ", "Cash Payment Voucher", bridge::Side::Dr};
+    static const CashKindTexts receipt{"CR", "CR.V.No. ", "Cash Receipt Voucher", ledger::Side::Cr};
+    static const CashKindTexts payment{"CP", "CP.V.No. ", "Cash Payment Voucher", ledger::Side::Dr};
     return kind == CashKind::Receipt ? receipt : payment;
 }
 
@@ -55,20 +55,21 @@ Money cashTotal(const QList<CashLine> &lines)
     return t;
 }
 
-QList<bridge::PostingLine> cashPostingLines(const CashVoucher &v, bool cashLinePerPartyLine, qint64 cashAccount)
+std::vector<ledger::PostingLine> cashPostingLines(const CashVoucher &v, bool cashLinePerPartyLine, qint64 cashAccount)
 {
     const CashKindTexts &k = cashKindTexts(v.kind);
-    const bridge::Side cashSide = k.partySide == bridge::Side::Cr ? bridge::Side::Dr : bridge::Side::Cr;
-    QList<bridge::PostingLine> out;
+    const ledger::Side cashSide = k.partySide == ledger::Side::Cr ? ledger::Side::Dr : ledger::Side::Cr;
+    std::vector<ledger::PostingLine> out;
     for (const CashLine &l : v.lines) {
-        out.append({l.account, k.partySide, l.amount, l.remarks, l.subParty});
+        // A party line without a sub party stores 0; a cash line none.
+        out.push_back(postingLine(l.account, k.partySide, l.amount, l.remarks, l.subParty, true));
         if (cashLinePerPartyLine)
-            out.append({cashAccount, cashSide, l.amount, l.remarks, std::nullopt});
+            out.push_back(postingLine(cashAccount, cashSide, l.amount, l.remarks));
     }
     if (!cashLinePerPartyLine && !v.lines.isEmpty()) {
         const QString remarks = v.remarks.trimmed();
-        out.append({cashAccount, cashSide, cashTotal(v.lines),
-                    remarks.isEmpty() ? QString::fromLatin1(k.voucherName) : remarks, std::nullopt});
+        out.push_back(postingLine(cashAccount, cashSide, cashTotal(v.lines),
+                                  remarks.isEmpty() ? QString::fromLatin1(k.voucherName) : remarks));
     }
     return out;
 }
@@ -82,11 +83,11 @@ db::Params headerColumns(const CashVoucher &v)
 }
 } // namespace
 
-bridge::PostedDocument postCash(const CashVoucher &v)
+ledger::PostedDocument postCash(const CashVoucher &v)
 {
-    bridge::PostedDocument posted;
+    ledger::PostedDocument posted;
     db::runInTransaction(db::gConnection, [&] {
-        posted = bridge::postDocument(
+        posted = ledger::postDocument(
             {QString::fromLatin1(cashKindTexts(v.kind).prefix), headerColumns(v), v.session},
             cashPostingLines(v, core::gAddEachDetailEntryInAccountVouchers, core::gCashAccount));
     });
@@ -96,7 +97,7 @@ bridge::PostedDocument postCash(const CashVoucher &v)
 void repostCash(qint64 voucherId, const CashVoucher &v)
 {
     db::runInTransaction(db::gConnection, [&] {
-        bridge::repostDocument(voucherId, headerColumns(v),
+        ledger::repostDocument(voucherId, headerColumns(v),
                                cashPostingLines(v, core::gAddEachDetailEntryInAccountVouchers, core::gCashAccount));
     });
 }

@@ -17,7 +17,7 @@ struct CashKindTexts {
     const char *prefix;          // "CR"
     const char *remarkPrefix;    // "CR.V.No. "
     const char *voucherName;     // "Cash Receipt Voucher": title and the total line's remarks
-    bridge::Side partySide;      // the party lines' side; cash takes the other
+    ledger::Side partySide;      // the party lines' side; cash takes the other
 };
 const CashKindTexts &cashKindTexts(CashKind kind);
 
@@ -59,9 +59,9 @@ Money cashTotal(const QList<CashLine> &lines);
 // Every party line (its sub party, 0 when none), and on the cash account
 // either a line after each party line or one line for the total, whose
 // remarks are the voucher's (the kind's name when they are blank).
-QList<bridge::PostingLine> cashPostingLines(const CashVoucher &v, bool cashLinePerPartyLine, qint64 cashAccount);
+std::vector<ledger::PostingLine> cashPostingLines(const CashVoucher &v, bool cashLinePerPartyLine, qint64 cashAccount);
 
-bridge::PostedDocument postCash(const CashVoucher &v);
+ledger::PostedDocument postCash(const CashVoucher &v);
 void repostCash(qint64 voucherId, const CashVoucher &v);
 
 // A stored voucher's party lines (the cash lines are not shown).

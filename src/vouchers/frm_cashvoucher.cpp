@@ -299,7 +299,7 @@ qint64 CashVoucherForm::saveNewRecord() { return postCash(voucher()).voucherId; 
 
 void CashVoucherForm::updateRecord(qint64 voucherId) { repostCash(voucherId, voucher()); }
 
-void CashVoucherForm::deleteRecord(qint64 voucherId) { bridge::deleteDocument(voucherId); }
+void CashVoucherForm::deleteRecord(qint64 voucherId) { ledger::deleteDocument(voucherId); }
 
 void CashVoucherForm::printDocument()
 {

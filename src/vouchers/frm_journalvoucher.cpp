@@ -249,7 +249,7 @@ qint64 frm_JournalVoucher::saveNewRecord() { return postJournal(voucher()).vouch
 
 void frm_JournalVoucher::updateRecord(qint64 voucherId) { repostJournal(voucherId, voucher()); }
 
-void frm_JournalVoucher::deleteRecord(qint64 voucherId) { bridge::deleteDocument(voucherId); }
+void frm_JournalVoucher::deleteRecord(qint64 voucherId) { ledger::deleteDocument(voucherId); }
 
 void frm_JournalVoucher::printDocument()
 {
@@ -345,7 +345,7 @@ void frm_JournalVoucher::AddEntry()
         return;
     }
     m_lines.append({entry.account, dbc_AccountTitle->currentText(), *amountOf(entry.amountText, 2),
-                    entry.side == QLatin1String("Dr") ? bridge::Side::Dr : bridge::Side::Cr,
+                    entry.side == QLatin1String("Dr") ? ledger::Side::Dr : ledger::Side::Cr,
                     lineRemarks(txt_RemarksDetail->text(), QStringLiteral("JV.No. "), shell::leadingNumber(txt_VNo->text()))});
     showLines();
     RecalcTotals();
@@ -375,7 +375,7 @@ void frm_JournalVoucher::TakeBackLine(int row)
     txt_AccountNo->setText(QString::number(line.account));
     dbc_AccountTitle->setBoundValue(line.account);
     txt_Amount->setText(line.amount.toPlainString());
-    Cbo_DrorCr->setCurrentIndex(line.side == bridge::Side::Dr ? 0 : 1);
+    Cbo_DrorCr->setCurrentIndex(line.side == ledger::Side::Dr ? 0 : 1);
     txt_RemarksDetail->setText(line.remarks);
     showLines();
     RecalcTotals();
@@ -388,7 +388,7 @@ void frm_JournalVoucher::showLines()
     Grid->clearRows();
     for (const JournalLine &l : m_lines)
         Grid->AddItem(QStringList{QStringLiteral("0"), QString::number(l.account), l.title, l.amount.toPlainString(),
-                                  l.side == bridge::Side::Dr ? QStringLiteral("Dr") : QStringLiteral("Cr"), l.remarks}
+                                  l.side == ledger::Side::Dr ? QStringLiteral("Dr") : QStringLiteral("Cr"), l.remarks}
                           .join(u'\t'));
     Grid->scrollToBottom();
 }

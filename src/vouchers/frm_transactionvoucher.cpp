@@ -294,7 +294,7 @@ qint64 frm_TransactionVoucher::saveNewRecord() { return postTransaction(voucher(
 
 void frm_TransactionVoucher::updateRecord(qint64 voucherId) { repostTransaction(voucherId, voucher()); }
 
-void frm_TransactionVoucher::deleteRecord(qint64 voucherId) { bridge::deleteDocument(voucherId); }
+void frm_TransactionVoucher::deleteRecord(qint64 voucherId) { ledger::deleteDocument(voucherId); }
 
 void frm_TransactionVoucher::printDocument()
 {

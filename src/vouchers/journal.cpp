@@ -1,7 +1,7 @@
 #include "vouchers/journal.h"
 
 #include "platform/db/connection.h"
-#include "shell/savepath.h"
+#include "platform/db/savepath.h"
 
 namespace vouchers {
 
@@ -29,7 +29,7 @@ Money totalDebit(const QList<JournalLine> &lines)
 {
     Money t;
     for (const JournalLine &l : lines)
-        if (l.side == bridge::Side::Dr)
+        if (l.side == ledger::Side::Dr)
             t += l.amount;
     return t;
 }
@@ -38,7 +38,7 @@ Money totalCredit(const QList<JournalLine> &lines)
 {
     Money t;
     for (const JournalLine &l : lines)
-        if (l.side == bridge::Side::Cr)
+        if (l.side == ledger::Side::Cr)
             t += l.amount;
     return t;
 }
@@ -60,19 +60,19 @@ std::optional<Refusal> checkJournal(const JournalVoucher &v)
     return checkNotBeforeSessionStart(v.date);
 }
 
-QList<bridge::PostingLine> journalPostingLines(const JournalVoucher &v)
+std::vector<ledger::PostingLine> journalPostingLines(const JournalVoucher &v)
 {
-    QList<bridge::PostingLine> out;
+    std::vector<ledger::PostingLine> out;
     for (const JournalLine &l : v.lines)
-        out.append({l.account, l.side, l.amount, l.remarks, std::nullopt});
+        out.push_back(postingLine(l.account, l.side, l.amount, l.remarks));
     return out;
 }
 
-bridge::PostedDocument postJournal(const JournalVoucher &v)
+ledger::PostedDocument postJournal(const JournalVoucher &v)
 {
-    bridge::PostedDocument posted;
+    ledger::PostedDocument posted;
     db::runInTransaction(db::gConnection, [&] {
-        posted = bridge::postDocument({QStringLiteral("JV"),
+        posted = ledger::postDocument({QStringLiteral("JV"),
                                        {{"VoucherDate", v.date}, {"Remarks", withoutLineBreaks(v.remarks)}},
                                        v.session},
                                       journalPostingLines(v));
@@ -83,7 +83,7 @@ bridge::PostedDocument postJournal(const JournalVoucher &v)
 void repostJournal(qint64 voucherId, const JournalVoucher &v)
 {
     db::runInTransaction(db::gConnection, [&] {
-        bridge::repostDocument(voucherId, {{"VoucherDate", v.date}, {"Remarks", withoutLineBreaks(v.remarks)}},
+        ledger::repostDocument(voucherId, {{"VoucherDate", v.date}, {"Remarks", withoutLineBreaks(v.remarks)}},
                                journalPostingLines(v));
     });
 }
@@ -100,7 +100,7 @@ QList<JournalLine> loadJournalLines(qint64 voucherId)
     for (r.moveFirst(); !r.eof(); r.moveNext())
         lines.append({r.integer(QStringLiteral("AccountNo")), r.text(QStringLiteral("AccountTitle")),
                       r.money(QStringLiteral("Amount")),
-                      r.text(QStringLiteral("DrOrCr")) == QLatin1String("Dr") ? bridge::Side::Dr : bridge::Side::Cr,
+                      r.text(QStringLiteral("DrOrCr")) == QLatin1String("Dr") ? ledger::Side::Dr : ledger::Side::Cr,
                       r.text(QStringLiteral("Remarks"))});
     return lines;
 }

@@ -13,7 +13,7 @@ struct JournalLine {
     qint64 account = 0;
     QString title;
     Money amount;
-    bridge::Side side = bridge::Side::Dr;
+    ledger::Side side = ledger::Side::Dr;
     QString remarks;
 };
 
@@ -48,11 +48,11 @@ Money totalCredit(const QList<JournalLine> &lines);
 std::optional<Refusal> checkJournal(const JournalVoucher &v);
 
 // One posting line per journal line, each on the side chosen for it.
-QList<bridge::PostingLine> journalPostingLines(const JournalVoucher &v);
+std::vector<ledger::PostingLine> journalPostingLines(const JournalVoucher &v);
 
 // Inside the save path: the voucher under the next "JV" number; the header
 // rewritten and the lines replaced; both refuse an unbalanced voucher.
-bridge::PostedDocument postJournal(const JournalVoucher &v);
+ledger::PostedDocument postJournal(const JournalVoucher &v);
 void repostJournal(qint64 voucherId, const JournalVoucher &v);
 
 // A stored voucher's lines as the window shows them (lines whose account

@@ -1,7 +1,7 @@
 #include "vouchers/transactionvoucher.h"
 
 #include "platform/db/connection.h"
-#include "shell/savepath.h"
+#include "platform/db/savepath.h"
 
 namespace vouchers {
 
@@ -46,20 +46,20 @@ std::optional<Refusal> checkTransaction(const TransactionVoucher &v)
     return std::nullopt;
 }
 
-QList<bridge::PostingLine> transactionPostingLines(const TransactionVoucher &v)
+std::vector<ledger::PostingLine> transactionPostingLines(const TransactionVoucher &v)
 {
     const Money amount = transactionAmount(v.amountText);
     if (!(amount > Money()))
         return {};
-    return {{v.debitAccount, bridge::Side::Dr, amount, v.debitRemarks.trimmed(), v.debitSubParty},
-            {v.creditAccount, bridge::Side::Cr, amount, v.creditRemarks.trimmed(), v.creditSubParty}};
+    return {postingLine(v.debitAccount, ledger::Side::Dr, amount, v.debitRemarks.trimmed(), v.debitSubParty),
+            postingLine(v.creditAccount, ledger::Side::Cr, amount, v.creditRemarks.trimmed(), v.creditSubParty)};
 }
 
-bridge::PostedDocument postTransaction(const TransactionVoucher &v)
+ledger::PostedDocument postTransaction(const TransactionVoucher &v)
 {
-    bridge::PostedDocument posted;
+    ledger::PostedDocument posted;
     db::runInTransaction(db::gConnection, [&] {
-        posted = bridge::postDocument({QStringLiteral("TV"), headerColumns(v), v.session}, transactionPostingLines(v));
+        posted = ledger::postDocument({QStringLiteral("TV"), headerColumns(v), v.session}, transactionPostingLines(v));
     });
     return posted;
 }
@@ -67,7 +67,7 @@ bridge::PostedDocument postTransaction(const TransactionVoucher &v)
 void repostTransaction(qint64 voucherId, const TransactionVoucher &v)
 {
     db::runInTransaction(db::gConnection,
-                         [&] { bridge::repostDocument(voucherId, headerColumns(v), transactionPostingLines(v)); });
+                         [&] { ledger::repostDocument(voucherId, headerColumns(v), transactionPostingLines(v)); });
 }
 
 TransactionSides loadTransactionSides(qint64 voucherId)

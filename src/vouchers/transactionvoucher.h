@@ -31,10 +31,10 @@ std::optional<Refusal> checkTransaction(const TransactionVoucher &v);
 
 // A debit and a credit line of the one amount, each with its sub party
 // and its trimmed remark.
-QList<bridge::PostingLine> transactionPostingLines(const TransactionVoucher &v);
+std::vector<ledger::PostingLine> transactionPostingLines(const TransactionVoucher &v);
 
 // The header's remarks are the debit remark as typed.
-bridge::PostedDocument postTransaction(const TransactionVoucher &v);
+ledger::PostedDocument postTransaction(const TransactionVoucher &v);
 void repostTransaction(qint64 voucherId, const TransactionVoucher &v);
 
 // A stored voucher's two sides: of several lines on one side the last

@@ -16,6 +16,19 @@ Refusal savingRefusal(const QString &text, const char *focus)
 }
 } // namespace
 
+ledger::PostingLine postingLine(qint64 account, ledger::Side side, Money amount, const QString &remarks, qint64 subParty,
+                                bool subPartyZeroWhenNone)
+{
+    ledger::PostingLine l;
+    l.account = account;
+    l.side = side;
+    l.amount = amount;
+    l.remarks = remarks;
+    l.partyId = subParty;
+    l.partyZeroWhenNone = subPartyZeroWhenNone;
+    return l;
+}
+
 std::optional<Refusal> checkSessionChosen(qint32 session, const QString &message)
 {
     if (session > 0)

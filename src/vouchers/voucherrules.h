@@ -5,7 +5,7 @@
 
 #include "platform/money/money.h"
 #include "shell/recordrules.h"
-#include "vouchers/postingbridge.h"
+#include "ledger/posting.h"
 
 #include <QDate>
 #include <QString>
@@ -17,6 +17,10 @@ namespace vouchers {
 
 using money::Money;
 using shell::Refusal;
+
+// A posting line of a voucher: no item, quantity or lot.
+ledger::PostingLine postingLine(qint64 account, ledger::Side side, Money amount, const QString &remarks,
+                                qint64 subParty = 0, bool subPartyZeroWhenNone = false);
 
 // The header checks every voucher makes (the order is each kind's).
 std::optional<Refusal> checkSessionChosen(qint32 session, const QString &message = QStringLiteral("Please Select The Session"));

@@ -649,6 +649,13 @@ private slots:
         QCOMPARE(pay->dbc_Group->boundValue().toLongLong(), group);
         pay->cmd_New->click();
         QCOMPARE(pay->dbc_Group->boundValue().toLongLong(), group);
+        {
+            ScriptedAnswerer a;
+            a.expect(QStringLiteral("Voucher Cancellation"), QStringLiteral("Cancel the Current Voucher???"), Answer::Yes);
+            pay->cmd_Close->click();
+        }
+        pay->cmd_Close->click();
+        QTRY_VERIFY(!shell::openedWindow(QStringLiteral("frm_CashPaymentVoucher")));
         auto *rec = open<frm_CashReceiptVoucher>("frm_CashReceiptVoucher");
         QCOMPARE(rec->dbc_Group->boundValue().toLongLong(), group);
         rec->cmd_New->click();
@@ -805,6 +812,8 @@ private slots:
         configure({{"AutoPrintSales", 1}, {"AutoPrintAccount", 0}});
         auto *tv = open<frm_TransactionVoucher>("frm_TransactionVoucher");
         QVERIFY(tv->chk_AutoPrint->isChecked());
+        tv->cmd_Close->click();
+        QTRY_VERIFY(!shell::openedWindow(QStringLiteral("frm_TransactionVoucher")));
         auto *jv = open<frm_JournalVoucher>("frm_JournalVoucher");
         QVERIFY(!jv->chk_AutoPrint->isChecked());
     }
@@ -891,9 +900,12 @@ private slots:
         testsupport::addLine(v, kRent, QStringLiteral("Dr"), Money(10));
         testsupport::addLine(v, kBank, QStringLiteral("Cr"), Money(10));
         w->cmd_Print->click();
-        QTRY_VERIFY(std::any_of(p.children().cbegin(), p.children().cend(), [](QMdiSubWindow *s) {
-            return s->widget() && s->widget()->windowTitle() == QLatin1String("Report Viewer");
-        }));
+        QTRY_VERIFY([&] {
+            const QList<QMdiSubWindow *> children = p.children();
+            return std::any_of(children.cbegin(), children.cend(), [](QMdiSubWindow *s) {
+                return s->widget() && s->widget()->windowTitle() == QLatin1String("Report Viewer");
+            });
+        }());
     }
 };
 
