@@ -87,9 +87,11 @@ ledger::PostedDocument postCash(const CashVoucher &v)
 {
     ledger::PostedDocument posted;
     db::runInTransaction(db::gConnection, [&] {
-        posted = ledger::postDocument(
-            {QString::fromLatin1(cashKindTexts(v.kind).prefix), headerColumns(v), v.session},
-            cashPostingLines(v, core::gAddEachDetailEntryInAccountVouchers, core::gCashAccount));
+        const std::vector<ledger::PostingLine> lines =
+            cashPostingLines(v, core::gAddEachDetailEntryInAccountVouchers, core::gCashAccount);
+        requireLines(lines);
+        posted = ledger::postDocument({QString::fromLatin1(cashKindTexts(v.kind).prefix), headerColumns(v), v.session},
+                                      lines);
     });
     return posted;
 }
@@ -97,8 +99,10 @@ ledger::PostedDocument postCash(const CashVoucher &v)
 void repostCash(qint64 voucherId, const CashVoucher &v)
 {
     db::runInTransaction(db::gConnection, [&] {
-        ledger::repostDocument(voucherId, headerColumns(v),
-                               cashPostingLines(v, core::gAddEachDetailEntryInAccountVouchers, core::gCashAccount));
+        const std::vector<ledger::PostingLine> lines =
+            cashPostingLines(v, core::gAddEachDetailEntryInAccountVouchers, core::gCashAccount);
+        requireLines(lines);
+        ledger::repostDocument(voucherId, headerColumns(v), lines);
     });
 }
 

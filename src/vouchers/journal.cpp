@@ -72,10 +72,12 @@ ledger::PostedDocument postJournal(const JournalVoucher &v)
 {
     ledger::PostedDocument posted;
     db::runInTransaction(db::gConnection, [&] {
+        const std::vector<ledger::PostingLine> lines = journalPostingLines(v);
+        requireLines(lines);
         posted = ledger::postDocument({QStringLiteral("JV"),
                                        {{"VoucherDate", v.date}, {"Remarks", withoutLineBreaks(v.remarks)}},
                                        v.session},
-                                      journalPostingLines(v));
+                                      lines);
     });
     return posted;
 }
@@ -83,8 +85,9 @@ ledger::PostedDocument postJournal(const JournalVoucher &v)
 void repostJournal(qint64 voucherId, const JournalVoucher &v)
 {
     db::runInTransaction(db::gConnection, [&] {
-        ledger::repostDocument(voucherId, {{"VoucherDate", v.date}, {"Remarks", withoutLineBreaks(v.remarks)}},
-                               journalPostingLines(v));
+        const std::vector<ledger::PostingLine> lines = journalPostingLines(v);
+        requireLines(lines);
+        ledger::repostDocument(voucherId, {{"VoucherDate", v.date}, {"Remarks", withoutLineBreaks(v.remarks)}}, lines);
     });
 }
 

@@ -59,15 +59,20 @@ ledger::PostedDocument postTransaction(const TransactionVoucher &v)
 {
     ledger::PostedDocument posted;
     db::runInTransaction(db::gConnection, [&] {
-        posted = ledger::postDocument({QStringLiteral("TV"), headerColumns(v), v.session}, transactionPostingLines(v));
+        const std::vector<ledger::PostingLine> lines = transactionPostingLines(v);
+        requireLines(lines);
+        posted = ledger::postDocument({QStringLiteral("TV"), headerColumns(v), v.session}, lines);
     });
     return posted;
 }
 
 void repostTransaction(qint64 voucherId, const TransactionVoucher &v)
 {
-    db::runInTransaction(db::gConnection,
-                         [&] { ledger::repostDocument(voucherId, headerColumns(v), transactionPostingLines(v)); });
+    db::runInTransaction(db::gConnection, [&] {
+        const std::vector<ledger::PostingLine> lines = transactionPostingLines(v);
+        requireLines(lines);
+        ledger::repostDocument(voucherId, headerColumns(v), lines);
+    });
 }
 
 TransactionSides loadTransactionSides(qint64 voucherId)

@@ -3,6 +3,7 @@
 #include "core/appconfig.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
+#include "platform/db/error.h"
 #include "platform/widgets/messagebox.h"
 
 #include <QRegularExpression>
@@ -27,6 +28,12 @@ ledger::PostingLine postingLine(qint64 account, ledger::Side side, Money amount,
     l.partyId = subParty;
     l.partyZeroWhenNone = subPartyZeroWhenNone;
     return l;
+}
+
+void requireLines(const std::vector<ledger::PostingLine> &lines)
+{
+    if (lines.empty())
+        throw db::Error(db::Error::Kind::Usage, QStringLiteral("A voucher without lines is not saved."));
 }
 
 std::optional<Refusal> checkSessionChosen(qint32 session, const QString &message)

@@ -22,6 +22,10 @@ using shell::Refusal;
 ledger::PostingLine postingLine(qint64 account, ledger::Side side, Money amount, const QString &remarks,
                                 qint64 subParty = 0, bool subPartyZeroWhenNone = false);
 
+// A voucher without lines is never posted (a caller that skipped the
+// checks gets an error, nothing written).
+void requireLines(const std::vector<ledger::PostingLine> &lines);
+
 // The header checks every voucher makes (the order is each kind's).
 std::optional<Refusal> checkSessionChosen(qint32 session, const QString &message = QStringLiteral("Please Select The Session"));
 std::optional<Refusal> checkNumber(Money number);
