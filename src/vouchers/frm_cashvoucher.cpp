@@ -128,7 +128,6 @@ CashVoucherForm::CashVoucherForm(CashKind kind, QWidget *parent)
         place(b, x, 7560, 1240, 420);
         x += 1310;
     }
-    chk_AutoPrint->setStyleSheet(QStringLiteral("background: transparent;"));
     stb_Message->setGeometry(0, height() - widgets::twips(330), width(), widgets::twips(330));
 
     for (QWidget *w : {static_cast<QWidget *>(txt_RemarksMaster), static_cast<QWidget *>(txt_AccountNo),

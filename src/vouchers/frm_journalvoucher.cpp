@@ -127,7 +127,6 @@ frm_JournalVoucher::frm_JournalVoucher(QWidget *parent)
         place(b, x, 7560, 1230, 420);
         x += 1300;
     }
-    chk_AutoPrint->setStyleSheet(QStringLiteral("background: transparent;"));
     stb_Message->setGeometry(0, height() - widgets::twips(330), width(), widgets::twips(330));
 
     tabChain({dbc_Session, dtp_Date, txt_RemarksMaster, txt_VNo, cmd_GO, txt_AccountNo, dbc_AccountTitle, txt_Amount,

@@ -100,7 +100,6 @@ frm_TransactionVoucher::frm_TransactionVoucher(QWidget *parent)
     txt_Amount->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,12}(\\.\\d*)?")),
                                                              txt_Amount));
     place(chk_AutoPrint, 5760, 5640, 1500, 400);
-    chk_AutoPrint->setStyleSheet(QStringLiteral("background: transparent;"));
     cbo_PrintStyle = new QComboBox(this);
     cbo_PrintStyle->setObjectName(QStringLiteral("cbo_PrintStyle"));
     place(cbo_PrintStyle, 7320, 5640, 2190, 360);
