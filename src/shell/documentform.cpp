@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 #include "platform/login/loginmanager.h"
 #include "platform/reportengine/report.h"
+#include "platform/widgets/builders.h"
 #include "platform/widgets/datebox.h"
 #include "platform/widgets/keyfilters.h"
 #include "platform/widgets/messagebox.h"
@@ -30,10 +31,7 @@ namespace {
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption)
 {
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
+    return widgets::button(parent, QLatin1String(name), caption);
 }
 
 // Closes a window by the way its user would: through its frame when it
@@ -52,10 +50,8 @@ DocumentForm::DocumentForm(Options options, QWidget *parent) : Form(parent), m_o
 {
     setEnterMovesFocus(true);
 
-    dtp_Date = new widgets::DateBox(this);
-    dtp_Date->setObjectName(QStringLiteral("dtp_Date"));
-    txt_VNo = new QLineEdit(this);
-    txt_VNo->setObjectName(QStringLiteral("txt_VNo"));
+    dtp_Date = widgets::box<widgets::DateBox>(this, QStringLiteral("dtp_Date"));
+    txt_VNo = widgets::box(this, QStringLiteral("txt_VNo"));
     txt_VNo->setMaxLength(8);
     txt_VNo->setAlignment(Qt::AlignCenter);
     widgets::installKeyFilter(txt_VNo, widgets::KeyFilter::Number);

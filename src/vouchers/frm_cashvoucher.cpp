@@ -2,6 +2,7 @@
 
 #include "core/appconfig.h"
 #include "ledger/accounts.h"
+#include "platform/widgets/builders.h"
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/datebox.h"
 #include "platform/widgets/keyfilters.h"
@@ -89,16 +90,11 @@ CashVoucherForm::CashVoucherForm(CashKind kind, QWidget *parent)
     label(QStringLiteral("Remarks"), 9320, kBandTop + 60, 3000, 240);
     txt_RemarksDetail = textBox("txt_RemarksDetail", 9320, kBandTop + 300, 3000, 330, 200);
     txt_RemarksDetail->setProperty("ownsEnter", true);
-    cmd_AddEntry = new QPushButton(QStringLiteral("&Add "), this);
-    cmd_AddEntry->setObjectName(QStringLiteral("cmd_AddEntry"));
-    place(cmd_AddEntry, 12380, kBandTop + 300, 1030, 330);
-    cmd_ClearEntry = new QPushButton(QStringLiteral("Clea&r "), this);
-    cmd_ClearEntry->setObjectName(QStringLiteral("cmd_ClearEntry"));
-    place(cmd_ClearEntry, 13460, kBandTop + 300, 1030, 330);
+    cmd_AddEntry = widgets::button(this, QStringLiteral("cmd_AddEntry"), QStringLiteral("&Add "), {12380, kBandTop + 300, 1030, 330});
+    cmd_ClearEntry = widgets::button(this, QStringLiteral("cmd_ClearEntry"), QStringLiteral("Clea&r "), {13460, kBandTop + 300, 1030, 330});
 
     // Lines and total.
-    Grid = new widgets::TextGrid(this);
-    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid = widgets::box<widgets::TextGrid>(this, QStringLiteral("Grid"));
     shell::SetupGridColumns(Grid, {QStringLiteral("Account"), 0, 4, QStringLiteral("Acc. No."), 855, 4,
                                    QStringLiteral("Account Title"), 4605, 1, QStringLiteral("Sub Party ID"), 0, 4,
                                    QStringLiteral("Sub Party"), 2340, 1, QStringLiteral("Amount"), 1080, 4,
@@ -111,8 +107,7 @@ CashVoucherForm::CashVoucherForm(CashKind kind, QWidget *parent)
     txt_NetAmount->setEnabled(false);
 
     // Bottom bar.
-    cbo_PrintStyle = new QComboBox(this);
-    cbo_PrintStyle->setObjectName(QStringLiteral("cbo_PrintStyle"));
+    cbo_PrintStyle = widgets::box<QComboBox>(this, QStringLiteral("cbo_PrintStyle"));
     place(cbo_PrintStyle, 180, 7600, 1250, 360);
     int x = 1500;
     for (QWidget *b : {static_cast<QWidget *>(cmd_First), static_cast<QWidget *>(cmd_Previous),

@@ -2,6 +2,7 @@
 
 #include "core/appconfig.h"
 #include "ledger/accounts.h"
+#include "platform/widgets/builders.h"
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/datebox.h"
 #include "platform/widgets/keyfilters.h"
@@ -78,19 +79,14 @@ frm_JournalVoucher::frm_JournalVoucher(QWidget *parent)
     txt_Amount->setValidator(
         new QRegularExpressionValidator(QRegularExpression(amountPattern(9, 2)), txt_Amount));
     label(QStringLiteral("Dr / Cr"), 7720, kBandTop + 60, 820, 240, Qt::AlignCenter);
-    Cbo_DrorCr = new QComboBox(this);
-    Cbo_DrorCr->setObjectName(QStringLiteral("Cbo_DrorCr"));
+    Cbo_DrorCr = widgets::box<QComboBox>(this, QStringLiteral("Cbo_DrorCr"));
     Cbo_DrorCr->addItems({QStringLiteral("Dr"), QStringLiteral("Cr")});
     place(Cbo_DrorCr, 7720, kBandTop + 300, 820, 330);
     label(QStringLiteral("Remarks"), 8600, kBandTop + 60, 3800, 240);
     txt_RemarksDetail = textBox("txt_RemarksDetail", 8600, kBandTop + 300, 3800, 330, 200);
     txt_RemarksDetail->setProperty("ownsEnter", true);
-    cmd_AddEntry = new QPushButton(QStringLiteral("&Add "), this);
-    cmd_AddEntry->setObjectName(QStringLiteral("cmd_AddEntry"));
-    place(cmd_AddEntry, 12460, kBandTop + 300, 1000, 330);
-    cmd_ClearEntry = new QPushButton(QStringLiteral("Clea&r "), this);
-    cmd_ClearEntry->setObjectName(QStringLiteral("cmd_ClearEntry"));
-    place(cmd_ClearEntry, 13500, kBandTop + 300, 990, 330);
+    cmd_AddEntry = widgets::button(this, QStringLiteral("cmd_AddEntry"), QStringLiteral("&Add "), {12460, kBandTop + 300, 1000, 330});
+    cmd_ClearEntry = widgets::button(this, QStringLiteral("cmd_ClearEntry"), QStringLiteral("Clea&r "), {13500, kBandTop + 300, 990, 330});
     for (QWidget *w : {static_cast<QWidget *>(txt_RemarksMaster), static_cast<QWidget *>(txt_AccountNo),
                        static_cast<QWidget *>(dbc_AccountTitle), static_cast<QWidget *>(txt_Amount),
                        static_cast<QWidget *>(Cbo_DrorCr), static_cast<QWidget *>(txt_RemarksDetail),
@@ -99,8 +95,7 @@ frm_JournalVoucher::frm_JournalVoucher(QWidget *parent)
         setEntryFace(w, kEntryColour);
 
     // Lines and totals.
-    Grid = new widgets::TextGrid(this);
-    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid = widgets::box<widgets::TextGrid>(this, QStringLiteral("Grid"));
     shell::SetupGridColumns(Grid, {QStringLiteral("ID"), 0, 1, QStringLiteral("Acc. No."), 1155, 4,
                                    QStringLiteral("Account Title"), 4860, 1, QStringLiteral("Amount"), 1320, 4,
                                    QStringLiteral("Dr/Cr"), 780, 4, QStringLiteral("Remarks"), 6000, 1});

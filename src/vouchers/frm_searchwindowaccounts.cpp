@@ -2,6 +2,7 @@
 
 #include "core/appconfig.h"
 #include "platform/db/connection.h"
+#include "platform/widgets/builders.h"
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/datebox.h"
 #include "platform/widgets/statusbar.h"
@@ -25,18 +26,9 @@ namespace vouchers {
 using widgets::twips;
 
 namespace {
-void place(QWidget *w, int x, int y, int width, int height)
-{
-    w->setGeometry(twips(x), twips(y), twips(width), twips(height));
-}
-
 QLabel *label(QWidget *parent, const QString &text, int x, int y, int width, int height)
 {
-    auto *l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setStyleSheet(QStringLiteral("background: transparent;"));
-    place(l, x, y, width, height);
-    return l;
+    return widgets::label(parent, QString(), text, Qt::AlignRight | Qt::AlignVCenter, {x, y, width, height});
 }
 } // namespace
 
@@ -50,58 +42,30 @@ frm_SearchWindowAccounts::frm_SearchWindowAccounts(qint32 kind, QWidget *parent)
     setFixedSize(twips(10590), twips(6765));
     setEnterMovesFocus(true);
 
-    lbl_Caption = new QLabel(QStringLiteral("Search Window - "), this);
-    lbl_Caption->setObjectName(QStringLiteral("lbl_Caption"));
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPointSizeF(15);
-    f.setBold(true);
-    lbl_Caption->setFont(f);
-    lbl_Caption->setStyleSheet(QStringLiteral("color: #1b3d6d; background: transparent;"));
-    place(lbl_Caption, 150, 60, 10200, 450);
+    lbl_Caption = widgets::caption(this, QStringLiteral("lbl_Caption"), QStringLiteral("Search Window - "),
+                                   {1.6, QColor(0x1b, 0x3d, 0x6d)}, {150, 60, 10200, 450});
 
     label(this, QStringLiteral("Session :"), 120, 600, 1100, 330);
-    dbc_Session = new widgets::DataCombo(this);
-    dbc_Session->setObjectName(QStringLiteral("dbc_Session"));
-    place(dbc_Session, 1260, 600, 2700, 330);
+    dbc_Session = widgets::box<widgets::DataCombo>(this, QStringLiteral("dbc_Session"), {1260, 600, 2700, 330});
     label(this, QStringLiteral("Business Unit :"), 4050, 600, 1500, 330);
-    dbc_BusinessUnit = new widgets::DataCombo(this);
-    dbc_BusinessUnit->setObjectName(QStringLiteral("dbc_BusinessUnit"));
-    place(dbc_BusinessUnit, 5600, 600, 2700, 330);
+    dbc_BusinessUnit = widgets::box<widgets::DataCombo>(this, QStringLiteral("dbc_BusinessUnit"), {5600, 600, 2700, 330});
     label(this, QStringLiteral("V, No :"), 120, 1020, 1100, 330);
-    txt_VNo = new QLineEdit(this);
-    txt_VNo->setObjectName(QStringLiteral("txt_VNo"));
+    txt_VNo = widgets::box(this, QStringLiteral("txt_VNo"), {1260, 1020, 620, 330});
     txt_VNo->setAlignment(Qt::AlignCenter);
     txt_VNo->setEnabled(false);
-    place(txt_VNo, 1260, 1020, 620, 330);
-    txt_refNo = new QLineEdit(this);
-    txt_refNo->setObjectName(QStringLiteral("txt_refNo"));
+    txt_refNo = widgets::box(this, QStringLiteral("txt_refNo"), {1900, 1020, 2060, 330});
     txt_refNo->setAlignment(Qt::AlignCenter);
-    place(txt_refNo, 1900, 1020, 2060, 330);
     label(this, QStringLiteral("Date From :"), 4050, 1020, 1500, 330);
-    dtp_From = new widgets::DateBox(this);
-    dtp_From->setObjectName(QStringLiteral("dtp_From"));
-    place(dtp_From, 5600, 1020, 1700, 330);
+    dtp_From = widgets::box<widgets::DateBox>(this, QStringLiteral("dtp_From"), {5600, 1020, 1700, 330});
     label(this, QStringLiteral("Date To :"), 7350, 1020, 1100, 330);
-    dtp_To = new widgets::DateBox(this);
-    dtp_To->setObjectName(QStringLiteral("dtp_To"));
-    place(dtp_To, 8500, 1020, 1700, 330);
+    dtp_To = widgets::box<widgets::DateBox>(this, QStringLiteral("dtp_To"), {8500, 1020, 1700, 330});
 
-    cmd_Clear = new QPushButton(QStringLiteral("C&lear"), this);
-    cmd_Clear->setObjectName(QStringLiteral("cmd_Clear"));
-    cmd_Show = new QPushButton(QStringLiteral("Sho&w"), this);
-    cmd_Show->setObjectName(QStringLiteral("cmd_Show"));
-    Cmd_Cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    Cmd_Cancel->setObjectName(QStringLiteral("Cmd_Cancel"));
-    place(cmd_Clear, 6400, 1470, 1200, 360);
-    place(cmd_Show, 7650, 1470, 1200, 360);
-    place(Cmd_Cancel, 8900, 1470, 1200, 360);
-    for (QPushButton *b : {cmd_Clear, cmd_Show, Cmd_Cancel})
-        b->setAutoDefault(false);
+    cmd_Clear = widgets::button(this, QStringLiteral("cmd_Clear"), QStringLiteral("C&lear"), {6400, 1470, 1200, 360});
+    cmd_Show = widgets::button(this, QStringLiteral("cmd_Show"), QStringLiteral("Sho&w"), {7650, 1470, 1200, 360});
+    Cmd_Cancel = widgets::button(this, QStringLiteral("Cmd_Cancel"), QStringLiteral("&Cancel"), {8900, 1470, 1200, 360});
 
-    Grid = new widgets::TextGrid(this);
-    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid = widgets::box<widgets::TextGrid>(this, QStringLiteral("Grid"), {120, 1950, 10350, 4350});
     Grid->setProperty("ownsEnter", true);
-    place(Grid, 120, 1950, 10350, 4350);
     StatusBar1 = new widgets::StatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);

@@ -2,6 +2,7 @@
 
 #include "core/appconfig.h"
 #include "ledger/accounts.h"
+#include "platform/widgets/builders.h"
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/datebox.h"
 #include "platform/widgets/keyfilters.h"
@@ -100,8 +101,7 @@ frm_TransactionVoucher::frm_TransactionVoucher(QWidget *parent)
     txt_Amount->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,12}(\\.\\d*)?")),
                                                              txt_Amount));
     place(chk_AutoPrint, 5760, 5640, 1500, 400);
-    cbo_PrintStyle = new QComboBox(this);
-    cbo_PrintStyle->setObjectName(QStringLiteral("cbo_PrintStyle"));
+    cbo_PrintStyle = widgets::box<QComboBox>(this, QStringLiteral("cbo_PrintStyle"));
     place(cbo_PrintStyle, 7320, 5640, 2190, 360);
 
     int x = 180;

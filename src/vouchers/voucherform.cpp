@@ -2,6 +2,7 @@
 
 #include "core/appconfig.h"
 #include "platform/db/connection.h"
+#include "platform/widgets/builders.h"
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/twips.h"
 #include "shell/formhelpers.h"
@@ -36,19 +37,10 @@ VoucherForm::VoucherForm(Options options, const QString &caption, QWidget *paren
     setWindowTitle(u' ' + caption);
     setBorder(Border::Fixed);
 
-    lbl_Caption = new QLabel(caption, this);
-    lbl_Caption->setObjectName(QStringLiteral("lbl_Caption"));
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPointSizeF(15);
-    f.setBold(true);
-    lbl_Caption->setFont(f);
-    lbl_Caption->setStyleSheet(QStringLiteral("color: #1b3d6d; background: transparent;"));
-
-    dbc_Session = new widgets::DataCombo(this);
-    dbc_Session->setObjectName(QStringLiteral("dbc_Session"));
+    lbl_Caption = widgets::caption(this, QStringLiteral("lbl_Caption"), caption, {1.6, QColor(0x1b, 0x3d, 0x6d)});
+    dbc_Session = widgets::box<widgets::DataCombo>(this, QStringLiteral("dbc_Session"));
     dbc_Session->setEnabled(false);
-    dbc_BusinessUnit = new widgets::DataCombo(this);
-    dbc_BusinessUnit->setObjectName(QStringLiteral("dbc_BusinessUnit"));
+    dbc_BusinessUnit = widgets::box<widgets::DataCombo>(this, QStringLiteral("dbc_BusinessUnit"));
     dbc_BusinessUnit->setEnabled(false);
     // Its text is the company name: there is no list to match it against.
     dbc_BusinessUnit->setKeepsUnmatchedText(true);
@@ -127,36 +119,24 @@ void VoucherForm::showGroup(widgets::DataCombo *combo, const QVariant &groupId)
     combo->setBoundValue(id > 0 ? QVariant(id) : QVariant());
 }
 
-void VoucherForm::place(QWidget *w, int x, int y, int width, int height)
-{
-    w->setGeometry(twips(x), twips(y), twips(width), twips(height));
-}
+void VoucherForm::place(QWidget *w, int x, int y, int width, int height) { widgets::place(w, {x, y, width, height}); }
 
 QLabel *VoucherForm::label(const QString &text, int x, int y, int width, int height, Qt::Alignment align)
 {
-    auto *l = new QLabel(text, this);
-    l->setAlignment(align);
-    l->setStyleSheet(QStringLiteral("background: transparent;"));
-    place(l, x, y, width, height);
-    return l;
+    return widgets::label(this, QString(), text, align, {x, y, width, height});
 }
 
 QLineEdit *VoucherForm::textBox(const char *name, int x, int y, int width, int height, int maxLength)
 {
-    auto *b = new QLineEdit(this);
-    b->setObjectName(QLatin1String(name));
+    QLineEdit *b = widgets::box(this, QLatin1String(name), {x, y, width, height});
     if (maxLength > 0)
         b->setMaxLength(maxLength);
-    place(b, x, y, width, height);
     return b;
 }
 
 widgets::DataCombo *VoucherForm::dataCombo(const char *name, int x, int y, int width, int height)
 {
-    auto *c = new widgets::DataCombo(this);
-    c->setObjectName(QLatin1String(name));
-    place(c, x, y, width, height);
-    return c;
+    return widgets::box<widgets::DataCombo>(this, QLatin1String(name), {x, y, width, height});
 }
 
 void VoucherForm::tabChain(std::initializer_list<QWidget *> chain)
@@ -182,6 +162,10 @@ void VoucherForm::setEntryFace(QWidget *w, const QColor &background)
     w->setFont(entryFont());
     QPalette p = w->palette();
     p.setColor(QPalette::Base, background);
+    p.setColor(QPalette::Disabled, QPalette::Base, background);
+    // A locked box stays readable: its text is only a shade lighter.
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x40, 0x40, 0x40));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x40, 0x40, 0x40));
     w->setPalette(p);
 }
 

@@ -54,7 +54,8 @@ protected:
     // Back to the groups in use (a new voucher gets no discontinued one).
     void resetGroups(widgets::DataCombo *combo);
 
-    // Controls at twips positions, as the window's drawing gives them.
+    // The builders' controls at twips positions, as the window's drawing
+    // gives them.
     void place(QWidget *w, int x, int y, int width, int height);
     QLabel *label(const QString &text, int x, int y, int width, int height,
                   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);

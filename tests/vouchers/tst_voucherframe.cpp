@@ -409,9 +409,12 @@ private slots:
         shell::DispatchToolbarKey(QStringLiteral("CPV"));
         shell::DispatchToolbarKey(QStringLiteral("TV"));
         QTRY_COMPARE(p.children().size(), 4);
-        QVERIFY(qobject_cast<frm_CashReceiptVoucher *>(shell::openedWindow(QStringLiteral("frm_CashReceiptVoucher"))));
-        QVERIFY(qobject_cast<frm_CashPaymentVoucher *>(shell::openedWindow(QStringLiteral("frm_CashPaymentVoucher"))));
-        QVERIFY(qobject_cast<frm_TransactionVoucher *>(shell::openedWindow(QStringLiteral("frm_TransactionVoucher"))));
+        // Each one loads when it opens, while another is in front.
+        for (const char *name : {"frm_CashReceiptVoucher", "frm_CashPaymentVoucher", "frm_TransactionVoucher"}) {
+            auto *d = qobject_cast<shell::DocumentForm *>(shell::openedWindow(QLatin1String(name)));
+            QVERIFY(d);
+            QTRY_VERIFY2(d->Loaded, name);
+        }
         shell::DispatchMenuKey(QStringLiteral("mnuAccJV"));
         QTRY_COMPARE(p.main()->desktop()->activeSubWindow(), qobject_cast<QMdiSubWindow *>(w->parentWidget()));
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->cmd_New));

@@ -85,12 +85,6 @@ template <typename W>
 W *open(const char *windowName)
 {
     QPointer<W> w = qobject_cast<W *>(shell::openWindow(QLatin1String(windowName)));
-    // A window opened while another child is active is not always made
-    // the active one here: bring it to the front as the user would.
-    if (w)
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
-            if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub)
-                sub->mdiArea()->setActiveSubWindow(sub);
     if (w && !QTest::qWaitFor([&] { return !w || w->Loaded; }, 5000))
         QTest::qFail("the window did not load", __FILE__, __LINE__);
     return w.data();
