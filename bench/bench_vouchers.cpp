@@ -130,6 +130,12 @@ void timings()
 
     const JournalVoucher v = journal20();
     report(QStringLiteral("journal: save a 20-line voucher"), timeIt(30, [&] { postJournal(v); }));
+    // The same statements without the commit's write to disk.
+    report(QStringLiteral("journal: the same, its statements alone"), timeIt(30, [&] {
+               db::Transaction t(gConnection);
+               postJournal(v);
+               t.rollback();
+           }));
     const qint64 saved = gConnection.scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher WHERE Remarks = :r"),
                                             {{"r", kRemarks}}).toLongLong();
     report(QStringLiteral("journal: update a 20-line voucher"), timeIt(30, [&] { repostJournal(saved, v); }));

@@ -77,7 +77,7 @@ CashVoucherForm::CashVoucherForm(CashKind kind, QWidget *parent)
     widgets::installKeyFilter(txt_AccountNo, widgets::KeyFilter::Number);
     txt_AccountNo->setProperty("ownsEnter", true);
     label(QStringLiteral("Accountt Title"), 1340, kBandTop + 60, 1800, 240);
-    lbl_Balance = label(QStringLiteral("Balance"), 3140, kBandTop + 60, 2100, 240, Qt::AlignRight | Qt::AlignVCenter);
+    lbl_Balance = label(QStringLiteral("Balance"), 3140, kBandTop + 60, 2040, 240, Qt::AlignRight | Qt::AlignVCenter);
     lbl_Balance->setObjectName(QStringLiteral("lbl_Balance"));
     lbl_Balance->setStyleSheet(QStringLiteral("color: #ff8000; font-weight: bold; background: transparent;"));
     dbc_AccountTitle = dataCombo("dbc_AccountTitle", 1340, kBandTop + 300, 3900, 330);
@@ -120,8 +120,8 @@ CashVoucherForm::CashVoucherForm(CashKind kind, QWidget *parent)
                        static_cast<QWidget *>(cmd_Delete), static_cast<QWidget *>(cmd_Search),
                        static_cast<QWidget *>(cmd_Print), static_cast<QWidget *>(chk_AutoPrint),
                        static_cast<QWidget *>(cmd_Close)}) {
-        place(b, x, 7560, 1240, 420);
-        x += 1310;
+        place(b, x, 7560, 1390, 420);
+        x += 1460;
     }
     stb_Message->setGeometry(0, height() - widgets::twips(330), width(), widgets::twips(330));
 

@@ -95,27 +95,27 @@ frm_TransactionVoucher::frm_TransactionVoucher(QWidget *parent)
     txt_CreditRemarks = remarksBox(this, "txt_CreditRemarks", 150);
     place(txt_CreditRemarks, 1900, 4660, 7610, 620);
 
-    label(QStringLiteral("Amount :"), 120, 5560, 1700, 600, right);
-    txt_Amount = textBox("txt_Amount", 1900, 5480, 3700, 720, 12);
+    label(QStringLiteral("Amount :"), 120, 5640, 1700, 600, right);
+    txt_Amount = textBox("txt_Amount", 1900, 5560, 3700, 720, 12);
     txt_Amount->setAlignment(Qt::AlignCenter);
     txt_Amount->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,12}(\\.\\d*)?")),
                                                              txt_Amount));
-    place(chk_AutoPrint, 5760, 5640, 1500, 400);
+    place(chk_AutoPrint, 5760, 5720, 1500, 400);
     cbo_PrintStyle = widgets::box<QComboBox>(this, QStringLiteral("cbo_PrintStyle"));
-    place(cbo_PrintStyle, 7320, 5640, 2190, 360);
+    place(cbo_PrintStyle, 7320, 5740, 2190, 360);
 
     int x = 180;
     for (QWidget *b : {static_cast<QWidget *>(cmd_First), static_cast<QWidget *>(cmd_Previous),
                        static_cast<QWidget *>(cmd_Next), static_cast<QWidget *>(cmd_Last),
                        static_cast<QWidget *>(cmd_Search)}) {
-        place(b, x, 6560, 1780, 420);
+        place(b, x, 6880, 1780, 420);
         x += 1850;
     }
     x = 180;
     for (QWidget *b : {static_cast<QWidget *>(cmd_New), static_cast<QWidget *>(cmd_Edit),
                        static_cast<QWidget *>(cmd_Delete), static_cast<QWidget *>(cmd_Print),
                        static_cast<QWidget *>(cmd_Close)}) {
-        place(b, x, 7080, 1780, 420);
+        place(b, x, 7400, 1780, 420);
         x += 1850;
     }
     stb_Message->setGeometry(0, height() - widgets::twips(330), width(), widgets::twips(330));
@@ -129,8 +129,10 @@ frm_TransactionVoucher::frm_TransactionVoucher(QWidget *parent)
                        static_cast<QWidget *>(dbc_DebitAc), static_cast<QWidget *>(dbc_SubPartyDr),
                        static_cast<QWidget *>(txt_DebitRemarks), static_cast<QWidget *>(txt_CreditAc),
                        static_cast<QWidget *>(dbc_CreditAc), static_cast<QWidget *>(dbc_SubPartyCr),
-                       static_cast<QWidget *>(txt_CreditRemarks), static_cast<QWidget *>(cbo_PrintStyle)})
+                       static_cast<QWidget *>(txt_CreditRemarks), static_cast<QWidget *>(cbo_PrintStyle)}) {
         w->setFont(serif);
+        keepReadable(w);
+    }
     for (QWidget *w : {static_cast<QWidget *>(txt_VNo), static_cast<QWidget *>(txt_Amount)})
         setEntryFace(w, kPink);
     for (QWidget *w : {static_cast<QWidget *>(txt_DebitAc), static_cast<QWidget *>(txt_DebitRemarks)})

@@ -42,6 +42,8 @@ VoucherForm::VoucherForm(Options options, const QString &caption, QWidget *paren
     dbc_Session->setEnabled(false);
     dbc_BusinessUnit = widgets::box<widgets::DataCombo>(this, QStringLiteral("dbc_BusinessUnit"));
     dbc_BusinessUnit->setEnabled(false);
+    keepReadable(dbc_Session);
+    keepReadable(dbc_BusinessUnit);
     // Its text is the company name: there is no list to match it against.
     dbc_BusinessUnit->setKeepsUnmatchedText(true);
 }
@@ -139,6 +141,14 @@ widgets::DataCombo *VoucherForm::dataCombo(const char *name, int x, int y, int w
     return widgets::box<widgets::DataCombo>(this, QLatin1String(name), {x, y, width, height});
 }
 
+void VoucherForm::keepReadable(QWidget *w)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x40, 0x40, 0x40));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x40, 0x40, 0x40));
+    w->setPalette(p);
+}
+
 void VoucherForm::tabChain(std::initializer_list<QWidget *> chain)
 {
     QWidget *previous = nullptr;
@@ -163,10 +173,8 @@ void VoucherForm::setEntryFace(QWidget *w, const QColor &background)
     QPalette p = w->palette();
     p.setColor(QPalette::Base, background);
     p.setColor(QPalette::Disabled, QPalette::Base, background);
-    // A locked box stays readable: its text is only a shade lighter.
-    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x40, 0x40, 0x40));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x40, 0x40, 0x40));
     w->setPalette(p);
+    keepReadable(w);
 }
 
 } // namespace vouchers

@@ -66,6 +66,8 @@ protected:
     // The entry boxes' face.
     QFont entryFont() const;
     void setEntryFace(QWidget *w, const QColor &background);
+    // A locked box keeps its text readable, only a shade lighter.
+    static void keepReadable(QWidget *w);
 
 private:
     QStringList m_groupTexts;
