@@ -210,6 +210,20 @@ void DocumentForm::closeEvent(QCloseEvent *e)
     e->accept();
 }
 
+bool DocumentForm::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::FocusIn) {
+        auto *box = qobject_cast<QLineEdit *>(o);
+        // Text boxes only: not the text part of a list or a date box.
+        if (box && isAncestorOf(box) && box->parentWidget() == this)
+            QTimer::singleShot(0, box, [box] {
+                if (box->hasFocus())
+                    box->selectAll();
+            });
+    }
+    return Form::eventFilter(o, e);
+}
+
 // ---- modes --------------------------------------------------------------
 
 RecordMode DocumentForm::SetFormMode(RecordMode mode)

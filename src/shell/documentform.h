@@ -211,6 +211,8 @@ protected:
     void formLoad() override;
     void formActivate() override;
     void closeEvent(QCloseEvent *e) override;
+    // A text box that gets the focus has its whole text selected.
+    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
     void move(qint64 mode);

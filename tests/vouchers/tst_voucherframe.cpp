@@ -207,6 +207,18 @@ private slots:
         QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));
     }
 
+    // A text box that gets the focus, by the mouse too, has its text selected.
+    void selectAllOnFocus()
+    {
+        VoucherProgram p;
+        auto *w = openJournal();
+        w->cmd_New->click();
+        w->txt_AccountNo->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(w->txt_AccountNo->hasFocus());
+        w->txt_RemarksMaster->setFocus(Qt::MouseFocusReason);
+        QTRY_COMPARE(w->txt_RemarksMaster->selectedText(), QStringLiteral("JV.No. 1"));
+    }
+
     void closeGuard()
     {
         VoucherProgram p;
