@@ -214,7 +214,7 @@ bool DocumentForm::eventFilter(QObject *o, QEvent *e)
 {
     if (e->type() == QEvent::FocusIn) {
         auto *box = qobject_cast<QLineEdit *>(o);
-        // Text boxes only: not the text part of a list or a date box.
+        // Text boxes only: not the typing line of a list or a date box.
         if (box && isAncestorOf(box) && box->parentWidget() == this)
             QTimer::singleShot(0, box, [box] {
                 if (box->hasFocus())

@@ -64,7 +64,7 @@ struct Refusal {
     QString focus;
 };
 
-// A number typed into a box: the text's leading numeric part, 0 when it
+// A number typed into a box: the number the text starts with, 0 when it
 // has none ("12.5kg" reads 12.5, "abc" 0).
 money::Money leadingNumber(const QString &text);
 
