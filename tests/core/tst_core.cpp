@@ -249,6 +249,44 @@ private slots:
         QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Items")).toInt(), 2);
     }
 
+    // A rule's names come from data: a name matches only in the schema's own
+    // letters, and what reaches SQL is the schema's spelling.
+    void deleteGuardNames_data()
+    {
+        QTest::addColumn<QString>("ruleTable");
+        QTest::addColumn<QString>("ruleKey");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("other case") << "items" << "groupid" << true;
+        QTest::newRow("blanks around") << " Items " << " GroupID " << true;
+        QTest::newRow("dotless i") << "Items" << QStringLiteral("Group\u0131D") << false;
+        QTest::newRow("long s") << QStringLiteral("Item\u017F") << "GroupID" << false;
+        QTest::newRow("Kelvin sign") << "Items" << QStringLiteral("GroupID\u212A") << false;
+    }
+    void deleteGuardNames()
+    {
+        QFETCH(QString, ruleTable);
+        QFETCH(QString, ruleKey);
+        QFETCH(bool, matches);
+        FreshDatabase fresh;
+        const qint64 g = addGroup(1, QStringLiteral("Fans"), 1);
+        addItem(101, QStringLiteral("Fan"), g);
+        gConnection.execute(QStringLiteral("INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, "
+                                           "ForeignKey, ErrorMessage) VALUES ('FANS', 'FANID', :t, :k, 'Used.')"),
+                            {{"t", ruleTable}, {"k", ruleKey}});
+        if (matches) {
+            QCOMPARE(FindReferences(QStringLiteral("Fans"), QStringLiteral("FanID"), g), QStringLiteral("\r\nUsed."));
+            return;
+        }
+        // Refused by the guard itself, before any SQL is made of the name.
+        try {
+            FindReferences(QStringLiteral("Fans"), QStringLiteral("FanID"), g);
+            QFAIL("a name outside the schema's letters must be refused");
+        } catch (const db::Error &e) {
+            QCOMPARE(e.kind(), db::Error::Kind::Usage);
+            QVERIFY(e.sql().isEmpty());
+        }
+    }
+
     void rightLetters_data()
     {
         QTest::addColumn<QString>("letter");
