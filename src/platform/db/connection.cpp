@@ -202,6 +202,25 @@ Error Connection::statementError(const QSqlQuery &q, const QString &sql) const
     return Error(Error::Kind::Statement, msg, sql, e.nativeErrorCode());
 }
 
+// NUL and the other C0 controls (tab, CR and LF apart) are refused in text:
+// PostgreSQL refuses NUL with a message that repeats the value, SQLite
+// would store it, and no window means to type them. Bytes pass as they are.
+static void checkText(const QVariant &v, const QString &sql)
+{
+    if (v.typeId() != QMetaType::QString)
+        return;
+    const QString text = v.toString();
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 && u != u'\t' && u != u'\r' && u != u'\n')
+            throw Error(Error::Kind::Statement,
+                        QStringLiteral("The text holds a control character (code %1), which cannot be stored. "
+                                       "Nothing was saved.")
+                            .arg(int(u)),
+                        sql);
+    }
+}
+
 static QVariant toBindValue(const QVariant &v, Engine engine)
 {
     if (!v.isValid())
@@ -235,6 +254,8 @@ std::shared_ptr<QSqlQuery> Connection::runStatement(const QString &sql, const Pa
         throw Error(Error::Kind::Connection, QStringLiteral("The connection to the database is not open."), sql);
     QVariantList values;
     const QString positional = toPositional(sql, params, &values);
+    for (const QVariant &v : std::as_const(values))
+        checkText(v, sql);
     QSqlDatabase db = database();
     if (isDdl(sql))
         clearCache();   // PostgreSQL's prepared plans would still see the old table

@@ -250,6 +250,48 @@ private slots:
         }
     }
 
+    // Control characters in text are refused alike on both engines, with a
+    // message that does not repeat the value; bytes and tab, CR, LF pass.
+    void controlCharacters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("code");
+        QTest::newRow("NUL") << QStringLiteral("Ali\0Traders") << 0;
+        QTest::newRow("NUL at the end") << QString(QStringLiteral("x") + QChar(0)) << 0;
+        QTest::newRow("bell") << QStringLiteral("Ali\aTraders") << 7;
+        QTest::newRow("escape") << QStringLiteral("\x1b[2J") << 27;
+        QTest::newRow("unit separator") << QStringLiteral("a\x1f") << 31;
+        QTest::newRow("tab, CR, LF") << QStringLiteral("a\tb\r\nc") << -1;
+        QTest::newRow("Urdu") << QStringLiteral("علی ٹریڈرز") << -1;
+    }
+    void controlCharacters()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, code);
+        testsupport::FreshDatabase fresh(testsupport::FreshDatabase::Empty);
+        makeTable();
+        db::Transaction t(gConnection);
+        const QString insert = QStringLiteral("INSERT INTO t (name) VALUES (:n)");
+        if (code < 0) {
+            gConnection.execute(insert, {{"n", text}});
+            QCOMPARE(gConnection.scalar(QStringLiteral("SELECT name FROM t")).toString(), text);
+        } else {
+            try {
+                gConnection.execute(insert, {{"n", text}});
+                QFAIL("text with a control character must be refused");
+            } catch (const db::Error &e) {
+                QCOMPARE(e.message(), QStringLiteral("The text holds a control character (code %1), which cannot be "
+                                                     "stored. Nothing was saved.").arg(code));
+            }
+            QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 0);
+        }
+        // The transaction goes on: the refusal never reached the server.
+        const QByteArray bytes("\0\x01\x1f\xfe;", 5);
+        gConnection.execute(QStringLiteral("INSERT INTO t (data) VALUES (:d)"), {{"d", bytes}});
+        t.commit();
+        QCOMPARE(gConnection.query(QStringLiteral("SELECT data FROM t WHERE data IS NOT NULL")).bytes("data"), bytes);
+    }
+
     void secondConnection()
     {
         testsupport::FreshDatabase fresh(testsupport::FreshDatabase::Empty);
