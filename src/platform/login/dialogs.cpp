@@ -289,7 +289,7 @@ void LoginDialog::tryLogin()
                               this);
         if (set.exec() != QDialog::Accepted)
             return;
-        if (!guarded([&] { m_manager.setPassword(who.loginId, set.password()); }))
+        if (!guarded([&] { m_manager.setFirstPassword(who.loginId, set.password()); }))
             return;
         who.result = LoginCheck::Ok;
     }

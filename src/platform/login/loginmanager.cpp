@@ -152,6 +152,7 @@ LoginCheck LoginManager::checkLogin(const QString &loginName, const QString &pas
         QStringLiteral("SELECT LoginId, LoginName, EmployeeCode, Password FROM LoginInfo ORDER BY LoginId"));
     const LoginCheck *firstWithout = nullptr;
     LoginCheck without;
+    bool checked = false;
     for (; !rows.eof(); rows.moveNext()) {
         if (rows.isNull(QStringLiteral("LoginName")))
             continue;
@@ -160,7 +161,8 @@ LoginCheck LoginManager::checkLogin(const QString &loginName, const QString &pas
         LoginCheck who;
         who.loginId = qint32(rows.integer(QStringLiteral("LoginId")));
         who.employeeCode = qint32(rows.integer(QStringLiteral("EmployeeCode")));
-        if (rows.isNull(QStringLiteral("Password")) || rows.text(QStringLiteral("Password")).isEmpty()) {
+        const QString stored = rows.text(QStringLiteral("Password"));
+        if (rows.isNull(QStringLiteral("Password")) || stored.isEmpty()) {
             if (!firstWithout) {
                 without = who;
                 without.result = LoginCheck::NeedsPassword;
@@ -168,12 +170,33 @@ LoginCheck LoginManager::checkLogin(const QString &loginName, const QString &pas
             }
             continue;
         }
-        if (verifyPassword(password, rows.text(QStringLiteral("Password")))) {
+        checked = true;
+        if (verifyPassword(password, stored)) {
             who.result = LoginCheck::Ok;
+            renewHash(who.loginId, password, stored);
             return who;
         }
     }
+    // Whether the name is known or not, the answer takes one hash.
+    if (!checked)
+        verifyAgainstNothing(password);
     return firstWithout ? without : out;
+}
+
+void LoginManager::renewHash(qint32 loginId, const QString &password, const QString &stored)
+{
+    if (!hashNeedsRenewal(stored))
+        return;
+    // Only over the hash just checked; a failure leaves the old one, which
+    // still works.
+    try {
+        db::Transaction t(db::gConnection);
+        db::gConnection.execute(
+            QStringLiteral("UPDATE LoginInfo SET Password = :new WHERE LoginId = :id AND Password = :old"),
+            {{"new", hashPassword(password)}, {"id", loginId}, {"old", stored}});
+        t.commit();
+    } catch (const db::Error &) {
+    }
 }
 
 void LoginManager::setPassword(qint32 loginId, const QString &password)
@@ -183,6 +206,25 @@ void LoginManager::setPassword(qint32 loginId, const QString &password)
                                           {{"p", hashPassword(password)}, {"id", loginId}});
     if (n != 1)
         throw db::Error(db::Error::Kind::Usage, QStringLiteral("The login no longer exists."));
+    t.commit();
+}
+
+void LoginManager::setFirstPassword(qint32 loginId, const QString &password)
+{
+    db::Transaction t(db::gConnection);
+    // Only while the login still has none: a password set meanwhile (by the
+    // login's owner, elsewhere) is never overwritten.
+    const int n = db::gConnection.execute(
+        QStringLiteral("UPDATE LoginInfo SET Password = :p WHERE LoginId = :id AND (Password IS NULL OR Password = '')"),
+        {{"p", hashPassword(password)}, {"id", loginId}});
+    if (n != 1) {
+        const bool exists = db::gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM LoginInfo WHERE LoginId = :id"),
+                                                   {{"id", loginId}}).toLongLong() > 0;
+        throw db::Error(db::Error::Kind::Usage,
+                        exists ? QStringLiteral("The password of this login has been set in the meantime. Nothing was "
+                                                "changed: log in with that password.")
+                               : QStringLiteral("The login no longer exists."));
+    }
     t.commit();
 }
 

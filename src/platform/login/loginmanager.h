@@ -69,6 +69,9 @@ public:
     LoginCheck checkLogin(const QString &loginName, const QString &password);
     // Stores a login's new password as a salted hash.
     void setPassword(qint32 loginId, const QString &password);
+    // The first password of a login that has none; refused (db::Error) when
+    // one was set meanwhile.
+    void setFirstPassword(qint32 loginId, const QString &password);
     // Whether the current password of a login is this one.
     bool passwordMatches(qint32 loginId, const QString &password);
     // Whether a login's type is "Administrator".
@@ -96,6 +99,8 @@ private:
     // Opens the profile on gConnection and prepares the database; asks for
     // a PostgreSQL password when the server wants one that libpq has not.
     bool open(db::ConnectionProfile profile, QString *error);
+    // A hash weaker than today's is made anew once its password is known.
+    void renewHash(qint32 loginId, const QString &password, const QString &stored);
 
     QString m_title, m_path;
     QPointer<QWidget> m_mainForm, m_splash;

@@ -99,6 +99,112 @@ private slots:
         QVERIFY(!login::verifyPassword(QStringLiteral("secret"), stored));
     }
 
+    // A stored hash weaker than today's is made anew at the next good log-in,
+    // and only then; the hashes of an earlier build (20,000) count as weak.
+    void weakHashRenewedAtLogin()
+    {
+        testsupport::FreshDatabase fresh;
+        const int today = login::passwordIterations();
+        QVERIFY(today < login::kDefaultPasswordIterations);   // lowered for the tests
+        login::setPasswordIterations(today / 2);
+        manager().setPassword(1, QStringLiteral("pw"));
+        const QString weak = storedPassword(1);
+        QVERIFY(weak.startsWith(QStringLiteral("pbkdf2-sha256$%1$").arg(today / 2)));
+        login::setPasswordIterations(today);
+        QCOMPARE(manager().checkLogin(QStringLiteral("ADMINISTRATOR"), QStringLiteral("wrong")).result, LoginCheck::Refused);
+        QCOMPARE(storedPassword(1), weak);
+        QCOMPARE(manager().checkLogin(QStringLiteral("ADMINISTRATOR"), QStringLiteral("pw")).result, LoginCheck::Ok);
+        QVERIFY(storedPassword(1).startsWith(QStringLiteral("pbkdf2-sha256$%1$").arg(today)));
+        QVERIFY(login::verifyPassword(QStringLiteral("pw"), storedPassword(1)));
+        const QString renewed = storedPassword(1);
+        QCOMPARE(manager().checkLogin(QStringLiteral("ADMINISTRATOR"), QStringLiteral("pw")).result, LoginCheck::Ok);
+        QCOMPARE(storedPassword(1), renewed);   // strong enough: left alone
+
+        login::setPasswordIterations(login::kDefaultPasswordIterations);
+        QVERIFY(login::hashNeedsRenewal(QStringLiteral("pbkdf2-sha256$20000$c2FsdHNhbHRzYWx0$a2V5a2V5a2V5")));
+        login::setPasswordIterations(today);
+    }
+
+    // Every answer about a name costs one hash, so the time it takes says
+    // nothing about whether the name exists (the time itself is measured
+    // by the shell benchmark).
+    void everyNamePaysOneHash_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("result");
+        QTest::newRow("known, wrong password") << "ADMINISTRATOR" << "nope" << int(LoginCheck::Refused);
+        QTest::newRow("known, right password") << "ADMINISTRATOR" << "s3cret" << int(LoginCheck::Ok);
+        QTest::newRow("unknown") << "NOBODY" << "nope" << int(LoginCheck::Refused);
+        QTest::newRow("known, no password yet") << "CLERK" << "" << int(LoginCheck::NeedsPassword);
+    }
+    void everyNamePaysOneHash()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(int, result);
+        testsupport::FreshDatabase fresh;
+        manager().setPassword(1, QStringLiteral("s3cret"));
+        addLogin(7, QStringLiteral("CLERK"), QStringLiteral("Operator"));
+        const quint64 before = login::passwordDerivations();
+        QCOMPARE(int(manager().checkLogin(name, password).result), result);
+        QCOMPARE(login::passwordDerivations() - before, quint64(1));
+    }
+
+    // The first password is written only while the login has none: someone
+    // who opened the dialog early cannot overwrite the password the
+    // administrator set meanwhile on another workstation.
+    void firstPasswordRace()
+    {
+        testsupport::FreshDatabase fresh;
+        db::Connection other(QStringLiteral("workstation2"));
+        other.open(fresh.profile());
+        auto adminSetsPassword = [&] {
+            QCOMPARE(other.execute(QStringLiteral("UPDATE LoginInfo SET Password = :p WHERE LoginId = 1"),
+                                   {{"p", login::hashPassword(QStringLiteral("admin's"))}}),
+                     1);
+        };
+
+        QCOMPARE(manager().checkLogin(QStringLiteral("ADMINISTRATOR"), QString()).result, LoginCheck::NeedsPassword);
+        adminSetsPassword();
+        try {
+            manager().setFirstPassword(1, QStringLiteral("intruder's"));
+            QFAIL("a password set meanwhile must not be overwritten");
+        } catch (const db::Error &e) {
+            QVERIFY(e.message().contains(QLatin1String("set in the meantime")));
+        }
+        QCOMPARE(manager().checkLogin(QStringLiteral("ADMINISTRATOR"), QStringLiteral("admin's")).result, LoginCheck::Ok);
+        QCOMPARE(manager().checkLogin(QStringLiteral("ADMINISTRATOR"), QStringLiteral("intruder's")).result,
+                 LoginCheck::Refused);
+
+        // The same through the login form: the dialog was opened before.
+        gConnection.execute(QStringLiteral("UPDATE LoginInfo SET Password = NULL"));
+        testsupport::ScriptedAnswerer answers;
+        answers.expect(QStringLiteral("Error occured"), QStringLiteral("The password of this login has been set in the "
+                                                                       "meantime. Nothing was changed: log in with that password."));
+        QWidget mainForm;
+        manager().SetMainForm(&mainForm);
+        QDialog *form = manager().LoginForm();
+        form->show();
+        testsupport::ModalScript script;
+        script.then(QStringLiteral("frm_SetPassword"), [&](QDialog *d) {
+            adminSetsPassword();
+            testsupport::fill(d, QStringLiteral("txt_NewPassword"), QStringLiteral("intruder's"));
+            testsupport::fill(d, QStringLiteral("txt_ConfirmPassword"), QStringLiteral("intruder's"));
+            testsupport::click(d, QStringLiteral("cmd_OK"));
+        });
+        testsupport::fill(form, QStringLiteral("txt_LoginName"), QStringLiteral("ADMINISTRATOR"));
+        testsupport::click(form, QStringLiteral("cmd_Login"));
+        QVERIFY2(script.done(), qPrintable(script.problems().join(u'\n')));
+        QVERIFY2(answers.clean(), qPrintable(answers.problems().join(u'\n')));
+        QVERIFY(form->isVisible());
+        QVERIFY(!mainForm.isVisible());
+        QCOMPARE(manager().CurrentLoginID(), 0);
+        QVERIFY(login::verifyPassword(QStringLiteral("admin's"), storedPassword(1)));
+        form->hide();
+        other.close();
+    }
+
     void profileKeepsNoPassword()
     {
         QVERIFY(!login::hasStoredProfile());
