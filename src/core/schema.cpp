@@ -528,6 +528,9 @@ void prepareDatabase(Connection &c)
         t.commit();
     }
     loadDatabaseSettings(c);
+    // Only a database accepted as ours is switched to WAL: a refused one is
+    // left byte for byte as it was.
+    c.useWriteAheadLog();
 }
 
 bool isKnownTable(const QString &table) { return knownTableDef(table) != nullptr; }

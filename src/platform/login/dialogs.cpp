@@ -6,7 +6,9 @@
 
 #include <QCloseEvent>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -95,6 +97,13 @@ ConnectionDialog::ConnectionDialog(const db::ConnectionProfile &p, const QString
     fileRow->addWidget(m_file, 1);
     fileRow->addWidget(m_browse);
     layout->addLayout(fileRow);
+    auto *newRow = new QHBoxLayout;
+    m_newFile = new QPushButton(QStringLiteral("&New Database File..."), this);
+    m_newFile->setObjectName(QStringLiteral("cmd_NewDatabaseFile"));
+    newRow->addSpacing(24);
+    newRow->addWidget(m_newFile);
+    newRow->addStretch(1);
+    layout->addLayout(newRow);
     layout->addWidget(m_postgres);
 
     auto *form = new QFormLayout;
@@ -133,12 +142,13 @@ ConnectionDialog::ConnectionDialog(const db::ConnectionProfile &p, const QString
     connect(bb, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_sqlite, &QRadioButton::toggled, this, &ConnectionDialog::engineChanged);
     connect(m_browse, &QPushButton::clicked, this, [this] {
-        const QString f = QFileDialog::getSaveFileName(this, QStringLiteral("Database File"), m_file->text(),
-                                                       QStringLiteral("Tavo databases (*.db);;All files (*)"), nullptr,
-                                                       QFileDialog::DontConfirmOverwrite);
+        // An existing database only: a new one is made with its own button.
+        const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Database File"), m_file->text(),
+                                                       QStringLiteral("Tavo databases (*.db);;All files (*)"));
         if (!f.isEmpty())
             m_file->setText(f);
     });
+    connect(m_newFile, &QPushButton::clicked, this, &ConnectionDialog::newDatabaseFile);
 
     const db::ConnectionProfile def = defaultProfile();
     m_file->setText(p.engine == db::Engine::SQLite ? p.file : def.file);
@@ -155,6 +165,7 @@ void ConnectionDialog::engineChanged()
     const bool lite = m_sqlite->isChecked();
     m_file->setEnabled(lite);
     m_browse->setEnabled(lite);
+    m_newFile->setEnabled(lite);
     for (QLineEdit *e : {m_host, m_port, m_database, m_user})
         e->setEnabled(!lite);
 }
@@ -182,6 +193,33 @@ void ConnectionDialog::tryAccept()
         m_error->show();
         return;
     }
+    accept();
+}
+
+void ConnectionDialog::newDatabaseFile()
+{
+    QString folder = QFileInfo(m_file->text()).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    QFileDialog ask(this, QStringLiteral("New Database File"), folder,
+                    QStringLiteral("Tavo databases (*.db);;All files (*)"));
+    ask.setObjectName(QStringLiteral("dlg_NewDatabaseFile"));
+    ask.setAcceptMode(QFileDialog::AcceptSave);
+    ask.setDefaultSuffix(QStringLiteral("db"));
+    // The refusal of an existing file is ours, not an offer to replace it.
+    ask.setOption(QFileDialog::DontConfirmOverwrite);
+    if (ask.exec() != QDialog::Accepted || ask.selectedFiles().isEmpty())
+        return;
+    const QString file = ask.selectedFiles().constFirst();
+    try {
+        LoginManager::instance().createDatabaseFile(file);
+    } catch (const db::Error &e) {
+        m_error->setText(e.message());
+        m_error->show();
+        return;
+    }
+    m_sqlite->setChecked(true);
+    m_file->setText(file);
     accept();
 }
 

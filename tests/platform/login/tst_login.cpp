@@ -19,7 +19,14 @@
 #include <QTableWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QFileDialog>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <memory>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using db::gConnection;
 using login::LoginCheck;
@@ -49,6 +56,114 @@ void addLogin(int code, const QString &name, const QString &type)
                                        "VALUES (:c, :n, :c, NULL, :t)"),
                         {{"c", code}, {"n", core::ScrambleText(name, 50)}, {"t", core::ScrambleText(type, 50)}});
 }
+
+QByteArray fileBytes(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+
+int modeOf(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+// A database file that is not the program's, or no database at all.
+void makeFile(const QString &file, const QString &kind)
+{
+    if (kind == QLatin1String("foreign")) {
+        QVERIFY(db::createSqliteDatabase(file, [](db::Connection &c) {
+            c.execute(QStringLiteral("CREATE TABLE Customers (id INTEGER, name TEXT)"));
+            c.execute(QStringLiteral("INSERT INTO Customers VALUES (1, 'Ali')"));
+        }));
+    } else if (kind == QLatin1String("newer")) {
+        QVERIFY(db::createSqliteDatabase(file, [](db::Connection &c) {
+            core::schema::prepareDatabase(c);
+            c.execute(QStringLiteral("UPDATE SystemSettings SET SettingValue = '99' WHERE SettingName = 'SchemaVersion'"));
+            c.query(QStringLiteral("PRAGMA journal_mode = DELETE"));   // as another build may leave it
+        }));
+    } else {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        if (kind == QLatin1String("text"))
+            f.write(QByteArray(4096, 'x'));
+    }
+}
+
+// Connect refused: the connection window shows the reason and is cancelled.
+QString refusedConnect()
+{
+    QString shown;
+    testsupport::ModalScript script;
+    script.then(QStringLiteral("frm_Connection"), [&](QDialog *d) {
+        shown = d->findChild<QLabel *>(QStringLiteral("lbl_Error"))->text();
+        testsupport::click(d, QStringLiteral("cmd_Cancel"));
+    });
+    if (manager().Connect())
+        return QStringLiteral("(connected)");
+    if (!script.done())
+        return script.problems().join(u'\n');
+    return shown;
+}
+
+// The file dialog of New Database File, answered with a path.
+testsupport::ModalScript::Action chooseFile(const QString &path)
+{
+    return [path](QDialog *d) {
+        auto *fd = qobject_cast<QFileDialog *>(d);
+        QVERIFY(fd);
+        // Typed as a user would: the whole path in the name box.
+        auto *name = fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(path);
+        d->accept();   // QFileDialog's own accept, through the dialog
+    };
+}
+
+// A file this process may not write: immutable for root, who may write any
+// file whatever its mode; read-only by its mode otherwise.
+struct ReadOnlyFile {
+    QString file;
+    bool immutable = false;
+    bool make(const QString &f)
+    {
+        file = f;
+        if (::geteuid() == 0) {
+            const int fd = ::open(QFile::encodeName(f).constData(), O_RDONLY);
+            int flags = 0;
+            if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags |= FS_IMMUTABLE_FL;
+                immutable = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+            }
+            if (fd >= 0)
+                ::close(fd);
+        } else {
+            QFile::setPermissions(f, QFileDevice::ReadOwner);
+        }
+        QFile probe(f);
+        return !probe.open(QIODevice::ReadWrite);
+    }
+    void undo()
+    {
+        if (file.isEmpty())
+            return;
+        if (immutable) {
+            const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY);
+            int flags = 0;
+            if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags &= ~FS_IMMUTABLE_FL;
+                ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+            }
+            if (fd >= 0)
+                ::close(fd);
+            immutable = false;
+        }
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        file.clear();
+    }
+    ~ReadOnlyFile() { undo(); }
+};
 
 QString registryFileText()
 {
@@ -363,32 +478,177 @@ private slots:
         QVERIFY2(script.done(), qPrintable(script.problems().join(u'\n')));
         QVERIFY(shownError.startsWith(QLatin1String("The database could not be opened:")));
         QVERIFY(shownError.size() > 40);   // with the server's own words
+        QVERIFY(!shownError.contains(u'\t'));
+        QVERIFY(!gConnection.isOpen());
+        // A workstation of a server makes no database file of its own.
+        QVERIFY(!QFileInfo::exists(login::defaultProfile().file));
+    }
+
+    // Files that are not the program's database are refused and left byte
+    // for byte as they were, with no file added beside them.
+    void refusedFilesUnchanged_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("another program's database") << "foreign" << "another program";
+        QTest::newRow("a newer Tavo's database") << "newer" << "newer version";
+        QTest::newRow("an empty file") << "empty" << "not a database";
+        QTest::newRow("a text file") << "text" << "not a database";
+    }
+    void refusedFilesUnchanged()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("books.db"));
+        makeFile(file, kind);
+        const QByteArray before = fileBytes(file);
+        const QStringList listing = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        login::storeProfile(db::ConnectionProfile::sqlite(file));
+        const QString shown = refusedConnect();
+        QVERIFY2(shown.contains(reason), qPrintable(shown));
+        QVERIFY(fileBytes(file) == before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), listing);
         QVERIFY(!gConnection.isOpen());
     }
 
-    void fileThatIsNoDatabase()
+    // Only the very first start makes a database by itself; a path that
+    // names nothing is refused, and nothing is made there.
+    void missingFilesNotMade_data()
     {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("mistyped file") << "bokos.db" << "does not exist";
+        QTest::newRow("missing folder") << "shop/books.db" << "The folder";
+    }
+    void missingFilesNotMade()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, reason);
         QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("notes.db"));
-        {
-            QFile f(file);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(QByteArray(4096, 'x'));
-        }
+        const QString file = dir.filePath(path);
         login::storeProfile(db::ConnectionProfile::sqlite(file));
-        QString shownError;
+        const QString shown = refusedConnect();
+        QVERIFY2(shown.contains(reason), qPrintable(shown));
+        QVERIFY(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
+
+    // The very first start, with no connection stored: the data folder and
+    // the database are made for the user alone, whatever the umask, and the
+    // choice is stored, so a database that later goes missing is refused
+    // instead of being made anew.
+    void firstStartMakesTheOwnersDatabase()
+    {
+        const QString file = login::defaultProfile().file;
+        const QString folder = QFileInfo(file).absolutePath();
+        QDir(folder).removeRecursively();
+        QVERIFY(!login::hasStoredProfile());
+        const mode_t oldMask = ::umask(0);
+        const bool connected = manager().Connect();
+        ::umask(oldMask);
+        QVERIFY(connected);
+        QCOMPARE(gConnection.serverName(), file);
+        QCOMPARE(core::schema::schemaVersion(gConnection), core::schema::kCurrentVersion);
+        gConnection.execute(QStringLiteral("UPDATE LoginInfo SET Discontinue = 0"));   // the WAL files are made
+        QCOMPARE(modeOf(folder), 0700);
+        for (const char *suffix : {"", "-wal", "-shm"}) {
+            QVERIFY2(QFile::exists(file + QLatin1String(suffix)), suffix);
+            QCOMPARE(modeOf(file + QLatin1String(suffix)), 0600);
+        }
+        QVERIFY(login::hasStoredProfile());
+        QCOMPARE(login::storedProfile().file, file);
+        // No file left behind from the making.
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".tavo-new")), QStringList());
+
+        gConnection.close();
+        manager().reset();
+        prepareManager();
+        QDir(folder).removeRecursively();
+        QVERIFY(refusedConnect().contains(QLatin1String("does not exist")));
+        QVERIFY(!QFileInfo::exists(folder));
+    }
+
+    // A new database is made with its own button, in a folder that exists,
+    // never over a file that exists.
+    void newDatabaseFile_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("new name") << "branch.db" << "";
+        QTest::newRow("an existing file") << "notes.db" << "exists already";
+        QTest::newRow("missing folder") << "shop/branch.db" << "does not exist";
+    }
+    void newDatabaseFile()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        const QString existing = dir.filePath(QStringLiteral("notes.db"));
+        makeFile(existing, QStringLiteral("text"));
+        const QByteArray before = fileBytes(existing);
+        const QString file = dir.filePath(path);
+        login::ConnectionDialog dlg(db::ConnectionProfile::postgres(QStringLiteral("h"), 5432, QStringLiteral("d"),
+                                                                    QStringLiteral("u")));
+        dlg.show();
+        dlg.findChild<QRadioButton *>(QStringLiteral("opt_SQLite"))->setChecked(true);
         testsupport::ModalScript script;
-        script.then(QStringLiteral("frm_Connection"), [&](QDialog *d) {
-            shownError = d->findChild<QLabel *>(QStringLiteral("lbl_Error"))->text();
-            testsupport::click(d, QStringLiteral("cmd_Cancel"));
-        });
-        QVERIFY(!manager().Connect());
-        QVERIFY(script.done());
-        QVERIFY2(shownError.contains(QLatin1String("not a database")), qPrintable(shownError));
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), QByteArray(4096, 'x'));   // nothing written
-        QVERIFY(!QFile::exists(file + QStringLiteral("-wal")) || QFileInfo(file + QStringLiteral("-wal")).size() == 0);
+        script.then(QStringLiteral("dlg_NewDatabaseFile"), chooseFile(file));
+        testsupport::click(&dlg, QStringLiteral("cmd_NewDatabaseFile"));
+        QVERIFY2(script.done(), qPrintable(script.problems().join(u'\n')));
+        QVERIFY(fileBytes(existing) == before);
+        if (!refusal.isEmpty()) {
+            QVERIFY(dlg.isVisible());
+            const QString shown = dlg.findChild<QLabel *>(QStringLiteral("lbl_Error"))->text();
+            QVERIFY2(shown.contains(refusal), qPrintable(shown));
+            QVERIFY(!QFileInfo::exists(QFileInfo(file).absolutePath()) || QFileInfo(file).isFile() == (file == existing));
+            return;
+        }
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(dlg.profile().engine, db::Engine::SQLite);
+        QCOMPARE(dlg.profile().file, file);
+        QCOMPARE(modeOf(file), 0600);
+        db::Connection c(QStringLiteral("check"));
+        c.open(db::ConnectionProfile::sqlite(file));
+        QCOMPARE(core::schema::schemaVersion(c), core::schema::kCurrentVersion);
+        c.close();
+    }
+
+    // A database that takes no changes is refused at start-up, in plain
+    // words, and not after the log-in.
+    void readOnlyOrLockedAtStart_data()
+    {
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("read-only") << false << "can only be read";
+        QTest::newRow("locked") << true << "is locked by another program";
+    }
+    void readOnlyOrLockedAtStart()
+    {
+        QFETCH(bool, locked);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("books.db"));
+        QVERIFY(db::createSqliteDatabase(file, [](db::Connection &c) { core::schema::prepareDatabase(c); }));
+        login::storeProfile(db::ConnectionProfile::sqlite(file));
+        std::unique_ptr<db::Connection> other;
+        std::unique_ptr<db::Transaction> hold;
+        ReadOnlyFile readOnly;
+        if (locked) {
+            other = std::make_unique<db::Connection>(QStringLiteral("other program"));
+            other->open(db::ConnectionProfile::sqlite(file));
+            hold = std::make_unique<db::Transaction>(*other);
+            other->execute(QStringLiteral("UPDATE LoginInfo SET Discontinue = 0"));
+        } else if (!readOnly.make(file)) {
+            QSKIP("the file cannot be made read-only here");
+        }
+        const QString shown = refusedConnect();
+        QVERIFY2(shown.contains(reason), qPrintable(shown));
+        QVERIFY(!gConnection.isOpen());
+        hold.reset();
+        if (other)
+            other->close();
+        readOnly.undo();
+        QVERIFY(manager().Connect());
     }
 
     void connectionDialogMendsTheProfile()
@@ -396,21 +656,27 @@ private slots:
         login::storeProfile(db::ConnectionProfile::postgres(QStringLiteral("127.0.0.1"), 1, QStringLiteral("tavo"),
                                                             QStringLiteral("tavo")));
         QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("shop/books.db"));
+        const QString file = dir.filePath(QStringLiteral("books.db"));
         testsupport::ModalScript script;
         script.then(QStringLiteral("frm_Connection"), [&](QDialog *d) {
             d->findChild<QRadioButton *>(QStringLiteral("opt_SQLite"))->setChecked(true);
-            testsupport::fill(d, QStringLiteral("txt_File"), file);
-            testsupport::click(d, QStringLiteral("cmd_Connect"));
+            testsupport::click(d, QStringLiteral("cmd_NewDatabaseFile"));
         });
+        // A script of its own: the file dialog opens inside the step above.
+        testsupport::ModalScript fileDialog;
+        fileDialog.then(QStringLiteral("dlg_NewDatabaseFile"), chooseFile(file));
         QVERIFY(manager().Connect());
-        QVERIFY(script.done());
+        QVERIFY2(script.done(), qPrintable(script.problems().join(u'\n')));
+        QVERIFY2(fileDialog.done(), qPrintable(fileDialog.problems().join(u'\n')));
         QVERIFY(gConnection.isOpen());
         QCOMPARE(core::schema::schemaVersion(gConnection), core::schema::kCurrentVersion);
         QCOMPARE(login::storedProfile().file, file);
         QCOMPARE(manager().ServerName(), file);
         // Connected already: Connect says so without asking anything.
         QVERIFY(manager().Connect());
+        // Neither this SQLite choice nor the server before it made the data
+        // folder's database.
+        QVERIFY(!QFileInfo::exists(login::defaultProfile().file));
     }
 
     void postgresPasswordFromItsFileOrAsked()
@@ -480,11 +746,13 @@ private slots:
         script.then(QStringLiteral("frm_Connection"), [&](QDialog *d) {
             QVERIFY(gConnection.isOpen());
             QCOMPARE(gConnection.serverName(), before);
-            testsupport::fill(d, QStringLiteral("txt_File"), other);
-            testsupport::click(d, QStringLiteral("cmd_Connect"));
+            testsupport::click(d, QStringLiteral("cmd_NewDatabaseFile"));
         });
+        testsupport::ModalScript fileDialog;
+        fileDialog.then(QStringLiteral("dlg_NewDatabaseFile"), chooseFile(other));
         testsupport::click(form, QStringLiteral("cmd_Database"));
         QVERIFY2(script.done(), qPrintable(script.problems().join(u'\n')));
+        QVERIFY2(fileDialog.done(), qPrintable(fileDialog.problems().join(u'\n')));
         QVERIFY(answers.clean());
         QCOMPARE(answers.shown().first().title, QStringLiteral("Database Connection"));
         QVERIFY(answers.shown().first().text.contains(QLatin1String("not a database")));
