@@ -4,6 +4,7 @@
 #include "platform/db/dialect.h"
 #include "testmain.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -341,6 +342,41 @@ private slots:
             }
             QVERIFY(!c.isOpen());
         }
+    }
+
+    // SQLite is given plain file paths only: an address or ":memory:" would
+    // open a database whose data is lost at the end.
+    void plainPathsOnly_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("in-memory address") << "file:%1?mode=memory" << "plain file path";
+        QTest::newRow("file address") << "file:%1" << "plain file path";
+        QTest::newRow("file address, upper case") << "FILE:%1" << "plain file path";
+        QTest::newRow(":memory:") << ":memory:" << "plain file path";
+        QTest::newRow("nothing") << "  " << "No database file";
+    }
+    void plainPathsOnly()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString file = name.contains(QLatin1String("%1")) ? name.arg(dir.filePath(QStringLiteral("books.db"))) : name;
+        db::Connection c(QStringLiteral("plain"));
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                if (attempt == 0)
+                    c.open(db::ConnectionProfile::sqlite(file));
+                else
+                    db::createSqliteDatabase(file, {});
+                QFAIL("only a plain file path will do");
+            } catch (const db::Error &e) {
+                QCOMPARE(e.kind(), db::Error::Kind::Connection);
+                QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
+            }
+            QVERIFY(!c.isOpen());
+        }
+        QVERIFY(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     }
 
     void dialect()

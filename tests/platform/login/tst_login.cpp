@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QFileDialog>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -649,6 +650,83 @@ private slots:
             other->close();
         readOnly.undo();
         QVERIFY(manager().Connect());
+    }
+
+    // Programs that start together on a new data folder make one database
+    // between them, and every one of them starts on it.
+    void simultaneousFirstStarts()
+    {
+        QTemporaryDir home;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("share")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        std::vector<std::unique_ptr<QProcess>> starts;
+        for (int i = 0; i < 24; ++i) {
+            auto p = std::make_unique<QProcess>();
+            p->setProcessEnvironment(env);
+            p->setProgram(QStringLiteral(TAVO_FIRSTSTART));
+            starts.push_back(std::move(p));
+        }
+        for (auto &p : starts)
+            p->start();
+        for (auto &p : starts) {
+            QVERIFY(p->waitForFinished(60000));
+            QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,
+                     p->readAllStandardError().constData());
+        }
+        const QString folder = home.filePath(QStringLiteral("share/tavo"));
+        const QString file = folder + QStringLiteral("/tavo.db");
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".tavo-new")), QStringList());
+        QCOMPARE(modeOf(file), 0600);
+        db::Connection c(QStringLiteral("check"));
+        c.open(db::ConnectionProfile::sqlite(file));
+        QCOMPARE(core::schema::schemaVersion(c), core::schema::kCurrentVersion);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM LoginInfo")).toInt(), 1);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM SessionInfo")).toInt(), 1);
+        c.close();
+    }
+
+    // After the connection is lost, the session goes on with its own
+    // database: not the one stored meanwhile (by another window of the
+    // program), nor a new local file when nothing is stored.
+    void reconnectsToTheSessionsDatabase_data()
+    {
+        QTest::addColumn<bool>("otherStored");
+        QTest::newRow("another database stored") << true;
+        QTest::newRow("nothing stored") << false;
+    }
+    void reconnectsToTheSessionsDatabase()
+    {
+        QFETCH(bool, otherStored);
+        testsupport::FreshDatabase session;
+        const db::ConnectionProfile other = testsupport::newEmptyDatabase();
+        QVERIFY(manager().Connect());   // the open connection is the session's
+        if (otherStored)
+            login::storeProfile(other);
+        auto onTheSessionsDatabase = [&] {
+            QCOMPARE(gConnection.serverName(), session.profile().serverName());
+            QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM LoginInfo")).toInt(), 1);
+        };
+        if (testsupport::testEngine() == db::Engine::PostgreSQL) {
+            // The server ends the session's connection.
+            const qint64 pid = gConnection.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+            db::Connection admin(QStringLiteral("admin"));
+            admin.open(session.profile());
+            QVERIFY(admin.scalar(QStringLiteral("SELECT pg_terminate_backend(:p)"), {{"p", pid}}).toBool());
+            admin.close();
+            QVERIFY_THROWS_EXCEPTION(db::Error, gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM LoginInfo")));
+            QVERIFY(manager().Connect());
+            onTheSessionsDatabase();
+        }
+        // A reconnect that failed leaves the connection closed: the next
+        // try still goes to the session's database.
+        gConnection.close();
+        QVERIFY(manager().Connect());
+        onTheSessionsDatabase();
+        QVERIFY(!QFileInfo::exists(login::defaultProfile().file));
+        if (otherStored)
+            QCOMPARE(login::storedProfile().serverName(), other.serverName());
     }
 
     void connectionDialogMendsTheProfile()
