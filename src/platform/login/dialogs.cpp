@@ -109,8 +109,7 @@ ConnectionDialog::ConnectionDialog(const db::ConnectionProfile &p, const QString
     fileRow->addWidget(m_browse);
     layout->addLayout(fileRow);
     auto *newRow = new QHBoxLayout;
-    m_newFile = new QPushButton(QStringLiteral("&New Database File..."), this);
-    m_newFile->setObjectName(QStringLiteral("cmd_NewDatabaseFile"));
+    m_newFile = widgets::button(this, QStringLiteral("cmd_NewDatabaseFile"), QStringLiteral("&New Database File..."));
     newRow->addSpacing(24);
     newRow->addWidget(m_newFile);
     newRow->addStretch(1);
@@ -142,7 +141,8 @@ ConnectionDialog::ConnectionDialog(const db::ConnectionProfile &p, const QString
 
     auto *bb = new QDialogButtonBox(this);
     QPushButton *connectButton = button(bb, "cmd_Connect", QStringLiteral("&Connect"), QDialogButtonBox::AcceptRole);
-    button(bb, "cmd_Cancel", QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    // One access key per letter: Esc cancels.
+    button(bb, "cmd_Cancel", QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
     connectButton->setDefault(true);
     layout->addWidget(bb);
     connect(bb, &QDialogButtonBox::accepted, this, &ConnectionDialog::tryAccept);
@@ -269,10 +269,12 @@ LoginDialog::LoginDialog(LoginManager &manager) : m_manager(manager)
     layout->addWidget(m_hint);
 
     auto *form = new QFormLayout;
-    m_name = boxRow(form, this, "txt_LoginName", QStringLiteral("&Login Name :"));
+    m_name = boxRow(form, this, "txt_LoginName", QStringLiteral("Login &Name :"));
     m_name->setMaxLength(50);
     m_password = boxRow(form, this, "txt_Password", QStringLiteral("&Password :"), true);
     m_password->setMaxLength(150);
+    for (QLineEdit *e : {m_name, m_password})
+        e->setMinimumWidth(300);
     layout->addLayout(form);
 
     auto *bb = new QDialogButtonBox(this);
@@ -284,7 +286,10 @@ LoginDialog::LoginDialog(LoginManager &manager) : m_manager(manager)
     connect(bb, &QDialogButtonBox::accepted, this, &LoginDialog::tryLogin);
     connect(bb, &QDialogButtonBox::rejected, this, &LoginDialog::reject);
     connect(database, &QPushButton::clicked, this, &LoginDialog::changeDatabase);
-    setMinimumWidth(420);
+    // Its size is its content's (the first-start hint comes and goes); it
+    // cannot be stretched or maximised.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
 }
 
 void LoginDialog::prepare()
@@ -390,7 +395,7 @@ SetPasswordDialog::SetPasswordDialog(const QString &loginName, const QString &pr
     layout->addWidget(text);
     auto *form = new QFormLayout;
     m_new = boxRow(form, this, "txt_NewPassword", QStringLiteral("&New Password :"), true);
-    m_confirm = boxRow(form, this, "txt_ConfirmPassword", QStringLiteral("&Confirm :"), true);
+    m_confirm = boxRow(form, this, "txt_ConfirmPassword", QStringLiteral("C&onfirm :"), true);
     m_new->setMaxLength(150);
     m_confirm->setMaxLength(150);
     layout->addLayout(form);
@@ -420,7 +425,10 @@ void SetPasswordDialog::tryAccept()
 {
     const QString problem = newPasswordProblem(m_new->text(), m_confirm->text());
     if (!problem.isEmpty()) {
-        widgets::msgBox(problem, widgets::Buttons::Ok, widgets::Icon::Information, windowTitle());
+        widgets::msgBox(problem, widgets::Buttons::Ok, widgets::Icon::Critical, windowTitle());
+        // Typed again from the start: which of the two was wrong is unseen.
+        m_new->clear();
+        m_confirm->clear();
         m_new->setFocus();
         return;
     }
@@ -434,7 +442,7 @@ ChangePasswordDialog::ChangePasswordDialog(LoginManager &manager, QWidget *paren
     setWindowTitle(QStringLiteral("Change Password"));
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
-    m_old = boxRow(form, this, "txt_OldPassword", QStringLiteral("&Current Password :"), true);
+    m_old = boxRow(form, this, "txt_OldPassword", QStringLiteral("C&urrent Password :"), true);
     m_new = boxRow(form, this, "txt_NewPassword", QStringLiteral("&New Password :"), true);
     m_confirm = boxRow(form, this, "txt_ConfirmPassword", QStringLiteral("C&onfirm :"), true);
     for (QLineEdit *e : {m_old, m_new, m_confirm})
@@ -442,7 +450,7 @@ ChangePasswordDialog::ChangePasswordDialog(LoginManager &manager, QWidget *paren
     layout->addLayout(form);
     auto *bb = new QDialogButtonBox(this);
     button(bb, "cmd_OK", QStringLiteral("&Change"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    button(bb, "cmd_Cancel", QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    button(bb, "cmd_Cancel", QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
     layout->addWidget(bb);
     connect(bb, &QDialogButtonBox::accepted, this, &ChangePasswordDialog::tryAccept);
     connect(bb, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -463,7 +471,9 @@ void ChangePasswordDialog::tryAccept()
     }
     const QString problem = newPasswordProblem(m_new->text(), m_confirm->text());
     if (!problem.isEmpty()) {
-        widgets::msgBox(problem, widgets::Buttons::Ok, widgets::Icon::Information, title);
+        widgets::msgBox(problem, widgets::Buttons::Ok, widgets::Icon::Critical, title);
+        m_new->clear();
+        m_confirm->clear();
         m_new->setFocus();
         return;
     }
@@ -571,14 +581,19 @@ GroupsDialog::GroupsDialog(LoginManager &manager, QWidget *parent) : QDialog(par
     auto *layout = new QHBoxLayout(this);
     m_groups = table(this, "lst_Groups", {QStringLiteral("Login Type"), QStringLiteral("Logins")});
     m_members = table(this, "lst_Members", {QStringLiteral("Login Name"), QStringLiteral("Employee")});
-    layout->addWidget(m_groups, 1);
-    layout->addWidget(m_members, 1);
+    // Names are shown whole; the last column takes what room is left.
+    for (QTableWidget *t : {m_groups, m_members}) {
+        t->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+        t->setWordWrap(false);
+    }
+    layout->addWidget(m_groups, 2);
+    layout->addWidget(m_members, 3);
     auto *bb = new QDialogButtonBox(Qt::Vertical, this);
     button(bb, "cmd_Close", QStringLiteral("&Close"), QDialogButtonBox::RejectRole);
     layout->addWidget(bb);
     connect(bb, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_groups, &QTableWidget::currentCellChanged, this, &GroupsDialog::showMembers);
-    resize(620, 320);
+    resize(720, 320);
     guarded([&] {
         db::Recordset types = db::gConnection.query(
             QStringLiteral("SELECT LoginTypeID, TypeName FROM LoginTypes ORDER BY LoginTypeID"));

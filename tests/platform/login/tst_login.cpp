@@ -19,7 +19,9 @@
 #include <QTableWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QAbstractButton>
 #include <QFileDialog>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <fcntl.h>
@@ -394,10 +396,14 @@ private slots:
         QVERIFY(form->findChild<QLabel *>(QStringLiteral("lbl_Hint"))->isVisibleTo(form));
         QVERIFY(form->findChild<QLabel *>(QStringLiteral("lbl_Server"))->text().contains(gConnection.serverName()));
         testsupport::ModalScript script;
-        script.then(QStringLiteral("frm_SetPassword"), [](QDialog *d) {
+        QString leftAfterRefusal;
+        script.then(QStringLiteral("frm_SetPassword"), [&](QDialog *d) {
             testsupport::fill(d, QStringLiteral("txt_NewPassword"), QStringLiteral("open sesame"));
             testsupport::fill(d, QStringLiteral("txt_ConfirmPassword"), QStringLiteral("open sesam"));
             testsupport::click(d, QStringLiteral("cmd_OK"));   // refused: the two differ
+            leftAfterRefusal = d->findChild<QLineEdit *>(QStringLiteral("txt_NewPassword"))->text()
+                + d->findChild<QLineEdit *>(QStringLiteral("txt_ConfirmPassword"))->text();
+            testsupport::fill(d, QStringLiteral("txt_NewPassword"), QStringLiteral("open sesame"));
             testsupport::fill(d, QStringLiteral("txt_ConfirmPassword"), QStringLiteral("open sesame"));
             testsupport::click(d, QStringLiteral("cmd_OK"));
         });
@@ -405,6 +411,8 @@ private slots:
         testsupport::click(form, QStringLiteral("cmd_Login"));
         QVERIFY2(script.done(), qPrintable(script.problems().join(u'\n')));
         QVERIFY(answers.clean());
+        QCOMPARE(answers.shown().first().icon, widgets::Icon::Critical);
+        QCOMPARE(leftAfterRefusal, QString());   // both are typed again
         QVERIFY(!form->isVisible());
         QVERIFY(mainForm.isVisible());   // the component shows the main window
         QCOMPARE(manager().CurrentLoginID(), 1);
@@ -842,6 +850,80 @@ private slots:
         form->hide();
     }
 
+    // Within one window no two controls share an access key.
+    void accessKeysOnePerLetter()
+    {
+        testsupport::FreshDatabase fresh;
+        manager().setPassword(1, QStringLiteral("pw"));
+        manager().loginSucceeded(manager().checkLogin(QStringLiteral("ADMINISTRATOR"), QStringLiteral("pw")));
+        std::vector<std::unique_ptr<QDialog>> owned;
+        owned.emplace_back(new login::ConnectionDialog(gConnection.profile()));
+        owned.emplace_back(new login::ServerPasswordDialog(gConnection.profile()));
+        owned.emplace_back(new login::SetPasswordDialog(QStringLiteral("CLERK"), QStringLiteral("The new password:")));
+        owned.emplace_back(manager().ChangePasswordForm());
+        owned.emplace_back(manager().UsersForm());
+        owned.emplace_back(manager().GroupsForm());
+        QList<QDialog *> dialogs{manager().LoginForm()};
+        for (auto &d : owned)
+            dialogs << d.get();
+        for (QDialog *d : dialogs) {
+            QMap<QChar, QString> keys;
+            QStringList texts;
+            for (QAbstractButton *b : d->findChildren<QAbstractButton *>())
+                texts << b->text();
+            for (QLabel *l : d->findChildren<QLabel *>())
+                if (l->buddy())
+                    texts << l->text();
+            for (const QString &t : std::as_const(texts)) {
+                const qsizetype at = t.indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+                if (at < 0)
+                    continue;
+                const QChar key = t.at(at + 1).toLower();
+                QVERIFY2(!keys.contains(key), qPrintable(QStringLiteral("%1: \"%2\" and \"%3\" share Alt+%4")
+                                                              .arg(d->objectName(), keys.value(key), t, key)));
+                keys.insert(key, t);
+            }
+        }
+        manager().LoginForm()->hide();
+    }
+
+    // The login form keeps the size of its content: it cannot be stretched
+    // or maximised, with or without the first-start hint.
+    void loginFormKeepsItsSize()
+    {
+        testsupport::FreshDatabase fresh;
+        for (bool first : {true, false}) {
+            if (!first)
+                manager().setPassword(1, QStringLiteral("pw"));
+            QDialog *form = manager().LoginForm();
+            form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(form));
+            QCOMPARE(form->findChild<QLabel *>(QStringLiteral("lbl_Hint"))->isVisible(), first);
+            QCOMPARE(form->minimumSize(), form->maximumSize());
+            QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
+            const QSize before = form->size();
+            form->resize(before * 2);
+            QCOMPARE(form->size(), before);
+            form->hide();
+        }
+    }
+
+    // The group's logins are shown with their whole names.
+    void groupsShowWholeNames()
+    {
+        testsupport::FreshDatabase fresh;
+        addLogin(7, QStringLiteral("MUHAMMAD-ABDULLAH-TRADERS"), QStringLiteral("Operator"));
+        std::unique_ptr<QDialog> groups(manager().GroupsForm());
+        groups->show();
+        QVERIFY(QTest::qWaitForWindowExposed(groups.get()));
+        auto *types = groups->findChild<QTableWidget *>(QStringLiteral("lst_Groups"));
+        auto *members = groups->findChild<QTableWidget *>(QStringLiteral("lst_Members"));
+        types->setCurrentCell(1, 0);
+        QCOMPARE(members->item(0, 0)->text(), QStringLiteral("MUHAMMAD-ABDULLAH-TRADERS"));
+        QVERIFY(members->columnWidth(0) > members->fontMetrics().horizontalAdvance(members->item(0, 0)->text()));
+        QVERIFY(members->columnWidth(0) + members->columnWidth(1) <= members->viewport()->width());
+    }
+
     void changePassword()
     {
         testsupport::FreshDatabase fresh;
@@ -861,6 +943,7 @@ private slots:
         testsupport::fill(d, QStringLiteral("txt_ConfirmPassword"), QStringLiteral("new one"));
         testsupport::click(d, QStringLiteral("cmd_OK"));
         QVERIFY(answers.clean());
+        QCOMPARE(answers.shown().at(1).icon, widgets::Icon::Critical);
         QVERIFY(login::verifyPassword(QStringLiteral("new one"), storedPassword(1)));
         delete d;
     }
