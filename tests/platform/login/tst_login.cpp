@@ -358,6 +358,8 @@ private slots:
         QTest::newRow("no name") << "" << "s3cret!" << int(LoginCheck::Refused) << 0;
         QTest::newRow("no password yet") << "clerk" << "anything" << int(LoginCheck::NeedsPassword) << 7;
         QTest::newRow("second login") << "Saleem" << "pw2" << int(LoginCheck::Ok) << 8;
+        QTest::newRow("Urdu name") << QStringLiteral("علی") << "urdu pw" << int(LoginCheck::Ok) << 9;
+        QTest::newRow("another Urdu name, as long") << QStringLiteral("جان") << "urdu pw" << int(LoginCheck::Refused) << 0;
     }
     void checkLogin()
     {
@@ -375,6 +377,8 @@ private slots:
         addLogin(7, QStringLiteral("CLERK"), QStringLiteral("Operator"));
         addLogin(8, QStringLiteral("SALEEM"), QStringLiteral("Operator"));
         manager().setPassword(8, QStringLiteral("pw2"));
+        addLogin(9, QStringLiteral("علی"), QStringLiteral("Operator"));
+        manager().setPassword(9, QStringLiteral("urdu pw"));
         const LoginCheck who = manager().checkLogin(name, password);
         QCOMPARE(int(who.result), result);
         if (result != LoginCheck::Refused)
