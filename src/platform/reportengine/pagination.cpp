@@ -288,20 +288,21 @@ private:
     {
         const int level = m_walker.changedLevel(row, seq, first);
         if (!first) placeGroupFooters(level);
+        // The last row takes the closing totals with it (and its group
+        // headers take both), so the totals never stand alone on a page.
+        double height = m_walker.detailHeight(row, seq);
+        if (last && m_layout.detailColumns == 1 && height + closingHeight(row, seq) <= m_limit - m_yAfterHeaders)
+            height += closingHeight(row, seq);
         m_openGroups = level;
         for (int g = level; g < int(m_layout.groups.size()); ++g) {
             m_walker.resetGroup(g);
-            placeBands(BandType::GroupHeader, g, row, seq, m_walker.detailHeight(row, seq));
+            placeBands(BandType::GroupHeader, g, row, seq, height);
             m_openGroups = g + 1;
         }
         // Break first, so a page's totals hold only the rows it shows.
         if (m_layout.detailColumns > 1) {
             placeDetailInColumns(row, seq, level);
         } else {
-            // The last row takes the closing totals with it, so they never
-            // stand alone on a page of their own.
-            double height = m_walker.detailHeight(row, seq);
-            if (last && height + closingHeight(row, seq) <= m_limit - m_yAfterHeaders) height += closingHeight(row, seq);
             ensure(height, row, seq);
             m_walker.accumulate(row, seq, level);
             placeBands(BandType::Detail, -1, row, seq, 0);

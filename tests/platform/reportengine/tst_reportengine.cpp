@@ -450,7 +450,7 @@ void TestReportEngine::urduKeepsLatinLettersAndWraps()
     QVERIFY(beyond > 0);
 
     // A wrapped Urdu text breaks at blanks into lines from the item's top;
-    // unwrapped, the same text keeps to one line (cut at its left).
+    // unwrapped, the same text keeps to one line (cut at its left, marked).
     auto tall = [](bool wrap) {
         QByteArray json = listingLayout(22).replace("\"at\": [120, 0, 60, 5], \"field\": \"Urdu\", \"align\": \"right\"",
                                                     "\"at\": [120, 0, 60, 20], \"field\": \"Urdu\", \"align\": \"right\"");
@@ -459,6 +459,9 @@ void TestReportEngine::urduKeepsLatinLettersAndWraps()
         rep->setRows({{1, QStringLiteral("Latin"), 1, QVariant(), QStringList(8, QStringLiteral("پاکستان")).join(u' ')}});
         return inkRows(rep->pageImage(0, 150), 150, QRectF(130, 22, 60, 30));
     };
+    // Too long for its one line, it ends (on the left) in a mark.
+    r->setRows({{1, QStringLiteral("Latin"), 1, QVariant(), QStringList(8, QStringLiteral("پاکستان")).join(u' ')}});
+    QVERIFY2(printToText(*r, dir).contains(QChar(0x2026)), "no mark at the end of a cut Urdu text");
     const auto one = tall(false), lines = tall(true);
     QVERIFY2(one.first > 0 && one.second - one.first < 8, qPrintable(QStringLiteral("%1..%2").arg(one.first).arg(one.second)));
     QVERIFY2(lines.first >= 29.5 && lines.second - lines.first > 10 && lines.second < 50.5,
