@@ -141,6 +141,17 @@ void ShowErrorMessage(const std::exception &error)
         ShowErrorMessage(QString::fromLocal8Bit(error.what()));
 }
 
+bool guardedCall(const std::function<void()> &work)
+{
+    try {
+        work();
+        return true;
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);
+        return false;
+    }
+}
+
 void fillCombo(widgets::DataCombo *combo, const db::Recordset &rows, const QString &listField, const QString &boundField)
 {
     QStringList texts;

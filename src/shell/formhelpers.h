@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariantList>
 #include <exception>
+#include <functional>
 
 class QWidget;
 namespace db { class Recordset; }
@@ -41,5 +42,8 @@ void fillCombo(widgets::DataCombo *combo, const db::Recordset &rows, const QStri
 // The error being handled, under "Error occured".
 void ShowErrorMessage(const QString &description);
 void ShowErrorMessage(const std::exception &error);
+// Runs the work of a window's handler; an error it raises is shown through
+// ShowErrorMessage and goes no further. True when it ran through.
+bool guardedCall(const std::function<void()> &work);
 
 } // namespace shell
