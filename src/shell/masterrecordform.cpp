@@ -92,17 +92,20 @@ MasterRecordForm::MasterRecordForm(MasterSetup setup, QWidget *parent) : Form(pa
     cmd_Close = button(QStringLiteral("cmd_Close"), QStringLiteral("&Close"), this);
     auto *buttonPanel = panel(this);
     buttonPanel->setObjectName(QStringLiteral("fra_Buttons"));
-    m_buttons = new QHBoxLayout(buttonPanel);
-    m_buttons->setContentsMargins(6, 4, 6, 4);
+    auto *buttonRows = new QVBoxLayout(buttonPanel);
+    buttonRows->setContentsMargins(6, 4, 6, 4);
     if (m_setup.navigationButtons) {
         cmd_First = button(QStringLiteral("cmd_First"), QStringLiteral("&First"), this);
         cmd_Previous = button(QStringLiteral("cmd_Previous"), QStringLiteral("Pre&vious"), this);
         cmd_Next = button(QStringLiteral("cmd_Next"), QStringLiteral("Ne&xt"), this);
         cmd_Last = button(QStringLiteral("cmd_Last"), QStringLiteral("&Last"), this);
+        auto *steps = new QHBoxLayout;
         for (QPushButton *b : {cmd_First, cmd_Previous, cmd_Next, cmd_Last})
-            m_buttons->addWidget(b);
-        m_buttons->addSpacing(8);
+            steps->addWidget(b);
+        buttonRows->addLayout(steps);
     }
+    m_buttons = new QHBoxLayout;
+    buttonRows->addLayout(m_buttons);
     m_buttons->addWidget(cmd_New);
     m_buttons->addWidget(cmd_Edit);
     m_buttons->addWidget(cmd_Delete);
