@@ -67,6 +67,9 @@ private:
     void BuildAccountTree();
     void nodeClicked(QTreeWidgetItem *item);
     qint64 typedNumber() const;
+    // Whether a node has been picked since the tree was built (the tree's
+    // current item alone is not a choice: taking the focus makes one).
+    bool m_nodePicked = false;
     int levelOfNew() const;
 
     // What New proposes, worked out before the window leaves browsing.
