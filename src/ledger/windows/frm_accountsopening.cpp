@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,6 +65,9 @@ frm_AccountsOpening::frm_AccountsOpening(QWidget *parent) : Form(parent)
     Chk_OrderBy->setObjectName(QStringLiteral("Chk_OrderBy"));
     Grid = new widgets::TextGrid(this);
     Grid->setObjectName(QStringLiteral("Grid"));
+    // Tab leaves the grid for the next control.
+    Grid->setTabKeyNavigation(false);
+    Grid->verticalHeader()->setDefaultSectionSize(widgets::twips(300));
     txt_Grid = new QLineEdit(Grid->viewport());
     txt_Grid->setObjectName(QStringLiteral("txt_Grid"));
     txt_Grid->setFrame(false);
@@ -344,8 +348,13 @@ void frm_AccountsOpening::openEditor()
 
 void frm_AccountsOpening::hideEditor()
 {
-    if (txt_Grid->isVisible())
-        txt_Grid->hide();
+    if (!txt_Grid->isVisible())
+        return;
+    // The focus goes back to the grid itself, which would otherwise take
+    // it as a Tab and move its current cell.
+    if (txt_Grid->hasFocus())
+        Grid->setFocus(Qt::OtherFocusReason);
+    txt_Grid->hide();
 }
 
 void frm_AccountsOpening::moveToCell(int row, int col)

@@ -80,23 +80,24 @@ private:
     int m_pdfs = 0;
 };
 
-// Every insert into the table fails from now on, as a server refusing it
-// would: the save's whole transaction must go back.
-inline void failInsertsInto(const QString &table)
+// Every insert into (or update of) the table fails from now on, as a
+// server refusing it would: the save's whole transaction must go back.
+inline void failWritesTo(const QString &table, const QString &event)
 {
     db::Connection &c = db::gConnection;
     if (c.isSqlite()) {
-        c.execute(QStringLiteral("CREATE TRIGGER test_refuse_%1 BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'refused by "
+        c.execute(QStringLiteral("CREATE TRIGGER test_refuse_%1_%2 BEFORE %2 ON %1 BEGIN SELECT RAISE(ABORT, 'refused by "
                                  "the test'); END")
-                      .arg(table));
+                      .arg(table, event));
     } else {
         c.execute(QStringLiteral("CREATE OR REPLACE FUNCTION test_refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
                                  "'refused by the test'; END $$ LANGUAGE plpgsql"));
-        c.execute(QStringLiteral("CREATE TRIGGER test_refuse_%1 BEFORE INSERT ON %1 FOR EACH ROW EXECUTE FUNCTION "
+        c.execute(QStringLiteral("CREATE TRIGGER test_refuse_%1_%2 BEFORE %2 ON %1 FOR EACH ROW EXECUTE FUNCTION "
                                  "test_refuse()")
-                      .arg(table));
+                      .arg(table, event));
     }
 }
+inline void failInsertsInto(const QString &table) { failWritesTo(table, QStringLiteral("INSERT")); }
 
 inline qint64 countOf(const QString &sql, const db::Params &p = {})
 {
@@ -117,5 +118,12 @@ inline bool pickListRow(widgets::TextGrid *grid, qint64 key)
 }
 
 inline QString panel(widgets::StatusBar *bar) { return bar->panelText(1); }
+
+// Whether a grid's data row is wholly in view.
+inline bool rowInView(QTableWidget *grid, int row)
+{
+    const QRect cell = grid->visualRect(grid->model()->index(row - 1, 1));
+    return cell.top() >= 0 && cell.bottom() <= grid->viewport()->height();
+}
 
 } // namespace testsupport

@@ -78,12 +78,6 @@ protected:
     }
 };
 
-bool rowInView(widgets::TextGrid *grid, int row)
-{
-    const QRect cell = grid->visualRect(grid->model()->index(row - 1, 1));
-    return cell.top() >= 0 && cell.bottom() <= grid->viewport()->height();
-}
-
 qint64 addShift(const QString &title)
 {
     return gConnection.insertReturning(QStringLiteral("INSERT INTO Shifts (ShiftTitle) VALUES (:t) RETURNING ShiftID"),
