@@ -2,6 +2,7 @@
 
 #include "platform/db/error.h"
 #include "platform/db/recordset.h"
+#include "platform/widgets/builders.h"
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/messagebox.h"
 #include "platform/widgets/textgrid.h"
@@ -111,6 +112,14 @@ void MoveFocusToNextControl(QWidget *form, QWidget *control, int direction)
         target->setFocus(Qt::OtherFocusReason);
         return;
     }
+}
+
+QLabel *windowHeading(QWidget *parent, const QString &text)
+{
+    widgets::CaptionStyle style;
+    style.scale = 1.65;
+    style.colour = QColor(0x0d, 0x1d, 0x42);
+    return widgets::caption(parent, QStringLiteral("lbl_Caption"), text, style);
 }
 
 void SetupGridColumns(widgets::TextGrid *grid, const QVariantList &triples)

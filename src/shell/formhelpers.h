@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 
+class QLabel;
 class QWidget;
 namespace db { class Recordset; }
 namespace widgets { class DataCombo; class TextGrid; }
@@ -30,6 +31,10 @@ void MoveFocusToNextControl(QWidget *form, QWidget *control, int direction = 0);
 // The control a focused widget belongs to (a date box or a combo, not its
 // inner text box).
 QWidget *controlOf(QWidget *widget, QWidget *form);
+
+// A window's heading label (lbl_Caption): large, bold, in the headings'
+// dark blue.
+QLabel *windowHeading(QWidget *parent, const QString &text);
 
 // Lays out a grid's header from (caption, width in twips, alignment)
 // triples and leaves the header row alone in the grid.

@@ -3,13 +3,14 @@
 #include "core/rights.h"
 #include "core/schema.h"
 #include "platform/db/connection.h"
+#include "platform/db/savepath.h"
 #include "platform/login/loginmanager.h"
+#include "platform/widgets/builders.h"
 #include "platform/widgets/statusbar.h"
 #include "platform/widgets/textgrid.h"
 #include "platform/widgets/twips.h"
 #include "shell/formhelpers.h"
 #include "shell/records.h"
-#include "shell/savepath.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -39,8 +40,7 @@ qint64 keyOf(const QString &cell)
 
 QPushButton *button(const QString &name, const QString &caption, QWidget *parent)
 {
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
+    QPushButton *b = widgets::button(parent, name, caption);
     b->setAutoDefault(false);
     b->setMinimumWidth(widgets::twips(855));
     return b;
@@ -66,12 +66,7 @@ MasterRecordForm::MasterRecordForm(MasterSetup setup, QWidget *parent) : Form(pa
     setBorder(Border::Fixed);
     setEnterMovesFocus(true);
 
-    lbl_Caption = new QLabel(m_setup.heading, this);
-    lbl_Caption->setObjectName(QStringLiteral("lbl_Caption"));
-    QFont heading(QStringLiteral("DejaVu Sans"), 15, QFont::Bold);
-    lbl_Caption->setFont(heading);
-    // The heading's colour, &H00421D0D&.
-    lbl_Caption->setStyleSheet(QStringLiteral("color: #0d1d42; background: transparent;"));
+    lbl_Caption = windowHeading(this, m_setup.heading);
 
     m_fields = panel(this);
     m_fields->setObjectName(QStringLiteral("fra_Fields"));
@@ -518,7 +513,7 @@ void MasterRecordForm::SaveNewRecord()
     if (!ValidateRecord() || !ValidateNewRecord())
         return;
     qint64 key = 0;
-    runSave([&] { key = insertStatements(); });
+    db::runInTransaction(db::gConnection, [&] { key = insertStatements(); });
     afterWrite(Write::Insert);
     if (m_setup.afterSave == MasterSetup::Then::SavedRow)
         navigate(key, core::KeyMatch::Exact);
@@ -557,7 +552,7 @@ void MasterRecordForm::UpdateRecord()
     if (!ValidateRecord() || !ValidateUpdatedRecord())
         return;
     qint64 key = m_state.CurrentID;
-    runSave([&] { key = updateStatements(m_state.CurrentID); });
+    db::runInTransaction(db::gConnection, [&] { key = updateStatements(m_state.CurrentID); });
     afterWrite(Write::Update);
     if (m_setup.afterUpdate == MasterSetup::Then::Newest)
         navigate(core::NavNewest);
@@ -604,7 +599,7 @@ void MasterRecordForm::DeleteRecord()
                         widgets::Icon::Critical, QStringLiteral("Delete Confirmation"))
         != widgets::Answer::Yes)
         return;
-    runSave([&] { deleteStatements(key); });
+    db::runInTransaction(db::gConnection, [&] { deleteStatements(key); });
     afterWrite(Write::Delete);
     // A neighbour of the deleted key, judged by the keys held from before.
     qint64 mode = core::NavNext;

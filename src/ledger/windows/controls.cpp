@@ -3,6 +3,7 @@
 #include "ledger/accounts.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
+#include "platform/widgets/builders.h"
 #include "platform/widgets/datacombo.h"
 #include "shell/formhelpers.h"
 #include "shell/searchpresets.h"
@@ -10,22 +11,30 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace ledger::windows {
 
 QLabel *rightLabel(const QString &text, QWidget *parent)
 {
-    auto *l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
+    return widgets::label(parent, QString(), text, Qt::AlignRight | Qt::AlignVCenter);
 }
 
 QLineEdit *boldBox(const char *name, int maxLength, QWidget *parent, int pointSize)
 {
-    auto *b = new QLineEdit(parent);
-    b->setObjectName(QLatin1String(name));
+    QLineEdit *b = widgets::box(parent, QLatin1String(name));
     b->setMaxLength(maxLength);
-    b->setFont(QFont(QStringLiteral("DejaVu Sans"), pointSize, QFont::Bold));
+    QFont f = b->font();
+    f.setPointSize(pointSize);
+    f.setBold(true);
+    b->setFont(f);
+    return b;
+}
+
+QPushButton *commandButton(QWidget *parent, const char *name, const QString &caption)
+{
+    QPushButton *b = widgets::button(parent, QLatin1String(name), caption);
+    b->setAutoDefault(false);
     return b;
 }
 

@@ -9,6 +9,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 namespace widgets { class DataCombo; }
 
@@ -17,6 +18,8 @@ namespace ledger::windows {
 QLabel *rightLabel(const QString &text, QWidget *parent);
 // A bold text box of the window's face.
 QLineEdit *boldBox(const char *name, int maxLength, QWidget *parent, int pointSize = 10);
+// A command button that Enter does not press by itself.
+QPushButton *commandButton(QWidget *parent, const char *name, const QString &caption);
 
 // An account chosen by number or by title. Typing a number (while the box
 // has the focus) chooses that account in the list, or none; choosing in

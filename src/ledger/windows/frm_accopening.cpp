@@ -4,7 +4,9 @@
 #include "ledger/openings.h"
 #include "ledger/windows/controls.h"
 #include "platform/db/connection.h"
+#include "platform/db/savepath.h"
 #include "platform/db/dialect.h"
+#include "platform/widgets/builders.h"
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/keyfilters.h"
 #include "platform/widgets/messagebox.h"
@@ -13,7 +15,6 @@
 #include "shell/formhelpers.h"
 #include "shell/frm_reportviewer.h"
 #include "shell/reportlibrary.h"
-#include "shell/savepath.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -33,8 +34,7 @@ namespace {
 
 QLabel *balanceLabel(const char *name, const char *text, const char *colour, QWidget *parent)
 {
-    auto *l = new QLabel(QLatin1String(text), parent);
-    l->setObjectName(QLatin1String(name));
+    QLabel *l = widgets::label(parent, QLatin1String(name), QLatin1String(text));
     QFont f(QStringLiteral("DejaVu Sans"), 11, QFont::Bold);
     f.setUnderline(true);
     l->setFont(f);
@@ -52,10 +52,7 @@ frm_AccOpening::frm_AccOpening(QWidget *parent) : Form(parent)
     setBorder(Border::Fixed);
     setEnterMovesFocus(true);
 
-    lbl_Caption = new QLabel(QStringLiteral("Accounts Opening Balances Posting"), this);
-    lbl_Caption->setObjectName(QStringLiteral("lbl_Caption"));
-    lbl_Caption->setFont(QFont(QStringLiteral("DejaVu Sans"), 15, QFont::Bold));
-    lbl_Caption->setStyleSheet(QStringLiteral("color: #0d1d42; background: transparent;"));
+    lbl_Caption = shell::windowHeading(this, QStringLiteral("Accounts Opening Balances Posting"));
     txt_AccountNo = boldBox("txt_AccountNo", 10, this, 13);
     txt_AccountNo->setAlignment(Qt::AlignCenter);
     txt_AccountNo->setFixedWidth(widgets::twips(1800));
@@ -68,20 +65,15 @@ frm_AccOpening::frm_AccOpening(QWidget *parent) : Form(parent)
     widgets::installKeyFilter(txt_Balance, widgets::KeyFilter::SignedNumber);
     lbl_CurrentBalance = balanceLabel("lbl_CurrentBalance", "Current Balance.", "#ff0000", this);
     lbl_NewBalance = balanceLabel("lbl_NewBalance", "New Balance...", "#0000ff", this);
-    Cmd_Update = new QPushButton(QStringLiteral("&Opening Balance Update"), this);
-    Cmd_Update->setObjectName(QStringLiteral("Cmd_Update"));
-    cmd_Close = new QPushButton(QStringLiteral("&Close"), this);
-    cmd_Close->setObjectName(QStringLiteral("cmd_Close"));
+    Cmd_Update = commandButton(this, "Cmd_Update", QStringLiteral("&Opening Balance Update"));
+    cmd_Close = commandButton(this, "cmd_Close", QStringLiteral("&Close"));
     dbc_Area = new widgets::DataCombo(this);
     dbc_Area->setObjectName(QStringLiteral("dbc_Area"));
     dbc_Area->setMinimumWidth(widgets::twips(3000));
     Cbo_Style = new QComboBox(this);
     Cbo_Style->setObjectName(QStringLiteral("Cbo_Style"));
     Cbo_Style->setMinimumWidth(widgets::twips(3000));
-    Cmd_Print = new QPushButton(QStringLiteral("&Print"), this);
-    Cmd_Print->setObjectName(QStringLiteral("Cmd_Print"));
-    for (QPushButton *b : {Cmd_Update, cmd_Close, Cmd_Print})
-        b->setAutoDefault(false);
+    Cmd_Print = commandButton(this, "Cmd_Print", QStringLiteral("&Print"));
     StatusBar1 = new widgets::StatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->addPanel();
@@ -89,9 +81,9 @@ frm_AccOpening::frm_AccOpening(QWidget *parent) : Form(parent)
     auto *entry = new QGridLayout;
     entry->setHorizontalSpacing(widgets::twips(150));
     entry->setVerticalSpacing(widgets::twips(60));
-    entry->addWidget(new QLabel(QStringLiteral("Account No"), this), 0, 0);
-    entry->addWidget(new QLabel(QStringLiteral("Account Title"), this), 0, 1);
-    entry->addWidget(new QLabel(QStringLiteral("Opening Balance"), this), 0, 2);
+    entry->addWidget(widgets::label(this, QString(), QStringLiteral("Account No")), 0, 0);
+    entry->addWidget(widgets::label(this, QString(), QStringLiteral("Account Title")), 0, 1);
+    entry->addWidget(widgets::label(this, QString(), QStringLiteral("Opening Balance")), 0, 2);
     entry->addWidget(txt_AccountNo, 1, 0);
     entry->addWidget(dbc_AccountTitle, 1, 1);
     entry->addWidget(txt_Balance, 1, 2);
@@ -105,10 +97,12 @@ frm_AccOpening::frm_AccOpening(QWidget *parent) : Form(parent)
     updateRow->addWidget(Cmd_Update);
     updateRow->addWidget(cmd_Close);
     auto *printRow = new QHBoxLayout;
-    printRow->addWidget(new QLabel(QStringLiteral("&Area :"), this));
+    QLabel *areaLabel = widgets::label(this, QString(), QStringLiteral("&Area :"));
+    areaLabel->setBuddy(dbc_Area);
+    printRow->addWidget(areaLabel);
     printRow->addWidget(dbc_Area);
     printRow->addSpacing(widgets::twips(240));
-    printRow->addWidget(new QLabel(QStringLiteral("Report Style :"), this));
+    printRow->addWidget(widgets::label(this, QString(), QStringLiteral("Report Style :")));
     printRow->addWidget(Cbo_Style);
     printRow->addStretch(1);
     printRow->addWidget(Cmd_Print);
@@ -240,7 +234,7 @@ void frm_AccOpening::update()
     const ledger::OpeningAmounts amounts = ledger::signedOpening(ledger::leadingAmount(txt_Balance->text()));
     bool changed = false;
     // An account without a row for the session gets it.
-    shell::runSave([&] { changed = ledger::setOpening(core::gCurrentSessionID, m_account->account(), amounts); });
+    db::runInTransaction(db::gConnection, [&] { changed = ledger::setOpening(core::gCurrentSessionID, m_account->account(), amounts); });
     if (!changed)
         return;
     widgets::msgBox(QStringLiteral("This Selected Account Opening Balances has been successfully updated...."),

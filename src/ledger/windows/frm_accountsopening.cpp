@@ -5,6 +5,7 @@
 #include "ledger/openings.h"
 #include "ledger/windows/controls.h"
 #include "platform/db/connection.h"
+#include "platform/db/savepath.h"
 #include "platform/db/dialect.h"
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/keyfilters.h"
@@ -17,7 +18,6 @@
 #include "shell/mainwindow.h"
 #include "shell/records.h"
 #include "shell/reportlibrary.h"
-#include "shell/savepath.h"
 #include "shell/searchpresets.h"
 
 #include <QCheckBox>
@@ -54,10 +54,7 @@ frm_AccountsOpening::frm_AccountsOpening(QWidget *parent) : Form(parent)
     setBorder(Border::Fixed);
     setEnterMovesFocus(true);
 
-    lbl_Caption = new QLabel(QStringLiteral("Accounts Opening Balances"), this);
-    lbl_Caption->setObjectName(QStringLiteral("lbl_Caption"));
-    lbl_Caption->setFont(QFont(QStringLiteral("DejaVu Sans"), 15, QFont::Bold));
-    lbl_Caption->setStyleSheet(QStringLiteral("color: #0d1d42; background: transparent;"));
+    lbl_Caption = shell::windowHeading(this, QStringLiteral("Accounts Opening Balances"));
     dbc_Session = new widgets::DataCombo(this);
     dbc_Session->setObjectName(QStringLiteral("dbc_Session"));
     dbc_Session->setMinimumWidth(widgets::twips(3000));
@@ -90,9 +87,7 @@ frm_AccountsOpening::frm_AccountsOpening(QWidget *parent) : Form(parent)
     txt_NetDebit = total("txt_NetDebit");
     txt_NetCredit = total("txt_NetCredit");
     auto button = [this](const char *name, const char *caption) {
-        auto *b = new QPushButton(QLatin1String(caption), this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
+        QPushButton *b = commandButton(this, name, QLatin1String(caption));
         b->setMinimumWidth(widgets::twips(1100));
         return b;
     };
@@ -215,7 +210,7 @@ bool frm_AccountsOpening::firstActivation()
     }
     // An empty table is seeded for the current session.
     if (gConnection.scalar(QStringLiteral("SELECT COUNT(*) AS RecCount FROM SessionBalances")).toLongLong() == 0)
-        shell::runSave([] { core::sp_InsertIntoSessionBalances(core::gCurrentSessionID); });
+        db::runInTransaction(db::gConnection, [] { core::sp_InsertIntoSessionBalances(core::gCurrentSessionID); });
     stb_Message->setPanelText(1, QStringLiteral("Please wait while loading Accounts Information"));
     stb_Message->repaint();
     shell::fillCombo(dbc_Session,
@@ -511,7 +506,7 @@ void frm_AccountsOpening::save()
     const qint32 s = session();
     {
         shell::MainWindowLock lock;
-        shell::runSave([&] {
+        db::runInTransaction(db::gConnection, [&] {
             for (const Line &l : lines)
                 ledger::updateOpening(s, l.account, l.amounts);
         });

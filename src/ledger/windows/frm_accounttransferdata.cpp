@@ -4,6 +4,7 @@
 #include "ledger/utilities.h"
 #include "ledger/windows/controls.h"
 #include "platform/db/connection.h"
+#include "platform/db/savepath.h"
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/datebox.h"
 #include "platform/widgets/keyfilters.h"
@@ -12,7 +13,6 @@
 #include "platform/widgets/twips.h"
 #include "shell/formhelpers.h"
 #include "shell/mainwindow.h"
-#include "shell/savepath.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -54,10 +54,7 @@ frm_AccountTransferData::frm_AccountTransferData(QWidget *parent) : Form(parent)
     setBorder(Border::Fixed);
     setEnterMovesFocus(true);
 
-    lbl_Caption = new QLabel(QStringLiteral("Transfer Account Data"), this);
-    lbl_Caption->setObjectName(QStringLiteral("lbl_Caption"));
-    lbl_Caption->setFont(QFont(QStringLiteral("DejaVu Sans"), 15, QFont::Bold));
-    lbl_Caption->setStyleSheet(QStringLiteral("color: #0d1d42; background: transparent;"));
+    lbl_Caption = shell::windowHeading(this, QStringLiteral("Transfer Account Data"));
     dbc_Session = combo("dbc_Session", this);
     dtp_From = new widgets::DateBox(this);
     dtp_From->setObjectName(QStringLiteral("dtp_From"));
@@ -67,12 +64,8 @@ frm_AccountTransferData::frm_AccountTransferData(QWidget *parent) : Form(parent)
     dbc_AccountTitle = combo("dbc_AccountTitle", this);
     txt_AccountNoTo = numberBox("txt_AccountNoTo", this);
     dbc_AccountTitleTo = combo("dbc_AccountTitleTo", this);
-    cmd_Transfer = new QPushButton(QStringLiteral("&Transfer Data"), this);
-    cmd_Transfer->setObjectName(QStringLiteral("cmd_Transfer"));
-    cmd_Close = new QPushButton(QStringLiteral("&Close"), this);
-    cmd_Close->setObjectName(QStringLiteral("cmd_Close"));
-    for (QPushButton *b : {cmd_Transfer, cmd_Close})
-        b->setAutoDefault(false);
+    cmd_Transfer = commandButton(this, "cmd_Transfer", QStringLiteral("&Transfer Data"));
+    cmd_Close = commandButton(this, "cmd_Close", QStringLiteral("&Close"));
     StatusBar1 = new widgets::StatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->addPanel();
@@ -222,7 +215,7 @@ void frm_AccountTransferData::transfer()
         shell::MainWindowLock lock;
         const std::optional<qint32> session =
             dbc_Session->hasChoice() ? std::optional<qint32>(dbc_Session->boundValue().toInt()) : std::nullopt;
-        shell::runSave([&] {
+        db::runInTransaction(db::gConnection, [&] {
             ledger::transferAccountLines(m_from->account(), m_to->account(), session, dtp_From->value(), dtp_To->value());
         });
     });

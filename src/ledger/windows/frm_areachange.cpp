@@ -3,14 +3,15 @@
 #include "ledger/utilities.h"
 #include "ledger/windows/controls.h"
 #include "platform/db/connection.h"
+#include "platform/db/savepath.h"
 #include "platform/db/dialect.h"
+#include "platform/widgets/builders.h"
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/keyfilters.h"
 #include "platform/widgets/messagebox.h"
 #include "platform/widgets/statusbar.h"
 #include "platform/widgets/twips.h"
 #include "shell/formhelpers.h"
-#include "shell/savepath.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -31,10 +32,7 @@ frm_AreaChange::frm_AreaChange(QWidget *parent) : Form(parent)
     setBorder(Border::Fixed);
     setEnterMovesFocus(true);
 
-    lbl_Caption = new QLabel(QStringLiteral("Account Wise Area Updation Utitlity"), this);
-    lbl_Caption->setObjectName(QStringLiteral("lbl_Caption"));
-    lbl_Caption->setFont(QFont(QStringLiteral("DejaVu Sans"), 15, QFont::Bold));
-    lbl_Caption->setStyleSheet(QStringLiteral("color: #0d1d42; background: transparent;"));
+    lbl_Caption = shell::windowHeading(this, QStringLiteral("Account Wise Area Updation Utitlity"));
     auto combo = [this](const char *name) {
         auto *c = new widgets::DataCombo(this);
         c->setObjectName(QLatin1String(name));
@@ -47,17 +45,12 @@ frm_AreaChange::frm_AreaChange(QWidget *parent) : Form(parent)
     txt_AccountNo->setAlignment(Qt::AlignCenter);
     txt_AccountNo->setFixedWidth(widgets::twips(1500));
     widgets::installKeyFilter(txt_AccountNo, widgets::KeyFilter::SignedNumber);
-    lbl_Area = new QLabel(QStringLiteral("OLD AREA INFORMATION..."), this);
-    lbl_Area->setObjectName(QStringLiteral("lbl_Area"));
+    lbl_Area = widgets::label(this, QStringLiteral("lbl_Area"), QStringLiteral("OLD AREA INFORMATION..."));
     lbl_Area->setFont(QFont(QStringLiteral("DejaVu Sans"), 10, QFont::Bold));
     lbl_Area->setStyleSheet(QStringLiteral("color: #800000; background: transparent;"));
     dbc_AccountTitle = combo("dbc_AccountTitle");
-    Cmd_Update = new QPushButton(QStringLiteral("&Area Information Update"), this);
-    Cmd_Update->setObjectName(QStringLiteral("Cmd_Update"));
-    cmd_Close = new QPushButton(QStringLiteral("&Close"), this);
-    cmd_Close->setObjectName(QStringLiteral("cmd_Close"));
-    for (QPushButton *b : {Cmd_Update, cmd_Close})
-        b->setAutoDefault(false);
+    Cmd_Update = commandButton(this, "Cmd_Update", QStringLiteral("&Area Information Update"));
+    cmd_Close = commandButton(this, "cmd_Close", QStringLiteral("&Close"));
     StatusBar1 = new widgets::StatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->addPanel();
@@ -182,7 +175,7 @@ void frm_AreaChange::update()
         return;
     }
     int changed = 0;
-    shell::runSave([&] {
+    db::runInTransaction(db::gConnection, [&] {
         changed = ledger::reassignArea(dbc_Area->boundValue().toLongLong(),
                                        dbc_AreaO->hasChoice() ? std::optional<qint64>(dbc_AreaO->boundValue().toLongLong())
                                                               : std::nullopt,

@@ -1,5 +1,6 @@
 #include "ledger/windows/frm_expledger.h"
 
+#include "ledger/windows/controls.h"
 #include "core/appconfig.h"
 #include "ledger/accounts.h"
 #include "ledger/chart.h"
@@ -51,22 +52,6 @@ shell::MasterSetup ledgerSetup()
     return s;
 }
 
-QLabel *label(const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
-QLineEdit *box(const char *name, int maxLength, QWidget *parent)
-{
-    auto *b = new QLineEdit(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setMaxLength(maxLength);
-    b->setFont(QFont(QStringLiteral("DejaVu Sans"), 10, QFont::Bold));
-    return b;
-}
-
 } // namespace
 
 frm_ExpLedger::frm_ExpLedger(QWidget *parent) : MasterRecordForm(ledgerSetup(), parent)
@@ -77,20 +62,18 @@ frm_ExpLedger::frm_ExpLedger(QWidget *parent) : MasterRecordForm(ledgerSetup(), 
     dbc_MainHead->setObjectName(QStringLiteral("dbc_MainHead"));
     dbc_Area = new widgets::DataCombo(fields);
     dbc_Area->setObjectName(QStringLiteral("dbc_Area"));
-    txt_AccountNo = box("txt_AccountNo", 6, fields);
+    txt_AccountNo = boldBox("txt_AccountNo", 6, fields);
     txt_AccountNo->setFixedWidth(widgets::twips(1500));
     widgets::installKeyFilter(txt_AccountNo, widgets::KeyFilter::Number);
-    cmd_GO = new QPushButton(QStringLiteral("Searc&h"), fields);
-    cmd_GO->setObjectName(QStringLiteral("cmd_GO"));
-    cmd_GO->setAutoDefault(false);
-    txt_Title = box("txt_Title", 100, fields);
+    cmd_GO = commandButton(fields, "cmd_GO", QStringLiteral("Searc&h"));
+    txt_Title = boldBox("txt_Title", 100, fields);
     txt_TitleUrdu = new widgets::UrduBox(fields);
     txt_TitleUrdu->setObjectName(QStringLiteral("txt_TitleUrdu"));
     txt_TitleUrdu->setMaxLength(100);
     txt_TitleUrdu->setFont(widgets::UrduBox::urduFont(18));
     txt_TitleUrdu->setMinimumHeight(widgets::twips(750));
-    txt_CellNo = box("txt_CellNo", 25, fields);
-    txt_Phone = box("txt_Phone", 25, fields);
+    txt_CellNo = boldBox("txt_CellNo", 25, fields);
+    txt_Phone = boldBox("txt_Phone", 25, fields);
     Chk_Discontinue = new QCheckBox(QStringLiteral("Discontinue"), fields);
     Chk_Discontinue->setObjectName(QStringLiteral("Chk_Discontinue"));
     Chk_Discontinue->setVisible(false);
@@ -98,23 +81,23 @@ frm_ExpLedger::frm_ExpLedger(QWidget *parent) : MasterRecordForm(ledgerSetup(), 
     auto *grid = new QGridLayout(fields);
     grid->setContentsMargins(widgets::twips(200), widgets::twips(240), widgets::twips(200), widgets::twips(200));
     grid->setVerticalSpacing(widgets::twips(150));
-    grid->addWidget(label(QStringLiteral("Main Account Head :"), fields), 0, 0);
+    grid->addWidget(rightLabel(QStringLiteral("Main Account Head :"), fields), 0, 0);
     grid->addWidget(dbc_MainHead, 0, 1);
-    grid->addWidget(label(QStringLiteral("Area Name :"), fields), 1, 0);
+    grid->addWidget(rightLabel(QStringLiteral("Area Name :"), fields), 1, 0);
     grid->addWidget(dbc_Area, 1, 1);
-    grid->addWidget(label(QStringLiteral("Account # :"), fields), 2, 0);
+    grid->addWidget(rightLabel(QStringLiteral("Account # :"), fields), 2, 0);
     auto *numberRow = new QHBoxLayout;
     numberRow->addWidget(txt_AccountNo);
     numberRow->addWidget(cmd_GO);
     numberRow->addStretch(1);
     grid->addLayout(numberRow, 2, 1);
-    grid->addWidget(label(QStringLiteral("Account Title :"), fields), 3, 0);
+    grid->addWidget(rightLabel(QStringLiteral("Account Title :"), fields), 3, 0);
     grid->addWidget(txt_Title, 3, 1);
-    grid->addWidget(label(QStringLiteral("Title In Urdu :"), fields), 4, 0, Qt::AlignRight | Qt::AlignTop);
+    grid->addWidget(rightLabel(QStringLiteral("Title In Urdu :"), fields), 4, 0, Qt::AlignRight | Qt::AlignTop);
     grid->addWidget(txt_TitleUrdu, 4, 1);
-    grid->addWidget(label(QStringLiteral("Cell No :"), fields), 5, 0);
+    grid->addWidget(rightLabel(QStringLiteral("Cell No :"), fields), 5, 0);
     grid->addWidget(txt_CellNo, 5, 1);
-    grid->addWidget(label(QStringLiteral("Phone No :"), fields), 6, 0);
+    grid->addWidget(rightLabel(QStringLiteral("Phone No :"), fields), 6, 0);
     grid->addWidget(txt_Phone, 6, 1);
     grid->setRowStretch(7, 1);
     grid->setColumnStretch(1, 1);

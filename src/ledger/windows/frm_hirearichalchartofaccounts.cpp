@@ -1,5 +1,6 @@
 #include "ledger/windows/frm_hirearichalchartofaccounts.h"
 
+#include "ledger/windows/controls.h"
 #include "core/appconfig.h"
 #include "ledger/accounts.h"
 #include "ledger/chart.h"
@@ -56,13 +57,6 @@ shell::MasterSetup chartSetup()
     return s;
 }
 
-QLabel *label(const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
 bool isGeneral(const QString &nature)
 {
     return nature.trimmed().compare(QLatin1String("General"), Qt::CaseInsensitive) == 0;
@@ -95,19 +89,12 @@ frm_HirearichalChartofAccounts::frm_HirearichalChartofAccounts(QWidget *parent)
     setListWidget(TV);
 
     QFrame *area = fieldsArea();
-    const QFont bold(QStringLiteral("DejaVu Sans"), 10, QFont::Bold);
-    txt_AccountNo = new QLineEdit(area);
-    txt_AccountNo->setObjectName(QStringLiteral("txt_AccountNo"));
-    txt_AccountNo->setMaxLength(6);
-    txt_AccountNo->setFont(bold);
+    txt_AccountNo = boldBox("txt_AccountNo", 6, area);
     txt_AccountNo->setFixedWidth(widgets::twips(1500));
     widgets::installKeyFilter(txt_AccountNo, widgets::KeyFilter::Number);
     chk_Discontinoue = new QCheckBox(QStringLiteral("Discontinue"), area);
     chk_Discontinoue->setObjectName(QStringLiteral("chk_Discontinoue"));
-    txt_Title = new QLineEdit(area);
-    txt_Title->setObjectName(QStringLiteral("txt_Title"));
-    txt_Title->setMaxLength(100);
-    txt_Title->setFont(bold);
+    txt_Title = boldBox("txt_Title", 100, area);
     Cbo_Type = new QComboBox(area);
     Cbo_Type->setObjectName(QStringLiteral("Cbo_Type"));
     Cbo_Type->addItems({QStringLiteral("ASSETS"), QStringLiteral("LIABILITIES"), QStringLiteral("EQUITY"),
@@ -131,21 +118,21 @@ frm_HirearichalChartofAccounts::frm_HirearichalChartofAccounts(QWidget *parent)
     auto *grid = new QGridLayout(area);
     grid->setContentsMargins(widgets::twips(200), widgets::twips(300), widgets::twips(200), widgets::twips(200));
     grid->setVerticalSpacing(widgets::twips(200));
-    grid->addWidget(label(QStringLiteral("Account No :"), area), 0, 0);
+    grid->addWidget(rightLabel(QStringLiteral("Account No :"), area), 0, 0);
     auto *numberRow = new QHBoxLayout;
     numberRow->addWidget(txt_AccountNo);
     numberRow->addStretch(1);
     numberRow->addWidget(chk_Discontinoue);
     grid->addLayout(numberRow, 0, 1);
-    grid->addWidget(label(QStringLiteral("Account Title :"), area), 1, 0);
+    grid->addWidget(rightLabel(QStringLiteral("Account Title :"), area), 1, 0);
     grid->addWidget(txt_Title, 1, 1);
-    grid->addWidget(label(QStringLiteral("Account Type :"), area), 2, 0);
+    grid->addWidget(rightLabel(QStringLiteral("Account Type :"), area), 2, 0);
     grid->addWidget(Cbo_Type, 2, 1);
-    grid->addWidget(label(QStringLiteral("Account Nature :"), area), 3, 0);
+    grid->addWidget(rightLabel(QStringLiteral("Account Nature :"), area), 3, 0);
     grid->addWidget(Cbo_Nature, 3, 1);
-    grid->addWidget(label(QStringLiteral("Parent Account :"), area), 4, 0);
+    grid->addWidget(rightLabel(QStringLiteral("Parent Account :"), area), 4, 0);
     grid->addWidget(dbc_Parent, 4, 1);
-    grid->addWidget(label(QStringLiteral("Remakrs :"), area), 5, 0, Qt::AlignRight | Qt::AlignTop);
+    grid->addWidget(rightLabel(QStringLiteral("Remakrs :"), area), 5, 0, Qt::AlignRight | Qt::AlignTop);
     grid->addWidget(txt_NameUrdu, 5, 1);
     grid->setRowStretch(6, 1);
     grid->setColumnStretch(1, 1);

@@ -1,6 +1,7 @@
 #include "ledger/windows/groupform.h"
 
-#include "ledger/numbering.h"
+#include "ledger/windows/controls.h"
+#include "ledger/accounts.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/widgets/twips.h"
@@ -58,23 +59,6 @@ shell::MasterSetup setupOf(const GroupKind &k)
     return s;
 }
 
-QLabel *label(const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
-QLineEdit *box(const char *name, int maxLength, QWidget *parent)
-{
-    auto *b = new QLineEdit(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setMaxLength(maxLength);
-    QFont f(QStringLiteral("DejaVu Sans"), 10, QFont::Bold);
-    b->setFont(f);
-    return b;
-}
-
 qint64 numberIn(const QLineEdit *box) { return box->text().trimmed().toLongLong(); }
 
 } // namespace
@@ -83,9 +67,9 @@ GroupForm::GroupForm(const GroupKind &kind, QWidget *parent) : MasterRecordForm(
 {
     setObjectName(QLatin1String(kind.objectName));
     QFrame *area = fieldsArea();
-    txt_Code = box("txt_Code", 5, area);
+    txt_Code = boldBox("txt_Code", 5, area);
     txt_Code->setFixedWidth(widgets::twips(1845));
-    txt_Title = box("txt_Title", 25, area);
+    txt_Title = boldBox("txt_Title", 25, area);
     txt_TitleUrdu = new widgets::UrduBox(area);
     txt_TitleUrdu->setObjectName(QStringLiteral("txt_TitleUrdu"));
     txt_TitleUrdu->setMaxLength(25);
@@ -98,11 +82,11 @@ GroupForm::GroupForm(const GroupKind &kind, QWidget *parent) : MasterRecordForm(
     auto *grid = new QGridLayout(area);
     grid->setContentsMargins(widgets::twips(240), widgets::twips(300), widgets::twips(240), widgets::twips(240));
     grid->setVerticalSpacing(widgets::twips(240));
-    grid->addWidget(label(QStringLiteral("Code :"), area), 0, 0);
+    grid->addWidget(rightLabel(QStringLiteral("Code :"), area), 0, 0);
     grid->addWidget(txt_Code, 0, 1, Qt::AlignLeft);
-    grid->addWidget(label(QStringLiteral("Title :"), area), 1, 0);
+    grid->addWidget(rightLabel(QStringLiteral("Title :"), area), 1, 0);
     grid->addWidget(txt_Title, 1, 1);
-    grid->addWidget(label(QStringLiteral("Title In Urdu :"), area), 2, 0, Qt::AlignRight | Qt::AlignTop);
+    grid->addWidget(rightLabel(QStringLiteral("Title In Urdu :"), area), 2, 0, Qt::AlignRight | Qt::AlignTop);
     grid->addWidget(txt_TitleUrdu, 2, 1);
     grid->setRowStretch(3, 1);
     grid->setColumnStretch(1, 1);
