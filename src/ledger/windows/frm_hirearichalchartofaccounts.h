@@ -38,6 +38,9 @@ public:
     // The node of an account ("1:", "G:" or "D:" and its number).
     QTreeWidgetItem *node(const QString &key) const;
     void PrintVoucherCOA();
+    // The tree of the whole chart, and the list of parents, read afresh.
+    void BuildAccountTree();
+    void FillParentList();
 
 protected:
     QString BuildNavigationSql(db::Params &params) override;
@@ -63,8 +66,6 @@ protected:
     void Print() override { PrintVoucherCOA(); }
 
 private:
-    void FillParentList();
-    void BuildAccountTree();
     void nodeClicked(QTreeWidgetItem *item);
     qint64 typedNumber() const;
     // Whether a node has been picked since the tree was built (the tree's
