@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -179,6 +180,12 @@ void MasterRecordForm::formLoad()
         Grid->setWordWrap(true);
         Grid->setHeaderHeight(int(Grid->HeaderHeight() * m_setup.headerFactor + 0.5));
         Grid->clearRows();
+        // The list is as wide as its columns; the fields take what is left.
+        int width = 0;
+        for (int c = 0; c < Grid->Cols(); ++c)
+            if (!Grid->isColumnHidden(c))
+                width += Grid->columnWidth(c);
+        m_list->setMinimumWidth(width + Grid->verticalScrollBar()->sizeHint().width() + 4 * Grid->frameWidth() + 8);
     }
     CenterForm(this);
 }

@@ -119,7 +119,7 @@ frm_AccOpening::frm_AccOpening(QWidget *parent) : Form(parent)
     root->setContentsMargins(0, 0, 0, 0);
     root->addLayout(body, 1);
     root->addWidget(StatusBar1);
-    setFixedSize(widgets::twips(11400), widgets::twips(5400));
+    setFixedSize(widgets::twips(11400), widgets::twips(4800));
 
     setTabOrder(txt_AccountNo, dbc_AccountTitle);
     setTabOrder(dbc_AccountTitle, txt_Balance);

@@ -110,7 +110,8 @@ frm_AccountsOpening::frm_AccountsOpening(QWidget *parent) : Form(parent)
     totals->addWidget(rightLabel(QStringLiteral("Total :"), this));
     totals->addWidget(txt_NetDebit);
     totals->addWidget(txt_NetCredit);
-    totals->addSpacing(widgets::twips(330));
+    m_totalsGap = new QSpacerItem(0, 0);
+    totals->addSpacerItem(m_totalsGap);
     // Update stands exactly over Edit, shown only while editing.
     auto *editCell = new QGridLayout;
     editCell->setContentsMargins(0, 0, 0, 0);
@@ -124,14 +125,29 @@ frm_AccountsOpening::frm_AccountsOpening(QWidget *parent) : Form(parent)
     auto *body = new QVBoxLayout;
     body->setContentsMargins(widgets::twips(240), widgets::twips(150), widgets::twips(240), widgets::twips(120));
     body->addLayout(top);
-    body->addWidget(Grid, 1);
+    body->addWidget(Grid, 1, Qt::AlignLeft);
     body->addLayout(totals);
     body->addLayout(buttons);
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->addLayout(body, 1);
     root->addWidget(stb_Message);
-    setFixedSize(widgets::twips(12600), widgets::twips(9000));
+    shell::SetupGridColumns(Grid, {QStringLiteral("ID"), 0, 1, QStringLiteral("A/c No"), 1400, 4,
+                                   QStringLiteral("Account Title"), 6100, 1, QStringLiteral("Debit"), 1950, 4,
+                                   QStringLiteral("Credit"), 1950, 4});
+    Grid->setWordWrap(true);
+    Grid->setHeaderHeight(int(Grid->HeaderHeight() * 1.3 + 0.5));
+    Grid->clearRows();
+    // The grid is as wide as its columns, so the totals stand under theirs.
+    int width = 0;
+    for (int c = 0; c < Grid->Cols(); ++c)
+        if (!Grid->isColumnHidden(c))
+            width += Grid->columnWidth(c);
+    const int scroll = Grid->verticalScrollBar()->sizeHint().width();
+    const int gridWidth = width + scroll + 2 * Grid->frameWidth();
+    Grid->setFixedWidth(gridWidth);
+    m_totalsGap->changeSize(scroll + Grid->frameWidth(), 0);
+    setFixedSize(gridWidth + 2 * widgets::twips(240), widgets::twips(9000));
 
     setTabOrder(Grid, txt_Grid);
     setTabOrder(txt_Grid, cmd_Edit);
@@ -187,12 +203,6 @@ void frm_AccountsOpening::formLoad()
 {
     shell::CenterForm(this);
     stb_Message->setPanelWidth(1, 0);
-    shell::SetupGridColumns(Grid, {QStringLiteral("ID"), 0, 1, QStringLiteral("A/c No"), 1400, 4,
-                                   QStringLiteral("Account Title"), 6100, 1, QStringLiteral("Debit"), 1950, 4,
-                                   QStringLiteral("Credit"), 1950, 4});
-    Grid->setWordWrap(true);
-    Grid->setHeaderHeight(int(Grid->HeaderHeight() * 1.3 + 0.5));
-    Grid->clearRows();
     setMode(ModeBrowse);
 }
 

@@ -11,6 +11,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpacerItem;
 namespace widgets {
 class DataCombo;
 class StatusBar;
@@ -66,6 +67,7 @@ private:
     db::Recordset m_rs;
     QString m_editorText;   // the editor's last text that read as a number
     bool m_committing = false;
+    QSpacerItem *m_totalsGap = nullptr;
 };
 
 } // namespace ledger::windows

@@ -77,6 +77,7 @@ frm_AccountTransferData::frm_AccountTransferData(QWidget *parent) : Form(parent)
     grid->addWidget(dbc_Session, 0, 1, 1, 2);
     auto *dates = new QHBoxLayout;
     dates->addWidget(dtp_From);
+    dates->addSpacing(widgets::twips(150));
     dates->addWidget(rightLabel(QStringLiteral("To :"), this));
     dates->addWidget(dtp_To);
     dates->addStretch(1);
@@ -104,7 +105,7 @@ frm_AccountTransferData::frm_AccountTransferData(QWidget *parent) : Form(parent)
     root->setContentsMargins(0, 0, 0, 0);
     root->addLayout(body, 1);
     root->addWidget(StatusBar1);
-    setFixedSize(widgets::twips(10200), widgets::twips(5400));
+    setFixedSize(widgets::twips(10200), widgets::twips(4800));
 
     setTabOrder(dbc_Session, dbc_AccountTitle);
     setTabOrder(dbc_AccountTitle, txt_AccountNo);

@@ -83,7 +83,7 @@ frm_AreaChange::frm_AreaChange(QWidget *parent) : Form(parent)
     root->setContentsMargins(0, 0, 0, 0);
     root->addLayout(body, 1);
     root->addWidget(StatusBar1);
-    setFixedSize(widgets::twips(9600), widgets::twips(5100));
+    setFixedSize(widgets::twips(9600), widgets::twips(4500));
 
     setTabOrder(dbc_Area, dbc_AreaO);
     setTabOrder(dbc_AreaO, txt_AccountNo);
