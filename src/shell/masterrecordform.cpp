@@ -603,7 +603,7 @@ void MasterRecordForm::DeleteRecord()
     if (m_setup.referenceGuard && ReferencesRefuseDelete(key))
         return;
     if (widgets::msgBox(QStringLiteral("Are you sure you want to Delete this Record..."), widgets::Buttons::YesNo,
-                        widgets::Icon::Critical, QStringLiteral("Delete Confirmation"))
+                        widgets::Icon::Critical, QStringLiteral("Delete Confirmation"), widgets::Answer::No)
         != widgets::Answer::Yes)
         return;
     db::runInTransaction(db::gConnection, [&] { deleteStatements(key); });

@@ -57,9 +57,7 @@ void setRightsLetter(QChar letter)
 Chart *openChart(Desk &d)
 {
     auto *w = d.open<Chart>(QStringLiteral("mnuGeneralCOA"));
-    if (w)
-        QTest::qWaitFor([w] { return w->isLoaded(); }, 5000);
-    return w;
+    return w && QTest::qWaitFor([w] { return w->isLoaded(); }, 5000) ? w : nullptr;
 }
 
 bool click(Chart *w, const QString &key)

@@ -24,9 +24,7 @@ GroupForm *openKind(Desk &d, int type)
 {
     GroupForm *w = type == 2 ? static_cast<GroupForm *>(d.open<ledger::windows::frm_GroupInfo2>(QStringLiteral("mnuSubPartyInfo")))
                              : static_cast<GroupForm *>(d.openByName<ledger::windows::frm_GroupInfo>(QStringLiteral("frm_GroupInfo")));
-    if (w)
-        QTest::qWaitFor([w] { return w->isLoaded(); }, 5000);
-    return w;
+    return w && QTest::qWaitFor([w] { return w->isLoaded(); }, 5000) ? w : nullptr;
 }
 
 qint64 groupsOf(int type)

@@ -40,9 +40,7 @@ void loadLedgers()
 frm_ExpLedger *openLedgers(Desk &d)
 {
     auto *w = d.open<frm_ExpLedger>(QStringLiteral("mnuExpLedger"));
-    if (w)
-        QTest::qWaitFor([w] { return w->isLoaded(); }, 5000);
-    return w;
+    return w && QTest::qWaitFor([w] { return w->isLoaded(); }, 5000) ? w : nullptr;
 }
 
 db::Recordset account(qint64 no)

@@ -87,9 +87,7 @@ qint64 addShift(const QString &title)
 frm_GroupInfo2 *openGroups(Desk &d)
 {
     auto *w = d.open<frm_GroupInfo2>(QStringLiteral("mnuSubPartyInfo"));
-    if (w)
-        QTest::qWaitFor([w] { return w->isLoaded(); }, 5000);
-    return w;
+    return w && QTest::qWaitFor([w] { return w->isLoaded(); }, 5000) ? w : nullptr;
 }
 
 bool browseButtons(const shell::MasterRecordForm *w, bool rows)
@@ -179,6 +177,8 @@ private slots:
         w->cmd_Delete->click();
         QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
         QCOMPARE(answers.shown().first().icon, widgets::Icon::Critical);
+        // Enter alone does not delete.
+        QCOMPARE(answers.shown().first().defaultButton, std::optional<Answer>(Answer::No));
         QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM Groups WHERE GroupID = :i"), {{"i", ids[deleted]}}), qint64(0));
         QCOMPARE(w->txt_Title->text(), shown);
         QCOMPARE(panel(w->stb_Message), position);

@@ -61,9 +61,7 @@ frm_AccountsOpening *openGrid(Desk &d)
 {
     core::gDefaultOpeningPrintStyle = QStringLiteral("Style-1");
     auto *w = d.open<frm_AccountsOpening>(QStringLiteral("mnuAccOpeningBal"));
-    if (w)
-        QTest::qWaitFor([w] { return w->Grid->Rows() > 1; }, 3000);
-    return w;
+    return w && QTest::qWaitFor([w] { return w->Grid->Rows() > 1; }, 3000) ? w : nullptr;
 }
 
 int gridRow(frm_AccountsOpening *w, qint64 account)
@@ -93,9 +91,7 @@ frm_AccOpening *openOne(Desk &d)
 {
     core::gDefaultOpeningPrintStyle = QStringLiteral("Style-2");
     auto *w = d.open<frm_AccOpening>(QStringLiteral("mnuAccOpeningBal"));
-    if (w)
-        QTest::qWaitFor([w] { return w->Cbo_Style->count() == 3; }, 3000);
-    return w;
+    return w && QTest::qWaitFor([w] { return w->Cbo_Style->count() == 3; }, 3000) ? w : nullptr;
 }
 
 } // namespace

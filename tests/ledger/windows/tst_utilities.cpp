@@ -70,9 +70,7 @@ qint64 linesOf(qint64 account, qint64 voucher)
 frm_AccountTransferData *openTransfer(Desk &d)
 {
     auto *w = d.open<frm_AccountTransferData>(QStringLiteral("mnuAccTransfer"));
-    if (w)
-        QTest::qWaitFor([w] { return w->dbc_AccountTitle->rowCount() > 0; }, 3000);
-    return w;
+    return w && QTest::qWaitFor([w] { return w->dbc_AccountTitle->rowCount() > 0; }, 3000) ? w : nullptr;
 }
 
 void typeNumber(QLineEdit *box, const QString &number)
@@ -98,9 +96,7 @@ qint64 addArea(const QString &name)
 frm_AreaChange *openAreas(Desk &d)
 {
     auto *w = d.open<frm_AreaChange>(QStringLiteral("mnuAreaUpdation"));
-    if (w)
-        QTest::qWaitFor([w] { return w->dbc_AccountTitle->rowCount() > 0; }, 3000);
-    return w;
+    return w && QTest::qWaitFor([w] { return w->dbc_AccountTitle->rowCount() > 0; }, 3000) ? w : nullptr;
 }
 
 } // namespace
