@@ -236,8 +236,8 @@ bool frm_ExpLedger::ValidateRecord()
 bool frm_ExpLedger::titleTaken(qint64 other)
 {
     if (gConnection
-            .scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo <> :id AND ParentAccount = :head "
-                                   "AND UPPER(AccountTitle) = UPPER(:t)"),
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo <> :id AND ParentAccount = :head AND %1 = %2")
+                        .arg(db::dialect::ci(QStringLiteral("AccountTitle")), db::dialect::ci(QStringLiteral(":t"))),
                     {{"id", other}, {"head", head()}, {"t", txt_Title->text().trimmed()}})
             .toLongLong()
         == 0)

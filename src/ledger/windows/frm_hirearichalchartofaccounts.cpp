@@ -158,7 +158,7 @@ void frm_HirearichalChartofAccounts::FillParentList()
 {
     shell::fillCombo(dbc_Parent,
                      gConnection.query(QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts WHERE "
-                                                      "UPPER(AccountNature) = 'GENERAL' AND Discontinue = 0 ORDER BY ")
+                                                      "AccountNature = 'General' AND Discontinue = 0 ORDER BY ")
                                        + db::dialect::ci(QStringLiteral("AccountTitle"))),
                      QStringLiteral("AccountTitle"), QStringLiteral("AccountNo"));
 }
@@ -339,7 +339,8 @@ bool frm_HirearichalChartofAccounts::ValidateNewRecord()
     if (gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = :n"), {{"n", number}}).toLongLong() > 0)
         return refuse(QStringLiteral("Account No Already Exists"), QStringLiteral("Repetation Discouraged"), txt_AccountNo);
     if (gConnection
-            .scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE UPPER(AccountTitle) = UPPER(:t)"),
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE %1 = %2")
+                        .arg(db::dialect::ci(QStringLiteral("AccountTitle")), db::dialect::ci(QStringLiteral(":t"))),
                     {{"t", txt_Title->text().trimmed()}})
             .toLongLong()
         > 0)
@@ -353,7 +354,8 @@ bool frm_HirearichalChartofAccounts::ValidateNewRecord()
 bool frm_HirearichalChartofAccounts::ValidateUpdatedRecord()
 {
     if (gConnection
-            .scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo <> :id AND UPPER(AccountTitle) = UPPER(:t)"),
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo <> :id AND %1 = %2")
+                        .arg(db::dialect::ci(QStringLiteral("AccountTitle")), db::dialect::ci(QStringLiteral(":t"))),
                     {{"id", CurrentID()}, {"t", txt_Title->text().trimmed()}})
             .toLongLong()
         > 0)
