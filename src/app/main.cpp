@@ -3,6 +3,7 @@
 #include "ledger/windows/register.h"
 #include "shell/dispatch.h"
 #include "shell/startup.h"
+#include "vouchers/registration.h"
 
 #include <QApplication>
 
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
 
     shell::registerShellWindows();
     ledger::windows::registerLedgerWindows();
+    vouchers::registerVoucherWindows();
 
     if (!shell::StartUp()) {
         shell::EndProgramObjects();

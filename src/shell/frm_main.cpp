@@ -110,9 +110,6 @@ DesktopArea::DesktopArea(QWidget *parent) : QMdiArea(parent)
     setObjectName(QStringLiteral("Desktop"));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // A maximised report viewer leaves the entry windows, which have a fixed
-    // size, in their own frames when they come to the front or open.
-    setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
 }
 
 void DesktopArea::setPicture(const QPixmap &picture)
@@ -202,6 +199,9 @@ frm_Main::frm_Main()
     setWindowTitle(widgets::applicationTitle());
     setWindowIcon(applicationIcon());
     m_area = new DesktopArea(this);
+    // A maximised report viewer closing must not maximise the entry window
+    // that comes to the front: those have a fixed size.
+    m_area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(m_area);
     setMdiArea(m_area);
     m_search = new searchlist::SearchList(this);

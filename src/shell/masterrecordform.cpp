@@ -206,20 +206,7 @@ void MasterRecordForm::formActivate()
         m_activationFocus->setFocus();
 }
 
-bool MasterRecordForm::CheckPrerequisites()
-{
-    for (const auto &p : m_setup.prerequisites) {
-        const QString table = core::schema::knownTableName(p.table);
-        const qint64 n = table.isEmpty() ? 0
-                                         : db::gConnection.scalar(QStringLiteral("SELECT COUNT(*) AS RecCount FROM ") + table)
-                                               .toLongLong();
-        if (n == 0) {
-            widgets::msgBox(p.message, widgets::Buttons::Ok, widgets::Icon::Information);
-            return false;
-        }
-    }
-    return true;
-}
+bool MasterRecordForm::CheckPrerequisites() { return checkPrerequisites(m_setup.prerequisites); }
 
 void MasterRecordForm::InitForm()
 {
@@ -365,24 +352,28 @@ void MasterRecordForm::selectShownRowInList()
 
 // ---- Modes, buttons and entry states ----
 
-bool MasterRecordForm::can(const char *right) const
+Rights MasterRecordForm::rights() const
 {
-    return m_setup.rightsKey.isEmpty() || m_rights.contains(QLatin1String(right));
+    // A window that does not consult the rights may do everything.
+    if (m_setup.rightsKey.isEmpty())
+        return {true, true, true, true};
+    return Rights::fromText(m_rights);
 }
 
 int MasterRecordForm::SetFormMode(int mode)
 {
     const bool any = m_state.RecCount > 0;
+    const Rights may = rights();
     switch (mode) {
     case ModeBrowse:
         cmd_New->setText(QStringLiteral("&New"));
         cmd_Close->setText(QStringLiteral("&Close"));
-        cmd_New->setEnabled(can("ADD NEW"));
+        cmd_New->setEnabled(newButtonEnabled(RecordMode::Browse, may));
         cmd_Close->setEnabled(true);
-        cmd_Edit->setEnabled(any && can("EDIT"));
-        cmd_Delete->setEnabled(any && can("DELETE"));
+        cmd_Edit->setEnabled(any && may.edit);
+        cmd_Delete->setEnabled(any && may.remove);
         if (cmd_Print)
-            cmd_Print->setEnabled(any && can("PRINT"));
+            cmd_Print->setEnabled(any && may.print);
         for (QPushButton *b : {cmd_First, cmd_Previous, cmd_Next, cmd_Last})
             if (b)
                 b->setEnabled(any);
@@ -392,7 +383,7 @@ int MasterRecordForm::SetFormMode(int mode)
         cmd_New->setText(mode == ModeEdit ? QStringLiteral("&Update") : QStringLiteral("&Save"));
         cmd_Close->setText(QStringLiteral("&Cancel"));
         // Update is an edit, Save an addition: each follows its own right.
-        cmd_New->setEnabled(can(mode == ModeEdit ? "EDIT" : "ADD NEW"));
+        cmd_New->setEnabled(newButtonEnabled(mode == ModeEdit ? RecordMode::Edit : RecordMode::New, may));
         cmd_Close->setEnabled(true);
         for (QPushButton *b : {cmd_Edit, cmd_Delete, cmd_Print, cmd_First, cmd_Previous, cmd_Next, cmd_Last})
             if (b)
@@ -411,8 +402,8 @@ void MasterRecordForm::refreshBrowseButtons()
         return;
     m_rs.moveFirst();
     const bool writable = rowWritable(m_rs);
-    cmd_Edit->setEnabled(m_state.RecCount > 0 && writable && can("EDIT"));
-    cmd_Delete->setEnabled(m_state.RecCount > 0 && writable && can("DELETE"));
+    cmd_Edit->setEnabled(m_state.RecCount > 0 && writable && rights().edit);
+    cmd_Delete->setEnabled(m_state.RecCount > 0 && writable && rights().remove);
 }
 
 void MasterRecordForm::addEntryField(QWidget *field, bool emptiedOnClear) { m_entries.append({field, emptiedOnClear}); }
@@ -696,7 +687,7 @@ void MasterRecordForm::printClicked()
 {
     cmd_Print->setEnabled(false);
     guarded([this] { Print(); });
-    cmd_Print->setEnabled(m_mode == ModeBrowse && m_state.RecCount > 0 && can("PRINT"));
+    cmd_Print->setEnabled(m_mode == ModeBrowse && m_state.RecCount > 0 && rights().print);
 }
 
 } // namespace shell

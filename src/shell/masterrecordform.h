@@ -20,12 +20,14 @@
 #include "platform/db/recordset.h"
 #include "platform/widgets/messagebox.h"
 #include "shell/form.h"
+#include "shell/recordrules.h"
 
 #include <QList>
 #include <QPointer>
 #include <QSize>
 #include <QVariantList>
 #include <functional>
+#include <vector>
 
 class QFrame;
 class QHBoxLayout;
@@ -59,11 +61,7 @@ struct MasterSetup {
 
     // Tables that must have rows before the window can work, each with the
     // message shown (and the window closed) when one has none.
-    struct Prerequisite {
-        QString table;
-        QString message;
-    };
-    QList<Prerequisite> prerequisites;
+    std::vector<Prerequisite> prerequisites;
 
     // Texts that differ between windows.
     QString missingRecordTitle = QStringLiteral("Edit Validation");
@@ -212,7 +210,7 @@ protected:
     // field when it can take it; always false.
     bool refuse(const QString &text, const QString &title, QWidget *focus = nullptr,
                 widgets::Icon icon = widgets::Icon::Information);
-    bool can(const char *right) const;
+    Rights rights() const;
     // The list (or tree) picked this key: shows exactly that row, or empty
     // fields when it is gone.
     void showKey(qint64 key);

@@ -37,8 +37,7 @@ shell::MasterSetup ledgerSetup()
     s.caption = QStringLiteral(" Account Ledgers Information");
     s.heading = QStringLiteral("Account Ledgers Information");
     s.twipsSize = QSize(12600, 7950);
-    s.prerequisites = {{QStringLiteral("Accounts"),
-                        QStringLiteral("No Account is Defined. Please First Make At least One Account`.")}};
+    s.prerequisites = {{"Accounts", "No Account is Defined. Please First Make At least One Account`."}};
     s.missingRecordTitle = QStringLiteral("Out of Bound");
     // The window keeps its move to the head's highest number after a save
     // and an update.
