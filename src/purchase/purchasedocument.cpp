@@ -166,9 +166,9 @@ std::optional<Refusal> checkPurchase(const PurchaseDocument &d)
 {
     if (d.kind != PurchaseKind::StockIssue && d.party <= 0)
         return savingRefusal(QStringLiteral("Please Select The On Account of Head..."), "dbc_Account");
-    if (auto r = shell::checkDateNotAfterWorkDate(d.date))
+    if (auto r = shell::checkNotAfterWorkDate(d.date))
         return r;
-    if (auto r = shell::checkDateNotBeforeSessionStart(d.date))
+    if (auto r = shell::checkNotBeforeSessionStart(d.date))
         return r;
     if (!(d.number > Money()))
         return savingRefusal(QStringLiteral("Invalid or Missing V.No."), "txt_ItemCode");
