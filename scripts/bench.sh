@@ -4,8 +4,7 @@
 # later runs) and on PostgreSQL in a private cluster (made afresh).
 source "$(dirname "$0")/common.sh"
 install_packages
-build
-cmake --build "$TAVO_BUILD" --target bench_ledger
+build "$TAVO_BUILD" -DTAVO_BUILD_BENCH=ON
 mkdir -p "$TAVO_BUILD/bench"
 
 echo "================ ledger benchmark on SQLite ================"
@@ -21,9 +20,7 @@ else
 fi
 
 echo "================ shell start-up benchmark ================"
-cmake --build "$TAVO_BUILD" --target bench_shell
 "$TAVO_BUILD/bin/bench_shell"
 
 echo "================ report engine benchmark ================"
-cmake --build "$TAVO_BUILD" --target bench_reports
 QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$TAVO_BUILD/bin/bench_reports"
