@@ -13,7 +13,8 @@ namespace db {
 using money::Money;
 namespace {
 
-struct SumState {
+// Packed: SQLite aligns the aggregate context to 8 bytes only.
+struct __attribute__((packed)) SumState {
     __int128 total;      // in ten-thousandths
     sqlite3_int64 count; // non-null values in the frame
     sqlite3_int64 nonInteger;
