@@ -23,11 +23,12 @@ QString lineFigures(Engine e, const QString &line, bool leaving)
 
 // Line rows (SessionID, AccountNo, Day, DebitRaw, CreditRaw, Lines) of
 // the VoucherDetails rows in `rows`, each with its voucher. A line whose
-// voucher does not exist counts nowhere, as in every balance.
+// voucher does not exist counts nowhere, as in every balance. The lines
+// lead: a recount reads them in order and finds each voucher by its key.
 QString linesOf(Engine e, const QString &rows, bool leaving)
 {
     return QStringLiteral("SELECT v.SessionID AS SessionID, x.AccountNo AS AccountNo, %1 AS Day, %2 "
-                          "FROM %3 x INNER JOIN Voucher v ON v.VoucherID = x.VoucherID")
+                          "FROM %3 x CROSS JOIN Voucher v WHERE v.VoucherID = x.VoucherID")
         .arg(db::dialect::dayNumber(e, QStringLiteral("v.VoucherDate")), lineFigures(e, QStringLiteral("x"), leaving),
              rows);
 }
@@ -43,14 +44,15 @@ QString linesOfVouchers(Engine e, const QString &rows, bool leaving)
 }
 
 // Each line row in the totals it counts in: its month and its day, or the
-// undated row when its voucher has no date.
+// undated row when its voucher has no date. The lines lead, so SQLite reads
+// them once.
 QString buckets(const QString &lines)
 {
     return QStringLiteral("SELECT l.SessionID, l.AccountNo, k.PeriodKind, "
                           "CASE k.PeriodKind WHEN 2 THEN l.Day WHEN 1 THEN l.Day / 100 ELSE 0 END AS Period, "
                           "l.DebitRaw, l.CreditRaw, l.Lines FROM (%1) l "
-                          "INNER JOIN (SELECT 0 AS PeriodKind UNION ALL SELECT 1 UNION ALL SELECT 2) k "
-                          "ON (l.Day IS NULL) = (k.PeriodKind = 0)")
+                          "CROSS JOIN (SELECT 0 AS PeriodKind UNION ALL SELECT 1 UNION ALL SELECT 2) k "
+                          "WHERE (l.Day IS NULL) = (k.PeriodKind = 0)")
         .arg(lines);
 }
 
@@ -192,12 +194,16 @@ void postgresTriggers(Connection &c)
 
 } // namespace
 
+QStringList beforeRanges(const QString &prefix)
+{
+    return {QStringLiteral("t.PeriodKind = 1 AND t.Period < :%1Month").arg(prefix),
+            QStringLiteral("t.PeriodKind = 2 AND t.Period >= :%1MonthStart AND t.Period < :%1Day").arg(prefix)};
+}
+
 QString beforeCondition(const QString &prefix)
 {
-    // The months before the date's month, and the days of its month before it.
-    return QStringLiteral("((t.PeriodKind = 1 AND t.Period < :%1Month) "
-                          "OR (t.PeriodKind = 2 AND t.Period >= :%1MonthStart AND t.Period < :%1Day))")
-        .arg(prefix);
+    const QStringList r = beforeRanges(prefix);
+    return QStringLiteral("((%1) OR (%2))").arg(r[0], r[1]);
 }
 
 void bindBefore(db::Params &p, const QString &prefix, const QDate &date)

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace core::totals {
 
@@ -22,10 +23,12 @@ inline int monthKey(const QDate &d) { return d.year() * 100 + d.month(); }
 inline int dayKey(const QDate &d) { return d.year() * 10000 + d.month() * 100 + d.day(); }
 
 // Conditions on the totals aliased `t` (vw_AccountTotals, which readers
-// use): the lines dated before a date, whose keys bindBefore binds under
-// the same prefix (an invalid date picks none); and the whole session,
-// undated lines included.
-QString beforeCondition(const QString &prefix);
+// use). The lines dated before a date are two key ranges, the months before
+// its month and the days of its month before it; bindBefore binds their
+// keys under the same prefix (an invalid date picks none). The whole
+// session, undated lines included, is one range.
+QStringList beforeRanges(const QString &prefix);
+QString beforeCondition(const QString &prefix);   // the two ranges ORed
 void bindBefore(db::Params &p, const QString &prefix, const QDate &date);
 QString wholeSessionCondition();
 

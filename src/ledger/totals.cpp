@@ -23,18 +23,30 @@ std::vector<AccountTotals> sessionTotals(qint32 session, const QDate &upTo)
     if (!every)
         p.insert(QStringLiteral("s"), session);
     core::totals::bindBefore(p, QStringLiteral("upTo"), upTo);
-    const QString range = upTo.isValid() ? core::totals::beforeCondition(QStringLiteral("upTo"))
-                                         : core::totals::wholeSessionCondition();
+    const QStringList ranges = upTo.isValid() ? core::totals::beforeRanges(QStringLiteral("upTo"))
+                                              : QStringList{core::totals::wholeSessionCondition()};
+    // Each key range is summed per account with a seek per account (and
+    // session), the accounts leading: a few rows each, where reading the
+    // session's rows would read every day of every account.
+    const QString sessions = every ? QStringLiteral(" CROSS JOIN SessionInfo si") : QString();
+    const QString sessionOf = every ? QStringLiteral("si.SessionID") : QStringLiteral(":s");
+    QString joins, debit, credit;
+    for (int i = 0; i < ranges.size(); ++i) {
+        joins += QStringLiteral(
+                     " LEFT JOIN (SELECT b.AccountNo, SUM(t.DebitRaw) AS DebitRaw, SUM(t.CreditRaw) AS CreditRaw "
+                     "FROM Accounts b%1 CROSS JOIN vw_AccountTotals t WHERE b.AccountNature = 'Detail' "
+                     "AND t.SessionID = %2 AND t.AccountNo = b.AccountNo AND %3 GROUP BY b.AccountNo) r%4 "
+                     "ON r%4.AccountNo = a.AccountNo")
+                     .arg(sessions, sessionOf, ranges[i], QString::number(i));
+        debit += QStringLiteral(" + COALESCE(r%1.DebitRaw, 0)").arg(i);
+        credit += QStringLiteral(" + COALESCE(r%1.CreditRaw, 0)").arg(i);
+    }
     db::Recordset r = conn().query(
-        QStringLiteral("SELECT a.AccountNo, o.OpeningBal, x.DebitRaw, x.CreditRaw FROM Accounts a "
-                       "LEFT JOIN (SELECT AccountNo, SUM(OpeningBal) AS OpeningBal FROM SessionBalances%1 "
-                       "GROUP BY AccountNo) o ON o.AccountNo = a.AccountNo "
-                       "LEFT JOIN (SELECT t.AccountNo, CAST(SUM(t.DebitRaw) AS BIGINT) AS DebitRaw, "
-                       "CAST(SUM(t.CreditRaw) AS BIGINT) AS CreditRaw FROM vw_AccountTotals t WHERE %2%3 "
-                       "GROUP BY t.AccountNo) x ON x.AccountNo = a.AccountNo "
+        QStringLiteral("SELECT a.AccountNo, o.OpeningBal, CAST(0%1 AS BIGINT) AS DebitRaw, CAST(0%2 AS BIGINT) AS CreditRaw "
+                       "FROM Accounts a LEFT JOIN (SELECT AccountNo, SUM(OpeningBal) AS OpeningBal FROM SessionBalances%3 "
+                       "GROUP BY AccountNo) o ON o.AccountNo = a.AccountNo%4 "
                        "WHERE a.AccountNature = 'Detail' ORDER BY a.AccountNo")
-            .arg(every ? QString() : QStringLiteral(" WHERE SessionID = :s"), range,
-                 every ? QString() : QStringLiteral(" AND t.SessionID = :s")),
+            .arg(debit, credit, every ? QString() : QStringLiteral(" WHERE SessionID = :s"), joins),
         p);
     std::vector<AccountTotals> out;
     out.reserve(r.recordCount());
@@ -75,19 +87,21 @@ PeriodTotals accountTotals(qint64 account, qint32 session, const QDate &from, co
 
 std::vector<TotalsDifference> checkTotals()
 {
+    // Kept and counted rows side by side, summed per total: one pass over
+    // each, where a join of the two would need an index on the recount.
     db::Recordset r = conn().query(
-        QStringLiteral("SELECT COALESCE(k.SessionID, c.SessionID) AS SessionID, COALESCE(k.AccountNo, c.AccountNo) AS AccountNo, "
-                       "COALESCE(k.PeriodKind, c.PeriodKind) AS PeriodKind, COALESCE(k.Period, c.Period) AS Period, "
-                       "k.DebitRaw AS KeptDebit, k.CreditRaw AS KeptCredit, k.Lines AS KeptLines, "
-                       "c.DebitRaw AS CountedDebit, c.CreditRaw AS CountedCredit, c.Lines AS CountedLines "
-                       "FROM (SELECT SessionID, AccountNo, PeriodKind, Period, CAST(SUM(DebitRaw) AS BIGINT) AS DebitRaw, "
-                       "CAST(SUM(CreditRaw) AS BIGINT) AS CreditRaw, CAST(SUM(Lines) AS BIGINT) AS Lines FROM vw_AccountTotals "
-                       "GROUP BY SessionID, AccountNo, PeriodKind, Period) k "
-                       "FULL OUTER JOIN (%1) c ON c.SessionID = k.SessionID AND c.AccountNo = k.AccountNo "
-                       "AND c.PeriodKind = k.PeriodKind AND c.Period = k.Period "
-                       "WHERE COALESCE(k.DebitRaw, 0) <> COALESCE(c.DebitRaw, 0) OR COALESCE(k.CreditRaw, 0) <> COALESCE(c.CreditRaw, 0) "
-                       "OR COALESCE(k.Lines, 0) <> COALESCE(c.Lines, 0) "
-                       "ORDER BY 1, 2, 3, 4")
+        QStringLiteral("SELECT SessionID, AccountNo, PeriodKind, Period, "
+                       "CAST(SUM(KeptDebit) AS BIGINT) AS KeptDebit, CAST(SUM(KeptCredit) AS BIGINT) AS KeptCredit, "
+                       "CAST(SUM(KeptLines) AS BIGINT) AS KeptLines, CAST(SUM(CountedDebit) AS BIGINT) AS CountedDebit, "
+                       "CAST(SUM(CountedCredit) AS BIGINT) AS CountedCredit, CAST(SUM(CountedLines) AS BIGINT) AS CountedLines "
+                       "FROM (SELECT SessionID, AccountNo, PeriodKind, Period, DebitRaw AS KeptDebit, CreditRaw AS KeptCredit, "
+                       "Lines AS KeptLines, 0 AS CountedDebit, 0 AS CountedCredit, 0 AS CountedLines FROM vw_AccountTotals "
+                       "UNION ALL SELECT SessionID, AccountNo, PeriodKind, Period, 0, 0, 0, DebitRaw, CreditRaw, Lines "
+                       "FROM (%1) c) b "
+                       "GROUP BY SessionID, AccountNo, PeriodKind, Period "
+                       "HAVING SUM(KeptDebit) <> SUM(CountedDebit) OR SUM(KeptCredit) <> SUM(CountedCredit) "
+                       "OR SUM(KeptLines) <> SUM(CountedLines) "
+                       "ORDER BY SessionID, AccountNo, PeriodKind, Period")
             .arg(core::totals::recountSql(conn().engine())));
     std::vector<TotalsDifference> out;
     for (; !r.eof(); r.moveNext()) {
