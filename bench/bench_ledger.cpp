@@ -3,9 +3,16 @@
 //
 //   bench_ledger sqlite <file>                 (the file is made if missing)
 //   bench_ledger postgres <host> <port> <database> <user> [password]
+//
+// With --writers N [--seconds S] it runs only the contention benchmark: N
+// processes, each a workstation on its own connection, post documents
+// through the save path as fast as they can for S seconds (35 by default);
+// it reports saves, failures, and numbers repeated or skipped.
 #include "ledger/accounts.h"
+#include "ledger/posting.h"
 #include "ledger/totals.h"
 #include "platform/db/connection.h"
+#include "platform/db/savepath.h"
 #include "ledger/items.h"
 #include "core/navigation.h"
 #include "core/schema.h"
@@ -13,11 +20,16 @@
 #include "core/storedprocs.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 using db::gConnection;
@@ -170,20 +182,151 @@ double timeIt(int n, const std::function<void()> &f)
 
 void report(const QString &what, double ms) { say(QStringLiteral("  %1 %2 ms").arg(what, -44).arg(ms, 9, 'f', 3)); }
 
+// A 20-line document: nineteen debits and the cash credit that balances them.
+std::vector<ledger::PostingLine> benchLines()
+{
+    std::vector<ledger::PostingLine> lines;
+    Money total;
+    for (int l = 0; l < 19; ++l) {
+        ledger::PostingLine d;
+        d.account = 120001 + l;
+        d.side = ledger::Side::Dr;
+        d.amount = Money::fromUnits(100 + l);
+        d.remarks = QStringLiteral("line");
+        total += d.amount;
+        lines.push_back(d);
+    }
+    ledger::PostingLine cash;
+    cash.account = 110001;
+    cash.side = ledger::Side::Cr;
+    cash.amount = total;
+    cash.remarks = QStringLiteral("cash");
+    lines.push_back(cash);
+    return lines;
+}
+
+ledger::DocumentHeader benchHeader(const QString &prefix, const QDate &date, const QString &remarks)
+{
+    ledger::DocumentHeader h;
+    h.prefix = prefix;
+    h.columns = {{"VoucherDate", date}, {"Remarks", remarks}};
+    return h;
+}
+
+const QString kWriterRemarks = QStringLiteral("bench writers");
+
+// One workstation of the contention run. Every fourth save writes two
+// numbered documents in one transaction.
+int runWriter(int writer, double seconds, const QDate &date)
+{
+    const auto lines = benchLines();
+    int saves = 0, failed = 0;
+    QMap<QString, int> codes;
+    QDeadlineTimer deadline(qint64(seconds * 1000));
+    for (int k = writer; !deadline.hasExpired(); ++k) {
+        try {
+            db::runInTransaction(gConnection, [&] {
+                ledger::postDocument(benchHeader(QStringLiteral("BW"), date, kWriterRemarks), lines);
+                if (k % 4 == 3)
+                    ledger::postDocument(benchHeader(QStringLiteral("BX"), date, kWriterRemarks), lines);
+            });
+        } catch (const db::Error &e) {
+            ++failed;
+            ++codes[e.nativeCode()];
+        }
+        ++saves;
+    }
+    QStringList seen;
+    for (auto it = codes.constBegin(); it != codes.constEnd(); ++it)
+        seen << QStringLiteral("%1x%2").arg(it.value()).arg(it.key());
+    say(QStringLiteral("saves %1 failed %2 %3").arg(saves).arg(failed).arg(seen.join(u',')));
+    return 0;
+}
+
+int runContention(const QStringList &connectArgs, int writers, double seconds)
+{
+    say(QStringLiteral("contention: %1 writers for %2 s").arg(writers).arg(seconds));
+    std::vector<std::unique_ptr<QProcess>> procs;
+    for (int w = 0; w < writers; ++w) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QCoreApplication::applicationFilePath(),
+                 connectArgs + QStringList{QStringLiteral("--writer"), QString::number(w), QStringLiteral("--seconds"),
+                                           QString::number(seconds)});
+        procs.push_back(std::move(p));
+    }
+    static const QRegularExpression line(QStringLiteral("saves (\\d+) failed (\\d+) ?(.*)"));
+    int saves = 0, failed = 0;
+    QStringList codes;
+    for (auto &p : procs) {
+        p->waitForFinished(-1);
+        const auto m = line.match(QString::fromUtf8(p->readAllStandardOutput()));
+        if (!m.hasMatch()) {
+            say(QStringLiteral("  a writer gave no result"));
+            continue;
+        }
+        saves += m.captured(1).toInt();
+        failed += m.captured(2).toInt();
+        if (!m.captured(3).trimmed().isEmpty())
+            codes << m.captured(3).trimmed();
+    }
+    say(QStringLiteral("  saves %1 (%2 per second), failed %3 (%4 %)%5")
+            .arg(saves).arg(saves / seconds, 0, 'f', 1).arg(failed)
+            .arg(saves ? 100.0 * failed / saves : 0.0, 0, 'f', 2)
+            .arg(codes.isEmpty() ? QString() : QStringLiteral(", codes ") + codes.join(u' ')));
+    for (const char *prefix : {"BW-", "BX-"}) {
+        db::Recordset r = gConnection.query(
+            QStringLiteral("SELECT COUNT(*) AS n, COUNT(DISTINCT VoucherSerial) AS d, MAX(VoucherSerial) AS high FROM Voucher "
+                           "WHERE SessionID = :s AND VoucherPrefix = :p"),
+            {{"s", core::gCurrentSessionID}, {"p", QString::fromLatin1(prefix)}});
+        say(QStringLiteral("  %1 documents %2, repeated numbers %3, skipped numbers %4")
+                .arg(QLatin1String(prefix)).arg(r.integer("n")).arg(r.integer("n") - r.integer("d"))
+                .arg(r.integer("high") - r.integer("d")));
+    }
+    gConnection.execute(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID IN (SELECT VoucherID FROM Voucher WHERE Remarks = :r)"),
+                        {{"r", kWriterRemarks}});
+    gConnection.execute(QStringLiteral("DELETE FROM Voucher WHERE Remarks = :r"), {{"r", kWriterRemarks}});
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList a = app.arguments();
+    QStringList a = app.arguments();
+    // Options of the contention run, taken off the connection's arguments.
+    auto option = [&a](const char *name, const QString &fallback) {
+        const int i = a.indexOf(QLatin1String(name));
+        if (i < 0 || i + 1 >= a.size())
+            return fallback;
+        const QString v = a[i + 1];
+        a.remove(i, 2);
+        return v;
+    };
+    const int writers = option("--writers", QStringLiteral("0")).toInt();
+    const int writer = option("--writer", QStringLiteral("-1")).toInt();
+    const double seconds = option("--seconds", QStringLiteral("35")).toDouble();
     db::ConnectionProfile profile;
     if (a.size() >= 3 && a[1] == QLatin1String("sqlite"))
         profile = db::ConnectionProfile::sqlite(a[2]);
     else if (a.size() >= 6 && a[1] == QLatin1String("postgres"))
-        profile = db::ConnectionProfile::postgres(a[2], a[3].toInt(), a[4], a[5], a.value(6));
+        profile = db::ConnectionProfile::postgres(a[2], a[3].toInt(), a[4], a[5],
+                                                  a.value(6, qEnvironmentVariable("TAVO_BENCH_PGPASSWORD")));
     else {
-        say(QStringLiteral("usage: bench_ledger sqlite <file> | postgres <host> <port> <database> <user> [password]"));
+        say(QStringLiteral("usage: bench_ledger sqlite <file> | postgres <host> <port> <database> <user> [password] "
+                           "[--writers N [--seconds S]]"));
         return 2;
+    }
+    if (writer >= 0) {
+        try {
+            gConnection.open(profile);
+            core::LoadAppConfig();
+            return runWriter(writer, seconds, core::gSessionStartDate.addDays(180));
+        } catch (const db::Error &e) {
+            say(QStringLiteral("error: %1").arg(e.message()));
+            return 1;
+        }
     }
     try {
         gConnection.open(profile);
@@ -196,6 +339,18 @@ int main(int argc, char **argv)
                     .arg(versionBefore).arg(core::schema::kCurrentVersion).arg(prepared.elapsed()));
         const qint64 have = gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toLongLong();
         say(QStringLiteral("engine: %1").arg(gConnection.isSqlite() ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL")));
+        // The contention run takes the book as it is (its lines need no
+        // accounts) and leaves it so.
+        if (writers > 0) {
+            core::LoadAppConfig();
+            // The writers get the password through their environment, not
+            // their command line.
+            if (!profile.password.isEmpty())
+                qputenv("TAVO_BENCH_PGPASSWORD", profile.password.toUtf8());
+            const int status = runContention(a.mid(1, profile.engine == db::Engine::SQLite ? 2 : 5), writers, seconds);
+            gConnection.close();
+            return status;
+        }
         if (have == 0) {
             say(QStringLiteral("generating %1 vouchers ...").arg(kVouchers));
             generate();
@@ -274,20 +429,11 @@ int main(int argc, char **argv)
                    timeIt(10, [&] { st.CurrentID = middleKey; nav(core::NavNext); }));
         }
 
-        int posted = 0;
+        const auto lines = benchLines();
         report(QStringLiteral("post one 20-line document"), timeIt(20, [&] {
-                   db::Transaction t(gConnection);
-                   const auto v = ledger::insertNumberedVoucher(QStringLiteral("TV"), [&](const QString &no) {
-                       return gConnection.insertReturning(
-                           QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, Remarks) "
-                                          "VALUES (:d, :no, :s, 'bench post') RETURNING VoucherID"),
-                           {{"d", mid}, {"no", no}, {"s", s}});
+                   db::runInTransaction(gConnection, [&] {
+                       ledger::postDocument(benchHeader(QStringLiteral("TV"), mid, QStringLiteral("bench post")), lines);
                    });
-                   for (int l = 0; l < 19; ++l)
-                       ledger::InsertVoucherDetail(v.voucherId, 120001 + l, Money(-(100 + l)), QStringLiteral("line"));
-                   ledger::InsertVoucherDetail(v.voucherId, 110001, Money(19 * 100 + 171), QStringLiteral("cash"));
-                   t.commit();
-                   ++posted;
                }));
         // Leave the book as it was generated, so runs compare.
         gConnection.execute(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID IN (SELECT VoucherID FROM Voucher WHERE Remarks = 'bench post')"));

@@ -10,12 +10,15 @@ mkdir -p "$TAVO_BUILD/bench"
 
 echo "================ ledger benchmark on SQLite ================"
 "$TAVO_BUILD/bin/bench_ledger" sqlite "$TAVO_BUILD/bench/book.db"
+"$TAVO_BUILD/bin/bench_ledger" sqlite "$TAVO_BUILD/bench/book.db" --writers 8 --seconds 35
 
 trap stop_private_pg EXIT
 if TAVO_PG_OPTIONS="-c shared_buffers=512MB -c work_mem=64MB -c max_wal_size=4GB" start_private_pg; then
   echo "================ ledger benchmark on PostgreSQL ================"
   "${TAVO_PG_AS[@]}" psql -q -h "$TAVO_PG_DIR" -p "$TAVO_PG_PORT" -U postgres -d postgres -c "CREATE DATABASE tavobench OWNER tavo"
   "$TAVO_BUILD/bin/bench_ledger" postgres 127.0.0.1 "$TAVO_PG_PORT" tavobench tavo "$TAVO_PG_PASSWORD"
+  TAVO_BENCH_PGPASSWORD="$TAVO_PG_PASSWORD" \
+    "$TAVO_BUILD/bin/bench_ledger" postgres 127.0.0.1 "$TAVO_PG_PORT" tavobench tavo --writers 8 --seconds 35
 else
   echo "PostgreSQL server not installed: its benchmark is skipped"
 fi

@@ -1,5 +1,7 @@
 #include "core/appconfig.h"
 
+#include "core/postingaccounts.h"
+
 #include "platform/db/connection.h"
 #include "platform/settings/settings.h"
 #include "core/storedprocs.h"
@@ -26,20 +28,6 @@ qint32 gInboxListLimit, gOutboxListLimit, gSentListLimit, gFailedListLimit;
 int gShowMyToolBar;
 
 namespace {
-
-struct AccountSetting { qint64 *target; const char *column; };
-const AccountSetting kAccounts[] = {
-    {&gCashAccount, "Cash"}, {&gEquityAccount, "EquityAccount"}, {&gCGSAccount, "CGSAccount"},
-    {&gSalemanParentAccount, "SalemanParentAccount"}, {&gCustomerParentAccount, "CustomerParentAccount"},
-    {&gSupplierParentAccount, "SupplierParentAccount"}, {&gPurchaseAccount, "PurchaseAccount"},
-    {&gPurchaseExpenseAccount, "PurchaseExpenseAccount"}, {&gPurchaseDiscountAccount, "PurchaseDiscountAccount"},
-    {&gSaleAccount, "SaleAccount"}, {&gSaleExpenseAccount, "SaleExpenseAccount"},
-    {&gSaleDiscountAccount, "SaleDiscountAccount"}, {&gPurchaseCommissionAccount, "PurchaseComissionAccount"},
-    {&gSaleCommissionAccount, "SaleComissionAccount"}, {&gLabourOPAccount, "LabourOPAccount"},
-    {&gLabourAccount, "LabourAccount"}, {&gFreightAccount, "FreightAccount"},
-    {&gMunshianaAccount, "MunshianaAccount"}, {&gOtherExpAccount, "OtherExpAccount"},
-    {&gStoreAccount, "StoreAccount"},
-};
 
 struct FlagSetting { bool *target; const char *column; };
 const FlagSetting kFlags[] = {
@@ -70,7 +58,7 @@ const IntSetting kInts[] = {
 
 void applyAppConfigDefaults()
 {
-    for (const auto &a : kAccounts) *a.target = 0;
+    for (const auto &a : accountSettings()) *a.value = 0;
     gCashAccount = 110001;
     for (const auto &f : kFlags) *f.target = false;
     for (const auto &i : kInts) *i.target = 0;
@@ -101,8 +89,8 @@ void LoadAppConfig()
         applyAppConfigDefaults();
     } else {
         // A Null column keeps what the setting held before.
-        for (const auto &a : kAccounts)
-            if (!cfg.isNull(QLatin1String(a.column))) *a.target = cfg.integer(QLatin1String(a.column));
+        for (const auto &a : accountSettings())
+            if (!cfg.isNull(QLatin1String(a.column))) *a.value = cfg.integer(QLatin1String(a.column));
         for (const auto &f : kFlags)
             if (!cfg.isNull(QLatin1String(f.column))) *f.target = cfg.integer(QLatin1String(f.column)) != 0;
         for (const auto &t : kTexts)
@@ -160,7 +148,7 @@ void LoadAppConfig()
 
 void resetAppConfig()
 {
-    for (const auto &a : kAccounts) *a.target = 0;
+    for (const auto &a : accountSettings()) *a.value = 0;
     for (const auto &f : kFlags) *f.target = false;
     for (const auto &t : kTexts) t.target->clear();
     for (const auto &i : kInts) *i.target = 0;

@@ -501,16 +501,21 @@ int schemaVersion(Connection &c)
     return ok ? v : -1;
 }
 
-void prepareDatabase(Connection &c)
+std::vector<VersionStep> versionSteps() { return {std::begin(kSteps), std::end(kSteps)}; }
+
+void prepareDatabase(Connection &c) { prepareDatabase(c, versionSteps()); }
+
+void prepareDatabase(Connection &c, const std::vector<VersionStep> &steps)
 {
+    const int target = int(steps.size());
     int version = schemaVersion(c);
     if (version < 0)
         throw Error(Error::Kind::Schema, QStringLiteral("The database holds tables of another program; Tavo does not use it."));
-    if (version > kCurrentVersion)
+    if (version > target)
         throw Error(Error::Kind::Schema,
                     QStringLiteral("The database was made by a newer version of Tavo (schema %1; this program knows up to %2). "
-                                   "Nothing was changed.").arg(version).arg(kCurrentVersion));
-    if (version < kCurrentVersion) {
+                                   "Nothing was changed.").arg(version).arg(target));
+    if (version < target) {
         db::Transaction t(c);
         if (c.engine() == Engine::PostgreSQL) {
             // Two workstations starting on a new database at once: one builds,
@@ -518,12 +523,12 @@ void prepareDatabase(Connection &c)
             c.query(QStringLiteral("SELECT pg_advisory_xact_lock(727001)"));
         }
         version = schemaVersion(c);
-        if (version < 0 || version > kCurrentVersion)
+        if (version < 0 || version > target)
             throw Error(Error::Kind::Schema, QStringLiteral("Another program changed the database while Tavo prepared it."));
-        for (int v = version; v < kCurrentVersion; ++v)
-            kSteps[v](c);
-        if (version < kCurrentVersion)
-            setVersion(c, kCurrentVersion);
+        for (int v = version; v < target; ++v)
+            steps[v](c);
+        if (version < target)
+            setVersion(c, target);
         t.commit();
     }
     loadDatabaseSettings(c);

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QStringList>
+#include <vector>
 
 namespace core::schema {
 
@@ -16,6 +17,16 @@ constexpr int kCurrentVersion = 2;
 // loads the database's own settings (the scrambler's key). Refuses, with
 // nothing written, a database of a newer version or one that is not ours.
 void prepareDatabase(db::Connection &c);
+
+// One version step: brings the database from the version before it to its
+// own, inside the runner's transaction.
+using VersionStep = void (*)(db::Connection &);
+// The program's steps in order; the first builds an empty database.
+std::vector<VersionStep> versionSteps();
+// The runner itself: brings the database to version steps.size(), running
+// the steps it lacks in one transaction (a failing step leaves it as it
+// was), and refuses a newer one. prepareDatabase(c) runs versionSteps().
+void prepareDatabase(db::Connection &c, const std::vector<VersionStep> &steps);
 
 // 0 for an empty database.
 int schemaVersion(db::Connection &c);

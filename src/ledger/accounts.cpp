@@ -128,53 +128,62 @@ qint64 NextHeadAccountNo(qint64 parent)
     return *max + step;
 }
 
-qint64 NextVoucherNo(const QString &prefix)
+namespace {
+
+qint64 nextSerial(const QString &prefix, qint32 session)
 {
     // VoucherSerial is kept by the database from VoucherNo and indexed with
     // the session and prefix, so this is one seek at any size.
     const QVariant v = conn().scalar(
         QStringLiteral("SELECT MAX(VoucherSerial) FROM Voucher WHERE SessionID = :s AND VoucherPrefix = :p"),
-        {{"s", core::gCurrentSessionID}, {"p", prefix + u'-'}});
+        {{"s", session}, {"p", prefix + u'-'}});
     if (!v.isValid() || v.isNull())
         return 1;
     return v.toLongLong() + 1;
 }
 
+// Advisory locks of the numbering, apart from every other use: two 32-bit
+// keys, the first naming the numbering, the second the session and prefix.
+constexpr qint32 kNumberingLock = 727002;
+
+// FNV-1a: the same key in every process (qHash is seeded per process). Two
+// kinds that share a key only wait for each other a little more.
+qint32 numberingKey(qint32 session, const QString &prefix)
+{
+    quint32 h = 2166136261u;
+    const QByteArray bytes = QByteArray::number(session) + '/' + prefix.toUtf8();
+    for (char c : bytes) {
+        h ^= quint8(c);
+        h *= 16777619u;
+    }
+    return qint32(h);
+}
+
+} // namespace
+
+qint64 NextVoucherNo(const QString &prefix) { return nextSerial(prefix, core::gCurrentSessionID); }
+
+QString takeVoucherNo(const QString &prefix, qint32 session)
+{
+    if (!conn().inTransaction())
+        throw db::Error(db::Error::Kind::Usage, QStringLiteral("A document number is taken inside the save's transaction."));
+    // The serial is read back from the number's first three characters.
+    if (prefix.size() != 2 || prefix.contains(u'-'))
+        throw db::Error(db::Error::Kind::Usage, QStringLiteral("A document prefix is two letters, not \"%1\".").arg(prefix));
+    if (conn().engine() == db::Engine::PostgreSQL) {
+        // Held to commit or rollback. At read committed the next statement
+        // then sees every number committed by the one that held it before.
+        conn().query(QStringLiteral("SELECT pg_advisory_xact_lock(CAST(:c AS INTEGER), CAST(:k AS INTEGER))"),
+                     {{"c", kNumberingLock}, {"k", numberingKey(session, prefix)}});
+    }
+    return prefix + u'-' + QString::number(nextSerial(prefix, session));
+}
+
 NumberedVoucher insertNumberedVoucher(const QString &prefix,
                                       const std::function<qint64(const QString &voucherNo)> &insertHeader)
 {
-    constexpr int kAttempts = 20;
-    for (int attempt = 1;; ++attempt) {
-        const QString no = prefix + u'-' + QString::number(NextVoucherNo(prefix));
-        db::Transaction sp(conn());   // a savepoint: a collision undoes only this try
-        try {
-            const qint64 id = insertHeader(no);
-            sp.commit();
-            return {id, no};
-        } catch (const db::Error &e) {
-            if (!e.isUniqueViolation() || attempt >= kAttempts)
-                throw;
-        }
-    }
-}
-
-void InsertVoucherDetail(qint64 voucherId, qint64 account, Money signedAmount, const QString &remarks, qint64 itemId,
-                         Money qty, Money rate, Money comPercent, Money comAmount, Money plainAmount,
-                         const QString &lotNo, qint64 partyAccount)
-{
-    const bool credit = signedAmount > Money();
-    auto positive = [](Money m) { return (m > Money() ? m : Money()).toVariant(); };
-    auto key = [](qint64 k) { return k > 0 ? QVariant(k) : QVariant(QMetaType::fromType<qint64>()); };
-    conn().execute(
-        QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks, ItemID, Qty, Rate, "
-                       "ComPercentD, ComAmountD, TotalAmountD, LotNo, PartyID) VALUES (:v, :a, :amount, :side, :remarks, "
-                       ":item, :qty, :rate, :comp, :coma, :plain, :lot, :party)"),
-        {{"v", voucherId}, {"a", account}, {"amount", signedAmount.abs().toVariant()},
-         {"side", credit ? QStringLiteral("Cr") : QStringLiteral("Dr")}, {"remarks", remarks}, {"item", key(itemId)},
-         {"qty", positive(qty)}, {"rate", positive(rate)}, {"comp", positive(comPercent)}, {"coma", positive(comAmount)},
-         {"plain", positive(plainAmount)},
-         {"lot", lotNo.trimmed().isEmpty() ? QVariant() : QVariant(lotNo)},
-         {"party", key(partyAccount)}});
+    const QString no = takeVoucherNo(prefix, core::gCurrentSessionID);
+    return {insertHeader(no), no};
 }
 
 } // namespace ledger

@@ -47,10 +47,19 @@ qint64 NextHeadAccountNo(qint64 parent);
 // Largest serial of the two-letter prefix in the current session, plus one.
 qint64 NextVoucherNo(const QString &prefix);
 
-// Inserts a document header numbered prefix-serial with the next serial,
-// inside the caller's transaction. insertHeader gets the number and returns
-// the new VoucherID. When another workstation took the number first, the
-// next one is tried. Returns the key and the number used.
+// The next number of the two-letter prefix in the session ("SI-12"), taken
+// under a lock held to the end of the caller's transaction: another
+// workstation taking a number of the same kind and session waits until this
+// save commits or rolls back, and then reads past it. So numbers neither
+// collide nor leave gaps, and the unique index is only the last guard.
+// On SQLite the transaction's write lock already lets one writer at a time.
+QString takeVoucherNo(const QString &prefix, qint32 session);
+
+// Inserts a document header numbered prefix-serial with the next serial
+// (takeVoucherNo in the current session), inside the caller's transaction.
+// insertHeader gets the number and returns the new VoucherID. Returns the
+// key and the number used. Documents post through ledger::postDocument;
+// this stays for headers written by hand.
 struct NumberedVoucher {
     qint64 voucherId;
     QString voucherNo;
@@ -58,7 +67,8 @@ struct NumberedVoucher {
 NumberedVoucher insertNumberedVoucher(const QString &prefix,
                                       const std::function<qint64(const QString &voucherNo)> &insertHeader);
 
-// One posting line. A positive amount is a credit, zero or a negative one a
+// One posting line, on the same writer as postDocument's lines, without its
+// balance check. A positive amount is a credit, zero or a negative one a
 // debit of its absolute value. Item, quantity, rate, commissions and plain
 // amount not above 0 are written as their "none" (Null item and sub-party,
 // else 0); a blank lot is Null.

@@ -5,7 +5,6 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -16,14 +15,19 @@ namespace shell {
 
 Form::Form(QWidget *parent) : QWidget(parent)
 {
-    qApp->installEventFilter(this);
-    m_filtering = true;
+    // The window sees the key presses of its own controls before they do,
+    // and through its own filter learns of every control added to it.
+    installEventFilter(this);
 }
 
-Form::~Form()
+Form::~Form() = default;
+
+void Form::watch(QWidget *w)
 {
-    if (m_filtering)
-        qApp->removeEventFilter(this);
+    // Installing again puts the window's filter in front of the control's own.
+    w->installEventFilter(this);
+    for (QWidget *c : w->findChildren<QWidget *>())
+        c->installEventFilter(this);
 }
 
 void Form::setPicture(const QString &key)
@@ -49,15 +53,17 @@ void Form::attachToSubWindow()
         m_sub = sub;
         if (QMdiArea *area = sub->mdiArea()) {
             connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *w) {
-                // The main window losing and regaining the focus re-activates
-                // the same child; that is no new activation of it.
-                QMdiArea *a = m_sub ? m_sub->mdiArea() : nullptr;
-                if (!a || !w)
+                // No child: the main window lost the focus. When it comes back
+                // the area activates the same child again, which is no new
+                // activation of it.
+                if (!w)
                     return;
-                const QVariant last = a->property("tavoLastActive");
-                a->setProperty("tavoLastActive", QVariant::fromValue(static_cast<QObject *>(w)));
-                if (w == m_sub && last.value<QObject *>() != w)
+                if (w != m_sub) {
+                    m_inFront = false;
+                } else if (!m_inFront) {
+                    m_inFront = true;
                     activated();
+                }
             });
         }
     }
@@ -163,12 +169,31 @@ bool Form::handleKey(QWidget *receiver, QKeyEvent *k)
 
 bool Form::eventFilter(QObject *o, QEvent *e)
 {
-    if (e->type() == QEvent::KeyPress && o->isWidgetType()) {
-        auto *receiver = static_cast<QWidget *>(o);
-        if (receiver == this || isAncestorOf(receiver)) {
-            if (handleKey(receiver, static_cast<QKeyEvent *>(e)))
+    switch (e->type()) {
+    case QEvent::ChildAdded:
+    case QEvent::ChildPolished: {
+        // Controls made later, and the parts controls make of themselves.
+        QObject *child = static_cast<QChildEvent *>(e)->child();
+        if (child->isWidgetType())
+            watch(static_cast<QWidget *>(child));
+        break;
+    }
+    case QEvent::FocusIn:
+        // A filter the control got after it was shown stays behind the window's.
+        if (o != this)
+            o->installEventFilter(this);
+        break;
+    case QEvent::KeyPress:
+        // Only this window's own controls: a popup or dialog made by one of
+        // them is a window of its own.
+        if (o->isWidgetType()) {
+            auto *receiver = static_cast<QWidget *>(o);
+            if ((receiver == this || isAncestorOf(receiver)) && handleKey(receiver, static_cast<QKeyEvent *>(e)))
                 return true;
         }
+        break;
+    default:
+        break;
     }
     return QWidget::eventFilter(o, e);
 }

@@ -48,6 +48,7 @@ protected:
 private:
     void attachToSubWindow();
     void activated();
+    void watch(QWidget *w);
     bool handleKey(QWidget *receiver, class QKeyEvent *k);
 
     QString m_picture;
@@ -57,7 +58,7 @@ private:
     bool m_enterMoves = false;
     bool m_loaded = false;
     bool m_activatedOnce = false;
-    bool m_filtering = false;
+    bool m_inFront = false;   // this child is the MDI area's front one
 };
 
 } // namespace shell

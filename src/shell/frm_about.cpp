@@ -1,5 +1,6 @@
 #include "shell/frm_about.h"
 
+#include "platform/widgets/builders.h"
 #include "platform/widgets/messagebox.h"
 #include "core/appconfig.h"
 #include "shell/formhelpers.h"
@@ -21,28 +22,15 @@ frm_About::frm_About(QWidget *parent) : Form(parent)
     setFixedSize(460, 300);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 16, 24, 18);
-    auto *product = new QLabel(QStringLiteral("Kessan M"), this);
-    product->setObjectName(QStringLiteral("lbl_Product"));
-    QFont f = product->font();
-    f.setPointSizeF(f.pointSizeF() * 2);
-    f.setBold(true);
-    product->setFont(f);
-    product->setStyleSheet(QStringLiteral("color: white;"));
+    QLabel *product = widgets::caption(this, QStringLiteral("lbl_Product"), QStringLiteral("Kessan M"),
+                                       {.scale = 2, .colour = Qt::white});
     product->setFixedHeight(42);
-    lblVersion = new QLabel(QStringLiteral("Version ") + versionText(), this);
-    lblVersion->setObjectName(QStringLiteral("lblVersion"));
-    lbl_COMPANY = new QLabel(this);
-    lbl_COMPANY->setObjectName(QStringLiteral("lbl_COMPANY"));
-    QFont cf = lbl_COMPANY->font();
-    cf.setPointSizeF(cf.pointSizeF() * 1.3);
-    cf.setBold(true);
-    lbl_COMPANY->setFont(cf);
+    lblVersion = widgets::label(this, QStringLiteral("lblVersion"), QStringLiteral("Version ") + versionText());
+    lbl_COMPANY = widgets::caption(this, QStringLiteral("lbl_COMPANY"), QString(), {.scale = 1.3, .colour = QColor()});
     lbl_COMPANY->setWordWrap(true);
-    lbl_COMPANYFooter = new QLabel(this);
-    lbl_COMPANYFooter->setObjectName(QStringLiteral("lbl_COMPANYFooter"));
+    lbl_COMPANYFooter = widgets::label(this, QStringLiteral("lbl_COMPANYFooter"), QString());
     lbl_COMPANYFooter->setWordWrap(true);
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK = widgets::button(this, QStringLiteral("cmdOK"), QStringLiteral("OK"));
     cmdOK->setFixedWidth(96);
     layout->addWidget(product);
     layout->addSpacing(18);

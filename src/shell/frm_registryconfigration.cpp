@@ -1,6 +1,7 @@
 #include "shell/frm_registryconfigration.h"
 
 #include "platform/settings/settings.h"
+#include "platform/widgets/builders.h"
 #include "platform/widgets/messagebox.h"
 #include "platform/widgets/statusbar.h"
 #include "core/appconfig.h"
@@ -28,19 +29,11 @@ frm_RegistryConfigration::frm_RegistryConfigration(QWidget *parent) : Form(paren
     auto *body = new QVBoxLayout;
     body->setContentsMargins(24, 18, 24, 12);
     body->setSpacing(14);
-    lbl_Caption = new QLabel(QStringLiteral("Registry Configurations"), this);
-    lbl_Caption->setObjectName(QStringLiteral("lbl_Caption"));
-    QFont f = lbl_Caption->font();
-    f.setPointSizeF(f.pointSizeF() * 1.5);
-    f.setBold(true);
-    lbl_Caption->setFont(f);
-    lbl_Caption->setStyleSheet(QStringLiteral("color: #1f3f6f;"));
+    lbl_Caption = widgets::caption(this, QStringLiteral("lbl_Caption"), QStringLiteral("Registry Configurations"));
     Chk_ShowMainToolBar = new QCheckBox(QStringLiteral("Show Main Tool Bar"), this);
     Chk_ShowMainToolBar->setObjectName(QStringLiteral("Chk_ShowMainToolBar"));
-    cmd_Transfer = new QPushButton(QStringLiteral("&Update Data"), this);
-    cmd_Transfer->setObjectName(QStringLiteral("cmd_Transfer"));
-    cmd_Close = new QPushButton(QStringLiteral("&Close"), this);
-    cmd_Close->setObjectName(QStringLiteral("cmd_Close"));
+    cmd_Transfer = widgets::button(this, QStringLiteral("cmd_Transfer"), QStringLiteral("&Update Data"));
+    cmd_Close = widgets::button(this, QStringLiteral("cmd_Close"), QStringLiteral("&Close"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(cmd_Transfer);

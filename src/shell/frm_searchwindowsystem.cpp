@@ -2,6 +2,7 @@
 
 #include "platform/db/dialect.h"
 #include "platform/login/loginmanager.h"
+#include "platform/widgets/builders.h"
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/datebox.h"
 #include "platform/widgets/messagebox.h"
@@ -57,13 +58,6 @@ qint64 leadingNumber(const QString &text)
     return digits.toLongLong();
 }
 
-QLabel *label(const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
 } // namespace
 
 frm_SearchWindowSystem::frm_SearchWindowSystem(QWidget *parent) : Form(parent)
@@ -73,46 +67,44 @@ frm_SearchWindowSystem::frm_SearchWindowSystem(QWidget *parent) : Form(parent)
     setPicture(QStringLiteral("formGraphicsLarge"));
     setEnterMovesFocus(true);
 
-    lbl_Caption = new QLabel(windowTitle(), this);
-    lbl_Caption->setObjectName(QStringLiteral("lbl_Caption"));
-    QFont f = lbl_Caption->font();
-    f.setPointSizeF(f.pointSizeF() * 1.4);
-    f.setBold(true);
-    lbl_Caption->setFont(f);
-    lbl_Caption->setStyleSheet(QStringLiteral("color: #1f3f6f;"));
+    lbl_Caption = widgets::caption(this, QStringLiteral("lbl_Caption"), windowTitle(), {.scale = 1.4});
 
-    auto combo = [this](const char *name) {
-        auto *c = new widgets::DataCombo(this);
-        c->setObjectName(QLatin1String(name));
-        c->setMinimumWidth(180);
+    // Made in tab order; the labels come with the first box of their row.
+    auto combo = [this](const char *name, const char *labelText) {
+        auto c = widgets::labelledBox<widgets::DataCombo>(this, QLatin1String(name), QLatin1String(labelText));
+        c.box->setMinimumWidth(180);
         return c;
     };
-    dbc_Session = combo("dbc_Session");
-    dbc_College = combo("dbc_College");
-    dbc_Course = combo("dbc_Course");
-    dbc_Section = combo("dbc_Section");
-    dbc_Student = combo("dbc_Student");
-    txt_VNo = new QLineEdit(this);
-    txt_VNo->setObjectName(QStringLiteral("txt_VNo"));
+    const auto session = combo("dbc_Session", "Session :");
+    const auto college = combo("dbc_College", "College :");
+    const auto course = combo("dbc_Course", "Course :");
+    const auto section = combo("dbc_Section", "Section :");
+    dbc_Session = session.box;
+    dbc_College = college.box;
+    dbc_Course = course.box;
+    dbc_Section = section.box;
+    dbc_Student = widgets::box<widgets::DataCombo>(this, QStringLiteral("dbc_Student"));
+    dbc_Student->setMinimumWidth(180);
+    const auto vnoBox = widgets::labelledBox(this, QStringLiteral("txt_VNo"), QStringLiteral("V.No :"));
+    txt_VNo = vnoBox.box;
     txt_VNo->setReadOnly(true);
     txt_VNo->setFocusPolicy(Qt::NoFocus);
     txt_VNo->setFixedWidth(50);
-    txt_refNo = new QLineEdit(this);
-    txt_refNo->setObjectName(QStringLiteral("txt_refNo"));
-    dtp_From = new widgets::DateBox(this);
-    dtp_From->setObjectName(QStringLiteral("dtp_From"));
-    dtp_To = new widgets::DateBox(this);
-    dtp_To->setObjectName(QStringLiteral("dtp_To"));
-    txt_RollNo = new QLineEdit(this);
-    txt_RollNo->setObjectName(QStringLiteral("txt_RollNo"));
+    txt_refNo = widgets::box(this, QStringLiteral("txt_refNo"));
+    const auto from = widgets::labelledBox<widgets::DateBox>(this, QStringLiteral("dtp_From"),
+                                                              QStringLiteral("Date From To :"));
+    dtp_From = from.box;
+    dtp_To = widgets::box<widgets::DateBox>(this, QStringLiteral("dtp_To"));
+    const auto roll = widgets::labelledBox(this, QStringLiteral("txt_RollNo"), QStringLiteral("Roll # Name :"));
+    txt_RollNo = roll.box;
     txt_RollNo->setMaxLength(6);
     txt_RollNo->setFixedWidth(70);
-    cmd_Clear = new QPushButton(QStringLiteral("C&lear"), this);
-    cmd_Clear->setObjectName(QStringLiteral("cmd_Clear"));
-    cmd_Show = new QPushButton(QStringLiteral("Sho&w"), this);
-    cmd_Show->setObjectName(QStringLiteral("cmd_Show"));
-    Cmd_Cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    Cmd_Cancel->setObjectName(QStringLiteral("Cmd_Cancel"));
+    // The labels stand right against their boxes.
+    for (QLabel *l : {session.label, college.label, course.label, section.label, vnoBox.label, from.label, roll.label})
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cmd_Clear = widgets::button(this, QStringLiteral("cmd_Clear"), QStringLiteral("C&lear"));
+    cmd_Show = widgets::button(this, QStringLiteral("cmd_Show"), QStringLiteral("Sho&w"));
+    Cmd_Cancel = widgets::button(this, QStringLiteral("Cmd_Cancel"), QStringLiteral("&Cancel"));
     Grid = new widgets::TextGrid(this);
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->setProperty("ownsEnter", true);
@@ -121,29 +113,29 @@ frm_SearchWindowSystem::frm_SearchWindowSystem(QWidget *parent) : Form(parent)
     StatusBar1->addPanel();
 
     auto *criteria = new QGridLayout;
-    criteria->addWidget(label(QStringLiteral("Session :"), this), 0, 0);
+    criteria->addWidget(session.label, 0, 0);
     criteria->addWidget(dbc_Session, 0, 1);
-    criteria->addWidget(label(QStringLiteral("College :"), this), 0, 2);
+    criteria->addWidget(college.label, 0, 2);
     criteria->addWidget(dbc_College, 0, 3);
-    criteria->addWidget(label(QStringLiteral("Course :"), this), 1, 0);
+    criteria->addWidget(course.label, 1, 0);
     criteria->addWidget(dbc_Course, 1, 1);
-    criteria->addWidget(label(QStringLiteral("Section :"), this), 1, 2);
+    criteria->addWidget(section.label, 1, 2);
     criteria->addWidget(dbc_Section, 1, 3);
     auto *vno = new QHBoxLayout;
     vno->addWidget(txt_VNo);
     vno->addWidget(txt_refNo, 1);
-    criteria->addWidget(label(QStringLiteral("V.No :"), this), 2, 0);
+    criteria->addWidget(vnoBox.label, 2, 0);
     criteria->addLayout(vno, 2, 1);
     auto *dates = new QHBoxLayout;
     dates->addWidget(dtp_From);
     dates->addWidget(dtp_To);
-    criteria->addWidget(label(QStringLiteral("Date From To :"), this), 2, 2);
+    criteria->addWidget(from.label, 2, 2);
     criteria->addLayout(dates, 2, 3);
-    auto *roll = new QHBoxLayout;
-    roll->addWidget(txt_RollNo);
-    roll->addWidget(dbc_Student, 1);
-    criteria->addWidget(label(QStringLiteral("Roll # Name :"), this), 3, 0);
-    criteria->addLayout(roll, 3, 1, 1, 3);
+    auto *rollRow = new QHBoxLayout;
+    rollRow->addWidget(txt_RollNo);
+    rollRow->addWidget(dbc_Student, 1);
+    criteria->addWidget(roll.label, 3, 0);
+    criteria->addLayout(rollRow, 3, 1, 1, 3);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(cmd_Clear);

@@ -1,6 +1,7 @@
 #include "shell/frmtip.h"
 
 #include "platform/settings/settings.h"
+#include "platform/widgets/builders.h"
 #include "shell/formhelpers.h"
 
 #include <QCheckBox>
@@ -31,26 +32,18 @@ frmTip::frmTip(QWidget *parent) : Form(parent)
     QPalette pal = panel->palette();
     pal.setColor(QPalette::Window, Qt::white);
     panel->setPalette(pal);
-    auto *heading = new QLabel(QStringLiteral("Did you know..."), panel);
-    heading->setObjectName(QStringLiteral("lblHeading"));
-    QFont f = heading->font();
-    f.setPointSizeF(f.pointSizeF() * 1.4);
-    f.setBold(true);
-    heading->setFont(f);
-    lblTipText = new QLabel(panel);
-    lblTipText->setObjectName(QStringLiteral("lblTipText"));
+    QLabel *heading = widgets::caption(panel, QStringLiteral("lblHeading"), QStringLiteral("Did you know..."),
+                                       {.scale = 1.4, .colour = QColor()});
+    lblTipText = widgets::label(panel, QStringLiteral("lblTipText"), QString(), Qt::AlignLeft | Qt::AlignTop);
     lblTipText->setWordWrap(true);
-    lblTipText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto *pl = new QVBoxLayout(panel);
     pl->addWidget(heading);
     pl->addWidget(lblTipText, 1);
 
     chkLoadTipsAtStartup = new QCheckBox(QStringLiteral("&Show Tips at Startup"), this);
     chkLoadTipsAtStartup->setObjectName(QStringLiteral("chkLoadTipsAtStartup"));
-    cmdNextTip = new QPushButton(QStringLiteral("&Next Tip"), this);
-    cmdNextTip->setObjectName(QStringLiteral("cmdNextTip"));
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdNextTip = widgets::button(this, QStringLiteral("cmdNextTip"), QStringLiteral("&Next Tip"));
+    cmdOK = widgets::button(this, QStringLiteral("cmdOK"), QStringLiteral("OK"));
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdNextTip);

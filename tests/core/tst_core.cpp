@@ -9,6 +9,7 @@
 #include "core/rights.h"
 #include "core/scrambler.h"
 #include "core/appconfig.h"
+#include "core/postingaccounts.h"
 #include "core/smsqueue.h"
 #include "testmain.h"
 
@@ -220,6 +221,32 @@ private slots:
         const qint32 next = addSession(QStringLiteral("next"), d.addYears(1), d.addYears(2).addDays(-1));
         QCOMPARE(ledger::GetItemStock(qint32(fan), d, next, true), Money());
         QCOMPARE(ledger::GetItemStock(9999, d, gCurrentSessionID, true), Money());
+    }
+
+    void postingAccountSettings_data()
+    {
+        QTest::addColumn<qint64>("account");
+        QTest::addColumn<QString>("refusal");   // a part of the text; empty for none
+        QTest::newRow("unset") << qint64(0) << "\"Sales A/c\" is not set";
+        QTest::newRow("a head") << qint64(110000) << "\"Sales A/c\" (110000) names no ledger account";
+        QTest::newRow("no such account") << qint64(999999) << "\"Sales A/c\" (999999) names no ledger account";
+        QTest::newRow("a ledger account") << qint64(110001) << "";
+    }
+    void postingAccountSettings()
+    {
+        QFETCH(qint64, account);
+        QFETCH(QString, refusal);
+        FreshDatabase fresh;
+        LoadAppConfig();
+        gSaleAccount = account;
+        const auto got = postingAccountRefusal(&gSaleAccount);
+        QCOMPARE(got.has_value(), !refusal.isEmpty());
+        if (got)
+            QVERIFY2(got->contains(refusal), qPrintable(*got));
+        // Defaults count: a new database's cash account is a setting too.
+        QCOMPARE(settingsNaming(110001).contains(QStringLiteral("Cash in Hand A/c")), true);
+        QCOMPARE(settingsNaming(account).contains(QStringLiteral("Sales A/c")), account != 0);
+        resetAppConfig();
     }
 
     void deleteGuard()

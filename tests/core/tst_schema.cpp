@@ -178,6 +178,52 @@ private slots:
         }
     }
 
+    // The version-step runner on a database of version 1 that holds rows:
+    // the steps it lacks run once, in one transaction, and the rows stay.
+    void upgradesInPlace()
+    {
+        testsupport::FreshDatabase fresh(testsupport::FreshDatabase::Empty);
+        const std::vector<schema::VersionStep> real = schema::versionSteps();
+        schema::prepareDatabase(gConnection, {real.front()});
+        QCOMPARE(schema::schemaVersion(gConnection), 1);
+        const qint64 v = gConnection.insertReturning(
+            QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (:d, 'JV-1', 1) RETURNING VoucherID"),
+            {{"d", QDate(2026, 8, 1)}});
+        gConnection.execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (:v, 110001, 5, 'Dr')"),
+                            {{"v", v}});
+        const QStringList atVersion1 = snapshot();
+        const int accounts = gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts")).toInt();
+
+        std::vector<schema::VersionStep> steps = real;
+        steps.push_back([](db::Connection &c) {
+            c.execute(QStringLiteral("ALTER TABLE Voucher ADD COLUMN TestStep INTEGER NOT NULL DEFAULT 0"));
+            throw db::Error(db::Error::Kind::Schema, QStringLiteral("the step failed"));
+        });
+        QVERIFY_THROWS_EXCEPTION(db::Error, schema::prepareDatabase(gConnection, steps));
+        QCOMPARE(snapshot(), atVersion1);   // every step of the run undone, the version too
+        QVERIFY(!gConnection.inTransaction());
+
+        static int stepRuns = 0;
+        steps.back() = [](db::Connection &c) {
+            ++stepRuns;
+            c.execute(QStringLiteral("ALTER TABLE Voucher ADD COLUMN TestStep INTEGER NOT NULL DEFAULT 0"));
+            c.execute(QStringLiteral("UPDATE Voucher SET TestStep = 7"));
+        };
+        schema::prepareDatabase(gConnection, steps);
+        QCOMPARE(stepRuns, 1);
+        QCOMPARE(schema::schemaVersion(gConnection), int(steps.size()));
+        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT TestStep FROM Voucher WHERE VoucherID = :v"), {{"v", v}}).toInt(), 7);
+        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = :v"), {{"v", v}}).toInt(), 1);
+        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts")).toInt(), accounts);
+        schema::prepareDatabase(gConnection, steps);
+        QCOMPARE(stepRuns, 1);
+
+        // This build's own steps now meet a newer database: refused, untouched.
+        const QStringList upgraded = snapshot();
+        QVERIFY_THROWS_EXCEPTION(db::Error, schema::prepareDatabase(gConnection));
+        QCOMPARE(snapshot(), upgraded);
+    }
+
     void lengthsAndRulesHoldOnBothEngines()
     {
         testsupport::FreshDatabase fresh;

@@ -138,42 +138,24 @@ private slots:
         QCOMPARE(ledger::NextVoucherNo(QStringLiteral("JV")), 1);
     }
 
-    void numberTakenByAnotherWorkstation()
+    void numberedHeaders()
     {
         FreshDatabase fresh;
         core::gCurrentSessionID = currentSession();
+        addVoucher(QStringLiteral("CP-4"), sessionStart());
         auto insert = [](const QString &no) {
             return gConnection.insertReturning(
                 QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (:d, :no, :s) RETURNING VoucherID"),
                 {{"d", sessionStart()}, {"no", no}, {"s", core::gCurrentSessionID}});
         };
-        db::Connection other(QStringLiteral("workstation2"));
-        if (gConnection.engine() == db::Engine::PostgreSQL)
-            other.open(fresh.profile());
-        int calls = 0;
         db::Transaction t(gConnection);
-        const auto saved = ledger::insertNumberedVoucher(QStringLiteral("CP"), [&](const QString &no) {
-            if (++calls == 1) {
-                if (other.isOpen()) {
-                    // Another workstation saves the same number first.
-                    other.execute(QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (:d, :no, :s)"),
-                                  {{"d", sessionStart()}, {"no", no}, {"s", core::gCurrentSessionID}});
-                } else {
-                    // SQLite lets one writer at a time; make the collision here.
-                    insert(no);
-                }
-            }
-            return insert(no);
-        });
+        const auto first = ledger::insertNumberedVoucher(QStringLiteral("CP"), insert);
+        const auto second = ledger::insertNumberedVoucher(QStringLiteral("CP"), insert);
         t.commit();
-        QCOMPARE(calls, 2);
-        if (other.isOpen())
-            QCOMPARE(saved.voucherNo, QStringLiteral("CP-2"));
-        else
-            QCOMPARE(saved.voucherNo, QStringLiteral("CP-1"));   // the failed try was undone whole
+        QCOMPARE(first.voucherNo, QStringLiteral("CP-5"));
+        QCOMPARE(second.voucherNo, QStringLiteral("CP-6"));
         QCOMPARE(gConnection.scalar(QStringLiteral("SELECT VoucherNo FROM Voucher WHERE VoucherID = :v"),
-                                    {{"v", saved.voucherId}}).toString(), saved.voucherNo);
-        other.close();
+                                    {{"v", second.voucherId}}).toString(), second.voucherNo);
     }
 
     void voucherLines()

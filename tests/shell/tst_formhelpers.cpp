@@ -1,9 +1,10 @@
-// The form helpers and the window frame's keys: centring, the Enter walk
-// along the tab order (across a date box and a grid), grid headers, the
-// error report, default and cancel buttons.
+// The form helpers and the window frame: centring, the Enter walk along
+// the tab order (across a date box and a grid), grid headers, the error
+// report, default and cancel buttons, and activation among MDI children.
 #include "answerer.h"
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/datebox.h"
+#include "platform/widgets/keyfilters.h"
 #include "platform/widgets/textgrid.h"
 #include "shell/mdi.h"
 #include "shell/form.h"
@@ -15,9 +16,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -64,6 +67,83 @@ struct EntryWindow : Form {
             l->addWidget(w);
         hidden->hide();
         connect(ok, &QPushButton::clicked, this, [this] { ++okClicks; });
+    }
+};
+
+// An MDI child that logs its load and every activation.
+struct LoggingWindow : Form {
+    QString name;
+    QStringList *log;
+    int loads = 0;
+    LoggingWindow(const QString &n, QStringList *l) : name(n), log(l)
+    {
+        setObjectName(n);
+        resize(240, 120);
+    }
+    void formLoad() override { ++loads; }
+    void formActivate() override { *log << name; }
+};
+
+// A main window with an MDI area of its own, driven by a script of steps:
+// "A" brings window A to the front (opening it the first time; "P" is a
+// plain window without the frame), "-A" closes it, ">" moves to the next
+// child as Ctrl+Tab does, "~" has the area let go of its front child and
+// take it back (what it does when another program takes the focus and gives
+// it back), "_" minimises the main window and restores it.
+struct Desktop {
+    QMainWindow main;
+    QMdiArea *area = new QMdiArea(&main);
+    QStringList log;
+    QMap<QString, QPointer<QWidget>> open;
+    QList<QPointer<LoggingWindow>> made;
+
+    Desktop()
+    {
+        main.setCentralWidget(area);
+        main.resize(900, 600);
+        main.show();
+        setMdiArea(area);
+    }
+    ~Desktop() { setMdiArea(nullptr); }
+
+    bool run(const QString &steps)
+    {
+        if (!QTest::qWaitForWindowActive(&main))
+            return false;
+        for (const QString &step : steps.split(u' ', Qt::SkipEmptyParts)) {
+            if (step == QLatin1String(">")) {
+                area->activateNextSubWindow();
+            } else if (step == QLatin1String("~")) {
+                QMdiSubWindow *front = area->activeSubWindow();
+                area->setActiveSubWindow(nullptr);
+                QCoreApplication::processEvents();
+                area->setActiveSubWindow(front);
+            } else if (step == QLatin1String("_")) {
+                main.showMinimized();
+                QTest::qWait(0);
+                main.showNormal();
+                main.activateWindow();
+                if (!QTest::qWaitForWindowActive(&main))
+                    return false;
+            } else if (step.startsWith(u'-')) {
+                // As the close box does.
+                open.value(step.mid(1))->parentWidget()->close();
+            } else if (QWidget *w = open.value(step)) {
+                area->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(w->parentWidget()));
+            } else if (step == QLatin1String("P")) {
+                auto *plain = new QWidget;
+                plain->resize(240, 120);
+                open.insert(step, plain);
+                showChild(plain);
+            } else {
+                auto *w = new LoggingWindow(step, &log);
+                made << w;
+                open.insert(step, w);
+                showChild(w);
+            }
+            QTest::qWait(0);
+        }
+        return true;
     }
 };
 } // namespace
@@ -191,6 +271,75 @@ private slots:
         w.ok->setEnabled(false);   // a disabled default button leaves Enter to the walk
         QTest::keyClick(w.a, Qt::Key_Return);
         QTRY_COMPARE(controlOf(QApplication::focusWidget(), &w), static_cast<QWidget *>(w.date));
+    }
+
+    void keysOfControlsAddedLater()
+    {
+        EntryWindow w;
+        w.setDefaultButton(w.ok);
+        auto *cancel = new QPushButton(QStringLiteral("Cancel"), &w);
+        int cancels = 0;
+        connect(cancel, &QPushButton::clicked, &w, [&] { ++cancels; });
+        w.setCancelButton(cancel);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        // A panel with a box, made after the window is on screen; the box
+        // gets a key filter of its own that eats every key but digits.
+        auto *panel = new QWidget;
+        auto *late = new QLineEdit(panel);
+        (new QVBoxLayout(panel))->addWidget(late);
+        w.layout()->addWidget(panel);
+        panel->show();
+        widgets::installKeyFilter(late, widgets::KeyFilter::Digits);
+        late->setFocus();
+        QTRY_VERIFY(late->hasFocus());
+        QTest::keyClick(late, Qt::Key_Escape);
+        QTRY_COMPARE(cancels, 1);
+        QTest::keyClick(late, Qt::Key_Return);
+        QTRY_COMPARE(w.okClicks, 1);
+        QTest::keyClicks(late, QStringLiteral("1a2"));
+        QCOMPARE(late->text(), QStringLiteral("12"));   // its own filter still works
+        // A box moved to another window is no longer this window's.
+        QWidget elsewhere;
+        (new QVBoxLayout(&elsewhere))->addWidget(panel);
+        elsewhere.show();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        late->setFocus();
+        QTest::keyClick(late, Qt::Key_Escape);
+        QTest::keyClick(late, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(cancels, 1);
+        QCOMPARE(w.okClicks, 1);
+    }
+
+    void activationAmongChildren_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("activations");
+        QTest::newRow("one window") << "A" << "A";
+        QTest::newRow("the front one again") << "A A" << "A";
+        QTest::newRow("opened while another is in front") << "A B" << "A B";
+        QTest::newRow("two, back and forth") << "A B A B A" << "A B A B A";
+        QTest::newRow("three opened") << "A B C" << "A B C";
+        QTest::newRow("three, switched about") << "A B C A C B B A" << "A B C A C B A";
+        QTest::newRow("next child, round the three") << "A B C > > >" << "A B C A B C";
+        QTest::newRow("a plain window between") << "A P A B P B" << "A A B B";
+        QTest::newRow("opened after a plain window") << "P A" << "A";
+        QTest::newRow("focus leaves the program and returns") << "A B ~ ~ A ~" << "A B A";
+        QTest::newRow("main window minimised and restored") << "A B _ A _" << "A B A";
+        QTest::newRow("closing the front one brings the last") << "A B -B" << "A B A";
+        QTest::newRow("three, closing the front one") << "A B C A -A" << "A B C A B";
+    }
+    void activationAmongChildren()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QString, activations);
+        Desktop d;
+        QVERIFY(d.run(steps));
+        QCOMPARE(d.log.join(u' '), activations);
+        for (const auto &w : d.made)
+            if (w)
+                QCOMPARE(w->loads, 1);
     }
 
     void centring()

@@ -177,6 +177,55 @@ private slots:
         QTRY_VERIFY(!openedWindow(QStringLiteral("frm_RegistryConfigration")));
     }
 
+    // Opened while another child is in front, the window still shows the
+    // setting, and Update Data keeps it.
+    void toolbarSettingAfterAnotherWindow_data()
+    {
+        QTest::addColumn<QStringList>("before");   // menu keys opened first
+        QTest::newRow("About") << QStringList{QStringLiteral("mnuUtil_frmAbout")};
+        QTest::newRow("another window, then About")
+            << QStringList{QStringLiteral("frm_RegionInfo"), QStringLiteral("mnuUtil_frmAbout")};
+    }
+    void toolbarSettingAfterAnotherWindow()
+    {
+        QFETCH(QStringList, before);
+        Program p(false);
+        settings::saveSetting(QStringLiteral("Options"), QStringLiteral("ShowMyToolBar"), QStringLiteral("1"));
+        p.login(QStringLiteral("ADMINISTRATOR"), QStringLiteral("pw"));
+        QVERIFY(p.main()->Toolbar1()->isVisible());
+        for (const QString &key : before) {
+            if (key.startsWith(QLatin1String("mnu")))
+                DispatchMenuKey(key);
+            else
+                openWindow(key);
+        }
+        DispatchMenuKey(QStringLiteral("mnuShowToolBar"));
+        auto *w = qobject_cast<frm_RegistryConfigration *>(openedWindow(QStringLiteral("frm_RegistryConfigration")));
+        QVERIFY(w);
+        QVERIFY(w->Chk_ShowMainToolBar->isChecked());
+        QCOMPARE(w->StatusBar1->panelText(1), QStringLiteral("Registry Configurations Settigns..."));
+
+        // Away to About and back: the window reads the setting again.
+        w->StatusBar1->setPanelText(1, QString());
+        gShowMyToolBar = 0;
+        DispatchMenuKey(QStringLiteral("mnuUtil_frmAbout"));
+        QCOMPARE(w->StatusBar1->panelText(1), QString());
+        DispatchMenuKey(QStringLiteral("mnuShowToolBar"));
+        QCOMPARE(w->StatusBar1->panelText(1), QStringLiteral("Registry Configurations Settigns..."));
+        QVERIFY(!w->Chk_ShowMainToolBar->isChecked());
+        gShowMyToolBar = 1;
+        openWindow(QStringLiteral("frm_About"));
+        openWindow(QStringLiteral("frm_RegistryConfigration"));
+        QVERIFY(w->Chk_ShowMainToolBar->isChecked());
+
+        testsupport::ScriptedAnswerer answers;
+        answers.expect(QStringLiteral("Tavo"), QStringLiteral("Registry Configurations Saved Successfully"));
+        w->cmd_Transfer->click();
+        QVERIFY(answers.clean());
+        QCOMPARE(registryToolbar(), QStringLiteral("1"));
+        QVERIFY(p.main()->Toolbar1()->isVisible());
+    }
+
     void rightsObjects()
     {
         testsupport::FreshDatabase fresh;

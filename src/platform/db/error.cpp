@@ -16,9 +16,19 @@ bool Error::isUniqueViolation() const
 
 bool Error::isRetryable() const
 {
-    return m_code == QLatin1String("40001") || m_code == QLatin1String("40P01")
-        || m_code == QLatin1String("5") || m_code == QLatin1String("6")
-        || m_message.contains(QLatin1String("database is locked"), Qt::CaseInsensitive);
+    // PostgreSQL gives the five-character SQLSTATE: serialization failure,
+    // deadlock. SQLite gives its result code, with the extended ones when
+    // the driver asks for them: any kind of SQLITE_BUSY (5) is another
+    // connection holding the database. SQLITE_LOCKED (6) is not: without
+    // a shared cache it is a clash within this very connection, which a
+    // rerun meets again.
+    if (m_code.size() == 5)
+        return m_code == QLatin1String("40001") || m_code == QLatin1String("40P01");
+    bool numeric = false;
+    const int sqliteCode = m_code.toInt(&numeric);
+    if (numeric)
+        return (sqliteCode & 0xff) == 5;
+    return m_message.contains(QLatin1String("database is locked"), Qt::CaseInsensitive);
 }
 
 } // namespace db

@@ -1,6 +1,7 @@
 #include "platform/login/dialogs.h"
 
 #include "platform/login/profile.h"
+#include "platform/widgets/builders.h"
 #include "platform/widgets/keyfilters.h"
 #include "platform/widgets/messagebox.h"
 
@@ -23,25 +24,34 @@ const QString kLoginTitle = QStringLiteral("Login");
 
 QLineEdit *box(QWidget *parent, const char *name, bool secret = false)
 {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
+    auto *e = widgets::box(parent, QLatin1String(name));
     if (secret)
         e->setEchoMode(QLineEdit::Password);
     e->setMinimumWidth(220);
     return e;
 }
 
+// A box with its label as a row of the form.
+QLineEdit *boxRow(QFormLayout *form, QWidget *parent, const char *name, const QString &labelText, bool secret = false)
+{
+    const auto row = widgets::labelledBox(parent, QLatin1String(name), labelText);
+    if (secret)
+        row.box->setEchoMode(QLineEdit::Password);
+    row.box->setMinimumWidth(220);
+    form->addRow(row.label, row.box);
+    return row.box;
+}
+
 QPushButton *button(QDialogButtonBox *bb, const char *name, const QString &text, QDialogButtonBox::ButtonRole role)
 {
-    QPushButton *b = bb->addButton(text, role);
-    b->setObjectName(QLatin1String(name));
+    QPushButton *b = widgets::button(bb, QLatin1String(name), text);
+    bb->addButton(b, role);
     return b;
 }
 
 QLabel *errorLabel(QWidget *parent)
 {
-    auto *l = new QLabel(parent);
-    l->setObjectName(QStringLiteral("lbl_Error"));
+    QLabel *l = widgets::label(parent, QStringLiteral("lbl_Error"), QString());
     l->setWordWrap(true);
     l->setStyleSheet(QStringLiteral("color: #a00000;"));
     l->hide();
@@ -87,11 +97,12 @@ ConnectionDialog::ConnectionDialog(const db::ConnectionProfile &p, const QString
     layout->addWidget(m_sqlite);
 
     auto *fileRow = new QHBoxLayout;
-    m_file = box(this, "txt_File");
-    m_browse = new QPushButton(QStringLiteral("&Browse..."), this);
-    m_browse->setObjectName(QStringLiteral("cmd_Browse"));
+    const auto file = widgets::labelledBox(this, QStringLiteral("txt_File"), QStringLiteral("File :"));
+    m_file = file.box;
+    m_file->setMinimumWidth(220);
+    m_browse = widgets::button(this, QStringLiteral("cmd_Browse"), QStringLiteral("&Browse..."));
     fileRow->addSpacing(24);
-    fileRow->addWidget(new QLabel(QStringLiteral("File :"), this));
+    fileRow->addWidget(file.label);
     fileRow->addWidget(m_file, 1);
     fileRow->addWidget(m_browse);
     layout->addLayout(fileRow);
@@ -99,16 +110,12 @@ ConnectionDialog::ConnectionDialog(const db::ConnectionProfile &p, const QString
 
     auto *form = new QFormLayout;
     form->setContentsMargins(24, 0, 0, 0);
-    m_host = box(this, "txt_Host");
-    m_port = box(this, "txt_Port");
+    m_host = boxRow(form, this, "txt_Host", QStringLiteral("Host :"));
+    m_port = boxRow(form, this, "txt_Port", QStringLiteral("Port :"));
     widgets::installKeyFilter(m_port, widgets::KeyFilter::Digits);
     m_port->setMaxLength(5);
-    m_database = box(this, "txt_Database");
-    m_user = box(this, "txt_User");
-    form->addRow(QStringLiteral("Host :"), m_host);
-    form->addRow(QStringLiteral("Port :"), m_port);
-    form->addRow(QStringLiteral("Database :"), m_database);
-    form->addRow(QStringLiteral("User :"), m_user);
+    m_database = boxRow(form, this, "txt_Database", QStringLiteral("Database :"));
+    m_user = boxRow(form, this, "txt_User", QStringLiteral("User :"));
     layout->addLayout(form);
     auto *note = new QLabel(QStringLiteral("The server's password is asked for when it is needed, or read from "
                                            "PostgreSQL's own password file; Tavo never stores it."),
@@ -213,32 +220,21 @@ LoginDialog::LoginDialog(LoginManager &manager) : m_manager(manager)
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(10);
-    auto *heading = new QLabel(QStringLiteral("Kessan M"), this);
-    heading->setObjectName(QStringLiteral("lbl_Heading"));
-    QFont hf = heading->font();
-    hf.setPointSizeF(hf.pointSizeF() * 1.8);
-    hf.setBold(true);
-    heading->setFont(hf);
-    heading->setStyleSheet(QStringLiteral("color: #1f3f6f;"));
-    layout->addWidget(heading);
-    m_server = new QLabel(this);
-    m_server->setObjectName(QStringLiteral("lbl_Server"));
+    layout->addWidget(widgets::caption(this, QStringLiteral("lbl_Heading"), QStringLiteral("Kessan M"), {.scale = 1.8}));
+    m_server = widgets::label(this, QStringLiteral("lbl_Server"), QString());
     m_server->setWordWrap(true);
     m_server->setStyleSheet(QStringLiteral("color: #505050;"));
     layout->addWidget(m_server);
-    m_hint = new QLabel(this);
-    m_hint->setObjectName(QStringLiteral("lbl_Hint"));
+    m_hint = widgets::label(this, QStringLiteral("lbl_Hint"), QString());
     m_hint->setWordWrap(true);
     m_hint->setStyleSheet(QStringLiteral("background: #fff6d5; border: 1px solid #e0c870; padding: 6px;"));
     layout->addWidget(m_hint);
 
     auto *form = new QFormLayout;
-    m_name = box(this, "txt_LoginName");
+    m_name = boxRow(form, this, "txt_LoginName", QStringLiteral("&Login Name :"));
     m_name->setMaxLength(50);
-    m_password = box(this, "txt_Password", true);
+    m_password = boxRow(form, this, "txt_Password", QStringLiteral("&Password :"), true);
     m_password->setMaxLength(150);
-    form->addRow(QStringLiteral("&Login Name :"), m_name);
-    form->addRow(QStringLiteral("&Password :"), m_password);
     layout->addLayout(form);
 
     auto *bb = new QDialogButtonBox(this);
@@ -355,12 +351,10 @@ SetPasswordDialog::SetPasswordDialog(const QString &loginName, const QString &pr
     text->setWordWrap(true);
     layout->addWidget(text);
     auto *form = new QFormLayout;
-    m_new = box(this, "txt_NewPassword", true);
-    m_confirm = box(this, "txt_ConfirmPassword", true);
+    m_new = boxRow(form, this, "txt_NewPassword", QStringLiteral("&New Password :"), true);
+    m_confirm = boxRow(form, this, "txt_ConfirmPassword", QStringLiteral("&Confirm :"), true);
     m_new->setMaxLength(150);
     m_confirm->setMaxLength(150);
-    form->addRow(QStringLiteral("&New Password :"), m_new);
-    form->addRow(QStringLiteral("&Confirm :"), m_confirm);
     layout->addLayout(form);
     auto *bb = new QDialogButtonBox(this);
     button(bb, "cmd_OK", QStringLiteral("&Save"), QDialogButtonBox::AcceptRole)->setDefault(true);
@@ -402,14 +396,11 @@ ChangePasswordDialog::ChangePasswordDialog(LoginManager &manager, QWidget *paren
     setWindowTitle(QStringLiteral("Change Password"));
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
-    m_old = box(this, "txt_OldPassword", true);
-    m_new = box(this, "txt_NewPassword", true);
-    m_confirm = box(this, "txt_ConfirmPassword", true);
+    m_old = boxRow(form, this, "txt_OldPassword", QStringLiteral("&Current Password :"), true);
+    m_new = boxRow(form, this, "txt_NewPassword", QStringLiteral("&New Password :"), true);
+    m_confirm = boxRow(form, this, "txt_ConfirmPassword", QStringLiteral("C&onfirm :"), true);
     for (QLineEdit *e : {m_old, m_new, m_confirm})
         e->setMaxLength(150);
-    form->addRow(QStringLiteral("&Current Password :"), m_old);
-    form->addRow(QStringLiteral("&New Password :"), m_new);
-    form->addRow(QStringLiteral("C&onfirm :"), m_confirm);
     layout->addLayout(form);
     auto *bb = new QDialogButtonBox(this);
     button(bb, "cmd_OK", QStringLiteral("&Change"), QDialogButtonBox::AcceptRole)->setDefault(true);
@@ -481,8 +472,8 @@ UsersDialog::UsersDialog(LoginManager &manager, QWidget *parent) : QDialog(paren
     bool admin = false;
     guarded([&] { admin = m_manager.isAdministrator(m_manager.currentLoginId()); });
     if (!admin) {
-        auto *note = new QLabel(QStringLiteral("Only an administrator may set the passwords of other logins."), this);
-        note->setObjectName(QStringLiteral("lbl_Note"));
+        QLabel *note = widgets::label(this, QStringLiteral("lbl_Note"),
+                                      QStringLiteral("Only an administrator may set the passwords of other logins."));
         layout->addWidget(note);
     }
     auto *bb = new QDialogButtonBox(this);

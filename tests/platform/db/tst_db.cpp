@@ -2,16 +2,28 @@
 // sum, the recordset, transactions and how failures are reported.
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
+#include "platform/db/savepath.h"
 #include "testmain.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
+#include <future>
+#include <thread>
 
 using money::Money;
 using db::gConnection;
 
 class TestDb : public QObject {
     Q_OBJECT
+
+    QStringList names()
+    {
+        QStringList out;
+        for (const auto &row : gConnection.query(QStringLiteral("SELECT name FROM t ORDER BY id")).rows())
+            out << row.at(0).toString();
+        return out;
+    }
 
     void makeTable()
     {
@@ -261,6 +273,211 @@ private slots:
         QCOMPARE(other.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 0);
         t.commit();
         QCOMPARE(other.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 1);
+        other.close();
+    }
+
+    void saveRetries_data()
+    {
+        QTest::addColumn<QString>("code");   // the error the work throws: a native code, or "" for a non-database one
+        QTest::addColumn<int>("failures");   // runs that fail with it
+        QTest::addColumn<bool>("nested");    // the save path called inside an open transaction
+        QTest::addColumn<int>("runs");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("serialization failure, twice") << "40001" << 2 << false << 3 << true;
+        QTest::newRow("deadlock") << "40P01" << 1 << false << 2 << true;
+        QTest::newRow("busy") << "5" << 1 << false << 2 << true;
+        QTest::newRow("busy, extended code") << "517" << 1 << false << 2 << true;
+        QTest::newRow("locked within the connection: at once") << "6" << 1 << false << 1 << false;
+        QTest::newRow("an SQLSTATE is not a result code") << "22021" << 1 << false << 1 << false;
+        QTest::newRow("every run fails: reported") << "40001" << 99 << false << db::kSaveAttempts << false;
+        QTest::newRow("unique violation: at once") << "23505" << 1 << false << 1 << false;
+        QTest::newRow("not a database error: at once") << "" << 1 << false << 1 << false;
+        QTest::newRow("inside a transaction: the outer one owns the retry") << "40001" << 1 << true << 1 << false;
+    }
+    void saveRetries()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, failures);
+        QFETCH(bool, nested);
+        QFETCH(int, runs);
+        QFETCH(bool, saved);
+        testsupport::FreshDatabase fresh(testsupport::FreshDatabase::Empty);
+        makeTable();
+        int ran = 0;
+        auto work = [&] {
+            ++ran;
+            gConnection.execute(QStringLiteral("INSERT INTO t (name) VALUES (:n)"), {{"n", QStringLiteral("run %1").arg(ran)}});
+            if (ran > failures)
+                return;
+            if (code.isEmpty())
+                throw std::runtime_error("not a database error");
+            throw db::Error(db::Error::Kind::Statement, QStringLiteral("failed"), QString(), code);
+        };
+        bool threw = false;
+        try {
+            if (nested) {
+                db::Transaction outer(gConnection);
+                db::runInTransaction(gConnection, work);
+                outer.commit();
+            } else {
+                db::runInTransaction(gConnection, work);
+            }
+        } catch (const std::exception &) {
+            threw = true;
+        }
+        QCOMPARE(ran, runs);
+        QCOMPARE(threw, !saved);
+        QVERIFY(!gConnection.inTransaction());
+        // Only the run that committed left its row.
+        QCOMPARE(names(), saved ? QStringList{QStringLiteral("run %1").arg(runs)} : QStringList());
+    }
+
+    // A second connection holds SQLite's write lock: after the busy timeout
+    // the error is one to retry, and the save path gets through once the
+    // lock is let go.
+    void busyDatabaseRetried()
+    {
+        if (testsupport::testEngine() != db::Engine::SQLite)
+            QSKIP("SQLite's write lock");
+        testsupport::FreshDatabase fresh(testsupport::FreshDatabase::Empty);
+        makeTable();
+        gConnection.execute(QStringLiteral("PRAGMA busy_timeout = 100"));
+        {
+            db::Connection holder(QStringLiteral("holder"));
+            holder.open(fresh.profile());
+            db::Transaction held(holder);
+            holder.execute(QStringLiteral("INSERT INTO t (name) VALUES ('held')"));
+            try {
+                db::Transaction t(gConnection);
+                QFAIL("the write lock is held elsewhere");
+            } catch (const db::Error &e) {
+                QVERIFY2(e.isRetryable(), qPrintable(e.nativeCode() + u' ' + e.message()));
+            }
+            // Held through every attempt: reported as it is, nothing run.
+            int ran = 0;
+            try {
+                db::runInTransaction(gConnection, [&] { ++ran; });
+                QFAIL("the write lock is held elsewhere");
+            } catch (const db::Error &e) {
+                QVERIFY(e.isRetryable());
+            }
+            QCOMPARE(ran, 0);
+            QVERIFY(!gConnection.inTransaction());
+        }
+        // Let go after three busy timeouts: a single wait would have failed.
+        std::promise<QString> locked;
+        std::thread holder([&] {
+            db::Connection c(QStringLiteral("holder2"));
+            try {
+                c.open(fresh.profile());
+                db::Transaction held(c);
+                c.execute(QStringLiteral("INSERT INTO t (name) VALUES ('first')"));
+                locked.set_value(QString());
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                held.commit();
+            } catch (const db::Error &e) {
+                locked.set_value(e.message());
+            }
+            c.close();
+        });
+        const QString holderError = locked.get_future().get();
+        int ran = 0;
+        db::runInTransaction(gConnection, [&] {
+            ++ran;
+            gConnection.execute(QStringLiteral("INSERT INTO t (name) VALUES ('second')"));
+        });
+        holder.join();
+        QVERIFY2(holderError.isEmpty(), qPrintable(holderError));
+        QCOMPARE(ran, 1);
+        QCOMPARE(names(), QStringList({QStringLiteral("first"), QStringLiteral("second")}));
+    }
+
+    // Two workstations lock two rows in opposite orders; the server picks
+    // ours to undo, and the save path runs it again.
+    void deadlockRetried()
+    {
+        if (testsupport::testEngine() != db::Engine::PostgreSQL)
+            QSKIP("PostgreSQL's deadlock detection");
+        testsupport::FreshDatabase fresh(testsupport::FreshDatabase::Empty);
+        makeTable();
+        gConnection.execute(QStringLiteral("INSERT INTO t (name, amount) VALUES ('a', 0), ('b', 0)"));
+        const qint64 ourPid = gConnection.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+        std::promise<void> bHeld;
+        std::shared_future<void> bHeldFuture = bHeld.get_future().share();
+        QString otherError;
+        std::thread other([&] {
+            db::Connection c(QStringLiteral("other"));
+            try {
+                c.open(fresh.profile());
+                db::Transaction t(c);
+                c.execute(QStringLiteral("UPDATE t SET amount = 2 WHERE name = 'b'"));
+                bHeld.set_value();
+                // Our save waits first, so it is the one the server undoes.
+                while (c.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE pid = :p AND NOT granted"),
+                                {{"p", ourPid}}).toInt() == 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                c.execute(QStringLiteral("UPDATE t SET amount = 2 WHERE name = 'a'"));
+                t.commit();
+            } catch (const db::Error &e) {
+                otherError = e.message();
+                try { bHeld.set_value(); } catch (const std::future_error &) {}
+            }
+            c.close();
+        });
+        int ran = 0;
+        QString firstCode;
+        try {
+            db::runInTransaction(gConnection, [&] {
+                ++ran;
+                gConnection.execute(QStringLiteral("UPDATE t SET amount = 1 WHERE name = 'a'"));
+                if (ran == 1)
+                    bHeldFuture.wait();
+                gConnection.execute(QStringLiteral("UPDATE t SET amount = 1 WHERE name = 'b'"));
+            });
+        } catch (const db::Error &e) {
+            firstCode = e.nativeCode() + u' ' + e.message();
+        }
+        other.join();
+        QVERIFY2(otherError.isEmpty(), qPrintable(otherError));
+        QVERIFY2(firstCode.isEmpty(), qPrintable(firstCode));
+        QCOMPARE(ran, 2);
+        // Ours ran last, whole.
+        QCOMPARE(Money::fromVariant(gConnection.scalar(QStringLiteral("SELECT SUM(amount) FROM t"))), Money(2));
+    }
+
+    // Repeatable read: another workstation changes a row this save read; the
+    // update fails to serialize, and the rerun reads the new value.
+    void serializationFailureRetried()
+    {
+        if (testsupport::testEngine() != db::Engine::PostgreSQL)
+            QSKIP("PostgreSQL's serialization failure");
+        testsupport::FreshDatabase fresh(testsupport::FreshDatabase::Empty);
+        makeTable();
+        gConnection.execute(QStringLiteral("INSERT INTO t (name, amount) VALUES ('a', 0)"));
+        db::Connection other(QStringLiteral("other"));
+        other.open(fresh.profile());
+        int ran = 0;
+        auto work = [&] {
+            ++ran;
+            gConnection.execute(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
+            const Money seen = Money::fromVariant(gConnection.scalar(QStringLiteral("SELECT amount FROM t WHERE name = 'a'")));
+            if (ran == 1)
+                other.execute(QStringLiteral("UPDATE t SET amount = amount + 10 WHERE name = 'a'"));
+            gConnection.execute(QStringLiteral("UPDATE t SET amount = :m WHERE name = 'a'"), {{"m", (seen + Money(1)).toVariant()}});
+        };
+        // What the driver reports, seen once without the save path.
+        try {
+            db::Transaction t(gConnection);
+            work();
+            QFAIL("the update must fail to serialize");
+        } catch (const db::Error &e) {
+            QCOMPARE(e.nativeCode(), QStringLiteral("40001"));
+            QVERIFY(e.isRetryable());
+        }
+        ran = 0;
+        db::runInTransaction(gConnection, work);
+        QCOMPARE(ran, 2);
+        QCOMPARE(Money::fromVariant(gConnection.scalar(QStringLiteral("SELECT amount FROM t WHERE name = 'a'"))), Money(21));
         other.close();
     }
 

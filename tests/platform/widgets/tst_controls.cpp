@@ -1,6 +1,7 @@
 // The controls every window is built from: text grid, data combo, the date
-// box that can be empty, status panels, the number key filters and the
-// Urdu box.
+// box that can be empty, status panels, the number key filters, the Urdu
+// box, and the builders of headings, labelled boxes and buttons.
+#include "platform/widgets/builders.h"
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/datebox.h"
 #include "platform/widgets/keyfilters.h"
@@ -12,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
@@ -374,6 +376,40 @@ private slots:
                 if (qGray(shot.pixel(x, y)) < qGray(base) - 80)
                     (x < shot.width() / 2 ? left : right)++;
         QVERIFY2(right > 50 && left == 0, qPrintable(QStringLiteral("left %1 right %2").arg(left).arg(right)));
+    }
+
+    // ------------------------------------------------------------ builders
+    void builtControlsStandWhereTheDesignSays()
+    {
+        QWidget w;
+        w.resize(600, 300);
+        QLabel *heading = caption(&w, QStringLiteral("lbl_Caption"), QStringLiteral("Area's Information"),
+                                  {.scale = 2, .colour = QColor(0x42, 0x1d, 0x0d)}, {360, 285, 4500, 450});
+        const auto area = labelledBox<DataCombo>(&w, QStringLiteral("dbc_Area"), QStringLiteral("&Area Name :"),
+                                                 {1500, 1200, 5145, 480}, {150, 1240, 1305, 300});
+        const auto code = labelledBox(&w, QStringLiteral("txt_Code"), QStringLiteral("Co&de :"));
+        QPushButton *close = button(&w, QStringLiteral("cmd_Close"), QStringLiteral("&Close"), {6000, 3600, 1155, 435});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+
+        // Twips at fifteen to the pixel, rounded to the nearest.
+        QCOMPARE(heading->geometry(), QRect(24, 19, 300, 30));
+        QCOMPARE(area.box->geometry(), QRect(100, 80, 343, 32));
+        QCOMPARE(area.label->geometry(), QRect(10, 83, 87, 20));
+        QCOMPARE(close->geometry(), QRect(400, 240, 77, 29));
+        QCOMPARE(w.findChild<DataCombo *>(QStringLiteral("dbc_Area")), area.box);
+        QCOMPARE(close->text(), QStringLiteral("&Close"));
+        // The heading: bold, larger than the window's text, in its colour.
+        QVERIFY(heading->font().bold());
+        QCOMPARE(heading->font().pointSizeF(), w.font().pointSizeF() * 2);
+        QCOMPARE(heading->palette().color(QPalette::WindowText), QColor(0x42, 0x1d, 0x0d));
+        QCOMPARE(area.label->font(), w.font());
+        // A label's access key gives its box the focus.
+        code.box->setFocus();
+        QTest::keyClick(&w, Qt::Key_A, Qt::AltModifier);
+        QTRY_VERIFY(area.box->hasFocus());
+        QTest::keyClick(&w, Qt::Key_D, Qt::AltModifier);
+        QTRY_VERIFY(code.box->hasFocus());
     }
 };
 

@@ -1,0 +1,206 @@
+#include "ledger/posting.h"
+
+#include "ledger/accounts.h"
+#include "core/appconfig.h"
+#include "core/schema.h"
+
+namespace ledger {
+
+using money::Money;
+
+namespace {
+
+db::Connection &conn() { return db::gConnection; }
+
+void requireTransaction(const char *what)
+{
+    if (!conn().inTransaction())
+        throw db::Error(db::Error::Kind::Usage,
+                        QStringLiteral("%1 runs inside the save's transaction.").arg(QLatin1String(what)));
+}
+
+// Refuses, before anything is written, what must never reach the books.
+void checkBalance(const std::vector<PostingLine> &lines)
+{
+    Money debits, credits;
+    for (const PostingLine &l : lines) {
+        if (l.amount.isNegative())
+            throw db::Error(db::Error::Kind::Usage,
+                            QStringLiteral("A posting line has a negative amount (%1 on account %2); its side says "
+                                           "debit or credit. Nothing was saved.")
+                                .arg(groupedAmount(l.amount))
+                                .arg(l.account));
+        (l.side == Side::Dr ? debits : credits) += l.amount;
+    }
+    if (debits != credits)
+        throw UnbalancedDocument(debits, credits);
+}
+
+// The one writer of VoucherDetails rows.
+void writeLine(qint64 voucherId, const PostingLine &l)
+{
+    auto positive = [](Money m) { return (m > Money() ? m : Money()).toVariant(); };
+    auto key = [](qint64 k) { return k > 0 ? QVariant(k) : QVariant(QMetaType::fromType<qint64>()); };
+    conn().execute(
+        QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks, ItemID, Qty, Rate, "
+                       "ComPercentD, ComAmountD, TotalAmountD, LotNo, PartyID) VALUES (:v, :a, :amount, :side, :remarks, "
+                       ":item, :qty, :rate, :comp, :coma, :plain, :lot, :party)"),
+        {{"v", voucherId}, {"a", l.account}, {"amount", l.amount.toVariant()},
+         {"side", l.side == Side::Cr ? QStringLiteral("Cr") : QStringLiteral("Dr")}, {"remarks", l.remarks},
+         {"item", key(l.itemId)}, {"qty", positive(l.qty)}, {"rate", positive(l.rate)},
+         {"comp", positive(l.comPercent)}, {"coma", positive(l.comAmount)}, {"plain", positive(l.totalAmount)},
+         {"lot", l.lotNo.trimmed().isEmpty() ? QVariant() : QVariant(l.lotNo)},
+         {"party", l.partyId <= 0 && l.partyZeroWhenNone ? QVariant(qint64(0)) : key(l.partyId)}});
+}
+
+// Voucher columns a caller may set, in the schema's own spelling: what is
+// pasted into the statement is never the caller's text.
+QString headerColumn(const QString &name)
+{
+    const QString known = core::schema::knownColumnName(QStringLiteral("Voucher"), name);
+    static const QStringList kept = {QStringLiteral("VOUCHERID"), QStringLiteral("VOUCHERNO"),
+                                     QStringLiteral("SESSIONID"), QStringLiteral("VOUCHERPREFIX"),
+                                     QStringLiteral("VOUCHERSERIAL")};
+    if (known.isEmpty() || kept.contains(known.toUpper()))
+        throw db::Error(db::Error::Kind::Usage,
+                        QStringLiteral("\"%1\" is not a column a document sets on Voucher.").arg(name));
+    return known;
+}
+
+// Columns and placeholders for the given values; placeholders are numbered,
+// so no caller's name reaches the statement.
+void bindColumns(const db::Params &columns, QStringList *names, QStringList *placeholders, db::Params *params)
+{
+    int i = 0;
+    for (auto it = columns.constBegin(); it != columns.constEnd(); ++it, ++i) {
+        const QString column = headerColumn(it.key());
+        if (names->contains(column))
+            throw db::Error(db::Error::Kind::Usage, QStringLiteral("The column %1 is given twice.").arg(column));
+        *names << column;
+        *placeholders << QStringLiteral(":c%1").arg(i);
+        params->insert(QStringLiteral("c%1").arg(i), it.value());
+    }
+}
+
+PostedDocument insertDocument(const db::Params &columns, const std::vector<PostingLine> &lines,
+                              const QString &voucherNo, qint32 session,
+                              const std::function<void(PostedDocument)> &afterHeader)
+{
+    QStringList names{QStringLiteral("VoucherNo"), QStringLiteral("SessionID")};
+    QStringList placeholders{QStringLiteral(":no"), QStringLiteral(":session")};
+    db::Params params{{"no", voucherNo}, {"session", session}};
+    bindColumns(columns, &names, &placeholders, &params);
+    PostedDocument doc;
+    doc.voucherNo = voucherNo;
+    doc.voucherId = conn().insertReturning(QStringLiteral("INSERT INTO Voucher (%1) VALUES (%2) RETURNING VoucherID")
+                                               .arg(names.join(QLatin1String(", ")), placeholders.join(QLatin1String(", "))),
+                                           params);
+    if (afterHeader)
+        afterHeader(doc);
+    for (const PostingLine &l : lines)
+        writeLine(doc.voucherId, l);
+    return doc;
+}
+
+qint32 sessionOf(const DocumentHeader &h) { return h.sessionId != 0 ? h.sessionId : core::gCurrentSessionID; }
+
+} // namespace
+
+UnbalancedDocument::UnbalancedDocument(Money debits, Money credits)
+    : db::Error(db::Error::Kind::Usage,
+                QStringLiteral("The document does not balance: debits %1, credits %2. Nothing was saved.")
+                    .arg(groupedAmount(debits), groupedAmount(credits))),
+      m_debits(debits), m_credits(credits)
+{
+}
+
+QString groupedAmount(Money m)
+{
+    QString text = m.abs().toString(Money::kScale);   // "1234.5600"
+    while (text.endsWith(u'0') && text.size() - text.indexOf(u'.') > 3)
+        text.chop(1);
+    const qsizetype point = text.indexOf(u'.');
+    for (qsizetype i = point - 3; i > 0; i -= 3)
+        text.insert(i, u',');
+    return m.isNegative() ? u'-' + text : text;
+}
+
+PostedDocument postDocument(const DocumentHeader &h, const std::vector<PostingLine> &lines,
+                            const std::function<void(PostedDocument)> &afterHeader)
+{
+    requireTransaction("postDocument");
+    checkBalance(lines);
+    const qint32 session = sessionOf(h);
+    const QString no = takeVoucherNo(h.prefix, session);
+    return insertDocument(h.columns, lines, no, session, afterHeader);
+}
+
+PostedDocument postDocument(const DocumentHeader &h, const std::function<DocumentBody(const QString &voucherNo)> &build,
+                            const std::function<void(PostedDocument)> &afterHeader)
+{
+    requireTransaction("postDocument");
+    const qint32 session = sessionOf(h);
+    // The number is taken first (nothing is written by that), so the lines
+    // can carry it; the check still comes before any row.
+    const QString no = takeVoucherNo(h.prefix, session);
+    const DocumentBody body = build(no);
+    checkBalance(body.lines);
+    db::Params columns = h.columns;
+    for (auto it = body.columns.constBegin(); it != body.columns.constEnd(); ++it)
+        columns.insert(it.key(), it.value());
+    return insertDocument(columns, body.lines, no, session, afterHeader);
+}
+
+void repostDocument(qint64 voucherId, const db::Params &headerColumns, const std::vector<PostingLine> &lines)
+{
+    requireTransaction("repostDocument");
+    checkBalance(lines);
+    QStringList names, placeholders;
+    db::Params params{{"id", voucherId}};
+    bindColumns(headerColumns, &names, &placeholders, &params);
+    QStringList sets;
+    for (int i = 0; i < names.size(); ++i)
+        sets << names[i] + QStringLiteral(" = ") + placeholders[i];
+    // Without columns to set the row is still touched: it locks the header
+    // as an update would, and tells whether the document is still there.
+    const int found = conn().execute(
+        QStringLiteral("UPDATE Voucher SET %1 WHERE VoucherID = :id")
+            .arg(sets.isEmpty() ? QStringLiteral("VoucherNo = VoucherNo") : sets.join(QLatin1String(", "))),
+        params);
+    if (found == 0)
+        throw db::Error(db::Error::Kind::Statement,
+                        QStringLiteral("The document is no longer in the database (deleted on another workstation). "
+                                       "Nothing was saved."));
+    conn().execute(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID = :id"), {{"id", voucherId}});
+    for (const PostingLine &l : lines)
+        writeLine(voucherId, l);
+}
+
+void deleteDocument(qint64 voucherId)
+{
+    requireTransaction("deleteDocument");
+    conn().execute(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID = :id"), {{"id", voucherId}});
+    conn().execute(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = :id"), {{"id", voucherId}});
+}
+
+void InsertVoucherDetail(qint64 voucherId, qint64 account, Money signedAmount, const QString &remarks, qint64 itemId,
+                         Money qty, Money rate, Money comPercent, Money comAmount, Money plainAmount,
+                         const QString &lotNo, qint64 partyAccount)
+{
+    PostingLine l;
+    l.account = account;
+    l.side = signedAmount > Money() ? Side::Cr : Side::Dr;
+    l.amount = signedAmount.abs();
+    l.remarks = remarks;
+    l.itemId = itemId;
+    l.qty = qty;
+    l.rate = rate;
+    l.comPercent = comPercent;
+    l.comAmount = comAmount;
+    l.totalAmount = plainAmount;
+    l.lotNo = lotNo;
+    l.partyId = partyAccount;
+    writeLine(voucherId, l);
+}
+
+} // namespace ledger
