@@ -9,6 +9,12 @@ using db::Connection;
 using db::Engine;
 
 const char *const kColumns = "SessionID, AccountNo, PeriodKind, Period, DebitRaw, CreditRaw, Lines";
+// A row added to a total that exists adds to it, in one atomic step: never
+// read, then write.
+const char *const kAddOnConflict =
+    "ON CONFLICT (SessionID, AccountNo, PeriodKind, Period) DO UPDATE SET "
+    "DebitRaw = AccountTotals.DebitRaw + excluded.DebitRaw, CreditRaw = AccountTotals.CreditRaw + excluded.CreditRaw, "
+    "Lines = AccountTotals.Lines + excluded.Lines";
 
 // A line's own figures, read from the row aliased `line`; negated for a
 // line that leaves a total.
@@ -66,32 +72,47 @@ QString grouped(const QString &bucketRows)
         .arg(bucketRows);
 }
 
-// Adds rows to the totals in one atomic step per row: never read, then write.
+// Adds rows to the totals.
 QString addTo(const QString &rows, bool inKeyOrder = false)
 {
-    return QStringLiteral("INSERT INTO AccountTotals (%1) SELECT %1 FROM (%2) r WHERE true%3 "
-                          "ON CONFLICT (SessionID, AccountNo, PeriodKind, Period) DO UPDATE SET "
-                          "DebitRaw = AccountTotals.DebitRaw + excluded.DebitRaw, "
-                          "CreditRaw = AccountTotals.CreditRaw + excluded.CreditRaw, Lines = AccountTotals.Lines + excluded.Lines")
+    return QStringLiteral("INSERT INTO AccountTotals (%1) SELECT %1 FROM (%2) r WHERE true%3 %4")
         .arg(QLatin1String(kColumns), rows,
-             inKeyOrder ? QStringLiteral(" ORDER BY SessionID, AccountNo, PeriodKind, Period") : QString());
+             inKeyOrder ? QStringLiteral(" ORDER BY SessionID, AccountNo, PeriodKind, Period") : QString(),
+             QLatin1String(kAddOnConflict));
 }
 
 // SQLite: row triggers that change the totals at once; one writer at a
-// time, so the order of the rows they touch cannot deadlock. The new or old
-// row is read as a one-row table, so the statements are those of the
-// recount.
-void sqliteTriggers(Connection &c)
+// time, so the order of the rows they touch cannot deadlock. One plain
+// statement per kind of total: a subquery in a trigger would be built as a
+// temporary table on every row, which costs more than the change itself.
+// `line` names the line's row, `voucher` its voucher's, found by `from`.
+QString sqliteChanges(const QString &line, const QString &voucher, const QString &from, bool leaving)
 {
     const Engine e = Engine::SQLite;
-    const QString newLine = QStringLiteral(
-        "(SELECT NEW.VoucherID AS VoucherID, NEW.AccountNo AS AccountNo, NEW.Amount AS Amount, NEW.DrOrCr AS DrOrCr)");
-    const QString oldLine = QString(newLine).replace(QLatin1String("NEW."), QLatin1String("OLD."));
-    const QString newVoucher =
-        QStringLiteral("(SELECT NEW.VoucherID AS VoucherID, NEW.SessionID AS SessionID, NEW.VoucherDate AS VoucherDate)");
-    const QString oldVoucher = QString(newVoucher).replace(QLatin1String("NEW."), QLatin1String("OLD."));
+    const QString day = db::dialect::dayNumber(e, voucher + QStringLiteral(".VoucherDate"));
+    QString out;
+    for (int kind : {Undated, Month, Day}) {
+        const QString period = kind == Undated ? QStringLiteral("0") : kind == Month ? day + QStringLiteral(" / 100") : day;
+        out += QStringLiteral("INSERT INTO AccountTotals (%1) SELECT %2.SessionID, %3.AccountNo, %4, %5, %6 %7 AND %8 %9; ")
+                   .arg(QLatin1String(kColumns), voucher, line, QString::number(kind), period,
+                        lineFigures(e, line, leaving), from,
+                        day + (kind == Undated ? QStringLiteral(" IS NULL") : QStringLiteral(" IS NOT NULL")),
+                        QLatin1String(kAddOnConflict));
+    }
+    return out;
+}
 
-    auto add = [&](const QString &lines) { return addTo(buckets(lines)) + u';'; };
+void sqliteTriggers(Connection &c)
+{
+    auto ofLine = [](const char *row, bool leaving) {
+        return sqliteChanges(QLatin1String(row), QStringLiteral("v"),
+                             QStringLiteral("FROM Voucher v WHERE v.VoucherID = %1.VoucherID").arg(QLatin1String(row)), leaving);
+    };
+    auto ofVoucher = [](const char *row, bool leaving) {
+        return sqliteChanges(QStringLiteral("d"), QLatin1String(row),
+                             QStringLiteral("FROM VoucherDetails d WHERE d.VoucherID = %1.VoucherID").arg(QLatin1String(row)),
+                             leaving);
+    };
     const QString lineChanged = QStringLiteral(
         "OLD.VoucherID IS NOT NEW.VoucherID OR OLD.AccountNo IS NOT NEW.AccountNo "
         "OR OLD.Amount IS NOT NEW.Amount OR OLD.DrOrCr IS NOT NEW.DrOrCr");
@@ -100,23 +121,22 @@ void sqliteTriggers(Connection &c)
         "OR OLD.VoucherDate IS NOT NEW.VoucherDate");
 
     c.execute(QStringLiteral("CREATE TRIGGER trg_VoucherDetails_TotalsInsert AFTER INSERT ON VoucherDetails BEGIN %1 END")
-                  .arg(add(linesOf(e, newLine, false))));
+                  .arg(ofLine("NEW", false)));
     c.execute(QStringLiteral("CREATE TRIGGER trg_VoucherDetails_TotalsDelete AFTER DELETE ON VoucherDetails BEGIN %1 END")
-                  .arg(add(linesOf(e, oldLine, true))));
+                  .arg(ofLine("OLD", true)));
     c.execute(QStringLiteral("CREATE TRIGGER trg_VoucherDetails_TotalsUpdate AFTER UPDATE OF VoucherID, AccountNo, Amount, "
                              "DrOrCr ON VoucherDetails WHEN %1 BEGIN %2 %3 END")
-                  .arg(lineChanged, add(linesOf(e, oldLine, true)), add(linesOf(e, newLine, false))));
+                  .arg(lineChanged, ofLine("OLD", true), ofLine("NEW", false)));
     // Without foreign keys (an SQL console has them off by default) lines
     // may come before their voucher or stay after it: they count while the
     // voucher exists, as in every balance.
     c.execute(QStringLiteral("CREATE TRIGGER trg_Voucher_TotalsInsert AFTER INSERT ON Voucher BEGIN %1 END")
-                  .arg(add(linesOfVouchers(e, newVoucher, false))));
+                  .arg(ofVoucher("NEW", false)));
     c.execute(QStringLiteral("CREATE TRIGGER trg_Voucher_TotalsDelete AFTER DELETE ON Voucher BEGIN %1 END")
-                  .arg(add(linesOfVouchers(e, oldVoucher, true))));
+                  .arg(ofVoucher("OLD", true)));
     c.execute(QStringLiteral("CREATE TRIGGER trg_Voucher_TotalsUpdate AFTER UPDATE OF VoucherID, SessionID, VoucherDate "
                              "ON Voucher WHEN %1 BEGIN %2 %3 END")
-                  .arg(voucherChanged, add(linesOfVouchers(e, oldVoucher, true)),
-                       add(linesOfVouchers(e, newVoucher, false))));
+                  .arg(voucherChanged, ofVoucher("OLD", true), ofVoucher("NEW", false)));
 }
 
 // PostgreSQL: statement triggers note the changes of each statement in

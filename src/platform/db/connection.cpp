@@ -163,6 +163,9 @@ void Connection::open(const ConnectionProfile &profile)
             // here, before anything could be written to it.
             query(QStringLiteral("SELECT count(*) FROM sqlite_master"));
             execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+            // A REPLACE that displaces a row fires its delete triggers, so
+            // the totals the triggers keep see the row leave.
+            execute(QStringLiteral("PRAGMA recursive_triggers = ON"));
             query(QStringLiteral("PRAGMA journal_mode = WAL"));
         } else {
             execute(QStringLiteral("SET client_min_messages TO warning"));
