@@ -82,24 +82,20 @@ QString addTo(const QString &rows, bool inKeyOrder = false)
 }
 
 // SQLite: row triggers that change the totals at once; one writer at a
-// time, so the order of the rows they touch cannot deadlock. One plain
-// statement per kind of total: a subquery in a trigger would be built as a
-// temporary table on every row, which costs more than the change itself.
+// time, so the order of the rows they touch cannot deadlock. Plain
+// statements, one per row of totals a line counts in: a subquery in a
+// trigger would be built as a temporary table on every row, which costs
+// more than the change itself.
 // `line` names the line's row, `voucher` its voucher's, found by `from`.
 QString sqliteChanges(const QString &line, const QString &voucher, const QString &from, bool leaving)
 {
     const Engine e = Engine::SQLite;
     const QString day = db::dialect::dayNumber(e, voucher + QStringLiteral(".VoucherDate"));
-    QString out;
-    for (int kind : {Undated, Month, Day}) {
-        const QString period = kind == Undated ? QStringLiteral("0") : kind == Month ? day + QStringLiteral(" / 100") : day;
-        out += QStringLiteral("INSERT INTO AccountTotals (%1) SELECT %2.SessionID, %3.AccountNo, %4, %5, %6 %7 AND %8 %9; ")
-                   .arg(QLatin1String(kColumns), voucher, line, QString::number(kind), period,
-                        lineFigures(e, line, leaving), from,
-                        day + (kind == Undated ? QStringLiteral(" IS NULL") : QStringLiteral(" IS NOT NULL")),
-                        QLatin1String(kAddOnConflict));
-    }
-    return out;
+    // The month's total, or the undated one; then the day's, when dated.
+    return QStringLiteral("INSERT INTO AccountTotals (%1) SELECT %2.SessionID, %3.AccountNo, "
+                          "CASE WHEN %4 IS NULL THEN 0 ELSE 1 END, COALESCE(%4 / 100, 0), %5 %6 %7; "
+                          "INSERT INTO AccountTotals (%1) SELECT %2.SessionID, %3.AccountNo, 2, %4, %5 %6 AND %4 IS NOT NULL %7; ")
+        .arg(QLatin1String(kColumns), voucher, line, day, lineFigures(e, line, leaving), from, QLatin1String(kAddOnConflict));
 }
 
 void sqliteTriggers(Connection &c)
