@@ -143,26 +143,20 @@ void sqliteTriggers(Connection &c)
 void postgresTriggers(Connection &c)
 {
     const Engine e = Engine::PostgreSQL;
-    c.execute(QStringLiteral("CREATE UNLOGGED TABLE AccountTotalsPending (SessionID INTEGER NOT NULL, AccountNo INTEGER NOT NULL, "
+    // Rows are their transaction's own (TxID); the index finds them, and
+    // not the dead rows of earlier transactions that wait for vacuum.
+    c.execute(QStringLiteral("CREATE UNLOGGED TABLE AccountTotalsPending (TxID BIGINT NOT NULL DEFAULT txid_current(), "
+                             "SessionID INTEGER NOT NULL, AccountNo INTEGER NOT NULL, "
                              "PeriodKind SMALLINT NOT NULL, Period INTEGER NOT NULL, DebitRaw BIGINT NOT NULL, "
                              "CreditRaw BIGINT NOT NULL, Lines BIGINT NOT NULL)"));
+    c.execute(QStringLiteral("CREATE INDEX IX_AccountTotalsPending ON AccountTotalsPending (TxID)"));
     // One row per transaction with changes noted: its insert queues the step.
-    c.execute(QStringLiteral("CREATE UNLOGGED TABLE AccountTotalsFlush (Queued SMALLINT NOT NULL DEFAULT 1)"));
-
-    c.execute(QStringLiteral(
-        "CREATE FUNCTION tavo_totals_queue() RETURNS void LANGUAGE plpgsql AS $body$ "
-        "BEGIN "
-        "IF current_setting('tavo.totals_queued', true) IS DISTINCT FROM 'yes' THEN "
-        "PERFORM set_config('tavo.totals_queued', 'yes', true); "
-        "INSERT INTO AccountTotalsFlush DEFAULT VALUES; "
-        "END IF; "
-        "END $body$"));
+    c.execute(QStringLiteral("CREATE UNLOGGED TABLE AccountTotalsFlush (TxID BIGINT NOT NULL PRIMARY KEY)"));
     c.execute(QStringLiteral(
         "CREATE FUNCTION tavo_totals_flush() RETURNS trigger LANGUAGE plpgsql AS $body$ "
         "BEGIN "
-        "DELETE FROM AccountTotalsFlush; "
-        "PERFORM set_config('tavo.totals_queued', '', true); "
-        "WITH moved AS (DELETE FROM AccountTotalsPending RETURNING %1) %2; "
+        "DELETE FROM AccountTotalsFlush WHERE TxID = txid_current(); "
+        "WITH moved AS (DELETE FROM AccountTotalsPending WHERE TxID = txid_current() RETURNING %1) %2; "
         "RETURN NULL; "
         "END $body$")
                   .arg(QLatin1String(kColumns),
@@ -176,7 +170,9 @@ void postgresTriggers(Connection &c)
                                  "BEGIN "
                                  "INSERT INTO AccountTotalsPending (%2) %3; "
                                  "GET DIAGNOSTICS n = ROW_COUNT; "
-                                 "IF n > 0 THEN PERFORM tavo_totals_queue(); END IF; "
+                                 "IF n > 0 THEN "
+                                 "INSERT INTO AccountTotalsFlush (TxID) VALUES (txid_current()) ON CONFLICT DO NOTHING; "
+                                 "END IF; "
                                  "RETURN NULL; "
                                  "END $body$")
                       .arg(QLatin1String(name), QLatin1String(kColumns), grouped(buckets(lines))));
@@ -203,7 +199,8 @@ void postgresTriggers(Connection &c)
     // deleting a voucher moves no line. Emptying the lines at a stroke
     // leaves no total.
     c.execute(QStringLiteral("CREATE FUNCTION tavo_totals_lines_truncated() RETURNS trigger LANGUAGE plpgsql AS $body$ "
-                             "BEGIN DELETE FROM AccountTotals; DELETE FROM AccountTotalsPending; RETURN NULL; END $body$"));
+                             "BEGIN DELETE FROM AccountTotals; DELETE FROM AccountTotalsPending WHERE TxID = txid_current(); "
+                             "RETURN NULL; END $body$"));
     c.execute(QStringLiteral("CREATE TRIGGER trg_VoucherDetails_TotalsTruncate AFTER TRUNCATE ON VoucherDetails "
                              "FOR EACH STATEMENT EXECUTE FUNCTION tavo_totals_lines_truncated()"));
 }
@@ -256,10 +253,13 @@ void addTotals(Connection &c)
         postgresTriggers(c);
 
     // What balances read: on PostgreSQL with the changes of the reader's own
-    // transaction that wait for its commit.
+    // transaction that wait for its commit (a reader that wrote nothing has
+    // no transaction number, and finds none).
     c.execute(QStringLiteral("CREATE VIEW vw_AccountTotals AS SELECT %1 FROM AccountTotals%2")
                   .arg(QLatin1String(kColumns),
-                       lite ? QString() : QStringLiteral(" UNION ALL SELECT %1 FROM AccountTotalsPending").arg(QLatin1String(kColumns))));
+                       lite ? QString()
+                            : QStringLiteral(" UNION ALL SELECT %1 FROM AccountTotalsPending "
+                                             "WHERE TxID = txid_current_if_assigned()").arg(QLatin1String(kColumns))));
     c.execute(QStringLiteral("DROP VIEW CurrentAccountsBalance"));
     c.execute(QStringLiteral(
         "CREATE VIEW CurrentAccountsBalance AS "
