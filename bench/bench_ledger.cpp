@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -329,6 +330,9 @@ int main(int argc, char **argv)
         }
     }
     try {
+        // The book is kept between runs; the first run makes its file.
+        if (profile.engine == db::Engine::SQLite && !QFileInfo::exists(profile.file))
+            db::createSqliteDatabase(profile.file, {});
         gConnection.open(profile);
         const int versionBefore = core::schema::schemaVersion(gConnection);
         QElapsedTimer prepared;
@@ -434,6 +438,13 @@ int main(int argc, char **argv)
                    db::runInTransaction(gConnection, [&] {
                        ledger::postDocument(benchHeader(QStringLiteral("TV"), mid, QStringLiteral("bench post")), lines);
                    });
+               }));
+        // The statements alone: on SQLite the commit's write to disk is
+        // most of a save.
+        report(QStringLiteral("post one 20-line document, rolled back"), timeIt(20, [&] {
+                   db::Transaction t(gConnection);
+                   ledger::postDocument(benchHeader(QStringLiteral("TV"), mid, QStringLiteral("bench post")), lines);
+                   t.rollback();
                }));
         // Leave the book as it was generated, so runs compare.
         gConnection.execute(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID IN (SELECT VoucherID FROM Voucher WHERE Remarks = 'bench post')"));
