@@ -61,20 +61,27 @@ PeriodTotals accountTotals(qint64 account, qint32 session, const QDate &from, co
     // The period's figures are those before the day after it less those
     // before its start; both sums come from one read of the account's rows.
     const QDate end = !to.isValid() ? QDate() : (from.isValid() && to < from ? from : to.addDays(1));
-    db::Params p{{"a", account}, {"s", session}};
+    db::Params p{{"a", account}};
+    if (session != 0)
+        p.insert(QStringLiteral("s"), session);
     core::totals::bindBefore(p, QStringLiteral("from"), from);
     core::totals::bindBefore(p, QStringLiteral("end"), end);
     const QString before = core::totals::beforeCondition(QStringLiteral("from"));
     const QString upToEnd =
         end.isValid() ? core::totals::beforeCondition(QStringLiteral("end")) : core::totals::wholeSessionCondition();
+    // Every session: a seek per session on the totals' key, which leads
+    // with the session.
+    const bool every = session == 0;
     db::Recordset r = conn().query(
-        QStringLiteral("SELECT (SELECT OpeningBal FROM SessionBalances WHERE AccountNo = :a AND SessionID = :s) AS OpeningBal, "
+        QStringLiteral("SELECT (SELECT SUM(OpeningBal) FROM SessionBalances WHERE AccountNo = :a%3) AS OpeningBal, "
                        "CAST(SUM(CASE WHEN %1 THEN t.DebitRaw ELSE 0 END) AS BIGINT) AS DebitBefore, "
                        "CAST(SUM(CASE WHEN %1 THEN t.CreditRaw ELSE 0 END) AS BIGINT) AS CreditBefore, "
                        "CAST(SUM(CASE WHEN %2 THEN t.DebitRaw ELSE 0 END) AS BIGINT) AS DebitToEnd, "
                        "CAST(SUM(CASE WHEN %2 THEN t.CreditRaw ELSE 0 END) AS BIGINT) AS CreditToEnd "
-                       "FROM vw_AccountTotals t WHERE t.SessionID = :s AND t.AccountNo = :a AND (%1 OR %2)")
-            .arg(before, upToEnd),
+                       "FROM %4 t.AccountNo = :a AND (%1 OR %2)")
+            .arg(before, upToEnd, every ? QString() : QStringLiteral(" AND SessionID = :s"),
+                 every ? QStringLiteral("SessionInfo si CROSS JOIN vw_AccountTotals t WHERE t.SessionID = si.SessionID AND")
+                       : QStringLiteral("vw_AccountTotals t WHERE t.SessionID = :s AND")),
         p);
     const Money debitBefore = raw(r, QStringLiteral("DebitBefore"));
     const Money creditBefore = raw(r, QStringLiteral("CreditBefore"));

@@ -26,7 +26,8 @@ struct PeriodTotals {
     money::Money debit, credit;   // the lines dated from .. to, both included
 };
 
-// One account in one session. An invalid from starts the period at the
+// One account in one session, or in every session for session 0 (each
+// session's opening and lines added). An invalid from starts the period at the
 // session's start; an invalid to ends it with the session (undated lines
 // included). A period that ends before it starts holds nothing. What a
 // ledger report's opening line and footer read.

@@ -104,8 +104,8 @@ QList<std::pair<qint32, QDate>> sessions()
 }
 
 // Every read built on the totals gives what the lines give: balances,
-// every account's totals (each session and all of them), one account's
-// period, the current balances. QCOMPAREs return early on a difference.
+// every account's totals and one account's period (each session and all
+// of them), the current balances. QCOMPAREs return early on a difference.
 void compareReadsWithLines()
 {
     const QList<qint64> accounts = detailAccounts();
@@ -135,15 +135,6 @@ void compareReadsWithLines()
                     QCOMPARE(ledger::GetAccountBalanceBefore(a, date, session), expected.value_or(Money()));
             }
         }
-        if (session == 0)
-            continue;
-        for (db::Recordset r = gConnection.query(QStringLiteral("SELECT AccountNo, OpeningBal, CurrentBalance "
-                                                                "FROM CurrentAccountsBalance WHERE SessionID = :s"),
-                                                 {{"s", session}});
-             !r.eof(); r.moveNext()) {
-            const Counted whole = counted(r.integer("AccountNo"), session, QDate(), QDate());
-            QCOMPARE(r.money("CurrentBalance"), r.money("OpeningBal") + whole.debit - whole.credit);
-        }
         for (qint64 a : accounts) {
             const auto opening = openingOf(a, session).value_or(Money());
             const std::pair<int, int> periods[] = {{1, 40}, {31, 31}, {45, 10}, {0, 364}, {-5, 3}, {-1, 400}};
@@ -159,6 +150,15 @@ void compareReadsWithLines()
                 QCOMPARE(got.debit, in.debit);
                 QCOMPARE(got.credit, in.credit);
             }
+        }
+        if (session == 0)
+            continue;
+        for (db::Recordset r = gConnection.query(QStringLiteral("SELECT AccountNo, OpeningBal, CurrentBalance "
+                                                                "FROM CurrentAccountsBalance WHERE SessionID = :s"),
+                                                 {{"s", session}});
+             !r.eof(); r.moveNext()) {
+            const Counted whole = counted(r.integer("AccountNo"), session, QDate(), QDate());
+            QCOMPARE(r.money("CurrentBalance"), r.money("OpeningBal") + whole.debit - whole.credit);
         }
     }
 }
@@ -355,25 +355,33 @@ private slots:
     void accountTotals_data()
     {
         QTest::addColumn<qint64>("account");
+        QTest::addColumn<bool>("everySession");
         QTest::addColumn<int>("from");   // day offsets; -1 open
         QTest::addColumn<int>("to");
         QTest::addColumn<QString>("expected");   // "opening debit credit"
-        QTest::newRow("one day") << qint64(110002) << 2 << 2 << "500.5 1234.57 0";
-        QTest::newRow("from the next day") << qint64(110002) << 3 << 40 << "1735.07 0 0.0001";
-        QTest::newRow("two months") << qint64(110002) << 0 << 60 << "500.5 1234.57 0.0001";
-        QTest::newRow("to before from") << qint64(110002) << 40 << 3 << "1735.07 0 0";
-        QTest::newRow("open start") << qint64(110002) << -1 << 10 << "500.5 1234.57 0";
-        QTest::newRow("open end: undated lines too") << qint64(110002) << 10 << -1 << "1735.07 0 7.0001";
-        QTest::newRow("cash") << qint64(110001) << 30 << 364 << "-1234.57 0 0";
+        QTest::newRow("one day") << qint64(110002) << false << 2 << 2 << "500.5 1234.57 0";
+        QTest::newRow("from the next day") << qint64(110002) << false << 3 << 40 << "1735.07 0 0.0001";
+        QTest::newRow("two months") << qint64(110002) << false << 0 << 60 << "500.5 1234.57 0.0001";
+        QTest::newRow("to before from") << qint64(110002) << false << 40 << 3 << "1735.07 0 0";
+        QTest::newRow("open start") << qint64(110002) << false << -1 << 10 << "500.5 1234.57 0";
+        QTest::newRow("open end: undated lines too") << qint64(110002) << false << 10 << -1 << "1735.07 0 7.0001";
+        QTest::newRow("cash") << qint64(110001) << false << 30 << 364 << "-1234.57 0 0";
+        // Each session's opening and lines before from, added.
+        QTest::newRow("every session: the previous one's opening and line before from")
+            << qint64(110003) << true << 2 << 40 << "99999979.9999 0.0001 0";
+        QTest::newRow("every session, open start") << qint64(110003) << true << -1 << -1 << "-20 100000000 0";
+        QTest::newRow("every session, cash, open end")
+            << qint64(110001) << true << 3 << -1 << "-100001234.5699 7 0";
     }
     void accountTotals()
     {
         QFETCH(qint64, account);
+        QFETCH(bool, everySession);
         QFETCH(int, from);
         QFETCH(int, to);
         QFETCH(QString, expected);
         useReadOnlyBook();
-        const auto t = ledger::accountTotals(account, current, from < 0 ? QDate() : start.addDays(from),
+        const auto t = ledger::accountTotals(account, everySession ? 0 : current, from < 0 ? QDate() : start.addDays(from),
                                              to < 0 ? QDate() : start.addDays(to));
         QCOMPARE(QStringLiteral("%1 %2 %3").arg(t.opening.toPlainString(), t.debit.toPlainString(), t.credit.toPlainString()),
                  expected);
