@@ -194,6 +194,7 @@ private slots:
     {
         FreshDatabase fresh;
         gConnection.execute(QStringLiteral("DROP INDEX UX_Groups_TypeCode"));
+        gConnection.execute(QStringLiteral("DROP INDEX IX_Voucher_Prefix"));
         gConnection.execute(QStringLiteral("ALTER TABLE AppConfig DROP COLUMN DefaultCellPrefix"));
         gConnection.execute(QStringLiteral("ALTER TABLE AppConfig DROP COLUMN DefaultPhonePrefix"));
         gConnection.execute(QStringLiteral("UPDATE SystemSettings SET SettingValue = '1' WHERE SettingName = 'SchemaVersion'"));
