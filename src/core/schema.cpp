@@ -160,6 +160,11 @@ const std::vector<TableDef> &tablesV1()
     return defs;
 }
 
+// Columns that version steps added to the tables above.
+const struct { const char *table, *column; } kAddedColumns[] = {
+    {"ComRecords", "FailReason"},
+};
+
 const char *const kIndexesV1[] = {
     "CREATE UNIQUE INDEX UX_Voucher_SessionNo ON Voucher (SessionID, VoucherNo)",
     "CREATE INDEX IX_Voucher_Serial ON Voucher (SessionID, VoucherPrefix, VoucherSerial)",
@@ -304,6 +309,9 @@ const Known &known()
             for (const char *c : t.columns)
                 table.columns[columnName(c).toUpper()] = columnName(c);
         }
+        for (const auto &a : kAddedColumns)
+            out.tables[QString::fromLatin1(a.table).toUpper()].columns[QString::fromLatin1(a.column).toUpper()] =
+                QString::fromLatin1(a.column);
         return out;
     }();
     return k;
@@ -463,9 +471,23 @@ void createV1(Connection &c)
     seedV1(c, QDate::currentDate());
 }
 
+// The SMS queue keeps why a message failed; the gateway's sender and its
+// folders read through indexes, not the whole queue; a phone-book number is
+// held once by the database too.
+void smsQueueStep(Connection &c)
+{
+    c.execute(c.engine() == Engine::SQLite
+                  ? QStringLiteral("ALTER TABLE ComRecords ADD COLUMN FailReason VARCHAR(200) "
+                                   "CHECK (length(FailReason) <= 200)")
+                  : QStringLiteral("ALTER TABLE ComRecords ADD COLUMN FailReason VARCHAR(200)"));
+    c.execute(QStringLiteral("CREATE INDEX IX_ComRecords_Out ON ComRecords (FromNo, IsSMS, IsProcessed, IsFailed, ComTime)"));
+    c.execute(QStringLiteral("CREATE INDEX IX_ComRecords_In ON ComRecords (ToNo, IsSMS, ComTime)"));
+    c.execute(QStringLiteral("CREATE UNIQUE INDEX UX_PhoneBook_CellNo ON PhoneBook (CellNo)"));
+}
+
 // Steps that bring version n - 1 to n; index 0 brings an empty database to 1.
 using Step = void (*)(Connection &);
-const Step kSteps[] = {createV1};
+const Step kSteps[] = {createV1, smsQueueStep};
 static_assert(std::size(kSteps) == kCurrentVersion);
 
 void setVersion(Connection &c, int version)

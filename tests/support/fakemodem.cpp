@@ -126,7 +126,7 @@ void FakeModem::handle(const QByteArray &bytes)
                 reply("\r\nOK\r\n");
             } else if (b == '\r') {
                 m_body += b;
-                reply(m_echo ? "\r\n> " : "\r\n> ");
+                reply("\r\n> ");
             } else {
                 m_body += b;
                 if (m_echo)
@@ -147,9 +147,12 @@ void FakeModem::handle(const QByteArray &bytes)
 
 void FakeModem::onCommand(const QByteArray &line)
 {
-    const QString text = QString::fromLatin1(line).trimmed();
-    if (text.isEmpty())
+    // Whatever stands before "AT" (a stray Esc) is no part of the command.
+    QString text = QString::fromLatin1(line).trimmed();
+    const int at = int(text.indexOf(QLatin1String("AT"), 0, Qt::CaseInsensitive));
+    if (at < 0)
         return;
+    text = text.mid(at);
     m_commands << text;
     m_commandTimes << now();
     const QString upper = text.toUpper();
