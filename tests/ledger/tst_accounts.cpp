@@ -166,7 +166,7 @@ private slots:
         QTimer::singleShot(0, [&] { eventRan = true; });
         db::Transaction t(gConnection);
         ledger::InsertVoucherDetail(v, 110001, Money(-250), QStringLiteral("it's paid"));
-        ledger::InsertVoucherDetail(v, 110001, Money(0), QString());
+        ledger::InsertVoucherDetail(v, 110001, Money(), QString());
         ledger::InsertVoucherDetail(v, 110001, *Money::parse("300.1234"), QString(), 0, Money(-2), Money(5), Money(), Money(),
                                     Money(), QStringLiteral("   "), 0);
         ledger::InsertVoucherDetail(v, 110001, Money(10), QString(), 7, Money(2), Money(5), Money(1), Money(3), Money(10),

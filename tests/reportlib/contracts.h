@@ -1,4 +1,4 @@
-// The data contract of every layout as the report library's Parts give it:
+// The data contract of every layout the report library offers:
 // method, fields in order, number of parameters, subreports.
 #pragma once
 

@@ -116,7 +116,7 @@ private slots:
     void initTestCase();
     void everyMethodGivesANewObjectOfItsLayout_data();
     void everyMethodGivesANewObjectOfItsLayout();
-    void methodsStandInThePartsOrder();
+    void methodsKeepTheContractOrder();
     void layoutsPrint_data();
     void layoutsPrint();
     void cashBookTakesCreditBeforeDebitButItsSubreportsDebitFirst();
@@ -169,7 +169,7 @@ void TestReportLib::everyMethodGivesANewObjectOfItsLayout()
     QVERIFY(a->pageCount() >= 1);
 }
 
-void TestReportLib::methodsStandInThePartsOrder()
+void TestReportLib::methodsKeepTheContractOrder()
 {
     for (int i = 1; i < 49; ++i) QVERIFY2(slotOf(kMethods[i].second) > slotOf(kMethods[i - 1].second), kMethods[i].first);
     QCOMPARE(slotOf(kMethods[48].second) - slotOf(kMethods[0].second), std::ptrdiff_t(48 * sizeof(void *)));

@@ -3,9 +3,11 @@
 #include "platform/db/error.h"
 #include "platform/money/money.h"
 
+#include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <cmath>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace db {
@@ -13,72 +15,124 @@ namespace db {
 using money::Money;
 namespace {
 
+using Wide = __int128;
+
+// sqlite3_aggregate_context gives memory aligned for 8 bytes only, and a
+// 128-bit integer wants 16: the total is kept as bytes and copied.
 struct SumState {
-    __int128 total;      // in ten-thousandths
-    sqlite3_int64 count; // non-null values in the frame
+    unsigned char totalBytes[sizeof(Wide)]; // in ten-thousandths
+    sqlite3_int64 count;                    // non-null values in the frame
     sqlite3_int64 nonInteger;
+    bool failed;
+
+    Wide total() const
+    {
+        Wide t;
+        std::memcpy(&t, totalBytes, sizeof t);
+        return t;
+    }
+    void setTotal(Wide t) { std::memcpy(totalBytes, &t, sizeof t); }
 };
 
-__int128 toUnits(sqlite3_value *v, bool *isInteger)
+// Far above any sum of amounts, far below where a 128-bit total could wrap.
+constexpr double kLargestValue = 1e30;
+
+void outOfRange(sqlite3_context *ctx, SumState *s, const QString &what)
+{
+    s->failed = true;
+    sqlite3_result_error(ctx, QStringLiteral("Amount out of range in SUM: %1").arg(what).toUtf8().constData(), -1);
+}
+
+// The value in ten-thousandths; false (and the statement fails) for one
+// that no amount can hold.
+bool toUnits(sqlite3_context *ctx, SumState *s, sqlite3_value *v, Wide *units, bool *isInteger)
 {
     switch (sqlite3_value_numeric_type(v)) {
     case SQLITE_INTEGER:
         *isInteger = true;
-        return __int128(sqlite3_value_int64(v)) * Money::kUnit;
+        *units = Wide(sqlite3_value_int64(v)) * Money::kUnit;
+        return true;
     case SQLITE_FLOAT: {
         *isInteger = false;
         // Stored amounts carry at most four places, so the nearest whole
         // ten-thousandth is the value that was written.
         const double d = sqlite3_value_double(v);
-        if (!std::isfinite(d)) return 0;
-        return __int128(std::nearbyint(d * double(Money::kUnit)));
+        if (!(std::fabs(d) < kLargestValue)) {
+            outOfRange(ctx, s, QString::number(d, 'g', QLocale::FloatingPointShortest));
+            return false;
+        }
+        *units = Wide(std::nearbyint(d * double(Money::kUnit)));
+        return true;
     }
     default: {
+        // Text that is no number counts as 0, as in SQLite's own sum.
         *isInteger = false;
+        *units = 0;
         const unsigned char *t = sqlite3_value_text(v);
-        if (!t) return 0;
-        auto m = Money::parse(QString::fromUtf8(reinterpret_cast<const char *>(t)));
-        return m ? m->raw() : 0;
+        if (!t) return true;
+        const QString text = QString::fromUtf8(reinterpret_cast<const char *>(t));
+        bool tooLarge = false;
+        const auto m = Money::parse(text, &tooLarge);
+        if (tooLarge) {
+            outOfRange(ctx, s, text.trimmed());
+            return false;
+        }
+        if (m) *units = m->raw();
+        return true;
     }
     }
 }
 
-void step(sqlite3_context *ctx, int, sqlite3_value **argv)
+SumState *state(sqlite3_context *ctx, int bytes)
 {
-    auto *s = static_cast<SumState *>(sqlite3_aggregate_context(ctx, sizeof(SumState)));
-    if (!s || sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
-    bool isInt = false;
-    s->total += toUnits(argv[0], &isInt);
-    ++s->count;
-    if (!isInt) ++s->nonInteger;
+    // Zeroed by SQLite on first use: total 0, nothing counted, not failed.
+    return static_cast<SumState *>(sqlite3_aggregate_context(ctx, bytes));
 }
 
-void inverse(sqlite3_context *ctx, int, sqlite3_value **argv)
+void add(sqlite3_context *ctx, sqlite3_value *value, int sign)
 {
-    auto *s = static_cast<SumState *>(sqlite3_aggregate_context(ctx, sizeof(SumState)));
-    if (!s || sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
+    SumState *s = state(ctx, sizeof(SumState));
+    if (!s) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    if (s->failed || sqlite3_value_type(value) == SQLITE_NULL) return;
+    Wide units = 0;
     bool isInt = false;
-    s->total -= toUnits(argv[0], &isInt);
-    --s->count;
-    if (!isInt) --s->nonInteger;
+    if (!toUnits(ctx, s, value, &units, &isInt)) return;
+    s->setTotal(s->total() + sign * units);
+    s->count += sign;
+    if (!isInt) s->nonInteger += sign;
 }
+
+void step(sqlite3_context *ctx, int, sqlite3_value **argv) { add(ctx, argv[0], +1); }
+
+void inverse(sqlite3_context *ctx, int, sqlite3_value **argv) { add(ctx, argv[0], -1); }
 
 void result(sqlite3_context *ctx)
 {
-    auto *s = static_cast<SumState *>(sqlite3_aggregate_context(ctx, 0));
+    SumState *s = state(ctx, 0);
     if (!s || s->count == 0) {
         sqlite3_result_null(ctx);
         return;
     }
-    if (s->total > __int128(INT64_MAX) || s->total < __int128(INT64_MIN)) {
-        sqlite3_result_error(ctx, "integer overflow", -1);
+    if (s->failed) return; // the error is already set
+    const Wide total = s->total();
+    if (s->nonInteger == 0) {
+        // Whole numbers give a whole number, over the whole 64-bit range.
+        const Wide whole = total / Money::kUnit;
+        if (whole > INT64_MAX || whole < INT64_MIN) {
+            outOfRange(ctx, s, QStringLiteral("the total of whole numbers exceeds 64 bits"));
+            return;
+        }
+        sqlite3_result_int64(ctx, sqlite3_int64(whole));
         return;
     }
-    const auto units = std::int64_t(s->total);
-    if (s->nonInteger == 0)
-        sqlite3_result_int64(ctx, units / Money::kUnit);
-    else
-        sqlite3_result_double(ctx, double(units) / double(Money::kUnit));
+    if (total > Money::kMaxRaw || total < Money::kMinRaw) {
+        outOfRange(ctx, s, QStringLiteral("the total exceeds %1").arg(Money::max().toPlainString()));
+        return;
+    }
+    sqlite3_result_double(ctx, Money::fromRaw(std::int64_t(total)).toDouble());
 }
 
 } // namespace

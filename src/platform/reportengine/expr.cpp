@@ -11,7 +11,7 @@ Money Value::number() const
 {
     switch (v.index()) {
     case 1: return std::get<Money>(v);
-    case 2: return Money::parse(std::get<QString>(v)).value_or(Money());
+    case 2: return Money::fromVariant(std::get<QString>(v)); // text that is no number is 0
     case 4: return std::get<bool>(v) ? Money(1) : Money();
     default: return Money();
     }
@@ -107,7 +107,8 @@ struct Binary : Expr {
         if (op == QLatin1String("+")) return Value(x.number() + y.number());
         if (op == QLatin1String("-")) return Value(x.number() - y.number());
         if (op == QLatin1String("*")) return Value(x.number() * y.number());
-        if (op == QLatin1String("/")) return Value(x.number() / y.number());
+        // A layout guards its own divisions; an unguarded one prints 0, not an error.
+        if (op == QLatin1String("/")) return Value(x.number().divideOrZero(y.number()));
         if (op == QLatin1String("&")) return Value(x.text() + y.text());
         const int c = compareValues(x, y);
         if (op == QLatin1String("=")) return Value(c == 0);

@@ -42,15 +42,15 @@ constexpr double kEps = 0.001;
 
 // Totals of one report while its rows are walked.
 struct Walker {
-    const Report &rep;
-    const Layout &L;
-    std::vector<Money> tot;
+    const Report &report;
+    const Layout &layout;
+    std::vector<Money> totals;
     std::vector<Value> keys;
     int page = 1;
 
-    explicit Walker(const Report &r) : rep(r), L(r.layout()), tot(r.layout().totals.size()) {}
+    explicit Walker(const Report &r) : report(r), layout(r.layout()), totals(r.layout().totals.size()) {}
 
-    RowScope scope(int row, int seq) const { return RowScope(rep, row, seq, tot.data(), page, 0, QDateTime()); }
+    RowScope scope(int row, int seq) const { return RowScope(report, row, seq, totals.data(), page, 0, QDateTime()); }
 
     bool visible(const Band &b, int row, int seq) const
     {
@@ -63,36 +63,37 @@ struct Walker {
     void accumulate(int row, int seq, int level)
     {
         const RowScope s = scope(row, seq);
-        for (size_t i = 0; i < L.totals.size(); ++i) {
-            if (L.totals[i].onceGroup >= 0 && level > L.totals[i].onceGroup) continue;
-            const Value v = L.totals[i].of->eval(s);
-            if (L.totals[i].count) {
-                if (!v.isNull() && (!v.isBool() || v.truth())) tot[i] += Money(1);
+        for (size_t i = 0; i < layout.totals.size(); ++i) {
+            const TotalDef &def = layout.totals[i];
+            if (def.onceGroup >= 0 && level > def.onceGroup) continue;
+            const Value v = def.of->eval(s);
+            if (def.count) {
+                if (!v.isNull() && (!v.isBool() || v.truth())) totals[i] += Money(1);
             } else {
-                tot[i] += v.number();
+                totals[i] += v.number();
             }
         }
     }
 
     void resetGroup(int g)
     {
-        for (size_t i = 0; i < L.totals.size(); ++i)
-            if (L.totals[i].resetGroup == g) tot[i] = Money();
+        for (size_t i = 0; i < layout.totals.size(); ++i)
+            if (layout.totals[i].resetGroup == g) totals[i] = Money();
     }
     void resetPage()
     {
-        for (size_t i = 0; i < L.totals.size(); ++i)
-            if (L.totals[i].reset == QLatin1String("page")) tot[i] = Money();
+        for (size_t i = 0; i < layout.totals.size(); ++i)
+            if (layout.totals[i].reset == QLatin1String("page")) totals[i] = Money();
     }
 
     // First group level whose key changes at this row (0 for the first
     // row), or the number of groups when none does.
     int changedLevel(int row, int seq, bool first)
     {
-        const int n = int(L.groups.size());
+        const int n = int(layout.groups.size());
         std::vector<Value> k(n);
         const RowScope s = scope(row, seq);
-        for (int g = 0; g < n; ++g) k[g] = L.groups[g].key->eval(s);
+        for (int g = 0; g < n; ++g) k[g] = layout.groups[g].key->eval(s);
         int level = n;
         if (first) level = 0;
         else
@@ -108,7 +109,7 @@ struct Walker {
     double detailHeight(int row, int seq) const
     {
         double h = 0;
-        for (const Band &b : L.bands)
+        for (const Band &b : layout.bands)
             if (b.type == BandType::Detail && visible(b, row, seq)) h += b.height;
         return h;
     }
@@ -119,237 +120,301 @@ struct StreamItem {
     const Band *band;
     int row, seq, snap;
     bool header;
+    double height;
+};
+
+// A subreport's bands as one column; the columns of a subreports band stand
+// side by side and continue together on the next page.
+struct SubreportColumn {
+    const Report *report;
+    double x;
+    std::vector<StreamItem> items;
+    size_t pos = 0;       // the next item to place
+    size_t headerEnd = 0; // items before this are the report and page headers
+
+    bool done() const { return pos >= items.size(); }
+};
+
+// Fills the pages of one report, band by band, from the top of the first.
+class PageBuilder {
+public:
+    PageBuilder(Pagination &out, const Report &report)
+        : m_out(out), m_report(report), m_layout(report.layout()), m_walker(report)
+    {
+        const double height = m_layout.paperSize().height() - report.topMarginMm() - report.bottomMarginMm();
+        double footers = 0;
+        for (const Band &b : m_layout.bands)
+            if (b.type == BandType::PageFooter) footers += b.height;
+        m_limit = std::max(10.0, height - footers);
+    }
+
+    void run()
+    {
+        const std::vector<int> &order = m_report.order();
+        openPage(order.empty() ? -1 : order.front(), order.empty() ? 0 : 1);
+        for (size_t i = 0; i < order.size(); ++i) placeRow(order[i], int(i) + 1, i == 0);
+        if (!order.empty()) placeGroupFooters(0);
+        endLine();
+        for (const Band &b : m_layout.bands) {
+            if (b.type == BandType::ReportFooter) placeReportFooter(b);
+            else if (b.type == BandType::Subreports) placeSubreports(b);
+        }
+        closePage(m_lastRow, m_lastSeq);
+    }
+
+private:
+    Pagination &m_out;
+    const Report &m_report;
+    const Layout &m_layout;
+    Walker m_walker;
+    double m_limit = 0; // where the page footers begin, mm from the content top
+    double m_y = 0, m_yAfterHeaders = 0;
+    int m_lastRow = -1, m_lastSeq = 0;
+    // Detail rows in columns (label sheets) fill a line left to right; the
+    // line ends when it is full or another band comes.
+    int m_column = 0;
+    double m_lineTop = 0, m_lineHeight = 0;
+
+    int snapshot(const std::vector<Money> &totals)
+    {
+        if (totals.empty()) return -1;
+        const int offset = int(m_out.pool.size());
+        m_out.pool.insert(m_out.pool.end(), totals.begin(), totals.end());
+        return offset;
+    }
+
+    void put(const Band &b, int row, int seq, double x, double at)
+    {
+        m_out.placed.push_back({&m_report, &b, row, seq, float(x), float(at), snapshot(m_walker.totals)});
+    }
+
+    void openPage(int row, int seq)
+    {
+        m_out.pages.push_back({int(m_out.placed.size()), 0});
+        m_walker.page = int(m_out.pages.size());
+        m_walker.resetPage();
+        m_y = 0;
+        if (m_out.pages.size() == 1)
+            for (const Band &b : m_layout.bands)
+                if (b.type == BandType::ReportHeader && m_walker.visible(b, row, seq)) {
+                    put(b, row, seq, 0, m_y);
+                    m_y += b.height;
+                }
+        for (const Band &b : m_layout.bands)
+            if (b.type == BandType::PageHeader && m_walker.visible(b, row, seq)) {
+                put(b, row, seq, 0, m_y);
+                m_y += b.height;
+            }
+        m_yAfterHeaders = m_y;
+    }
+
+    void closePage(int row, int seq)
+    {
+        double at = m_limit;
+        for (const Band &b : m_layout.bands)
+            if (b.type == BandType::PageFooter) {
+                if (m_walker.visible(b, row, seq)) put(b, row, seq, 0, at);
+                at += b.height;
+            }
+        m_out.pages.back().count = int(m_out.placed.size()) - m_out.pages.back().first;
+    }
+
+    void newPage(int row, int seq)
+    {
+        closePage(row, seq);
+        openPage(row, seq);
+    }
+
+    // Breaks the page unless the band (and what must stay with it) fits or
+    // the page holds nothing yet.
+    void ensure(double height, int row, int seq)
+    {
+        if (m_y + height > m_limit + kEps && m_y > m_yAfterHeaders + kEps) newPage(row, seq);
+    }
+
+    void endLine()
+    {
+        if (m_column == 0) return;
+        m_y = m_lineTop + m_lineHeight;
+        m_column = 0;
+    }
+
+    // extra: the height that must stay on the page with a band marked
+    // keep-with-next.
+    void placeBands(BandType type, int group, int row, int seq, double extra)
+    {
+        for (const Band &b : m_layout.bands) {
+            if (b.type != type || b.group != group || !m_walker.visible(b, row, seq)) continue;
+            endLine();
+            ensure(b.height + (b.keepWithNext ? extra : 0), row, seq);
+            put(b, row, seq, 0, m_y);
+            m_y += b.height;
+        }
+    }
+
+    // Footers of the groups from the innermost down to this level, for the
+    // row before.
+    void placeGroupFooters(int level)
+    {
+        for (int g = int(m_layout.groups.size()) - 1; g >= level; --g)
+            placeBands(BandType::GroupFooter, g, m_lastRow, m_lastSeq, 0);
+    }
+
+    void placeRow(int row, int seq, bool first)
+    {
+        const int level = m_walker.changedLevel(row, seq, first);
+        if (!first) placeGroupFooters(level);
+        for (int g = level; g < int(m_layout.groups.size()); ++g) {
+            m_walker.resetGroup(g);
+            placeBands(BandType::GroupHeader, g, row, seq, m_walker.detailHeight(row, seq));
+        }
+        // Break first, so a page's totals hold only the rows it shows.
+        if (m_layout.detailColumns > 1) {
+            placeDetailInColumns(row, seq, level);
+        } else {
+            ensure(m_walker.detailHeight(row, seq), row, seq);
+            m_walker.accumulate(row, seq, level);
+            placeBands(BandType::Detail, -1, row, seq, 0);
+        }
+        m_lastRow = row;
+        m_lastSeq = seq;
+    }
+
+    void placeDetailInColumns(int row, int seq, int level)
+    {
+        if (m_column == 0) {
+            ensure(m_walker.detailHeight(row, seq), row, seq);
+            m_lineTop = m_y;
+            m_lineHeight = 0;
+        }
+        m_walker.accumulate(row, seq, level);
+        double y = m_lineTop;
+        for (const Band &b : m_layout.bands)
+            if (b.type == BandType::Detail && m_walker.visible(b, row, seq)) {
+                put(b, row, seq, m_column * m_layout.detailColumnPitch, y);
+                y += b.height;
+            }
+        m_lineHeight = std::max(m_lineHeight, y - m_lineTop);
+        if (++m_column == m_layout.detailColumns) endLine();
+    }
+
+    void placeReportFooter(const Band &b)
+    {
+        if (!m_walker.visible(b, m_lastRow, m_lastSeq)) return;
+        ensure(b.height, m_lastRow, m_lastSeq);
+        put(b, m_lastRow, m_lastSeq, 0, m_y);
+        m_y += b.height;
+    }
+
+    void placeSubreports(const Band &b)
+    {
+        std::vector<SubreportColumn> columns;
+        for (const auto &placement : b.subreports)
+            columns.push_back(subreportColumn(*m_report.subreports()[m_layout.subreportIndex(placement.name)], placement.x));
+        if (b.height > 0) {
+            ensure(b.height, m_lastRow, m_lastSeq);
+            put(b, m_lastRow, m_lastSeq, 0, m_y);
+            m_y += b.height;
+        }
+        flowColumns(columns);
+    }
+
+    // The whole subreport as one stream of bands, each with its totals as
+    // they stand there.
+    SubreportColumn subreportColumn(const Report &sub, double x)
+    {
+        SubreportColumn column{&sub, x, {}};
+        Walker walker(sub);
+        const Layout &layout = sub.layout();
+        auto add = [&](const Band &b, int row, int seq, bool header) {
+            if (walker.visible(b, row, seq))
+                column.items.push_back({&b, row, seq, snapshot(walker.totals), header, b.height});
+        };
+        auto addOfType = [&](BandType type, int row, int seq, bool header) {
+            for (const Band &b : layout.bands)
+                if (b.type == type) add(b, row, seq, header);
+        };
+        auto addOfGroup = [&](BandType type, int group, int row, int seq) {
+            for (const Band &b : layout.bands)
+                if (b.type == type && b.group == group) add(b, row, seq, false);
+        };
+        const std::vector<int> &order = sub.order();
+        const int groups = int(layout.groups.size());
+        const int first = order.empty() ? -1 : order.front();
+        addOfType(BandType::ReportHeader, first, 1, false);
+        addOfType(BandType::PageHeader, first, 1, true);
+        column.headerEnd = column.items.size();
+        int lastRow = -1, lastSeq = 0;
+        for (size_t i = 0; i < order.size(); ++i) {
+            const int row = order[i], seq = int(i) + 1;
+            const int level = walker.changedLevel(row, seq, i == 0);
+            if (i > 0)
+                for (int g = groups - 1; g >= level; --g) addOfGroup(BandType::GroupFooter, g, lastRow, lastSeq);
+            for (int g = level; g < groups; ++g) {
+                walker.resetGroup(g);
+                addOfGroup(BandType::GroupHeader, g, row, seq);
+            }
+            walker.accumulate(row, seq, level);
+            addOfType(BandType::Detail, row, seq, false);
+            lastRow = row;
+            lastSeq = seq;
+        }
+        if (!order.empty())
+            for (int g = groups - 1; g >= 0; --g) addOfGroup(BandType::GroupFooter, g, lastRow, lastSeq);
+        addOfType(BandType::ReportFooter, lastRow, lastSeq, false);
+        return column;
+    }
+
+    // Places the columns page after page until every one is done; a column
+    // continued on a new page repeats its page headers.
+    void flowColumns(std::vector<SubreportColumn> &columns)
+    {
+        auto remaining = [&] {
+            return std::any_of(columns.begin(), columns.end(), [](const SubreportColumn &c) { return !c.done(); });
+        };
+        bool continued = false;
+        while (remaining()) {
+            const double top = m_y;
+            double bottom = m_y;
+            bool any = false;
+            for (auto &c : columns) {
+                if (c.done()) continue;
+                double y = top;
+                if (continued && c.pos > c.headerEnd)
+                    for (size_t h = 0; h < c.headerEnd; ++h)
+                        if (c.items[h].header) {
+                            placeStreamItem(c, c.items[h], y);
+                            y += c.items[h].height;
+                        }
+                // A page that holds nothing yet takes at least one band.
+                while (!c.done() && (y + c.items[c.pos].height <= m_limit + kEps || (!any && top <= m_yAfterHeaders + kEps))) {
+                    placeStreamItem(c, c.items[c.pos], y);
+                    y += c.items[c.pos].height;
+                    ++c.pos;
+                    any = true;
+                }
+                bottom = std::max(bottom, y);
+            }
+            m_y = bottom;
+            if (remaining()) {
+                newPage(m_lastRow, m_lastSeq);
+                continued = true;
+            }
+        }
+    }
+
+    void placeStreamItem(const SubreportColumn &c, const StreamItem &item, double y)
+    {
+        m_out.placed.push_back({c.report, item.band, item.row, item.seq, float(c.x), float(y), item.snap});
+    }
 };
 
 } // namespace
 
-void Pagination::run(const Report &R)
+void Pagination::run(const Report &report)
 {
     printedAt = QDateTime::currentDateTime();
-    const Layout &L = R.layout();
-    const double height = L.paperSize().height() - R.topMarginMm() - R.bottomMarginMm();
-    double footerH = 0;
-    for (const Band &b : L.bands)
-        if (b.type == BandType::PageFooter) footerH += b.height;
-    const double limit = std::max(10.0, height - footerH);
-
-    Walker w(R);
-    double y = 0, yAfterHeaders = 0;
-    int lastRow = -1, lastSeq = 0;
-
-    auto snapshot = [&](const std::vector<Money> &t) {
-        if (t.empty()) return -1;
-        const int off = int(pool.size());
-        pool.insert(pool.end(), t.begin(), t.end());
-        return off;
-    };
-    auto put = [&](const Report &rep, const Band &b, int row, int seq, double x, double at,
-                   const std::vector<Money> &t) {
-        placed.push_back({&rep, &b, row, seq, float(x), float(at), snapshot(t)});
-    };
-    auto openPage = [&](int row, int seq) {
-        pages.push_back({int(placed.size()), 0});
-        w.page = int(pages.size());
-        w.resetPage();
-        y = 0;
-        if (pages.size() == 1)
-            for (const Band &b : L.bands)
-                if (b.type == BandType::ReportHeader && w.visible(b, row, seq)) {
-                    put(R, b, row, seq, 0, y, w.tot);
-                    y += b.height;
-                }
-        for (const Band &b : L.bands)
-            if (b.type == BandType::PageHeader && w.visible(b, row, seq)) {
-                put(R, b, row, seq, 0, y, w.tot);
-                y += b.height;
-            }
-        yAfterHeaders = y;
-    };
-    auto closePage = [&](int row, int seq) {
-        double at = limit;
-        for (const Band &b : L.bands)
-            if (b.type == BandType::PageFooter) {
-                if (w.visible(b, row, seq)) put(R, b, row, seq, 0, at, w.tot);
-                at += b.height;
-            }
-        pages.back().count = int(placed.size()) - pages.back().first;
-    };
-    // Breaks the page unless the band (and what must stay with it) fits or
-    // the page holds nothing yet.
-    auto ensure = [&](double h, int row, int seq) {
-        if (y + h > limit + kEps && y > yAfterHeaders + kEps) {
-            closePage(row, seq);
-            openPage(row, seq);
-        }
-    };
-    // Detail rows in columns (label sheets) fill a line left to right; the
-    // line ends when it is full or another band comes.
-    int col = 0;
-    double lineTop = 0, lineHeight = 0;
-    auto endLine = [&] {
-        if (col == 0) return;
-        y = lineTop + lineHeight;
-        col = 0;
-    };
-    auto placeBands = [&](BandType type, int group, int row, int seq, double extra) {
-        for (const Band &b : L.bands) {
-            if (b.type != type || b.group != group || !w.visible(b, row, seq)) continue;
-            endLine();
-            ensure(b.height + (b.keepWithNext ? extra : 0), row, seq);
-            put(R, b, row, seq, 0, y, w.tot);
-            y += b.height;
-        }
-    };
-
-    const std::vector<int> &order = R.order();
-    openPage(order.empty() ? -1 : order.front(), order.empty() ? 0 : 1);
-    const int groups = int(L.groups.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-        const int row = order[i], seq = int(i) + 1;
-        const int level = w.changedLevel(row, seq, i == 0);
-        if (i > 0)
-            for (int g = groups - 1; g >= level; --g) placeBands(BandType::GroupFooter, g, lastRow, lastSeq, 0);
-        for (int g = level; g < groups; ++g) {
-            w.resetGroup(g);
-            placeBands(BandType::GroupHeader, g, row, seq, w.detailHeight(row, seq));
-        }
-        // Break first, so a page's totals hold only the rows it shows.
-        if (L.detailColumns > 1) {
-            if (col == 0) {
-                ensure(w.detailHeight(row, seq), row, seq);
-                lineTop = y;
-                lineHeight = 0;
-            }
-            w.accumulate(row, seq, level);
-            double cy = lineTop;
-            for (const Band &b : L.bands)
-                if (b.type == BandType::Detail && w.visible(b, row, seq)) {
-                    put(R, b, row, seq, col * L.detailColumnPitch, cy, w.tot);
-                    cy += b.height;
-                }
-            lineHeight = std::max(lineHeight, cy - lineTop);
-            if (++col == L.detailColumns) endLine();
-        } else {
-            ensure(w.detailHeight(row, seq), row, seq);
-            w.accumulate(row, seq, level);
-            placeBands(BandType::Detail, -1, row, seq, 0);
-        }
-        lastRow = row;
-        lastSeq = seq;
-    }
-    if (!order.empty())
-        for (int g = groups - 1; g >= 0; --g) placeBands(BandType::GroupFooter, g, lastRow, lastSeq, 0);
-    endLine();
-
-    for (const Band &b : L.bands) {
-        if (b.type == BandType::ReportFooter) {
-            if (!w.visible(b, lastRow, lastSeq)) continue;
-            ensure(b.height, lastRow, lastSeq);
-            put(R, b, lastRow, lastSeq, 0, y, w.tot);
-            y += b.height;
-        } else if (b.type == BandType::Subreports) {
-            // Each subreport is a column of its own; columns stand side by
-            // side and continue together on the next page.
-            struct Column {
-                const Report *rep;
-                double x;
-                std::vector<StreamItem> items;
-                std::vector<double> heights;
-                size_t pos = 0;
-                size_t headerEnd = 0;
-            };
-            std::vector<Column> cols;
-            for (const auto &placement : b.subreports) {
-                const Report *sub = R.subreports()[L.subreportIndex(placement.name)].get();
-                Column c{sub, placement.x, {}, {}};
-                Walker sw(*sub);
-                const Layout &SL = sub->layout();
-                auto add = [&](const Band &sb, int row, int seq, bool header) {
-                    if (!sw.visible(sb, row, seq)) return;
-                    c.items.push_back({&sb, row, seq, snapshot(sw.tot), header});
-                    c.heights.push_back(sb.height);
-                };
-                const auto &so = sub->order();
-                const int first = so.empty() ? -1 : so.front();
-                for (const Band &sb : SL.bands)
-                    if (sb.type == BandType::ReportHeader) add(sb, first, 1, false);
-                for (const Band &sb : SL.bands)
-                    if (sb.type == BandType::PageHeader) add(sb, first, 1, true);
-                c.headerEnd = c.items.size();
-                int sLast = -1, sSeq = 0;
-                const int sg = int(SL.groups.size());
-                for (size_t i = 0; i < so.size(); ++i) {
-                    const int row = so[i], seq = int(i) + 1;
-                    const int level = sw.changedLevel(row, seq, i == 0);
-                    if (i > 0)
-                        for (int g = sg - 1; g >= level; --g)
-                            for (const Band &sb : SL.bands)
-                                if (sb.type == BandType::GroupFooter && sb.group == g) add(sb, sLast, sSeq, false);
-                    for (int g = level; g < sg; ++g) {
-                        sw.resetGroup(g);
-                        for (const Band &sb : SL.bands)
-                            if (sb.type == BandType::GroupHeader && sb.group == g) add(sb, row, seq, false);
-                    }
-                    sw.accumulate(row, seq, level);
-                    for (const Band &sb : SL.bands)
-                        if (sb.type == BandType::Detail) add(sb, row, seq, false);
-                    sLast = row;
-                    sSeq = seq;
-                }
-                if (!so.empty())
-                    for (int g = sg - 1; g >= 0; --g)
-                        for (const Band &sb : SL.bands)
-                            if (sb.type == BandType::GroupFooter && sb.group == g) add(sb, sLast, sSeq, false);
-                for (const Band &sb : SL.bands)
-                    if (sb.type == BandType::ReportFooter) add(sb, sLast, sSeq, false);
-                cols.push_back(std::move(c));
-            }
-            if (b.height > 0) {
-                ensure(b.height, lastRow, lastSeq);
-                put(R, b, lastRow, lastSeq, 0, y, w.tot);
-                y += b.height;
-            }
-            bool continued = false;
-            for (;;) {
-                bool remaining = false;
-                for (const auto &c : cols) remaining |= c.pos < c.items.size();
-                if (!remaining) break;
-                const double top = y;
-                double bottom = y;
-                bool any = false;
-                for (auto &c : cols) {
-                    double cy = top;
-                    if (c.pos >= c.items.size()) continue;
-                    if (continued && c.pos > c.headerEnd) {
-                        for (size_t h = 0; h < c.headerEnd; ++h)
-                            if (c.items[h].header) {
-                                const auto &it = c.items[h];
-                                placed.push_back({c.rep, it.band, it.row, it.seq, float(c.x), float(cy), it.snap});
-                                cy += c.heights[h];
-                            }
-                    }
-                    while (c.pos < c.items.size()
-                           && (cy + c.heights[c.pos] <= limit + kEps || (!any && top <= yAfterHeaders + kEps))) {
-                        const auto &it = c.items[c.pos];
-                        placed.push_back({c.rep, it.band, it.row, it.seq, float(c.x), float(cy), it.snap});
-                        cy += c.heights[c.pos];
-                        ++c.pos;
-                        any = true;
-                    }
-                    bottom = std::max(bottom, cy);
-                }
-                y = bottom;
-                remaining = false;
-                for (const auto &c : cols) remaining |= c.pos < c.items.size();
-                if (remaining) {
-                    closePage(lastRow, lastSeq);
-                    openPage(lastRow, lastSeq);
-                    continued = true;
-                }
-            }
-        }
-    }
-    closePage(lastRow, lastSeq);
+    PageBuilder(*this, report).run();
 }
 
 } // namespace reportengine

@@ -52,7 +52,7 @@ public:
     // 2. A subreport by its name; null when the layout has none of that name.
     Report *openSubreport(const QString &name);
 
-    // 3. Layouts carry no saved rows; kept so callers read as the Parts do.
+    // 3. Layouts carry no saved rows, so this only lays the pages out anew.
     void discardSavedData();
 
     // 4. The title; until it is set, the layout's own.

@@ -28,7 +28,8 @@ struct Value {
     bool isBool() const { return v.index() == 4; }
     bool isBytes() const { return v.index() == 5; }
 
-    // Null and anything that is not a number count as 0.
+    // Null and anything that is not a number count as 0; a number beyond
+    // what an amount holds throws money::Overflow.
     money::Money number() const;
     // A readable text of any value (numbers in their plain exact form,
     // dates as dd-MMM-yyyy).

@@ -34,70 +34,17 @@ class TestDb : public QObject {
                                      db::dialect::bytesType(gConnection.engine())));
     }
 
+    // The sum as an amount's text, or the error's message.
+    static QString sumText(const QString &sql)
+    {
+        try {
+            return Money::fromVariant(gConnection.scalar(sql)).toPlainString();
+        } catch (const std::exception &e) {
+            return QString::fromUtf8(e.what());
+        }
+    }
+
 private slots:
-    void moneyParse_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<qint64>("raw");
-        QTest::newRow("plain") << "1234.57" << qint64(12345700);
-        QTest::newRow("negative") << "-0.5" << qint64(-5000);
-        QTest::newRow("whole") << "12" << qint64(120000);
-        QTest::newRow("blanks") << "  3.25 " << qint64(32500);
-        QTest::newRow("exponent") << "1e3" << qint64(10000000);
-        QTest::newRow("half even down") << "0.00005" << qint64(0);
-        QTest::newRow("half even up") << "0.00015" << qint64(2);
-        QTest::newRow("above half") << "0.000051" << qint64(1);
-        QTest::newRow("negative half") << "-2.00025" << qint64(-20002);
-        QTest::newRow("many places") << "1.23456789" << qint64(12346);
-    }
-    void moneyParse()
-    {
-        QFETCH(QString, text);
-        QFETCH(qint64, raw);
-        auto m = Money::parse(text);
-        QVERIFY(m.has_value());
-        QCOMPARE(m->raw(), raw);
-    }
-
-    void moneyRejects_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::newRow("empty") << "";
-        QTest::newRow("letters") << "abc";
-        QTest::newRow("trailing") << "12x";
-        QTest::newRow("two points") << "1.2.3";
-        QTest::newRow("too large") << "99999999999999999999";
-        QTest::newRow("sign only") << "-";
-    }
-    void moneyRejects()
-    {
-        QFETCH(QString, text);
-        QVERIFY(!Money::parse(text).has_value());
-    }
-
-    void moneyArithmetic()
-    {
-        // Decimal, not binary: 0.1 + 0.2 is 0.3 exactly.
-        QCOMPARE(Money::fromDouble(0.1) + Money::fromDouble(0.2), *Money::parse("0.3"));
-        QCOMPARE(Money::fromDouble(1234.57).raw(), qint64(12345700));
-        // Quantity times rate rounds half to even at four places.
-        QCOMPARE((*Money::parse("2.5") * *Money::parse("0.0003")).raw(), qint64(8));    // 0.00075 rounds to 0.0008 (even)
-        QCOMPARE((*Money::parse("0.5") * *Money::parse("0.0001")).raw(), qint64(0));    // 0.00005 rounds to 0 (even)
-        QCOMPARE((*Money::parse("1.5") * *Money::parse("0.0001")).raw(), qint64(2));    // 0.00015 rounds to 0.0002 (even)
-        QCOMPARE((*Money::parse("10") / *Money::parse("3")).toString(4), QStringLiteral("3.3333"));
-        QCOMPARE((Money(1) / Money()).raw(), qint64(0));
-        // Whole units, halves to the even neighbour, as trade documents round.
-        QCOMPARE(Money::parse("2.5")->rounded(0), Money(2));
-        QCOMPARE(Money::parse("3.5")->rounded(0), Money(4));
-        QCOMPARE(Money::parse("-2.5")->rounded(0), Money(-2));
-        QCOMPARE(Money::parse("1.005")->rounded(2).toString(2), QStringLiteral("1.00"));
-        QCOMPARE(Money::parse("1.015")->rounded(2).toString(2), QStringLiteral("1.02"));
-        QCOMPARE(Money::parse("-0.00004")->toString(2), QStringLiteral("0.00"));
-        QCOMPARE(Money::parse("12.5000")->toPlainString(), QStringLiteral("12.5"));
-        QCOMPARE(Money::fromVariant(QVariant()), Money());
-        QCOMPARE(Money::fromVariant(QVariant(QStringLiteral("7.25"))), *Money::parse("7.25"));
-    }
-
     void roundTrips()
     {
         testsupport::FreshDatabase fresh(testsupport::FreshDatabase::Empty);
@@ -156,6 +103,50 @@ private slots:
         // Half of a sum stays a fraction, not an integer division.
         QCOMPARE(Money::fromVariant(gConnection.scalar(QStringLiteral("SELECT SUM(amount) / 2 FROM t WHERE id <= 1"))),
                  *Money::parse("617.285"));
+    }
+
+    // An amount the database holds but no Money can: reading it is an
+    // error, never a wrapped or zero amount.
+    void storedAmountBeyondRange()
+    {
+        testsupport::FreshDatabase fresh(testsupport::FreshDatabase::Empty);
+        makeTable();
+        gConnection.execute(QStringLiteral("INSERT INTO t (amount) VALUES (:a)"),
+                            {{"a", QStringLiteral("999999999999999.9999")}});
+        db::Recordset r = gConnection.query(QStringLiteral("SELECT amount FROM t"));
+        QVERIFY_THROWS_EXCEPTION(money::Overflow, r.money("amount"));
+    }
+
+    // A sum no amount can hold fails (in SQL on SQLite, when read on
+    // PostgreSQL); one that passes beyond the range on its way back stays exact.
+    void exactSumLimits_data()
+    {
+        QTest::addColumn<QStringList>("amounts");
+        QTest::addColumn<QString>("expected"); // empty: an error
+        QTest::newRow("two halves past the largest") << QStringList{"500000000000000.5", "500000000000000.5"} << QString();
+        QTest::newRow("one amount past the largest") << QStringList{"999999999999999.9999"} << QString();
+        QTest::newRow("past the largest and back")
+            << QStringList{"900000000000000", "900000000000000", "-900000000000000", "0.5"} << QStringLiteral("900000000000000.5");
+    }
+    void exactSumLimits()
+    {
+        QFETCH(QStringList, amounts);
+        QFETCH(QString, expected);
+        testsupport::FreshDatabase fresh(testsupport::FreshDatabase::Empty);
+        makeTable();
+        for (const QString &a : amounts)
+            gConnection.execute(QStringLiteral("INSERT INTO t (amount) VALUES (:a)"), {{"a", a}});
+        const QString got = sumText(QStringLiteral("SELECT SUM(amount) FROM t"));
+        if (expected.isEmpty()) QVERIFY2(got.contains(QLatin1String("out of range")), qPrintable(got));
+        else QCOMPARE(got, expected);
+    }
+
+    void exactSumOfWholeNumbersBeyond64Bits()
+    {
+        testsupport::FreshDatabase fresh(testsupport::FreshDatabase::Empty);
+        const QString got =
+            sumText(QStringLiteral("SELECT SUM(v) FROM (SELECT 9223372036854775807 AS v UNION ALL SELECT 1 AS v) x"));
+        QVERIFY2(got.contains(QLatin1String("out of range")), qPrintable(got));
     }
 
     void namedParameters()

@@ -52,6 +52,8 @@ private slots:
     void rowsAreCopiedAndObjectsIndependent();
     void parameters_data();
     void parameters();
+    void formulas_data();
+    void formulas();
     void pageBreakRepeatsHeaderAndTotalsAreExact();
     void badInputStillPrints();
     void urduIsShapedRightToLeft();
@@ -172,6 +174,44 @@ void TestReportEngine::parameters()
     const QString text = printToText(*r, dir);
     QVERIFY2(!text.startsWith(QLatin1String("EXPORT FAILED")), qPrintable(text));
     if (!shown.isEmpty()) QVERIFY2(text.contains(shown), qPrintable(text));
+}
+
+// A scope with nothing in it: formulas of constants only.
+struct EmptyScope : EvalScope {
+    Value field(int) const override { return Value(); }
+    Value param(int) const override { return Value(); }
+    Value formula(int) const override { return Value(); }
+    Value total(int) const override { return Value(); }
+    Value special(Special) const override { return Value(); }
+    QString formatAmount(money::Money m, int decimals) const override { return reportengine::formatAmount(m, decimals); }
+};
+
+void TestReportEngine::formulas_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("decimal sum") << "0.1 + 0.2" << "0.3";
+    QTest::newRow("quotient") << "10 / 4" << "2.5";
+    // A layout guards its divisions; one it forgets prints 0, not an error.
+    QTest::newRow("division by zero") << "10 / 0" << "0";
+    QTest::newRow("text as number") << "\"2.5\" * 2" << "5";
+    QTest::newRow("beyond any amount") << "900000000000000 * 2" << "Amount out of range: 900,000,000,000,000 * 2";
+}
+
+void TestReportEngine::formulas()
+{
+    QFETCH(QString, formula);
+    QFETCH(QString, expected);
+    QString error;
+    const auto expr = Expr::parse(formula, NameResolver{}, &error);
+    QVERIFY2(expr, qPrintable(error));
+    QString got;
+    try {
+        got = expr->eval(EmptyScope()).text();
+    } catch (const money::Overflow &e) {
+        got = QString::fromUtf8(e.what());
+    }
+    QCOMPARE(got, expected);
 }
 
 void TestReportEngine::pageBreakRepeatsHeaderAndTotalsAreExact()
