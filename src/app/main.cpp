@@ -2,6 +2,7 @@
 // start-up hands over to the login component and the event loop runs.
 #include "shell/dispatch.h"
 #include "shell/startup.h"
+#include "sms/smswindows.h"
 
 #include <QApplication>
 
@@ -12,6 +13,7 @@ int main(int argc, char **argv)
     shell::prepareApplication();
 
     shell::registerShellWindows();
+    sms::registerSmsWindows();
 
     if (!shell::StartUp()) {
         shell::EndProgramObjects();

@@ -329,7 +329,7 @@ Gateway::Gateway(QObject *parent) : QObject(parent), m_conn(connectionName()), m
     m_senderTimer.setInterval(GatewayTiming().firstSenderMs);
     connect(&m_setupTimer, &QTimer::timeout, this, &Gateway::setupTick);
     connect(&m_senderTimer, &QTimer::timeout, this, &Gateway::senderTick);
-    connect(m_link.get(), &modem::Link::received, this, &Gateway::boxAppended);
+    connect(m_link.get(), &modem::Link::received, this, &Gateway::modemOutput);
     connect(m_link.get(), &modem::Link::lost, this, [this] {
         // Queued behind the dialogue's own handling of the loss.
         QTimer::singleShot(0, this, [this] { emit modemLost(); });

@@ -98,7 +98,9 @@ public:
 
 signals:
     void boxCleared();
-    // Modem output as it comes, and the gateway's notes.
+    // What the modem sends, as it comes.
+    void modemOutput(const QString &text);
+    // The gateway's notes (a failed message, the records read).
     void boxAppended(const QString &text);
     void passCountChanged(int sent);
     void portOpened();

@@ -16,21 +16,31 @@ namespace testsupport {
 
 inline const QString kSim = QStringLiteral("03001112222");
 
+// The modem on COM n (by the settings store's table) with short wait units.
+struct ModemOnPort {
+    FakeModem modem;
+    QString com;
+    explicit ModemOnPort(int n = 3) : com(QStringLiteral("COM%1").arg(n))
+    {
+        settings::saveSetting(QStringLiteral("ComPorts"), com, modem.devicePath());
+        settings::saveSetting(QStringLiteral("Modem"), QStringLiteral("WaitUnitMs"), QStringLiteral("25"));
+    }
+    ~ModemOnPort()
+    {
+        settings::deleteSetting(QStringLiteral("ComPorts"), com);
+        settings::deleteSetting(QStringLiteral("Modem"), QStringLiteral("WaitUnitMs"));
+    }
+};
+
 struct SmsRig {
     FreshDatabase fresh;
-    FakeModem modem;
+    ModemOnPort port;
+    FakeModem &modem = port.modem;
 
     SmsRig()
     {
         core::resetAppConfig();
         core::gSimNo = kSim;
-        settings::saveSetting(QStringLiteral("ComPorts"), QStringLiteral("COM3"), modem.devicePath());
-        settings::saveSetting(QStringLiteral("Modem"), QStringLiteral("WaitUnitMs"), QStringLiteral("25"));
-    }
-    ~SmsRig()
-    {
-        settings::deleteSetting(QStringLiteral("ComPorts"), QStringLiteral("COM3"));
-        settings::deleteSetting(QStringLiteral("Modem"), QStringLiteral("WaitUnitMs"));
     }
 
     // A pending outgoing row; its key.

@@ -32,6 +32,7 @@ struct Rig : SmsRig {
         g.setTiming(fast());
         QObject::connect(&g, &Gateway::boxCleared, [this] { box.clear(); });
         QObject::connect(&g, &Gateway::boxAppended, [this](const QString &t) { box << t; });
+        QObject::connect(&g, &Gateway::modemOutput, [this](const QString &t) { box << t; });
     }
     // Opens COM3 and waits for the set-up and the first reading to end.
     void ready()
