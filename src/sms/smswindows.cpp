@@ -1,13 +1,20 @@
 #include "sms/smswindows.h"
 
 #include "shell/dispatch.h"
+#include "sms/frm_accsms.h"
+#include "sms/frm_mobileseries.h"
 #include "sms/frm_smscomposer.h"
+#include "sms/frm_smscomposer1.h"
 
 namespace sms {
 
 void registerSmsWindows()
 {
     shell::registerWindow(QStringLiteral("frm_SMSComposer"), [] { return new frm_SMSComposer; });
+    shell::registerWindow(QStringLiteral("frm_AccSMS"), [] { return new frm_AccSMS; });
+    // Nothing opens these two; they stand ready by name.
+    shell::registerWindow(QStringLiteral("frm_MobileSeries"), [] { return new frm_MobileSeries; });
+    shell::registerWindow(QStringLiteral("frm_SMSComposer1"), [] { return new frm_SMSComposer1; });
 }
 
 } // namespace sms
