@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -324,6 +325,9 @@ int main(int argc, char **argv)
         }
     }
     try {
+        // The book is kept between runs; the first run makes its file.
+        if (profile.engine == db::Engine::SQLite && !QFileInfo::exists(profile.file))
+            db::createSqliteDatabase(profile.file, {});
         gConnection.open(profile);
         core::schema::prepareDatabase(gConnection);
         const qint64 have = gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toLongLong();

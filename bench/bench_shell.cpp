@@ -1,6 +1,7 @@
 // The shell's start-up: from the process's start to the login form on a
 // fresh data folder (the database made on the way) and on an existing one,
-// the main window with its menu in memory, and one password check.
+// the main window with its menu in memory, one password check, and the
+// log-in's answer for a known and an unknown name.
 //   ninja -C build bench_shell && build/bin/bench_shell
 #include "platform/login/loginmanager.h"
 #include "platform/login/password.h"
@@ -114,7 +115,23 @@ int main(int argc, char **argv)
     const int checks = 10;
     for (int i = 0; i < checks; ++i)
         login::verifyPassword(QStringLiteral("bench"), hash);
-    std::printf("one password check:             %6.1f ms\n", t.elapsed() / double(checks));
+    std::printf("one password check:             %6.1f ms (%d iterations)\n", t.elapsed() / double(checks),
+                login::passwordIterations());
+
+    // A name that exists and one that does not take alike: the time of the
+    // answer does not tell which names are there.
+    login::LoginManager &lm = login::LoginManager::instance();
+    auto loginCheck = [&](const QString &name) {
+        QElapsedTimer c;
+        c.start();
+        for (int i = 0; i < checks; ++i)
+            lm.checkLogin(name, QStringLiteral("wrong"));
+        return c.elapsed() / double(checks);
+    };
+    const double known = loginCheck(QStringLiteral("ADMINISTRATOR"));
+    const double unknown = loginCheck(QStringLiteral("NOBODY"));
+    std::printf("log-in refused, known name:     %6.1f ms\n", known);
+    std::printf("log-in refused, unknown name:   %6.1f ms (%.2f of the known)\n", unknown, unknown / known);
 
     shell::EndProgramObjects();
     QDir(QString::fromLocal8Bit(folder)).removeRecursively();

@@ -3,6 +3,7 @@
 #include "shell/dispatch.h"
 #include "shell/startup.h"
 #include "sms/smswindows.h"
+#include "vouchers/registration.h"
 
 #include <QApplication>
 
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     shell::prepareApplication();
 
     shell::registerShellWindows();
+    vouchers::registerVoucherWindows();
     sms::registerSmsWindows();
 
     if (!shell::StartUp()) {

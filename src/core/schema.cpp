@@ -346,9 +346,11 @@ void loadDatabaseSettings(Connection &c)
     ScramblerSettings &s = scramblerSettings();
     bool ok = false;
     int key = setting(c, QStringLiteral("ScramblerKey"), QStringLiteral("59")).toInt(&ok);
-    s.key = ok && key >= 0 && key < 256 ? static_cast<unsigned char>(key) : 0x3B;
+    // Values the scrambler cannot keep apart from its letters give way to
+    // the defaults.
+    s.key = ok && key >= 0 && key < 128 ? static_cast<unsigned char>(key) : 0x3B;
     int marker = setting(c, QStringLiteral("ScramblerEndMarker"), QStringLiteral("254")).toInt(&ok);
-    s.endMarker = ok && marker > 127 && marker < 256 ? static_cast<unsigned char>(marker) : 0xFE;
+    s.endMarker = ok && marker >= 0xF8 && marker < 256 ? static_cast<unsigned char>(marker) : 0xFE;
 }
 
 // Rules of the delete guard: who else holds a key. References that a
@@ -553,6 +555,9 @@ void prepareDatabase(Connection &c, const std::vector<VersionStep> &steps)
         t.commit();
     }
     loadDatabaseSettings(c);
+    // Only a database accepted as ours is switched to WAL: a refused one is
+    // left byte for byte as it was.
+    c.useWriteAheadLog();
 }
 
 bool isKnownTable(const QString &table) { return knownTableDef(table) != nullptr; }

@@ -13,9 +13,10 @@ namespace core::schema {
 
 constexpr int kCurrentVersion = 2;
 
-// Creates the schema in an empty database, upgrades an older one, and
-// loads the database's own settings (the scrambler's key). Refuses, with
-// nothing written, a database of a newer version or one that is not ours.
+// Creates the schema in an empty database, upgrades an older one, loads
+// the database's own settings (the scrambler's key) and switches SQLite to
+// WAL. Refuses, with nothing written, a database of a newer version or one
+// that is not ours.
 void prepareDatabase(db::Connection &c);
 
 // One version step: brings the database from the version before it to its

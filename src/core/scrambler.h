@@ -1,5 +1,6 @@
 // The reversible scrambler of stored login names, types, rights strings and
-// rights-object names. Scrambled values are bytes of a fixed width.
+// rights-object names. Scrambled values are bytes, as wide as the width in
+// letters: an ASCII letter is one byte, any other letter a few.
 #pragma once
 
 #include <QByteArray>
@@ -8,8 +9,10 @@
 namespace core {
 
 struct ScramblerSettings {
+    // Below 128, so a scrambled ASCII letter stays below 128.
     unsigned char key = 0x3B;
-    // Above 127, so no scrambled ASCII character and no filler can equal it.
+    // 0xF8 or above: no scrambled letter, ASCII or not, and no filler can
+    // equal it.
     unsigned char endMarker = 0xFE;
 };
 

@@ -143,7 +143,21 @@ QWidget *openWindow(const QString &windowName)
     if (w->objectName().isEmpty())
         w->setObjectName(windowName);
     r.open.insert(windowName, w);
-    showChild(w);
+    try {
+        showChild(w);
+    } catch (...) {
+        // A window whose load or first activation failed is abandoned: it
+        // goes at once, and the next press makes it afresh (and says why
+        // again) instead of showing what is left of it.
+        if (r.open.value(windowName) == w)
+            r.open.remove(windowName);
+        QWidget *frame = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+        if (!frame)
+            frame = w;
+        frame->hide();
+        frame->deleteLater();
+        throw;
+    }
     return w;
 }
 

@@ -20,6 +20,8 @@ using WindowFactory = std::function<QWidget *()>;
 void registerWindow(const QString &windowName, WindowFactory factory);
 bool isWindowRegistered(const QString &windowName);
 // Shows the window's one instance; nullptr when no such window is registered.
+// A new window whose load or first activation throws is removed and the
+// error passed on to the caller.
 QWidget *openWindow(const QString &windowName);
 // The open instance, if any.
 QWidget *openedWindow(const QString &windowName);

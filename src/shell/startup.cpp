@@ -24,7 +24,8 @@ void prepareApplication()
     QFont ui(QStringLiteral("DejaVu Sans"));
     ui.setPointSizeF(9);
     QApplication::setFont(ui);
-    QApplication::setApplicationDisplayName(widgets::applicationTitle());
+    // No application display name: Qt would add it to every title the
+    // window manager shows ("Exit Confirmation — Tavo").
     QApplication::setWindowIcon(applicationIcon());
 }
 

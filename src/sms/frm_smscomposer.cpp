@@ -12,6 +12,7 @@
 #include "platform/widgets/statusbar.h"
 #include "platform/widgets/textgrid.h"
 #include "shell/formhelpers.h"
+#include "sms/folders.h"
 #include "sms/smsrules.h"
 
 #include <QCheckBox>
@@ -35,18 +36,8 @@ using db::gConnection;
 const QString kSettingsSection = QStringLiteral("SC");
 constexpr int kKeyRole = Qt::UserRole;
 
-struct Folder {
-    const char *code, *name;
-};
-const Folder kFolders[] = {{"11", "In Box"}, {"12", "Out Box"}, {"13", "Sent"}, {"14", "Failed"}};
-
-QString folderName(const QString &code)
-{
-    for (const Folder &f : kFolders)
-        if (code == QLatin1String(f.code))
-            return QLatin1String(f.name);
-    return QString();
-}
+// The folder nodes under the first port, in their order.
+const char *const kFolderCodes[] = {"11", "12", "13", "14"};
 
 // The number a SIM's text reads as (a plus sign first allowed): whether a
 // folder lists anything.
@@ -293,9 +284,9 @@ void frm_SMSComposer::FillPortTree()
     }
     // With no port the window has no folders.
     if (first)
-        for (const Folder &f : kFolders) {
-            auto *n = new QTreeWidgetItem(first, {QLatin1String(f.name)});
-            n->setData(0, kKeyRole, QLatin1String(f.code) + u':' + core::gSimNo);
+        for (const char *code : kFolderCodes) {
+            auto *n = new QTreeWidgetItem(first, {folderName(*folderOfCode(QLatin1String(code)))});
+            n->setData(0, kKeyRole, QLatin1String(code) + u':' + core::gSimNo);
         }
     TV->expandAll();
 }
@@ -353,48 +344,19 @@ void frm_SMSComposer::ShowSmsFolder()
 
 void frm_SMSComposer::listFolder()
 {
-    const QString code = m_folderCode;
-    QTreeWidgetItem *folder = node(code + u':' + m_folderSim);
-    const bool inBox = code == QLatin1String("11");
-    QString where, number, time;
-    int limit = 0;
-    if (inBox) {
-        number = QStringLiteral("FromNo");
-        time = QStringLiteral("ComTime");
-        where = QStringLiteral("ToNo = :sim AND IsSMS = 0");
-        limit = core::gInboxListLimit;
-    } else {
-        number = QStringLiteral("ToNo");
-        time = QStringLiteral("SentTime");
-        where = QStringLiteral("FromNo = :sim AND IsSMS = 1 AND IsProcessed = %1 AND IsFailed = %2");
-        if (code == QLatin1String("12")) {
-            where = where.arg(0).arg(0);
-            limit = core::gOutboxListLimit;
-        } else if (code == QLatin1String("13")) {
-            where = where.arg(1).arg(0);
-            limit = core::gSentListLimit;
-        } else {
-            where = where.arg(0).arg(1);
-            limit = core::gFailedListLimit;
-        }
-    }
+    const std::optional<FolderKind> kind = folderOfCode(m_folderCode);
+    if (!kind)
+        return;
+    QTreeWidgetItem *folder = node(m_folderCode + u':' + m_folderSim);
     const QDate today = QDate::currentDate();
-    const db::Params params{{"sim", m_folderSim},
-                            {"d0", QDateTime(today.addDays(-6), QTime(0, 0))},
-                            {"d1", QDateTime(today.addDays(1), QTime(0, 0))}};
-    where += QStringLiteral(" AND ComTime BETWEEN :d0 AND :d1");
     Grid->clearRows();
     Grid->setVisible(true);
     QCoreApplication::processEvents();
     try {
         int count = 0;
         if (Chk_DisplayGrid->isChecked()) {
-            db::Recordset rs = gConnection.query(
-                QStringLiteral("SELECT SrNo, %1 AS SourceNo, Body, %2 AS ShownTime, IsSMS, IsProcessed, IsFailed "
-                               "FROM ComRecords WHERE %3 ORDER BY SrNo DESC")
-                        .arg(number, time, where)
-                    + db::dialect::limit(limit),
-                params);
+            const FolderQuery q = folderRows(*kind, m_folderSim, today, folderLimit(*kind));
+            db::Recordset rs = gConnection.query(q.sql, q.params);
             count = rs.recordCount();
             Grid->setRows(count + 1);
             for (int r = 0; !rs.eof(); rs.moveNext(), ++r) {
@@ -404,10 +366,11 @@ void frm_SMSComposer::listFolder()
                 Grid->setTextMatrix(r + 1, 3, rs.text(QStringLiteral("Body")));
             }
         } else {
-            count = gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM ComRecords WHERE ") + where, params).toInt();
+            const FolderQuery q = folderCount(*kind, m_folderSim, today);
+            count = gConnection.scalar(q.sql, q.params).toInt();
         }
         if (folder)
-            folder->setText(0, count == 0 ? folderName(code) : QStringLiteral("%1 (%2)").arg(folderName(code)).arg(count));
+            folder->setText(0, count == 0 ? folderName(*kind) : QStringLiteral("%1 (%2)").arg(folderName(*kind)).arg(count));
         stb_Message->setPanelText(1, QString());
         QCoreApplication::processEvents();
         if (m_folderSim == core::gSimNo && TV->currentItem())

@@ -276,6 +276,44 @@ private slots:
         QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Items")).toInt(), 2);
     }
 
+    // A rule's names come from data: a name matches only in the schema's own
+    // letters, and what reaches SQL is the schema's spelling.
+    void deleteGuardNames_data()
+    {
+        QTest::addColumn<QString>("ruleTable");
+        QTest::addColumn<QString>("ruleKey");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("other case") << "items" << "groupid" << true;
+        QTest::newRow("blanks around") << " Items " << " GroupID " << true;
+        QTest::newRow("dotless i") << "Items" << QStringLiteral("Group\u0131D") << false;
+        QTest::newRow("long s") << QStringLiteral("Item\u017F") << "GroupID" << false;
+        QTest::newRow("Kelvin sign") << "Items" << QStringLiteral("GroupID\u212A") << false;
+    }
+    void deleteGuardNames()
+    {
+        QFETCH(QString, ruleTable);
+        QFETCH(QString, ruleKey);
+        QFETCH(bool, matches);
+        FreshDatabase fresh;
+        const qint64 g = addGroup(1, QStringLiteral("Fans"), 1);
+        addItem(101, QStringLiteral("Fan"), g);
+        gConnection.execute(QStringLiteral("INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, "
+                                           "ForeignKey, ErrorMessage) VALUES ('FANS', 'FANID', :t, :k, 'Used.')"),
+                            {{"t", ruleTable}, {"k", ruleKey}});
+        if (matches) {
+            QCOMPARE(FindReferences(QStringLiteral("Fans"), QStringLiteral("FanID"), g), QStringLiteral("\r\nUsed."));
+            return;
+        }
+        // Refused by the guard itself, before any SQL is made of the name.
+        try {
+            FindReferences(QStringLiteral("Fans"), QStringLiteral("FanID"), g);
+            QFAIL("a name outside the schema's letters must be refused");
+        } catch (const db::Error &e) {
+            QCOMPARE(e.kind(), db::Error::Kind::Usage);
+            QVERIFY(e.sql().isEmpty());
+        }
+    }
+
     void rightLetters_data()
     {
         QTest::addColumn<QString>("letter");
@@ -338,6 +376,83 @@ private slots:
         }
         gConnection.execute(QStringLiteral("UPDATE LoginTypes SET RightsString = NULL WHERE LoginTypeID = 2"));
         QCOMPARE(GetLoginTypeRights(QStringLiteral("2")), defaultRightsTemplate());
+    }
+
+    // Names of every script at the widths the tables keep: ASCII in the
+    // same bytes as ever, any other letter back as it went in, the width
+    // counted in letters, and the end marker never inside a name.
+    void scramblerLetters_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("back");
+        QTest::newRow("ASCII") << "ADMINISTRATOR" << 50 << "ADMINISTRATOR";
+        QTest::newRow("Latin-1 accents") << QStringLiteral("ÅSA José Müller") << 50 << QStringLiteral("ÅSA José Müller");
+        QTest::newRow("a letter that scrambled to the marker") << QStringLiteral("Å") << 1 << QStringLiteral("Å");
+        QTest::newRow("Urdu") << QStringLiteral("علی") << 50 << QStringLiteral("علی");
+        const QString urdu26 = QStringLiteral("محمدعبداللہخانٹریڈرزاینڈسن");
+        QTest::newRow("Urdu, 26 letters in 50") << urdu26 << 50 << urdu26;
+        QTest::newRow("Urdu, cut at the width") << urdu26 << 5 << urdu26.left(5);
+        QTest::newRow("mixed") << QStringLiteral("Ali علی 7 Ørsted") << 50 << QStringLiteral("Ali علی 7 Ørsted");
+        QTest::newRow("beyond the BMP") << QStringLiteral("a😀b") << 3 << QStringLiteral("a😀b");
+        QTest::newRow("beyond the BMP, cut") << QStringLiteral("a😀b") << 2 << QStringLiteral("a😀");
+        QTest::newRow("exactly the width") << QStringLiteral("ÄÖÜ") << 3 << QStringLiteral("ÄÖÜ");
+    }
+    void scramblerLetters()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, width);
+        QFETCH(QString, back);
+        const unsigned char marker = scramblerSettings().endMarker;
+        const QByteArray s = ScrambleText(name, width);
+        QCOMPARE(UnscrambleText(s), back);
+        const qsizetype letters = back.toUcs4().size();
+        const qsizetype end = s.indexOf(char(marker));
+        if (letters < width) {
+            QVERIFY(end > 0 || back.isEmpty());
+            QCOMPARE(UnscrambleText(s.left(end)), back);   // the marker stands right after the name
+            QCOMPARE(s.size() - end, width - letters);      // marker and filler make up the width
+        } else {
+            QCOMPARE(end, -1);
+        }
+        bool ascii = true;
+        for (QChar c : back)
+            ascii = ascii && c.unicode() < 0x80;
+        if (ascii) {
+            QCOMPARE(s.size(), width);
+            for (int i = 0; i < back.size(); ++i)
+                QCOMPARE(static_cast<unsigned char>(s[i]), static_cast<unsigned char>(back[i].unicode() ^ 0x3B));
+        }
+    }
+
+    void scramblerNeverMakesTheMarker()
+    {
+        const unsigned char marker = scramblerSettings().endMarker;
+        QString all;
+        for (char32_t cp = 1; cp < 0x30000; ++cp)
+            if (cp < 0xD800 || cp > 0xDFFF)
+                all += QString::fromUcs4(&cp, 1);
+        const int letters = int(all.toUcs4().size());
+        const QByteArray s = ScrambleText(all, letters);
+        QVERIFY(!s.contains(char(marker)));
+        QCOMPARE(UnscrambleText(s), all);
+    }
+
+    // Two Urdu logins of one length no longer read alike: each finds its own row.
+    void urduLoginNames()
+    {
+        FreshDatabase fresh;
+        const QString ali = QStringLiteral("علی"), ahmad = QStringLiteral("حمد");
+        for (const QString &n : {ali, ahmad})
+            gConnection.execute(QStringLiteral("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, LoginType) "
+                                               "VALUES (:id, :n, :id, :t)"),
+                                {{"id", n == ali ? 5 : 6}, {"n", ScrambleText(n, 50)},
+                                 {"t", ScrambleText(QStringLiteral("Operator"), 50)}});
+        db::Recordset r = gConnection.query(QStringLiteral("SELECT LoginId, LoginName FROM LoginInfo WHERE LoginId > 4 "
+                                                           "ORDER BY LoginId"));
+        QCOMPARE(UnscrambleText(r.bytes("LoginName")), ali);
+        r.moveNext();
+        QCOMPARE(UnscrambleText(r.bytes("LoginName")), ahmad);
     }
 
     void scrambler()

@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -104,6 +105,8 @@ private slots:
         if (testsupport::testEngine() == db::Engine::SQLite) {
             QVERIFY(QFile::exists(dataFile));
             QCOMPARE(gConnection.serverName(), dataFile);
+        } else {
+            QVERIFY(!QFileInfo::exists(dataFile));   // a server's workstation makes no file of its own
         }
         QCOMPARE(schema::schemaVersion(gConnection), schema::kCurrentVersion);
         QVERIFY(!startedSplash()->isVisible());
@@ -195,6 +198,7 @@ private slots:
         QVERIFY(!startedMainWindow()->isVisible());
         QVERIFY(!startedSplash()->isVisible());
         QVERIFY(!gConnection.isOpen());
+        QVERIFY(!QFileInfo::exists(login::defaultProfile().file));
     }
 };
 

@@ -11,6 +11,7 @@
 #include "core/scrambler.h"
 #include "core/appconfig.h"
 #include "shell/dispatch.h"
+#include "shell/form.h"
 #include "shell/frm_main.h"
 #include "shell/mainwindow.h"
 #include "shell/printerchoice.h"
@@ -51,6 +52,25 @@ void addLogin(int code, const QString &name, const QString &password)
     login::LoginManager::instance().setPassword(code, password);
 }
 
+} // namespace
+
+namespace {
+// A window whose load or first activation fails, as one whose table is missing.
+struct BrokenWindow : shell::Form {
+    bool inActivation;
+    explicit BrokenWindow(bool a) : inActivation(a) { ++made; }
+    void formLoad() override
+    {
+        if (!inActivation)
+            throw db::Error(db::Error::Kind::Statement, QStringLiteral("no such table: RegionInfo"));
+    }
+    void formActivate() override
+    {
+        if (inActivation)
+            throw db::Error(db::Error::Kind::Statement, QStringLiteral("no such table: RegionInfo"));
+    }
+    static inline int made = 0;
+};
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -198,6 +218,31 @@ private slots:
         QTRY_VERIFY(!openedWindow(QStringLiteral("frm_RegionInfo")));
         DispatchMenuKey(QStringLiteral("mnuRegionInfo"));
         QCOMPARE(Probe::made, before + 3);
+    }
+
+    // A window whose load or first activation fails is abandoned: the
+    // error once per press, no window left, made afresh on the next press.
+    void windowThatFailsToOpen_data()
+    {
+        QTest::addColumn<bool>("inActivation");
+        QTest::newRow("load") << false;
+        QTest::newRow("activation") << true;
+    }
+    void windowThatFailsToOpen()
+    {
+        QFETCH(bool, inActivation);
+        Program p;
+        BrokenWindow::made = 0;
+        registerWindow(QStringLiteral("frm_RegionInfo"), [=] { return new BrokenWindow(inActivation); });
+        for (int press = 1; press <= 2; ++press) {
+            testsupport::ScriptedAnswerer answers;
+            answers.expect(QStringLiteral("Error occured"), QStringLiteral("no such table: RegionInfo"));
+            DispatchMenuKey(QStringLiteral("mnuRegionInfo"));
+            QVERIFY2(answers.clean(), qPrintable(answers.problems().join(u'\n')));
+            QCOMPARE(BrokenWindow::made, press);
+            QVERIFY(!openedWindow(QStringLiteral("frm_RegionInfo")));
+            QTRY_VERIFY(p.children().isEmpty());
+        }
     }
 
     void menuKeysThatDependOnSettings_data()

@@ -1,5 +1,6 @@
 // The record navigator (and its messages) over a small table of groups with gaps in its keys.
 #include "answerer.h"
+#include "books.h"
 #include "platform/db/connection.h"
 #include "shell/records.h"
 #include "testmain.h"
@@ -157,6 +158,84 @@ private slots:
         QVERIFY(go(core::NavNext, kBase, QStringLiteral("SELECT GroupID FROM Groups WHERE GroupCode >= 3")));
         QCOMPARE(st.CurrentID, 4);
         QCOMPARE(st.RecNo, 2);
+    }
+
+    // The window's own condition with OR stays whole when the navigator adds
+    // its own with AND.
+    void baseQueryWithOr()
+    {
+        testsupport::FreshDatabase fresh;
+        testsupport::ScriptedAnswerer answers;
+        const QDate d = testsupport::sessionStart();
+        const qint64 cp1 = testsupport::addVoucher(QStringLiteral("CP-1"), d);
+        testsupport::addVoucher(QStringLiteral("JV-1"), d);
+        const qint64 cr1 = testsupport::addVoucher(QStringLiteral("CR-1"), d);
+        const qint64 cp2 = testsupport::addVoucher(QStringLiteral("CP-2"), d);
+        testsupport::addVoucher(QStringLiteral("JV-2"), d);
+        const QString base = QStringLiteral("SELECT VoucherID, VoucherNo FROM Voucher "
+                                            "WHERE VoucherNo LIKE 'CP-%' OR VoucherNo LIKE 'CR-%'");
+        auto move = [&](qint64 mode) {
+            return shell::NavigateRecord(base, QString(), QStringLiteral("Voucher"), QStringLiteral("VoucherID"), {}, rs,
+                                         st, mode);
+        };
+        QVERIFY(move(core::NavNewest));
+        QCOMPARE(st.CurrentID, cp2);
+        QCOMPARE(rs.recordCount(), 1);
+        QCOMPARE(st.RecCount, 3);
+        QCOMPARE(st.TotalCount, 3);
+        QCOMPARE(st.RecNo, 3);
+        QVERIFY(move(core::NavFirst));
+        QCOMPARE(st.CurrentID, cp1);
+        QCOMPARE(rs.text("VoucherNo"), QStringLiteral("CP-1"));
+        QVERIFY(move(core::NavNext));   // past JV-1
+        QCOMPARE(st.CurrentID, cr1);
+        QCOMPARE(rs.recordCount(), 1);
+        QCOMPARE(st.RecNo, 2);
+        QVERIFY(move(core::NavNext));
+        QCOMPARE(st.CurrentID, cp2);
+        answers.expect(QStringLiteral("Tavo"), QStringLiteral("You are at the Last Record..."));
+        QVERIFY(!move(core::NavNext));
+        QVERIFY(move(core::NavPrevious));
+        QCOMPARE(st.CurrentID, cr1);
+        QVERIFY(move(cp1));
+        QCOMPARE(rs.text("VoucherNo"), QStringLiteral("CP-1"));
+        QVERIFY(answers.clean());
+    }
+
+    // A name is pasted only in the schema's spelling; one that matches only
+    // after case folding outside ASCII ("GroupıD") is refused before any SQL.
+    void namesInTheSchemasSpelling_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("as written") << "Groups" << "GroupID" << true;
+        QTest::newRow("other case") << "groups" << "GROUPID" << true;
+        QTest::newRow("dotless i") << "Groups" << QStringLiteral("Group\u0131D") << false;
+        QTest::newRow("long s") << QStringLiteral("Group\u017F") << "GroupID" << false;
+    }
+    void namesInTheSchemasSpelling()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, key);
+        QFETCH(bool, moves);
+        testsupport::FreshDatabase fresh;
+        addGroups({3, 4});
+        auto move = [&] {
+            return shell::NavigateRecord(kBase, QString(), table, key, {{"type", 2}}, rs, st, core::NavNewest);
+        };
+        if (moves) {
+            QVERIFY(move());
+            QCOMPARE(st.CurrentID, 4);
+            return;
+        }
+        try {
+            move();
+            QFAIL("a name outside the schema's letters must be refused");
+        } catch (const db::Error &e) {
+            QCOMPARE(e.kind(), db::Error::Kind::Usage);
+            QVERIFY(e.sql().isEmpty());
+        }
     }
 
     void refusesNamesNotOurs()

@@ -88,8 +88,11 @@ QString engineName() { return testEngine() == db::Engine::SQLite ? QStringLitera
 db::ConnectionProfile newEmptyDatabase()
 {
     State &s = state();
-    if (testEngine() == db::Engine::SQLite)
-        return db::ConnectionProfile::sqlite(QDir(tempDir()).filePath(QStringLiteral("t%1.db").arg(++s.counter)));
+    if (testEngine() == db::Engine::SQLite) {
+        const QString file = QDir(tempDir()).filePath(QStringLiteral("t%1.db").arg(++s.counter));
+        db::createSqliteDatabase(file, {});
+        return db::ConnectionProfile::sqlite(file);
+    }
     const QString name = newPgName();
     pgAdmin(QStringLiteral("CREATE DATABASE %1").arg(name));
     return pgProfile(name);
@@ -104,10 +107,7 @@ FreshDatabase::FreshDatabase(Content content)
     } else if (testEngine() == db::Engine::SQLite) {
         if (s.sqliteTemplate.isEmpty()) {
             const QString t = QDir(tempDir()).filePath(QStringLiteral("template.db"));
-            db::Connection c(QStringLiteral("tavo_test_template"));
-            c.open(db::ConnectionProfile::sqlite(t));
-            core::schema::prepareDatabase(c);
-            c.close();
+            db::createSqliteDatabase(t, [](db::Connection &c) { core::schema::prepareDatabase(c); });
             s.sqliteTemplate = t;
         }
         m_profile = db::ConnectionProfile::sqlite(QDir(tempDir()).filePath(QStringLiteral("t%1.db").arg(++s.counter)));
@@ -130,6 +130,8 @@ FreshDatabase::FreshDatabase(Content content)
     db::gConnection.open(m_profile);
     if (content == WithSchema)
         core::schema::prepareDatabase(db::gConnection);
+    else
+        db::gConnection.useWriteAheadLog();   // as the program runs
 }
 
 FreshDatabase::~FreshDatabase()

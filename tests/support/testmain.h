@@ -1,8 +1,9 @@
 // main() of every test program: offscreen, test-mode settings and folders
-// in a home of its own (test programs run side by side), and the engine of
-// this run in the output.
+// in a home of its own (test programs run side by side), cheap password
+// hashes, and the engine of this run in the output.
 #pragma once
 
+#include "platform/login/password.h"
 #include "testdb.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ void isolateUserFolders();
         QApplication app(argc, argv);                                                             \
         QApplication::setApplicationName(QStringLiteral("tavo"));                                 \
         QStandardPaths::setTestModeEnabled(true);                                                 \
+        login::setPasswordIterations(1000); /* hashes as the program makes them, only cheaper */  \
         std::printf("engine: %s\n", qPrintable(testsupport::engineName()));                       \
         TestClass tc;                                                                             \
         return QTest::qExec(&tc, argc, argv);                                                     \

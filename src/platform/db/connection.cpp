@@ -3,10 +3,23 @@
 #include "platform/db/sqlitesum.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryFile>
+#include <QThread>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 namespace db {
 
@@ -123,7 +136,76 @@ bool Connection::isOpen() const
     return QSqlDatabase::contains(m_name) && database().isOpen();
 }
 
+QString sqliteFilePath(const QString &file)
+{
+    const QString f = file.trimmed();
+    if (f.isEmpty())
+        throw Error(Error::Kind::Connection, QStringLiteral("No database file is named."));
+    // SQLite reads these as an address or a database in memory, whose data
+    // would be lost at the end.
+    if (f.startsWith(QLatin1String("file:"), Qt::CaseInsensitive) || f.startsWith(u':'))
+        throw Error(Error::Kind::Connection,
+                    QStringLiteral("The database must be named by a plain file path, not \"%1\".").arg(f));
+    return QFileInfo(f).absoluteFilePath();
+}
+
+namespace {
+QString plainText(QString message)
+{
+    // The server's lines without their indentation and severity labels.
+    QStringList lines;
+    for (QString line : message.split(u'\n')) {
+        line = line.trimmed();
+        for (const char *label : {"FATAL:", "ERROR:"})
+            if (line.startsWith(QLatin1String(label)))
+                line = line.mid(int(qstrlen(label))).trimmed();
+        if (!line.isEmpty())
+            lines << line;
+    }
+    return lines.join(u'\n');
+}
+
+void checkExistingFile(const QString &path)
+{
+    const QFileInfo fi(path);
+    if (!QFileInfo(fi.absolutePath()).isDir())
+        throw Error(Error::Kind::Connection, QStringLiteral("The folder %1 does not exist.").arg(fi.absolutePath()));
+    if (!fi.exists())
+        throw Error(Error::Kind::Connection, QStringLiteral("The database file %1 does not exist.").arg(path));
+    if (!fi.isFile())
+        throw Error(Error::Kind::Connection, QStringLiteral("%1 is not a file.").arg(path));
+    // SQLite would take an empty file for an empty database and make it one.
+    if (fi.size() == 0)
+        throw Error(Error::Kind::Connection, QStringLiteral("The file %1 is empty: it is not a database.").arg(path));
+}
+
+bool isBusy(const Error &e)
+{
+    return e.nativeCode() == QLatin1String("5") || e.nativeCode() == QLatin1String("6")
+        || e.message().contains(QLatin1String("locked"), Qt::CaseInsensitive);
+}
+
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    const QVariant v = db.driver()->handle();
+    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3 *const *>(v.data());
+    return nullptr;
+}
+} // namespace
+
 void Connection::open(const ConnectionProfile &profile)
+{
+    ConnectionProfile p = profile;
+    if (p.engine == Engine::SQLite) {
+        close();
+        p.file = sqliteFilePath(p.file);
+        checkExistingFile(p.file);
+    }
+    openSession(p);
+}
+
+void Connection::openSession(const ConnectionProfile &profile)
 {
     close();
     m_profile = profile;
@@ -152,7 +234,7 @@ void Connection::open(const ConnectionProfile &profile)
             if (msg.isEmpty()) msg = db.lastError().text();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_name);
-            throw Error(Error::Kind::Connection, msg.trimmed());
+            throw Error(Error::Kind::Connection, plainText(msg));
         }
     }
     try {
@@ -163,7 +245,6 @@ void Connection::open(const ConnectionProfile &profile)
             // here, before anything could be written to it.
             query(QStringLiteral("SELECT count(*) FROM sqlite_master"));
             execute(QStringLiteral("PRAGMA foreign_keys = ON"));
-            query(QStringLiteral("PRAGMA journal_mode = WAL"));
         } else {
             execute(QStringLiteral("SET client_min_messages TO warning"));
         }
@@ -171,6 +252,122 @@ void Connection::open(const ConnectionProfile &profile)
         close();
         throw Error(Error::Kind::Connection, e.message(), e.sql(), e.nativeCode());
     }
+}
+
+void Connection::useWriteAheadLog()
+{
+    if (!isSqlite())
+        return;
+    // Another program starting on the same new file may hold it for a
+    // moment; the busy timeout does not cover every case of this pragma.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        try {
+            query(QStringLiteral("PRAGMA journal_mode = WAL"));
+            return;
+        } catch (const Error &e) {
+            if (!isBusy(e) || waited.elapsed() > 10000)
+                throw;
+            QThread::msleep(10 + QRandomGenerator::global()->bounded(40));
+        }
+    }
+}
+
+void Connection::checkWritable()
+{
+    if (!isSqlite()) {
+        if (scalar(QStringLiteral("SELECT current_setting('transaction_read_only')")).toString() == QLatin1String("on"))
+            throw Error(Error::Kind::Connection,
+                        QStringLiteral("The database %1 can only be read: the server takes no changes in it. "
+                                       "Choose another database or server.").arg(serverName()));
+        return;
+    }
+    const QString file = m_profile.file;
+    const QString readOnly = QStringLiteral("The database file %1 can only be read, not written: Tavo could not save "
+                                            "anything in it. Give your login the right to write the file and its "
+                                            "folder, or choose another database.").arg(file);
+    sqlite3 *h = sqliteHandle(database());
+    if (h && sqlite3_db_readonly(h, "main") == 1)
+        throw Error(Error::Kind::Connection, readOnly);
+    // A short wait: a lock held longer than a save takes is another
+    // program's, and the user hears of it now rather than after the log-in.
+    execute(QStringLiteral("PRAGMA busy_timeout = 2000"));
+    try {
+        execute(QStringLiteral("BEGIN IMMEDIATE"));
+        execute(QStringLiteral("ROLLBACK"));
+    } catch (const Error &e) {
+        try {
+            execute(QStringLiteral("PRAGMA busy_timeout = 10000"));
+        } catch (const Error &) {
+        }
+        if (isBusy(e))
+            throw Error(Error::Kind::Connection,
+                        QStringLiteral("The database file %1 is locked by another program, which keeps Tavo from "
+                                       "saving anything in it. Close that program and try again, or choose another "
+                                       "database.").arg(file));
+        throw Error(Error::Kind::Connection, readOnly + QStringLiteral("\n(") + e.message() + u')');
+    }
+    execute(QStringLiteral("PRAGMA busy_timeout = 10000"));
+}
+
+bool createSqliteDatabase(const QString &file, const std::function<void(Connection &)> &build)
+{
+    const QString path = sqliteFilePath(file);
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        throw Error(Error::Kind::Connection, QStringLiteral("The folder %1 does not exist.").arg(folder));
+    if (QFileInfo::exists(path))
+        return false;
+
+    QString temp;
+    {
+        QTemporaryFile t(folder + QStringLiteral("/.tavo-new-XXXXXX.db"));
+        t.setAutoRemove(false);
+        if (!t.open())
+            throw Error(Error::Kind::Connection,
+                        QStringLiteral("Tavo cannot make a file in the folder %1: %2").arg(folder, t.errorString()));
+        temp = t.fileName();
+    }
+    auto removeTemp = [&] {
+        for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+            QFile::remove(temp + QLatin1String(suffix));
+    };
+    try {
+        // The owner's alone, whatever the umask; SQLite gives its journal
+        // files the database's own permissions.
+        QFile::setPermissions(temp, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        static std::atomic<int> seq{0};
+        Connection c(QStringLiteral("tavo_create_%1").arg(++seq));
+        ConnectionProfile p = ConnectionProfile::sqlite(temp);
+        c.openSession(p);
+        // The header is written now, so the file is never an empty one.
+        c.execute(QStringLiteral("PRAGMA user_version = 0"));
+        if (build)
+            build(c);
+        c.close();
+    } catch (...) {
+        removeTemp();
+        throw;
+    }
+    const QByteArray from = QFile::encodeName(temp), to = QFile::encodeName(path);
+    int rc = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+    if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        // A file system without an exclusive rename: a link cannot overwrite either.
+        rc = ::link(from.constData(), to.constData());
+        if (rc == 0)
+            ::unlink(from.constData());
+    }
+    const int err = errno;
+    if (rc != 0) {
+        removeTemp();
+        if (err == EEXIST)
+            return false;
+        throw Error(Error::Kind::Connection, QStringLiteral("Tavo cannot make the database file %1: %2")
+                                                 .arg(path, QString::fromLocal8Bit(strerror(err))));
+    }
+    removeTemp();
+    return true;
 }
 
 void Connection::close()
@@ -196,10 +393,29 @@ void Connection::clearCache()
 Error Connection::statementError(const QSqlQuery &q, const QString &sql) const
 {
     const QSqlError e = q.lastError();
-    QString msg = e.databaseText().trimmed();
+    QString msg = plainText(e.databaseText());
     if (msg.isEmpty()) msg = e.text().trimmed();
     if (msg.isEmpty()) msg = QStringLiteral("The statement failed.");
     return Error(Error::Kind::Statement, msg, sql, e.nativeErrorCode());
+}
+
+// NUL and the other C0 controls (tab, CR and LF apart) are refused in text:
+// PostgreSQL refuses NUL with a message that repeats the value, SQLite
+// would store it, and no window means to type them. Bytes pass as they are.
+static void checkText(const QVariant &v, const QString &sql)
+{
+    if (v.typeId() != QMetaType::QString)
+        return;
+    const QString text = v.toString();
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 && u != u'\t' && u != u'\r' && u != u'\n')
+            throw Error(Error::Kind::Statement,
+                        QStringLiteral("The text holds a control character (code %1), which cannot be stored. "
+                                       "Nothing was saved.")
+                            .arg(int(u)),
+                        sql);
+    }
 }
 
 static QVariant toBindValue(const QVariant &v, Engine engine)
@@ -235,6 +451,8 @@ std::shared_ptr<QSqlQuery> Connection::runStatement(const QString &sql, const Pa
         throw Error(Error::Kind::Connection, QStringLiteral("The connection to the database is not open."), sql);
     QVariantList values;
     const QString positional = toPositional(sql, params, &values);
+    for (const QVariant &v : std::as_const(values))
+        checkText(v, sql);
     QSqlDatabase db = database();
     if (isDdl(sql))
         clearCache();   // PostgreSQL's prepared plans would still see the old table

@@ -12,6 +12,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <list>
 #include <memory>
 
@@ -45,10 +46,18 @@ public:
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
-    // Opens and prepares the session (WAL, busy timeout, foreign keys and
-    // the exact sum on SQLite; exact numerics on PostgreSQL). Throws Error
-    // with the server's message; on failure nothing stays open.
+    // Opens and prepares the session (busy timeout, foreign keys and the
+    // exact sum on SQLite; exact numerics on PostgreSQL) without writing
+    // anything. SQLite takes a plain path to an existing database file: a
+    // missing file or folder, an empty file, a "file:" URI or ":memory:"
+    // is refused. Throws Error; on failure nothing stays open.
     void open(const ConnectionProfile &profile);
+    // Once the database is accepted as the program's: SQLite switches to
+    // WAL, waiting for a workstation that starts at the same moment.
+    void useWriteAheadLog();
+    // Refuses, in plain words, a database that takes no changes: a file
+    // that may only be read, or one another program keeps locked.
+    void checkWritable();
     void close();
     bool isOpen() const;
     Engine engine() const { return m_profile.engine; }
@@ -76,10 +85,12 @@ public:
 
 private:
     friend class Transaction;
+    friend bool createSqliteDatabase(const QString &, const std::function<void(Connection &)> &);
     void begin();
     void commit();
     void rollback();
 
+    void openSession(const ConnectionProfile &profile);
     std::shared_ptr<QSqlQuery> runStatement(const QString &sql, const Params &params);
     Error statementError(const QSqlQuery &q, const QString &sql) const;
     void clearCache();
@@ -111,6 +122,17 @@ private:
     QString m_savepoint;
     bool m_active = true;
 };
+
+// Makes a new SQLite database file in a folder that exists. It is built by
+// `build` under a temporary name beside it, readable by its owner only, and
+// then put in place without overwriting anything, so nobody ever sees it
+// half made. False, with nothing changed, when the file exists (another
+// program's start may have made it just now).
+bool createSqliteDatabase(const QString &file, const std::function<void(Connection &)> &build);
+
+// The absolute path SQLite is given for a file name; refuses (Error) what
+// SQLite would take for something else than a plain file.
+QString sqliteFilePath(const QString &file);
 
 // Splits a statement with named placeholders into positional form and the
 // values in order. A placeholder without a value is a usage error.

@@ -7,7 +7,9 @@
 
 #include <QCloseEvent>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -106,6 +108,12 @@ ConnectionDialog::ConnectionDialog(const db::ConnectionProfile &p, const QString
     fileRow->addWidget(m_file, 1);
     fileRow->addWidget(m_browse);
     layout->addLayout(fileRow);
+    auto *newRow = new QHBoxLayout;
+    m_newFile = widgets::button(this, QStringLiteral("cmd_NewDatabaseFile"), QStringLiteral("&New Database File..."));
+    newRow->addSpacing(24);
+    newRow->addWidget(m_newFile);
+    newRow->addStretch(1);
+    layout->addLayout(newRow);
     layout->addWidget(m_postgres);
 
     auto *form = new QFormLayout;
@@ -133,19 +141,21 @@ ConnectionDialog::ConnectionDialog(const db::ConnectionProfile &p, const QString
 
     auto *bb = new QDialogButtonBox(this);
     QPushButton *connectButton = button(bb, "cmd_Connect", QStringLiteral("&Connect"), QDialogButtonBox::AcceptRole);
-    button(bb, "cmd_Cancel", QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    // One access key per letter: Esc cancels.
+    button(bb, "cmd_Cancel", QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
     connectButton->setDefault(true);
     layout->addWidget(bb);
     connect(bb, &QDialogButtonBox::accepted, this, &ConnectionDialog::tryAccept);
     connect(bb, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_sqlite, &QRadioButton::toggled, this, &ConnectionDialog::engineChanged);
     connect(m_browse, &QPushButton::clicked, this, [this] {
-        const QString f = QFileDialog::getSaveFileName(this, QStringLiteral("Database File"), m_file->text(),
-                                                       QStringLiteral("Tavo databases (*.db);;All files (*)"), nullptr,
-                                                       QFileDialog::DontConfirmOverwrite);
+        // An existing database only: a new one is made with its own button.
+        const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Database File"), m_file->text(),
+                                                       QStringLiteral("Tavo databases (*.db);;All files (*)"));
         if (!f.isEmpty())
             m_file->setText(f);
     });
+    connect(m_newFile, &QPushButton::clicked, this, &ConnectionDialog::newDatabaseFile);
 
     const db::ConnectionProfile def = defaultProfile();
     m_file->setText(p.engine == db::Engine::SQLite ? p.file : def.file);
@@ -162,6 +172,7 @@ void ConnectionDialog::engineChanged()
     const bool lite = m_sqlite->isChecked();
     m_file->setEnabled(lite);
     m_browse->setEnabled(lite);
+    m_newFile->setEnabled(lite);
     for (QLineEdit *e : {m_host, m_port, m_database, m_user})
         e->setEnabled(!lite);
 }
@@ -189,6 +200,33 @@ void ConnectionDialog::tryAccept()
         m_error->show();
         return;
     }
+    accept();
+}
+
+void ConnectionDialog::newDatabaseFile()
+{
+    QString folder = QFileInfo(m_file->text()).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    QFileDialog ask(this, QStringLiteral("New Database File"), folder,
+                    QStringLiteral("Tavo databases (*.db);;All files (*)"));
+    ask.setObjectName(QStringLiteral("dlg_NewDatabaseFile"));
+    ask.setAcceptMode(QFileDialog::AcceptSave);
+    ask.setDefaultSuffix(QStringLiteral("db"));
+    // The refusal of an existing file is ours, not an offer to replace it.
+    ask.setOption(QFileDialog::DontConfirmOverwrite);
+    if (ask.exec() != QDialog::Accepted || ask.selectedFiles().isEmpty())
+        return;
+    const QString file = ask.selectedFiles().constFirst();
+    try {
+        LoginManager::instance().createDatabaseFile(file);
+    } catch (const db::Error &e) {
+        m_error->setText(e.message());
+        m_error->show();
+        return;
+    }
+    m_sqlite->setChecked(true);
+    m_file->setText(file);
     accept();
 }
 
@@ -231,10 +269,12 @@ LoginDialog::LoginDialog(LoginManager &manager) : m_manager(manager)
     layout->addWidget(m_hint);
 
     auto *form = new QFormLayout;
-    m_name = boxRow(form, this, "txt_LoginName", QStringLiteral("&Login Name :"));
+    m_name = boxRow(form, this, "txt_LoginName", QStringLiteral("Login &Name :"));
     m_name->setMaxLength(50);
     m_password = boxRow(form, this, "txt_Password", QStringLiteral("&Password :"), true);
     m_password->setMaxLength(150);
+    for (QLineEdit *e : {m_name, m_password})
+        e->setMinimumWidth(300);
     layout->addLayout(form);
 
     auto *bb = new QDialogButtonBox(this);
@@ -246,7 +286,10 @@ LoginDialog::LoginDialog(LoginManager &manager) : m_manager(manager)
     connect(bb, &QDialogButtonBox::accepted, this, &LoginDialog::tryLogin);
     connect(bb, &QDialogButtonBox::rejected, this, &LoginDialog::reject);
     connect(database, &QPushButton::clicked, this, &LoginDialog::changeDatabase);
-    setMinimumWidth(420);
+    // Its size is its content's (the first-start hint comes and goes); it
+    // cannot be stretched or maximised.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
 }
 
 void LoginDialog::prepare()
@@ -285,7 +328,7 @@ void LoginDialog::tryLogin()
                               this);
         if (set.exec() != QDialog::Accepted)
             return;
-        if (!guarded([&] { m_manager.setPassword(who.loginId, set.password()); }))
+        if (!guarded([&] { m_manager.setFirstPassword(who.loginId, set.password()); }))
             return;
         who.result = LoginCheck::Ok;
     }
@@ -352,7 +395,7 @@ SetPasswordDialog::SetPasswordDialog(const QString &loginName, const QString &pr
     layout->addWidget(text);
     auto *form = new QFormLayout;
     m_new = boxRow(form, this, "txt_NewPassword", QStringLiteral("&New Password :"), true);
-    m_confirm = boxRow(form, this, "txt_ConfirmPassword", QStringLiteral("&Confirm :"), true);
+    m_confirm = boxRow(form, this, "txt_ConfirmPassword", QStringLiteral("C&onfirm :"), true);
     m_new->setMaxLength(150);
     m_confirm->setMaxLength(150);
     layout->addLayout(form);
@@ -382,7 +425,10 @@ void SetPasswordDialog::tryAccept()
 {
     const QString problem = newPasswordProblem(m_new->text(), m_confirm->text());
     if (!problem.isEmpty()) {
-        widgets::msgBox(problem, widgets::Buttons::Ok, widgets::Icon::Information, windowTitle());
+        widgets::msgBox(problem, widgets::Buttons::Ok, widgets::Icon::Critical, windowTitle());
+        // Typed again from the start: which of the two was wrong is unseen.
+        m_new->clear();
+        m_confirm->clear();
         m_new->setFocus();
         return;
     }
@@ -396,7 +442,7 @@ ChangePasswordDialog::ChangePasswordDialog(LoginManager &manager, QWidget *paren
     setWindowTitle(QStringLiteral("Change Password"));
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
-    m_old = boxRow(form, this, "txt_OldPassword", QStringLiteral("&Current Password :"), true);
+    m_old = boxRow(form, this, "txt_OldPassword", QStringLiteral("C&urrent Password :"), true);
     m_new = boxRow(form, this, "txt_NewPassword", QStringLiteral("&New Password :"), true);
     m_confirm = boxRow(form, this, "txt_ConfirmPassword", QStringLiteral("C&onfirm :"), true);
     for (QLineEdit *e : {m_old, m_new, m_confirm})
@@ -404,7 +450,7 @@ ChangePasswordDialog::ChangePasswordDialog(LoginManager &manager, QWidget *paren
     layout->addLayout(form);
     auto *bb = new QDialogButtonBox(this);
     button(bb, "cmd_OK", QStringLiteral("&Change"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    button(bb, "cmd_Cancel", QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    button(bb, "cmd_Cancel", QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
     layout->addWidget(bb);
     connect(bb, &QDialogButtonBox::accepted, this, &ChangePasswordDialog::tryAccept);
     connect(bb, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -425,7 +471,9 @@ void ChangePasswordDialog::tryAccept()
     }
     const QString problem = newPasswordProblem(m_new->text(), m_confirm->text());
     if (!problem.isEmpty()) {
-        widgets::msgBox(problem, widgets::Buttons::Ok, widgets::Icon::Information, title);
+        widgets::msgBox(problem, widgets::Buttons::Ok, widgets::Icon::Critical, title);
+        m_new->clear();
+        m_confirm->clear();
         m_new->setFocus();
         return;
     }
@@ -533,14 +581,19 @@ GroupsDialog::GroupsDialog(LoginManager &manager, QWidget *parent) : QDialog(par
     auto *layout = new QHBoxLayout(this);
     m_groups = table(this, "lst_Groups", {QStringLiteral("Login Type"), QStringLiteral("Logins")});
     m_members = table(this, "lst_Members", {QStringLiteral("Login Name"), QStringLiteral("Employee")});
-    layout->addWidget(m_groups, 1);
-    layout->addWidget(m_members, 1);
+    // Names are shown whole; the last column takes what room is left.
+    for (QTableWidget *t : {m_groups, m_members}) {
+        t->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+        t->setWordWrap(false);
+    }
+    layout->addWidget(m_groups, 2);
+    layout->addWidget(m_members, 3);
     auto *bb = new QDialogButtonBox(Qt::Vertical, this);
     button(bb, "cmd_Close", QStringLiteral("&Close"), QDialogButtonBox::RejectRole);
     layout->addWidget(bb);
     connect(bb, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_groups, &QTableWidget::currentCellChanged, this, &GroupsDialog::showMembers);
-    resize(620, 320);
+    resize(720, 320);
     guarded([&] {
         db::Recordset types = db::gConnection.query(
             QStringLiteral("SELECT LoginTypeID, TypeName FROM LoginTypes ORDER BY LoginTypeID"));

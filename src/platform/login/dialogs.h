@@ -15,7 +15,8 @@ class QTableWidget;
 
 namespace login {
 
-// Where the database is: an SQLite file, or a PostgreSQL server.
+// Where the database is: an SQLite file, or a PostgreSQL server. A new
+// SQLite database is made only with New Database File.
 class ConnectionDialog : public QDialog {
     Q_OBJECT
 public:
@@ -26,10 +27,12 @@ public:
 private:
     void engineChanged();
     void tryAccept();
+    // Makes a new database file (never over an existing one) and takes it.
+    void newDatabaseFile();
 
     QRadioButton *m_sqlite, *m_postgres;
     QLineEdit *m_file, *m_host, *m_port, *m_database, *m_user;
-    QPushButton *m_browse;
+    QPushButton *m_browse, *m_newFile;
     QLabel *m_error;
 };
 

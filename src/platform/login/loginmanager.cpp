@@ -8,8 +8,24 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QWidget>
+#include <sys/stat.h>
 
 namespace login {
+
+namespace {
+// Makes the folder and any missing folder above it for the owner alone
+// (0700 whatever the umask); folders that exist are left as they are.
+void makeOwnFolder(const QString &path)
+{
+    if (QFileInfo(path).isDir())
+        return;
+    makeOwnFolder(QFileInfo(path).absolutePath());
+    const QByteArray p = QFile::encodeName(path);
+    if (::mkdir(p.constData(), 0700) != 0 && !QFileInfo(path).isDir())
+        throw db::Error(db::Error::Kind::Connection, QStringLiteral("Tavo cannot make the folder %1.").arg(path));
+    ::chmod(p.constData(), 0700);
+}
+} // namespace
 
 LoginManager &LoginManager::instance()
 {
@@ -59,23 +75,31 @@ QString LoginManager::unscramble(const QByteArray &b) const
     return m_unscramble ? m_unscramble(b) : QString::fromLatin1(b);
 }
 
-bool LoginManager::open(db::ConnectionProfile profile, QString *error)
+bool LoginManager::open(db::ConnectionProfile profile, QString *error, bool firstStart)
 {
     for (;;) {
         try {
-            if (profile.engine == db::Engine::SQLite) {
-                if (profile.file.trimmed().isEmpty())
-                    throw db::Error(db::Error::Kind::Connection, QStringLiteral("No database file is named."));
-                QDir().mkpath(QFileInfo(profile.file).absolutePath());
+            if (profile.engine == db::Engine::SQLite && firstStart) {
+                // The very first start: the data folder and the database in
+                // it are made now, for the user alone. Several programs
+                // starting at once make one database between them.
+                makeOwnFolder(QFileInfo(db::sqliteFilePath(profile.file)).absolutePath());
+                db::createSqliteDatabase(profile.file, [this](db::Connection &c) {
+                    if (m_prepare)
+                        m_prepare(c);
+                });
             }
             db::gConnection.open(profile);
             try {
+                db::gConnection.checkWritable();
                 if (m_prepare)
                     m_prepare(db::gConnection);
             } catch (...) {
                 db::gConnection.close();
                 throw;
             }
+            m_session = profile;
+            m_hasSession = true;
             return true;
         } catch (const db::Error &e) {
             *error = e.message();
@@ -92,28 +116,51 @@ bool LoginManager::open(db::ConnectionProfile profile, QString *error)
     }
 }
 
-bool LoginManager::Connect()
+bool LoginManager::openSessionDatabase(QString *error, db::ConnectionProfile *tried)
 {
     db::Connection &c = db::gConnection;
-    QString error;
     if (c.isOpen()) {
         bool alive = false;
         try {
             c.scalar(QStringLiteral("SELECT 1"));
             alive = true;
+            if (!m_hasSession) {
+                m_session = c.profile();
+                m_hasSession = true;
+            }
             if (m_prepare)
                 m_prepare(c);
             return true;
-        } catch (const db::Error &) {
+        } catch (const db::Error &e) {
+            *error = e.message();
             // A live connection to a database that now refuses stays as it
             // is (a log off carries on under it); a lost one is opened afresh.
-            if (alive)
+            if (alive) {
+                *tried = c.profile();
                 return false;
+            }
         }
     }
-    db::ConnectionProfile profile = c.isOpen() ? c.profile() : storedProfile();
-    if (open(profile, &error))
+    // The database of this session, even when the stored choice changed
+    // meanwhile; before any, the stored one; with none stored, the very
+    // first start, which makes the database in the data folder.
+    const bool firstStart = !m_hasSession && !hasStoredProfile();
+    *tried = m_hasSession ? m_session : storedProfile();
+    if (!open(*tried, error, firstStart))
+        return false;
+    if (firstStart)
+        storeProfile(*tried);
+    return true;
+}
+
+bool LoginManager::Connect()
+{
+    QString error;
+    db::ConnectionProfile profile;
+    if (openSessionDatabase(&error, &profile))
         return true;
+    if (db::gConnection.isOpen())
+        return false;
     for (;;) {
         ConnectionDialog dlg(profile, error, m_mainForm && m_mainForm->isVisible() ? m_mainForm.data() : nullptr);
         if (dlg.exec() != QDialog::Accepted)
@@ -128,7 +175,7 @@ bool LoginManager::Connect()
 
 void LoginManager::switchDatabase(const db::ConnectionProfile &profile)
 {
-    const db::ConnectionProfile old = db::gConnection.profile();
+    const db::ConnectionProfile old = m_hasSession ? m_session : db::gConnection.profile();
     const bool wasOpen = db::gConnection.isOpen();
     QString error;
     if (open(profile, &error)) {
@@ -142,6 +189,18 @@ void LoginManager::switchDatabase(const db::ConnectionProfile &profile)
     throw db::Error(db::Error::Kind::Connection, error);
 }
 
+void LoginManager::createDatabaseFile(const QString &file)
+{
+    const QString path = db::sqliteFilePath(file);
+    if (QFileInfo::exists(path) || !db::createSqliteDatabase(path, [this](db::Connection &c) {
+            if (m_prepare)
+                m_prepare(c);
+        }))
+        throw db::Error(db::Error::Kind::Connection,
+                        QStringLiteral("The file %1 exists already. Tavo never overwrites a file: choose a new name.")
+                            .arg(path));
+}
+
 LoginCheck LoginManager::checkLogin(const QString &loginName, const QString &password)
 {
     LoginCheck out;
@@ -152,6 +211,7 @@ LoginCheck LoginManager::checkLogin(const QString &loginName, const QString &pas
         QStringLiteral("SELECT LoginId, LoginName, EmployeeCode, Password FROM LoginInfo ORDER BY LoginId"));
     const LoginCheck *firstWithout = nullptr;
     LoginCheck without;
+    bool checked = false;
     for (; !rows.eof(); rows.moveNext()) {
         if (rows.isNull(QStringLiteral("LoginName")))
             continue;
@@ -160,7 +220,8 @@ LoginCheck LoginManager::checkLogin(const QString &loginName, const QString &pas
         LoginCheck who;
         who.loginId = qint32(rows.integer(QStringLiteral("LoginId")));
         who.employeeCode = qint32(rows.integer(QStringLiteral("EmployeeCode")));
-        if (rows.isNull(QStringLiteral("Password")) || rows.text(QStringLiteral("Password")).isEmpty()) {
+        const QString stored = rows.text(QStringLiteral("Password"));
+        if (rows.isNull(QStringLiteral("Password")) || stored.isEmpty()) {
             if (!firstWithout) {
                 without = who;
                 without.result = LoginCheck::NeedsPassword;
@@ -168,12 +229,33 @@ LoginCheck LoginManager::checkLogin(const QString &loginName, const QString &pas
             }
             continue;
         }
-        if (verifyPassword(password, rows.text(QStringLiteral("Password")))) {
+        checked = true;
+        if (verifyPassword(password, stored)) {
             who.result = LoginCheck::Ok;
+            renewHash(who.loginId, password, stored);
             return who;
         }
     }
+    // Whether the name is known or not, the answer takes one hash.
+    if (!checked)
+        verifyAgainstNothing(password);
     return firstWithout ? without : out;
+}
+
+void LoginManager::renewHash(qint32 loginId, const QString &password, const QString &stored)
+{
+    if (!hashNeedsRenewal(stored))
+        return;
+    // Only over the hash just checked; a failure leaves the old one, which
+    // still works.
+    try {
+        db::Transaction t(db::gConnection);
+        db::gConnection.execute(
+            QStringLiteral("UPDATE LoginInfo SET Password = :new WHERE LoginId = :id AND Password = :old"),
+            {{"new", hashPassword(password)}, {"id", loginId}, {"old", stored}});
+        t.commit();
+    } catch (const db::Error &) {
+    }
 }
 
 void LoginManager::setPassword(qint32 loginId, const QString &password)
@@ -183,6 +265,25 @@ void LoginManager::setPassword(qint32 loginId, const QString &password)
                                           {{"p", hashPassword(password)}, {"id", loginId}});
     if (n != 1)
         throw db::Error(db::Error::Kind::Usage, QStringLiteral("The login no longer exists."));
+    t.commit();
+}
+
+void LoginManager::setFirstPassword(qint32 loginId, const QString &password)
+{
+    db::Transaction t(db::gConnection);
+    // Only while the login still has none: a password set meanwhile (by the
+    // login's owner, elsewhere) is never overwritten.
+    const int n = db::gConnection.execute(
+        QStringLiteral("UPDATE LoginInfo SET Password = :p WHERE LoginId = :id AND (Password IS NULL OR Password = '')"),
+        {{"p", hashPassword(password)}, {"id", loginId}});
+    if (n != 1) {
+        const bool exists = db::gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM LoginInfo WHERE LoginId = :id"),
+                                                   {{"id", loginId}}).toLongLong() > 0;
+        throw db::Error(db::Error::Kind::Usage,
+                        exists ? QStringLiteral("The password of this login has been set in the meantime. Nothing was "
+                                                "changed: log in with that password.")
+                               : QStringLiteral("The login no longer exists."));
+    }
     t.commit();
 }
 
@@ -240,6 +341,8 @@ void LoginManager::reset()
     m_menu = nullptr;
     m_exitRequested = m_relogin = m_startingUp = false;
     m_currentLogin = m_currentEmployee = 0;
+    m_session = db::ConnectionProfile();
+    m_hasSession = false;
 }
 
 } // namespace login

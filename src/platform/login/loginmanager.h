@@ -48,6 +48,11 @@ public:
     // opens the connection dialog, where the user may change the profile
     // and try again, or give up (false).
     bool Connect();
+    // What Connect does before any window: the session's database (opened
+    // again when the connection was lost), else the stored one, else, on
+    // the very first start, a new database in the data folder, which then
+    // becomes the stored one. On failure *tried is the profile that failed.
+    bool openSessionDatabase(QString *error, db::ConnectionProfile *tried);
     QString ServerName() const;
     db::Connection &Connection() { return db::gConnection; }
     bool ExitRequested() const { return m_exitRequested; }
@@ -69,6 +74,9 @@ public:
     LoginCheck checkLogin(const QString &loginName, const QString &password);
     // Stores a login's new password as a salted hash.
     void setPassword(qint32 loginId, const QString &password);
+    // The first password of a login that has none; refused (db::Error) when
+    // one was set meanwhile.
+    void setFirstPassword(qint32 loginId, const QString &password);
     // Whether the current password of a login is this one.
     bool passwordMatches(qint32 loginId, const QString &password);
     // Whether a login's type is "Administrator".
@@ -81,6 +89,9 @@ public:
     // and stores the profile; on failure the current one stays (throws
     // db::Error).
     void switchDatabase(const db::ConnectionProfile &profile);
+    // Makes a new, prepared SQLite database file; refuses (db::Error) a
+    // name that exists and a folder that does not.
+    void createDatabaseFile(const QString &file);
 
     // The login form's outcomes.
     void loginSucceeded(const LoginCheck &who);
@@ -95,7 +106,9 @@ private:
     LoginManager() = default;
     // Opens the profile on gConnection and prepares the database; asks for
     // a PostgreSQL password when the server wants one that libpq has not.
-    bool open(db::ConnectionProfile profile, QString *error);
+    bool open(db::ConnectionProfile profile, QString *error, bool firstStart = false);
+    // A hash weaker than today's is made anew once its password is known.
+    void renewHash(qint32 loginId, const QString &password, const QString &stored);
 
     QString m_title, m_path;
     QPointer<QWidget> m_mainForm, m_splash;
@@ -105,6 +118,9 @@ private:
     std::function<QString(const QByteArray &)> m_unscramble;
     std::function<void(db::Connection &)> m_prepare;
     std::unique_ptr<LoginDialog> m_loginForm;
+    // The database of this session, with a password typed for it.
+    db::ConnectionProfile m_session;
+    bool m_hasSession = false;
 };
 
 } // namespace login

@@ -4,16 +4,20 @@
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <atomic>
 
 namespace login {
 namespace {
-constexpr int kIterations = 20000;   // about 50 ms on a desktop of today
 constexpr int kSaltBytes = 16;
 constexpr int kKeyBytes = 32;
 const char kScheme[] = "pbkdf2-sha256";
 
+std::atomic<int> gIterations{kDefaultPasswordIterations};
+std::atomic<quint64> gDerivations{0};
+
 QByteArray derive(const QString &password, const QByteArray &salt, int iterations, int keyBytes)
 {
+    ++gDerivations;
     return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations,
                                               quint64(keyBytes));
 }
@@ -28,33 +32,63 @@ bool sameBytes(const QByteArray &a, const QByteArray &b)
         diff |= static_cast<unsigned char>(a[i] ^ b[i]);
     return diff == 0;
 }
-} // namespace
 
-QString hashPassword(const QString &password)
-{
-    QByteArray salt(kSaltBytes, Qt::Uninitialized);
-    QRandomGenerator::system()->generate(salt.begin(), salt.end());
-    const QByteArray key = derive(password, salt, kIterations, kKeyBytes);
-    return QStringLiteral("%1$%2$%3$%4")
-        .arg(QLatin1String(kScheme))
-        .arg(kIterations)
-        .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(key.toBase64()));
-}
+struct Parsed {
+    int iterations = 0;
+    QByteArray salt, key;
+};
 
-bool verifyPassword(const QString &password, const QString &stored)
+bool parse(const QString &stored, Parsed *out)
 {
     const QStringList parts = stored.trimmed().split(u'$');
     if (parts.size() != 4 || parts.at(0) != QLatin1String(kScheme))
         return false;
     bool ok = false;
-    const int iterations = parts.at(1).toInt(&ok);
-    if (!ok || iterations < 1 || iterations > 10'000'000)
+    out->iterations = parts.at(1).toInt(&ok);
+    if (!ok || out->iterations < 1 || out->iterations > 10'000'000)
         return false;
-    const QByteArray salt = QByteArray::fromBase64(parts.at(2).toLatin1());
-    const QByteArray key = QByteArray::fromBase64(parts.at(3).toLatin1());
-    if (salt.isEmpty() || key.isEmpty() || key.size() > 64)
+    out->salt = QByteArray::fromBase64(parts.at(2).toLatin1());
+    out->key = QByteArray::fromBase64(parts.at(3).toLatin1());
+    return !out->salt.isEmpty() && !out->key.isEmpty() && out->key.size() <= 64;
+}
+} // namespace
+
+int passwordIterations() { return gIterations; }
+
+void setPasswordIterations(int iterations) { gIterations = qBound(1, iterations, 10'000'000); }
+
+quint64 passwordDerivations() { return gDerivations; }
+
+QString hashPassword(const QString &password)
+{
+    const int iterations = gIterations;
+    QByteArray salt(kSaltBytes, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(salt.begin(), salt.end());
+    const QByteArray key = derive(password, salt, iterations, kKeyBytes);
+    return QStringLiteral("%1$%2$%3$%4")
+        .arg(QLatin1String(kScheme))
+        .arg(iterations)
+        .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(key.toBase64()));
+}
+
+bool verifyPassword(const QString &password, const QString &stored)
+{
+    Parsed p;
+    if (!parse(stored, &p))
         return false;
-    return sameBytes(derive(password, salt, iterations, int(key.size())), key);
+    return sameBytes(derive(password, p.salt, p.iterations, int(p.key.size())), p.key);
+}
+
+bool hashNeedsRenewal(const QString &stored)
+{
+    Parsed p;
+    return parse(stored, &p) && p.iterations < gIterations;
+}
+
+void verifyAgainstNothing(const QString &password)
+{
+    static const QByteArray salt(kSaltBytes, '\x5a');
+    derive(password, salt, gIterations, kKeyBytes);
 }
 
 } // namespace login

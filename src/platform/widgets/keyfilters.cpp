@@ -35,7 +35,12 @@ public:
     {
         if (e->type() != QEvent::KeyPress)
             return false;
-        const QString typed = static_cast<QKeyEvent *>(e)->text();
+        // Shortcuts (Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+Z ...) type nothing of
+        // their own: the box handles them as any box does.
+        const auto *k = static_cast<QKeyEvent *>(e);
+        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        const QString typed = k->text();
         if (typed.isEmpty())
             return false;
         QString text = m_box->text();

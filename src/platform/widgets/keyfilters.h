@@ -18,7 +18,7 @@ bool readsAsNumber(const QString &text);
 bool keyAccepted(KeyFilter filter, const QString &text, QChar typed);
 
 // Puts the filter on the box's typed keys (keys that type nothing, such as
-// the arrows and Delete, are not touched).
+// the arrows and Delete, and shortcuts such as Ctrl+C, are not touched).
 void installKeyFilter(QLineEdit *box, KeyFilter filter);
 
 } // namespace widgets

@@ -5,6 +5,7 @@
 #include "platform/db/savepath.h"
 #include "testmain.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
@@ -251,6 +252,48 @@ private slots:
             try { gConnection.execute(QStringLiteral("SELECT * FROM nosuchtable")); } catch (const db::Error &) {}
             QVERIFY_THROWS_EXCEPTION(db::Error, t.commit());
         }
+    }
+
+    // Control characters in text are refused alike on both engines, with a
+    // message that does not repeat the value; bytes and tab, CR, LF pass.
+    void controlCharacters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("code");
+        QTest::newRow("NUL") << QStringLiteral("Ali\0Traders") << 0;
+        QTest::newRow("NUL at the end") << QString(QStringLiteral("x") + QChar(0)) << 0;
+        QTest::newRow("bell") << QStringLiteral("Ali\aTraders") << 7;
+        QTest::newRow("escape") << QStringLiteral("\x1b[2J") << 27;
+        QTest::newRow("unit separator") << QStringLiteral("a\x1f") << 31;
+        QTest::newRow("tab, CR, LF") << QStringLiteral("a\tb\r\nc") << -1;
+        QTest::newRow("Urdu") << QStringLiteral("علی ٹریڈرز") << -1;
+    }
+    void controlCharacters()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, code);
+        testsupport::FreshDatabase fresh(testsupport::FreshDatabase::Empty);
+        makeTable();
+        db::Transaction t(gConnection);
+        const QString insert = QStringLiteral("INSERT INTO t (name) VALUES (:n)");
+        if (code < 0) {
+            gConnection.execute(insert, {{"n", text}});
+            QCOMPARE(gConnection.scalar(QStringLiteral("SELECT name FROM t")).toString(), text);
+        } else {
+            try {
+                gConnection.execute(insert, {{"n", text}});
+                QFAIL("text with a control character must be refused");
+            } catch (const db::Error &e) {
+                QCOMPARE(e.message(), QStringLiteral("The text holds a control character (code %1), which cannot be "
+                                                     "stored. Nothing was saved.").arg(code));
+            }
+            QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 0);
+        }
+        // The transaction goes on: the refusal never reached the server.
+        const QByteArray bytes("\0\x01\x1f\xfe;", 5);
+        gConnection.execute(QStringLiteral("INSERT INTO t (data) VALUES (:d)"), {{"d", bytes}});
+        t.commit();
+        QCOMPARE(gConnection.query(QStringLiteral("SELECT data FROM t WHERE data IS NOT NULL")).bytes("data"), bytes);
     }
 
     void secondConnection()
@@ -507,6 +550,41 @@ private slots:
             }
             QVERIFY(!c.isOpen());
         }
+    }
+
+    // SQLite is given plain file paths only: an address or ":memory:" would
+    // open a database whose data is lost at the end.
+    void plainPathsOnly_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("in-memory address") << "file:%1?mode=memory" << "plain file path";
+        QTest::newRow("file address") << "file:%1" << "plain file path";
+        QTest::newRow("file address, upper case") << "FILE:%1" << "plain file path";
+        QTest::newRow(":memory:") << ":memory:" << "plain file path";
+        QTest::newRow("nothing") << "  " << "No database file";
+    }
+    void plainPathsOnly()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString file = name.contains(QLatin1String("%1")) ? name.arg(dir.filePath(QStringLiteral("books.db"))) : name;
+        db::Connection c(QStringLiteral("plain"));
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                if (attempt == 0)
+                    c.open(db::ConnectionProfile::sqlite(file));
+                else
+                    db::createSqliteDatabase(file, {});
+                QFAIL("only a plain file path will do");
+            } catch (const db::Error &e) {
+                QCOMPARE(e.kind(), db::Error::Kind::Connection);
+                QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
+            }
+            QVERIFY(!c.isOpen());
+        }
+        QVERIFY(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     }
 
     void dialect()

@@ -19,7 +19,17 @@
 #include <QTableWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QRegularExpression>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <memory>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using db::gConnection;
 using login::LoginCheck;
@@ -49,6 +59,114 @@ void addLogin(int code, const QString &name, const QString &type)
                                        "VALUES (:c, :n, :c, NULL, :t)"),
                         {{"c", code}, {"n", core::ScrambleText(name, 50)}, {"t", core::ScrambleText(type, 50)}});
 }
+
+QByteArray fileBytes(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+
+int modeOf(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+// A database file that is not the program's, or no database at all.
+void makeFile(const QString &file, const QString &kind)
+{
+    if (kind == QLatin1String("foreign")) {
+        QVERIFY(db::createSqliteDatabase(file, [](db::Connection &c) {
+            c.execute(QStringLiteral("CREATE TABLE Customers (id INTEGER, name TEXT)"));
+            c.execute(QStringLiteral("INSERT INTO Customers VALUES (1, 'Ali')"));
+        }));
+    } else if (kind == QLatin1String("newer")) {
+        QVERIFY(db::createSqliteDatabase(file, [](db::Connection &c) {
+            core::schema::prepareDatabase(c);
+            c.execute(QStringLiteral("UPDATE SystemSettings SET SettingValue = '99' WHERE SettingName = 'SchemaVersion'"));
+            c.query(QStringLiteral("PRAGMA journal_mode = DELETE"));   // as another build may leave it
+        }));
+    } else {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        if (kind == QLatin1String("text"))
+            f.write(QByteArray(4096, 'x'));
+    }
+}
+
+// Connect refused: the connection window shows the reason and is cancelled.
+QString refusedConnect()
+{
+    QString shown;
+    testsupport::ModalScript script;
+    script.then(QStringLiteral("frm_Connection"), [&](QDialog *d) {
+        shown = d->findChild<QLabel *>(QStringLiteral("lbl_Error"))->text();
+        testsupport::click(d, QStringLiteral("cmd_Cancel"));
+    });
+    if (manager().Connect())
+        return QStringLiteral("(connected)");
+    if (!script.done())
+        return script.problems().join(u'\n');
+    return shown;
+}
+
+// The file dialog of New Database File, answered with a path.
+testsupport::ModalScript::Action chooseFile(const QString &path)
+{
+    return [path](QDialog *d) {
+        auto *fd = qobject_cast<QFileDialog *>(d);
+        QVERIFY(fd);
+        // Typed as a user would: the whole path in the name box.
+        auto *name = fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(path);
+        d->accept();   // QFileDialog's own accept, through the dialog
+    };
+}
+
+// A file this process may not write: immutable for root, who may write any
+// file whatever its mode; read-only by its mode otherwise.
+struct ReadOnlyFile {
+    QString file;
+    bool immutable = false;
+    bool make(const QString &f)
+    {
+        file = f;
+        if (::geteuid() == 0) {
+            const int fd = ::open(QFile::encodeName(f).constData(), O_RDONLY);
+            int flags = 0;
+            if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags |= FS_IMMUTABLE_FL;
+                immutable = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+            }
+            if (fd >= 0)
+                ::close(fd);
+        } else {
+            QFile::setPermissions(f, QFileDevice::ReadOwner);
+        }
+        QFile probe(f);
+        return !probe.open(QIODevice::ReadWrite);
+    }
+    void undo()
+    {
+        if (file.isEmpty())
+            return;
+        if (immutable) {
+            const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY);
+            int flags = 0;
+            if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags &= ~FS_IMMUTABLE_FL;
+                ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+            }
+            if (fd >= 0)
+                ::close(fd);
+            immutable = false;
+        }
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        file.clear();
+    }
+    ~ReadOnlyFile() { undo(); }
+};
 
 QString registryFileText()
 {
@@ -99,6 +217,112 @@ private slots:
         QVERIFY(!login::verifyPassword(QStringLiteral("secret"), stored));
     }
 
+    // A stored hash weaker than today's is made anew at the next good log-in,
+    // and only then; the hashes of an earlier build (20,000) count as weak.
+    void weakHashRenewedAtLogin()
+    {
+        testsupport::FreshDatabase fresh;
+        const int today = login::passwordIterations();
+        QVERIFY(today < login::kDefaultPasswordIterations);   // lowered for the tests
+        login::setPasswordIterations(today / 2);
+        manager().setPassword(1, QStringLiteral("pw"));
+        const QString weak = storedPassword(1);
+        QVERIFY(weak.startsWith(QStringLiteral("pbkdf2-sha256$%1$").arg(today / 2)));
+        login::setPasswordIterations(today);
+        QCOMPARE(manager().checkLogin(QStringLiteral("ADMINISTRATOR"), QStringLiteral("wrong")).result, LoginCheck::Refused);
+        QCOMPARE(storedPassword(1), weak);
+        QCOMPARE(manager().checkLogin(QStringLiteral("ADMINISTRATOR"), QStringLiteral("pw")).result, LoginCheck::Ok);
+        QVERIFY(storedPassword(1).startsWith(QStringLiteral("pbkdf2-sha256$%1$").arg(today)));
+        QVERIFY(login::verifyPassword(QStringLiteral("pw"), storedPassword(1)));
+        const QString renewed = storedPassword(1);
+        QCOMPARE(manager().checkLogin(QStringLiteral("ADMINISTRATOR"), QStringLiteral("pw")).result, LoginCheck::Ok);
+        QCOMPARE(storedPassword(1), renewed);   // strong enough: left alone
+
+        login::setPasswordIterations(login::kDefaultPasswordIterations);
+        QVERIFY(login::hashNeedsRenewal(QStringLiteral("pbkdf2-sha256$20000$c2FsdHNhbHRzYWx0$a2V5a2V5a2V5")));
+        login::setPasswordIterations(today);
+    }
+
+    // Every answer about a name costs one hash, so the time it takes says
+    // nothing about whether the name exists (the time itself is measured
+    // by the shell benchmark).
+    void everyNamePaysOneHash_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("result");
+        QTest::newRow("known, wrong password") << "ADMINISTRATOR" << "nope" << int(LoginCheck::Refused);
+        QTest::newRow("known, right password") << "ADMINISTRATOR" << "s3cret" << int(LoginCheck::Ok);
+        QTest::newRow("unknown") << "NOBODY" << "nope" << int(LoginCheck::Refused);
+        QTest::newRow("known, no password yet") << "CLERK" << "" << int(LoginCheck::NeedsPassword);
+    }
+    void everyNamePaysOneHash()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(int, result);
+        testsupport::FreshDatabase fresh;
+        manager().setPassword(1, QStringLiteral("s3cret"));
+        addLogin(7, QStringLiteral("CLERK"), QStringLiteral("Operator"));
+        const quint64 before = login::passwordDerivations();
+        QCOMPARE(int(manager().checkLogin(name, password).result), result);
+        QCOMPARE(login::passwordDerivations() - before, quint64(1));
+    }
+
+    // The first password is written only while the login has none: someone
+    // who opened the dialog early cannot overwrite the password the
+    // administrator set meanwhile on another workstation.
+    void firstPasswordRace()
+    {
+        testsupport::FreshDatabase fresh;
+        db::Connection other(QStringLiteral("workstation2"));
+        other.open(fresh.profile());
+        auto adminSetsPassword = [&] {
+            QCOMPARE(other.execute(QStringLiteral("UPDATE LoginInfo SET Password = :p WHERE LoginId = 1"),
+                                   {{"p", login::hashPassword(QStringLiteral("admin's"))}}),
+                     1);
+        };
+
+        QCOMPARE(manager().checkLogin(QStringLiteral("ADMINISTRATOR"), QString()).result, LoginCheck::NeedsPassword);
+        adminSetsPassword();
+        try {
+            manager().setFirstPassword(1, QStringLiteral("intruder's"));
+            QFAIL("a password set meanwhile must not be overwritten");
+        } catch (const db::Error &e) {
+            QVERIFY(e.message().contains(QLatin1String("set in the meantime")));
+        }
+        QCOMPARE(manager().checkLogin(QStringLiteral("ADMINISTRATOR"), QStringLiteral("admin's")).result, LoginCheck::Ok);
+        QCOMPARE(manager().checkLogin(QStringLiteral("ADMINISTRATOR"), QStringLiteral("intruder's")).result,
+                 LoginCheck::Refused);
+
+        // The same through the login form: the dialog was opened before.
+        gConnection.execute(QStringLiteral("UPDATE LoginInfo SET Password = NULL"));
+        testsupport::ScriptedAnswerer answers;
+        answers.expect(QStringLiteral("Error occured"), QStringLiteral("The password of this login has been set in the "
+                                                                       "meantime. Nothing was changed: log in with that password."));
+        QWidget mainForm;
+        manager().SetMainForm(&mainForm);
+        QDialog *form = manager().LoginForm();
+        form->show();
+        testsupport::ModalScript script;
+        script.then(QStringLiteral("frm_SetPassword"), [&](QDialog *d) {
+            adminSetsPassword();
+            testsupport::fill(d, QStringLiteral("txt_NewPassword"), QStringLiteral("intruder's"));
+            testsupport::fill(d, QStringLiteral("txt_ConfirmPassword"), QStringLiteral("intruder's"));
+            testsupport::click(d, QStringLiteral("cmd_OK"));
+        });
+        testsupport::fill(form, QStringLiteral("txt_LoginName"), QStringLiteral("ADMINISTRATOR"));
+        testsupport::click(form, QStringLiteral("cmd_Login"));
+        QVERIFY2(script.done(), qPrintable(script.problems().join(u'\n')));
+        QVERIFY2(answers.clean(), qPrintable(answers.problems().join(u'\n')));
+        QVERIFY(form->isVisible());
+        QVERIFY(!mainForm.isVisible());
+        QCOMPARE(manager().CurrentLoginID(), 0);
+        QVERIFY(login::verifyPassword(QStringLiteral("admin's"), storedPassword(1)));
+        form->hide();
+        other.close();
+    }
+
     void profileKeepsNoPassword()
     {
         QVERIFY(!login::hasStoredProfile());
@@ -134,6 +358,8 @@ private slots:
         QTest::newRow("no name") << "" << "s3cret!" << int(LoginCheck::Refused) << 0;
         QTest::newRow("no password yet") << "clerk" << "anything" << int(LoginCheck::NeedsPassword) << 7;
         QTest::newRow("second login") << "Saleem" << "pw2" << int(LoginCheck::Ok) << 8;
+        QTest::newRow("Urdu name") << QStringLiteral("علی") << "urdu pw" << int(LoginCheck::Ok) << 9;
+        QTest::newRow("another Urdu name, as long") << QStringLiteral("جان") << "urdu pw" << int(LoginCheck::Refused) << 0;
     }
     void checkLogin()
     {
@@ -151,6 +377,8 @@ private slots:
         addLogin(7, QStringLiteral("CLERK"), QStringLiteral("Operator"));
         addLogin(8, QStringLiteral("SALEEM"), QStringLiteral("Operator"));
         manager().setPassword(8, QStringLiteral("pw2"));
+        addLogin(9, QStringLiteral("علی"), QStringLiteral("Operator"));
+        manager().setPassword(9, QStringLiteral("urdu pw"));
         const LoginCheck who = manager().checkLogin(name, password);
         QCOMPARE(int(who.result), result);
         if (result != LoginCheck::Refused)
@@ -172,10 +400,14 @@ private slots:
         QVERIFY(form->findChild<QLabel *>(QStringLiteral("lbl_Hint"))->isVisibleTo(form));
         QVERIFY(form->findChild<QLabel *>(QStringLiteral("lbl_Server"))->text().contains(gConnection.serverName()));
         testsupport::ModalScript script;
-        script.then(QStringLiteral("frm_SetPassword"), [](QDialog *d) {
+        QString leftAfterRefusal;
+        script.then(QStringLiteral("frm_SetPassword"), [&](QDialog *d) {
             testsupport::fill(d, QStringLiteral("txt_NewPassword"), QStringLiteral("open sesame"));
             testsupport::fill(d, QStringLiteral("txt_ConfirmPassword"), QStringLiteral("open sesam"));
             testsupport::click(d, QStringLiteral("cmd_OK"));   // refused: the two differ
+            leftAfterRefusal = d->findChild<QLineEdit *>(QStringLiteral("txt_NewPassword"))->text()
+                + d->findChild<QLineEdit *>(QStringLiteral("txt_ConfirmPassword"))->text();
+            testsupport::fill(d, QStringLiteral("txt_NewPassword"), QStringLiteral("open sesame"));
             testsupport::fill(d, QStringLiteral("txt_ConfirmPassword"), QStringLiteral("open sesame"));
             testsupport::click(d, QStringLiteral("cmd_OK"));
         });
@@ -183,6 +415,8 @@ private slots:
         testsupport::click(form, QStringLiteral("cmd_Login"));
         QVERIFY2(script.done(), qPrintable(script.problems().join(u'\n')));
         QVERIFY(answers.clean());
+        QCOMPARE(answers.shown().first().icon, widgets::Icon::Critical);
+        QCOMPARE(leftAfterRefusal, QString());   // both are typed again
         QVERIFY(!form->isVisible());
         QVERIFY(mainForm.isVisible());   // the component shows the main window
         QCOMPARE(manager().CurrentLoginID(), 1);
@@ -257,32 +491,254 @@ private slots:
         QVERIFY2(script.done(), qPrintable(script.problems().join(u'\n')));
         QVERIFY(shownError.startsWith(QLatin1String("The database could not be opened:")));
         QVERIFY(shownError.size() > 40);   // with the server's own words
+        QVERIFY(!shownError.contains(u'\t'));
+        QVERIFY(!gConnection.isOpen());
+        // A workstation of a server makes no database file of its own.
+        QVERIFY(!QFileInfo::exists(login::defaultProfile().file));
+    }
+
+    // Files that are not the program's database are refused and left byte
+    // for byte as they were, with no file added beside them.
+    void refusedFilesUnchanged_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("another program's database") << "foreign" << "another program";
+        QTest::newRow("a newer Tavo's database") << "newer" << "newer version";
+        QTest::newRow("an empty file") << "empty" << "not a database";
+        QTest::newRow("a text file") << "text" << "not a database";
+    }
+    void refusedFilesUnchanged()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("books.db"));
+        makeFile(file, kind);
+        const QByteArray before = fileBytes(file);
+        const QStringList listing = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        login::storeProfile(db::ConnectionProfile::sqlite(file));
+        const QString shown = refusedConnect();
+        QVERIFY2(shown.contains(reason), qPrintable(shown));
+        QVERIFY(fileBytes(file) == before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), listing);
         QVERIFY(!gConnection.isOpen());
     }
 
-    void fileThatIsNoDatabase()
+    // Only the very first start makes a database by itself; a path that
+    // names nothing is refused, and nothing is made there.
+    void missingFilesNotMade_data()
     {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("mistyped file") << "bokos.db" << "does not exist";
+        QTest::newRow("missing folder") << "shop/books.db" << "The folder";
+    }
+    void missingFilesNotMade()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, reason);
         QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("notes.db"));
-        {
-            QFile f(file);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(QByteArray(4096, 'x'));
-        }
+        const QString file = dir.filePath(path);
         login::storeProfile(db::ConnectionProfile::sqlite(file));
-        QString shownError;
+        const QString shown = refusedConnect();
+        QVERIFY2(shown.contains(reason), qPrintable(shown));
+        QVERIFY(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
+
+    // The very first start, with no connection stored: the data folder and
+    // the database are made for the user alone, whatever the umask, and the
+    // choice is stored, so a database that later goes missing is refused
+    // instead of being made anew.
+    void firstStartMakesTheOwnersDatabase()
+    {
+        const QString file = login::defaultProfile().file;
+        const QString folder = QFileInfo(file).absolutePath();
+        QDir(folder).removeRecursively();
+        QVERIFY(!login::hasStoredProfile());
+        const mode_t oldMask = ::umask(0);
+        const bool connected = manager().Connect();
+        ::umask(oldMask);
+        QVERIFY(connected);
+        QCOMPARE(gConnection.serverName(), file);
+        QCOMPARE(core::schema::schemaVersion(gConnection), core::schema::kCurrentVersion);
+        gConnection.execute(QStringLiteral("UPDATE LoginInfo SET Discontinue = 0"));   // the WAL files are made
+        QCOMPARE(modeOf(folder), 0700);
+        for (const char *suffix : {"", "-wal", "-shm"}) {
+            QVERIFY2(QFile::exists(file + QLatin1String(suffix)), suffix);
+            QCOMPARE(modeOf(file + QLatin1String(suffix)), 0600);
+        }
+        QVERIFY(login::hasStoredProfile());
+        QCOMPARE(login::storedProfile().file, file);
+        // No file left behind from the making.
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".tavo-new")), QStringList());
+
+        gConnection.close();
+        manager().reset();
+        prepareManager();
+        QDir(folder).removeRecursively();
+        QVERIFY(refusedConnect().contains(QLatin1String("does not exist")));
+        QVERIFY(!QFileInfo::exists(folder));
+    }
+
+    // A new database is made with its own button, in a folder that exists,
+    // never over a file that exists.
+    void newDatabaseFile_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("new name") << "branch.db" << "";
+        QTest::newRow("an existing file") << "notes.db" << "exists already";
+        QTest::newRow("missing folder") << "shop/branch.db" << "does not exist";
+    }
+    void newDatabaseFile()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        const QString existing = dir.filePath(QStringLiteral("notes.db"));
+        makeFile(existing, QStringLiteral("text"));
+        const QByteArray before = fileBytes(existing);
+        const QString file = dir.filePath(path);
+        login::ConnectionDialog dlg(db::ConnectionProfile::postgres(QStringLiteral("h"), 5432, QStringLiteral("d"),
+                                                                    QStringLiteral("u")));
+        dlg.show();
+        dlg.findChild<QRadioButton *>(QStringLiteral("opt_SQLite"))->setChecked(true);
         testsupport::ModalScript script;
-        script.then(QStringLiteral("frm_Connection"), [&](QDialog *d) {
-            shownError = d->findChild<QLabel *>(QStringLiteral("lbl_Error"))->text();
-            testsupport::click(d, QStringLiteral("cmd_Cancel"));
-        });
-        QVERIFY(!manager().Connect());
-        QVERIFY(script.done());
-        QVERIFY2(shownError.contains(QLatin1String("not a database")), qPrintable(shownError));
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), QByteArray(4096, 'x'));   // nothing written
-        QVERIFY(!QFile::exists(file + QStringLiteral("-wal")) || QFileInfo(file + QStringLiteral("-wal")).size() == 0);
+        script.then(QStringLiteral("dlg_NewDatabaseFile"), chooseFile(file));
+        testsupport::click(&dlg, QStringLiteral("cmd_NewDatabaseFile"));
+        QVERIFY2(script.done(), qPrintable(script.problems().join(u'\n')));
+        QVERIFY(fileBytes(existing) == before);
+        if (!refusal.isEmpty()) {
+            QVERIFY(dlg.isVisible());
+            const QString shown = dlg.findChild<QLabel *>(QStringLiteral("lbl_Error"))->text();
+            QVERIFY2(shown.contains(refusal), qPrintable(shown));
+            QVERIFY(!QFileInfo::exists(QFileInfo(file).absolutePath()) || QFileInfo(file).isFile() == (file == existing));
+            return;
+        }
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(dlg.profile().engine, db::Engine::SQLite);
+        QCOMPARE(dlg.profile().file, file);
+        QCOMPARE(modeOf(file), 0600);
+        db::Connection c(QStringLiteral("check"));
+        c.open(db::ConnectionProfile::sqlite(file));
+        QCOMPARE(core::schema::schemaVersion(c), core::schema::kCurrentVersion);
+        c.close();
+    }
+
+    // A database that takes no changes is refused at start-up, in plain
+    // words, and not after the log-in.
+    void readOnlyOrLockedAtStart_data()
+    {
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("read-only") << false << "can only be read";
+        QTest::newRow("locked") << true << "is locked by another program";
+    }
+    void readOnlyOrLockedAtStart()
+    {
+        QFETCH(bool, locked);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("books.db"));
+        QVERIFY(db::createSqliteDatabase(file, [](db::Connection &c) { core::schema::prepareDatabase(c); }));
+        login::storeProfile(db::ConnectionProfile::sqlite(file));
+        std::unique_ptr<db::Connection> other;
+        std::unique_ptr<db::Transaction> hold;
+        ReadOnlyFile readOnly;
+        if (locked) {
+            other = std::make_unique<db::Connection>(QStringLiteral("other program"));
+            other->open(db::ConnectionProfile::sqlite(file));
+            hold = std::make_unique<db::Transaction>(*other);
+            other->execute(QStringLiteral("UPDATE LoginInfo SET Discontinue = 0"));
+        } else if (!readOnly.make(file)) {
+            QSKIP("the file cannot be made read-only here");
+        }
+        const QString shown = refusedConnect();
+        QVERIFY2(shown.contains(reason), qPrintable(shown));
+        QVERIFY(!gConnection.isOpen());
+        hold.reset();
+        if (other)
+            other->close();
+        readOnly.undo();
+        QVERIFY(manager().Connect());
+    }
+
+    // Programs that start together on a new data folder make one database
+    // between them, and every one of them starts on it.
+    void simultaneousFirstStarts()
+    {
+        QTemporaryDir home;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("share")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        std::vector<std::unique_ptr<QProcess>> starts;
+        for (int i = 0; i < 24; ++i) {
+            auto p = std::make_unique<QProcess>();
+            p->setProcessEnvironment(env);
+            p->setProgram(QStringLiteral(TAVO_FIRSTSTART));
+            starts.push_back(std::move(p));
+        }
+        for (auto &p : starts)
+            p->start();
+        for (auto &p : starts) {
+            QVERIFY(p->waitForFinished(60000));
+            QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,
+                     p->readAllStandardError().constData());
+        }
+        const QString folder = home.filePath(QStringLiteral("share/tavo"));
+        const QString file = folder + QStringLiteral("/tavo.db");
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".tavo-new")), QStringList());
+        QCOMPARE(modeOf(file), 0600);
+        db::Connection c(QStringLiteral("check"));
+        c.open(db::ConnectionProfile::sqlite(file));
+        QCOMPARE(core::schema::schemaVersion(c), core::schema::kCurrentVersion);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM LoginInfo")).toInt(), 1);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM SessionInfo")).toInt(), 1);
+        c.close();
+    }
+
+    // After the connection is lost, the session goes on with its own
+    // database: not the one stored meanwhile (by another window of the
+    // program), nor a new local file when nothing is stored.
+    void reconnectsToTheSessionsDatabase_data()
+    {
+        QTest::addColumn<bool>("otherStored");
+        QTest::newRow("another database stored") << true;
+        QTest::newRow("nothing stored") << false;
+    }
+    void reconnectsToTheSessionsDatabase()
+    {
+        QFETCH(bool, otherStored);
+        testsupport::FreshDatabase session;
+        const db::ConnectionProfile other = testsupport::newEmptyDatabase();
+        QVERIFY(manager().Connect());   // the open connection is the session's
+        if (otherStored)
+            login::storeProfile(other);
+        auto onTheSessionsDatabase = [&] {
+            QCOMPARE(gConnection.serverName(), session.profile().serverName());
+            QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM LoginInfo")).toInt(), 1);
+        };
+        if (testsupport::testEngine() == db::Engine::PostgreSQL) {
+            // The server ends the session's connection.
+            const qint64 pid = gConnection.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+            db::Connection admin(QStringLiteral("admin"));
+            admin.open(session.profile());
+            QVERIFY(admin.scalar(QStringLiteral("SELECT pg_terminate_backend(:p)"), {{"p", pid}}).toBool());
+            admin.close();
+            QVERIFY_THROWS_EXCEPTION(db::Error, gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM LoginInfo")));
+            QVERIFY(manager().Connect());
+            onTheSessionsDatabase();
+        }
+        // A reconnect that failed leaves the connection closed: the next
+        // try still goes to the session's database.
+        gConnection.close();
+        QVERIFY(manager().Connect());
+        onTheSessionsDatabase();
+        QVERIFY(!QFileInfo::exists(login::defaultProfile().file));
+        if (otherStored)
+            QCOMPARE(login::storedProfile().serverName(), other.serverName());
     }
 
     void connectionDialogMendsTheProfile()
@@ -290,21 +746,27 @@ private slots:
         login::storeProfile(db::ConnectionProfile::postgres(QStringLiteral("127.0.0.1"), 1, QStringLiteral("tavo"),
                                                             QStringLiteral("tavo")));
         QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("shop/books.db"));
+        const QString file = dir.filePath(QStringLiteral("books.db"));
         testsupport::ModalScript script;
         script.then(QStringLiteral("frm_Connection"), [&](QDialog *d) {
             d->findChild<QRadioButton *>(QStringLiteral("opt_SQLite"))->setChecked(true);
-            testsupport::fill(d, QStringLiteral("txt_File"), file);
-            testsupport::click(d, QStringLiteral("cmd_Connect"));
+            testsupport::click(d, QStringLiteral("cmd_NewDatabaseFile"));
         });
+        // A script of its own: the file dialog opens inside the step above.
+        testsupport::ModalScript fileDialog;
+        fileDialog.then(QStringLiteral("dlg_NewDatabaseFile"), chooseFile(file));
         QVERIFY(manager().Connect());
-        QVERIFY(script.done());
+        QVERIFY2(script.done(), qPrintable(script.problems().join(u'\n')));
+        QVERIFY2(fileDialog.done(), qPrintable(fileDialog.problems().join(u'\n')));
         QVERIFY(gConnection.isOpen());
         QCOMPARE(core::schema::schemaVersion(gConnection), core::schema::kCurrentVersion);
         QCOMPARE(login::storedProfile().file, file);
         QCOMPARE(manager().ServerName(), file);
         // Connected already: Connect says so without asking anything.
         QVERIFY(manager().Connect());
+        // Neither this SQLite choice nor the server before it made the data
+        // folder's database.
+        QVERIFY(!QFileInfo::exists(login::defaultProfile().file));
     }
 
     void postgresPasswordFromItsFileOrAsked()
@@ -374,11 +836,13 @@ private slots:
         script.then(QStringLiteral("frm_Connection"), [&](QDialog *d) {
             QVERIFY(gConnection.isOpen());
             QCOMPARE(gConnection.serverName(), before);
-            testsupport::fill(d, QStringLiteral("txt_File"), other);
-            testsupport::click(d, QStringLiteral("cmd_Connect"));
+            testsupport::click(d, QStringLiteral("cmd_NewDatabaseFile"));
         });
+        testsupport::ModalScript fileDialog;
+        fileDialog.then(QStringLiteral("dlg_NewDatabaseFile"), chooseFile(other));
         testsupport::click(form, QStringLiteral("cmd_Database"));
         QVERIFY2(script.done(), qPrintable(script.problems().join(u'\n')));
+        QVERIFY2(fileDialog.done(), qPrintable(fileDialog.problems().join(u'\n')));
         QVERIFY(answers.clean());
         QCOMPARE(answers.shown().first().title, QStringLiteral("Database Connection"));
         QVERIFY(answers.shown().first().text.contains(QLatin1String("not a database")));
@@ -388,6 +852,80 @@ private slots:
         QVERIFY(form->findChild<QLabel *>(QStringLiteral("lbl_Server"))->text().endsWith(other));
         QVERIFY(form->findChild<QLabel *>(QStringLiteral("lbl_Hint"))->isVisibleTo(form));   // a new database
         form->hide();
+    }
+
+    // Within one window no two controls share an access key.
+    void accessKeysOnePerLetter()
+    {
+        testsupport::FreshDatabase fresh;
+        manager().setPassword(1, QStringLiteral("pw"));
+        manager().loginSucceeded(manager().checkLogin(QStringLiteral("ADMINISTRATOR"), QStringLiteral("pw")));
+        std::vector<std::unique_ptr<QDialog>> owned;
+        owned.emplace_back(new login::ConnectionDialog(gConnection.profile()));
+        owned.emplace_back(new login::ServerPasswordDialog(gConnection.profile()));
+        owned.emplace_back(new login::SetPasswordDialog(QStringLiteral("CLERK"), QStringLiteral("The new password:")));
+        owned.emplace_back(manager().ChangePasswordForm());
+        owned.emplace_back(manager().UsersForm());
+        owned.emplace_back(manager().GroupsForm());
+        QList<QDialog *> dialogs{manager().LoginForm()};
+        for (auto &d : owned)
+            dialogs << d.get();
+        for (QDialog *d : dialogs) {
+            QMap<QChar, QString> keys;
+            QStringList texts;
+            for (QAbstractButton *b : d->findChildren<QAbstractButton *>())
+                texts << b->text();
+            for (QLabel *l : d->findChildren<QLabel *>())
+                if (l->buddy())
+                    texts << l->text();
+            for (const QString &t : std::as_const(texts)) {
+                const qsizetype at = t.indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+                if (at < 0)
+                    continue;
+                const QChar key = t.at(at + 1).toLower();
+                QVERIFY2(!keys.contains(key), qPrintable(QStringLiteral("%1: \"%2\" and \"%3\" share Alt+%4")
+                                                              .arg(d->objectName(), keys.value(key), t, key)));
+                keys.insert(key, t);
+            }
+        }
+        manager().LoginForm()->hide();
+    }
+
+    // The login form keeps the size of its content: it cannot be stretched
+    // or maximised, with or without the first-start hint.
+    void loginFormKeepsItsSize()
+    {
+        testsupport::FreshDatabase fresh;
+        for (bool first : {true, false}) {
+            if (!first)
+                manager().setPassword(1, QStringLiteral("pw"));
+            QDialog *form = manager().LoginForm();
+            form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(form));
+            QCOMPARE(form->findChild<QLabel *>(QStringLiteral("lbl_Hint"))->isVisible(), first);
+            QCOMPARE(form->minimumSize(), form->maximumSize());
+            QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
+            const QSize before = form->size();
+            form->resize(before * 2);
+            QCOMPARE(form->size(), before);
+            form->hide();
+        }
+    }
+
+    // The group's logins are shown with their whole names.
+    void groupsShowWholeNames()
+    {
+        testsupport::FreshDatabase fresh;
+        addLogin(7, QStringLiteral("MUHAMMAD-ABDULLAH-TRADERS"), QStringLiteral("Operator"));
+        std::unique_ptr<QDialog> groups(manager().GroupsForm());
+        groups->show();
+        QVERIFY(QTest::qWaitForWindowExposed(groups.get()));
+        auto *types = groups->findChild<QTableWidget *>(QStringLiteral("lst_Groups"));
+        auto *members = groups->findChild<QTableWidget *>(QStringLiteral("lst_Members"));
+        types->setCurrentCell(1, 0);
+        QCOMPARE(members->item(0, 0)->text(), QStringLiteral("MUHAMMAD-ABDULLAH-TRADERS"));
+        QVERIFY(members->columnWidth(0) > members->fontMetrics().horizontalAdvance(members->item(0, 0)->text()));
+        QVERIFY(members->columnWidth(0) + members->columnWidth(1) <= members->viewport()->width());
     }
 
     void changePassword()
@@ -409,6 +947,7 @@ private slots:
         testsupport::fill(d, QStringLiteral("txt_ConfirmPassword"), QStringLiteral("new one"));
         testsupport::click(d, QStringLiteral("cmd_OK"));
         QVERIFY(answers.clean());
+        QCOMPARE(answers.shown().at(1).icon, widgets::Icon::Critical);
         QVERIFY(login::verifyPassword(QStringLiteral("new one"), storedPassword(1)));
         delete d;
     }

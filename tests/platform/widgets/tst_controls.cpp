@@ -10,6 +10,8 @@
 #include "platform/widgets/urdubox.h"
 #include "testmain.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -304,6 +306,34 @@ private slots:
         QCOMPARE(amount.text(), QStringLiteral("12.5"));
         QTest::keyClicks(&cell, QStringLiteral("0300-1234.5"));
         QCOMPARE(cell.text(), QStringLiteral("030012345"));
+    }
+
+    // The editing shortcuts work in filtered boxes as in any other.
+    void filteredBoxesKeepTheirShortcuts_data()
+    {
+        QTest::addColumn<int>("filter");
+        QTest::newRow("digits") << int(KeyFilter::Digits);
+        QTest::newRow("number") << int(KeyFilter::Number);
+    }
+    void filteredBoxesKeepTheirShortcuts()
+    {
+        QFETCH(int, filter);
+        QLineEdit box;
+        installKeyFilter(&box, KeyFilter(filter));
+        QTest::keyClicks(&box, QStringLiteral("5432"));
+        QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(box.selectedText(), QStringLiteral("5432"));
+        QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("5432"));
+        QTest::keyClick(&box, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(box.text(), QString());
+        QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box.text(), QStringLiteral("5432"));
+        QTest::keyClick(&box, Qt::Key_End);
+        QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box.text(), QStringLiteral("54325432"));
+        QTest::keyClicks(&box, QStringLiteral("a "));   // typed letters are still refused
+        QCOMPARE(box.text(), QStringLiteral("54325432"));
     }
 
     // ------------------------------------------------------------ Urdu box
