@@ -238,7 +238,13 @@ private slots:
         if (!cmgsAnswer.isNull())
             r.modem.answer(QStringLiteral("AT+CMGS"), cmgsAnswer);
         r.modem.scriptSends(outcomes);
-        const qint64 sr = r.queue(to, body);
+        // The database takes no control character now; a row of an older
+        // database may still hold one.
+        const qint64 sr = body.contains(u'\x1a') ? r.queue(to, QStringLiteral("a")) : r.queue(to, body);
+        if (body.contains(u'\x1a'))
+            gConnection.execute(QStringLiteral("UPDATE ComRecords SET Body = Body || %1 || 'ATD' WHERE SrNo = :s")
+                                    .arg(gConnection.isSqlite() ? QStringLiteral("char(26)") : QStringLiteral("chr(26)")),
+                                {{"s", sr}});
         const qint64 next = r.queue(QStringLiteral("03007654321"), QStringLiteral("next"));
         r.ready();
         QTRY_COMPARE_WITH_TIMEOUT(r.state(sr), QStringLiteral("failed"), 15000);

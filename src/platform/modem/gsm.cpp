@@ -23,7 +23,7 @@ constexpr unsigned char kCtrlZ = 0x1A, kEsc = 0x1B;
 
 // The extension table: code after Esc, letter.
 const struct { unsigned char code; char16_t letter; } kExtension[] = {
-    {0x0A, u'\f'}, {0x14, u'^'}, {0x28, u'{'}, {0x29, u'}'}, {0x2F, u'\\'},
+    {0x0A, u' '}, {0x14, u'^'},   // a page break reads as a blank {0x28, u'{'}, {0x29, u'}'}, {0x2F, u'\\'},
     {0x3C, u'['}, {0x3D, u'~'}, {0x3E, u']'}, {0x40, u'|'}, {0x65, u'\u20AC'},
 };
 
@@ -79,6 +79,11 @@ QString decode(const QByteArray &bytes)
                 ++i;
                 continue;
             }
+        }
+        if (b == kEsc) {
+            // An escape that starts no letter of the extension table.
+            out += u' ';
+            continue;
         }
         out += b < 128 ? QChar(kBasic[b]) : QChar(u'?');
     }

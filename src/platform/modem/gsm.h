@@ -23,7 +23,8 @@ QString unsendable(const QString &text);
 // The codes of a text made of sendable characters; others become "?".
 QByteArray encode(const QString &text);
 // Text from the codes a modem sends; an escape followed by an extension
-// code gives the extension letter.
+// code gives the extension letter, any other escape a blank, so the text
+// holds no control character but CR and LF.
 QString decode(const QByteArray &codes);
 
 } // namespace modem::gsm

@@ -95,6 +95,8 @@ private slots:
     {
         QCOMPARE(gsm::decode(QByteArray("\x00" "x\x02" "y\x11", 5)), QStringLiteral("@x$y_"));
         QCOMPARE(gsm::decode(QByteArray("5\x1b\x65", 3)), QString::fromUtf8("5€"));
+        // No control character but CR and LF comes out.
+        QCOMPARE(gsm::decode(QByteArray("a\x1b" "b\x1b\x0a" "c\x1b", 7)), QStringLiteral("a b c "));
         QCOMPARE(gsm::encode(QStringLiteral("a@b$")), QByteArray("a\x00" "b\x02", 4));
     }
 
