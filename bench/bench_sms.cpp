@@ -75,15 +75,18 @@ void generate()
                               : QStringLiteral("CAST(:start AS TIMESTAMP) + (i * 10) * INTERVAL '1 second'");
     const QString sim = lite ? QStringLiteral("CASE WHEN i % 8 = 0 THEN :busy ELSE '0300' || (2000000 + i % 50) END")
                              : QStringLiteral("CASE WHEN i % 8 = 0 THEN :busy ELSE '0300' || CAST(2000000 + i % 50 AS TEXT) END");
-    const QString to = lite ? QStringLiteral("'0345' || (1000000 + i % 997)")
-                            : QStringLiteral("'0345' || CAST(1000000 + i % 997 AS TEXT)");
+    const QString other = lite ? QStringLiteral("'0345' || (1000000 + i % 997)")
+                               : QStringLiteral("'0345' || CAST(1000000 + i % 997 AS TEXT)");
+    // One in seven is a received message: from the other number to the SIM.
+    const QString from = QStringLiteral("CASE WHEN i % 7 = 0 THEN %1 ELSE %2 END").arg(other, sim);
+    const QString to = QStringLiteral("CASE WHEN i % 7 = 0 THEN %1 ELSE %2 END").arg(sim, other);
     db::Transaction t(gConnection);
     gConnection.execute(
         QStringLiteral("INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, HostName, IsSMS, IsProcessed, "
                        "IsFailed) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                        "SELECT %2, %3, 'Dear customer, your bill is due this week. Thank you.', %4, %4, 'bench', "
                        "CASE WHEN i % 7 = 0 THEN 0 ELSE 1 END, CASE WHEN i % 11 = 0 THEN 0 ELSE 1 END, 0 FROM n")
-            .arg(kQueue).arg(sim, to, time),
+            .arg(kQueue).arg(from, to, time),
         {{"start", start}, {"busy", kBusySim}});
     t.commit();
 }
@@ -130,6 +133,11 @@ void modemRun()
     g.setSenderNumber([] { return kBenchSim; });
     bool ready = false;
     QObject::connect(&g, &sms::Gateway::setupFinished, [&] { ready = true; });
+    QStringList failures;
+    QObject::connect(&g, &sms::Gateway::boxAppended, [&](const QString &t) {
+        if (t.startsWith(QLatin1String("SMS to")) || t.contains(QLatin1String("could not be marked")))
+            failures << t.trimmed();
+    });
     g.openPort(QStringLiteral("41"));
     while (!ready)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
@@ -152,6 +160,8 @@ void modemRun()
     say(QStringLiteral("1000 messages through the modem: %1 sent, %2 given to the modem, %3 distinct; %4 s, %5 ms each "
                        "(15 units' gap of 1 ms between messages)")
             .arg(done).arg(out.size()).arg(numbers.size()).arg(ms / 1000, 0, 'f', 1).arg(ms / kMessages, 0, 'f', 1));
+    for (const QString &f : failures)
+        say(QStringLiteral("  ") + f);
     g.closePort();
     settings::deleteSetting(QStringLiteral("ComPorts"), QStringLiteral("COM41"));
     settings::deleteSetting(QStringLiteral("Modem"), QStringLiteral("WaitUnitMs"));
@@ -218,9 +228,13 @@ int main(int argc, char **argv)
             gConnection.execute(QStringLiteral("ANALYZE ComRecords"));
         else
             gConnection.execute(QStringLiteral("ANALYZE"));
-        folderQueries();
-        modemRun();
-        seriesRun();
+        const QString only = qEnvironmentVariable("TAVO_BENCH_ONLY");
+        if (only.isEmpty() || only == QLatin1String("queries"))
+            folderQueries();
+        if (only.isEmpty() || only == QLatin1String("modem"))
+            modemRun();
+        if (only.isEmpty() || only == QLatin1String("series"))
+            seriesRun();
     } catch (const std::exception &e) {
         say(QStringLiteral("error: %1").arg(QString::fromUtf8(e.what())));
         return 1;

@@ -56,10 +56,12 @@ private:
         command(QStringLiteral("AT+CMGS=\"%1\"").arg(m_number), units::kPrompt, [this](const Reply &p) {
             if (p.portGone())
                 return messageFailed(partReason(m_part, int(m_parts.size()), p.failure()), true);
+            // Whatever came instead of the prompt, the modem may still be
+            // waiting for a text: it is told to give that up.
             if (!p.isPrompt())
-                return failed(p.end == Reply::End::Silence ? QStringLiteral("The modem gave no prompt for the message.")
-                                                           : p.failure(),
-                              p.end == Reply::End::Silence);
+                return failed(p.end == Reply::End::Error ? p.failure()
+                                                         : QStringLiteral("The modem gave no prompt for the message."),
+                              true);
             send(modem::gsm::encode(m_parts[m_part]) + kCtrlZ, m_messageUnits, [this](const Reply &r) {
                 if (r.portGone())
                     return messageFailed(partReason(m_part, int(m_parts.size()), r.failure()), true);

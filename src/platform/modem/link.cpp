@@ -212,7 +212,7 @@ void Link::pause(int units, std::function<void()> done)
     QTimer::singleShot(units * m_unitMs, this, std::move(done));
 }
 
-void Link::armTimeout(int units) { m_timeout->start(qMax(1, units) * m_unitMs); }
+void Link::armTimeout(int units) { m_timeout->start(qMax(kLeastAnswerMs, qMax(1, units) * m_unitMs)); }
 
 void Link::onReadyRead()
 {

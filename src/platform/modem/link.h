@@ -20,6 +20,10 @@ namespace modem {
 
 class Dialogue;
 
+// However short a unit is set, a modem has this long to answer: an answer
+// that comes sooner ends the wait at once, so only silence waits this long.
+constexpr int kLeastAnswerMs = 100;
+
 // What ends a wait: the modem's final result line, or the "> " prompt of a
 // message entry.
 enum class Expect { Result, Prompt };
