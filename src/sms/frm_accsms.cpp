@@ -70,17 +70,19 @@ void frm_AccSMS::buildControls()
     lbl_Caption->setFont(arial);
 
     auto label = [&](const char *name, const char *text, widgets::Twips at) {
-        widgets::label(body, QLatin1String(name), QLatin1String(text), Qt::AlignLeft | Qt::AlignBottom, at);
+        return widgets::label(body, QLatin1String(name), QLatin1String(text), Qt::AlignLeft | Qt::AlignBottom, at);
     };
     auto centred = [](QLineEdit *b, int max) {
         b->setAlignment(Qt::AlignCenter);
         b->setMaxLength(max);
     };
-    label("lbl_AccountNo", "Account &No", {240, 780, 1300, 280});
+    QLabel *txt_AccountNoLabel = label("lbl_AccountNo", "Account &No", {240, 780, 1300, 280});
     txt_AccountNo = widgets::box(body, QStringLiteral("txt_AccountNo"), {240, 1060, 1300, 360});
+    txt_AccountNoLabel->setBuddy(txt_AccountNo);
     centred(txt_AccountNo, 6);
-    label("lbl_AccountTitle", "Account &Title", {1680, 780, 2500, 280});
+    QLabel *dbc_AccountLabel = label("lbl_AccountTitle", "Account &Title", {1680, 780, 2500, 280});
     dbc_Account = widgets::box<widgets::DataCombo>(body, QStringLiteral("dbc_Account"), {1680, 1060, 5400, 360});
+    dbc_AccountLabel->setBuddy(dbc_Account);
     lbl_Balance = widgets::label(body, QStringLiteral("lbl_Balance"), QStringLiteral("Balance"),
                                  Qt::AlignRight | Qt::AlignBottom, {4600, 780, 2480, 280});
     lbl_Balance->setStyleSheet(QStringLiteral("color: #ff8000; font-weight: bold"));
@@ -88,8 +90,9 @@ void frm_AccSMS::buildControls()
     txt_CellNo = widgets::box(body, QStringLiteral("txt_CellNo"), {7260, 1060, 2200, 360});
     txt_CellNo->setMaxLength(11);
 
-    label("lbl_ItemCode", "&Item Code", {240, 1540, 1300, 280});
+    QLabel *txt_ItemCodeLabel = label("lbl_ItemCode", "&Item Code", {240, 1540, 1300, 280});
     txt_ItemCode = widgets::box(body, QStringLiteral("txt_ItemCode"), {240, 1820, 1300, 360});
+    txt_ItemCodeLabel->setBuddy(txt_ItemCode);
     centred(txt_ItemCode, 6);
     label("lbl_ItemTitle", "Item Title", {1680, 1540, 2500, 280});
     dbc_Item = widgets::box<widgets::DataCombo>(body, QStringLiteral("dbc_Item"), {1680, 1820, 5400, 360});
@@ -103,8 +106,9 @@ void frm_AccSMS::buildControls()
     label("lbl_DueDate", "Due Date", {2120, 2300, 1700, 280});
     dtp_DueDate = widgets::box<widgets::DateBox>(body, QStringLiteral("dtp_DueDate"), {2120, 2580, 1760, 360});
     dtp_DueDate->setAllowEmpty(false);
-    label("lbl_Amount", "Bill &Amount", {4000, 2300, 1500, 280});
+    QLabel *txt_AmountLabel = label("lbl_Amount", "Bill &Amount", {4000, 2300, 1500, 280});
     txt_Amount = widgets::box(body, QStringLiteral("txt_Amount"), {4000, 2580, 1500, 360});
+    txt_AmountLabel->setBuddy(txt_Amount);
     centred(txt_Amount, 10);
     label("lbl_Fine", "Fine", {5620, 2300, 1460, 280});
     txt_Fine = widgets::box(body, QStringLiteral("txt_Fine"), {5620, 2580, 1460, 360});
@@ -113,13 +117,13 @@ void frm_AccSMS::buildControls()
     cmd_Close = widgets::button(body, QStringLiteral("cmd_Close"), QStringLiteral("&Close"), {8980, 2540, 1600, 420});
 
     label("lbl_Body", "SMS Text", {240, 3080, 1700, 280});
-    txt_Body = widgets::box<QPlainTextEdit>(body, QStringLiteral("txt_Body"), {240, 3360, 6840, 2760});
+    txt_Body = widgets::box<QPlainTextEdit>(body, QStringLiteral("txt_Body"), {240, 3360, 6840, 3240});
     txt_Body->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txt_Body->setProperty("ownsEnter", true);   // Enter breaks the line
     Cmd_SendAc = widgets::button(body, QStringLiteral("Cmd_SendAc"), QStringLiteral("Send SMS to Ab&ove Cell #"),
-                                 {7260, 3360, 3320, 1300});
+                                 {7260, 3360, 3320, 1540});
     Cmd_SendAll = widgets::button(body, QStringLiteral("Cmd_SendAll"), QStringLiteral("Send SMS to All A/c's"),
-                                  {7260, 4820, 3320, 1300});
+                                  {7260, 5060, 3320, 1540});
 
     stb_Message = new widgets::StatusBar(this);
     stb_Message->setObjectName(QStringLiteral("stb_Message"));

@@ -66,34 +66,34 @@ void frm_SMSComposer1::buildControls()
     auto *body = new QWidget(this);
     layout->addWidget(body, 1);
 
-    Chk_ClearGrid = widgets::box<QCheckBox>(body, QStringLiteral("Chk_ClearGrid"), {5700, 120, 1500, 330});
+    Chk_ClearGrid = widgets::box<QCheckBox>(body, QStringLiteral("Chk_ClearGrid"), {6900, 120, 1500, 330});
     Chk_ClearGrid->setText(QStringLiteral("Clear Grid"));
-    Grid = widgets::box<widgets::TextGrid>(body, QStringLiteral("Grid"), {120, 500, 7080, 7500});
+    Grid = widgets::box<widgets::TextGrid>(body, QStringLiteral("Grid"), {120, 500, 8300, 7500});
 
     widgets::label(body, QString(), QStringLiteral("Group Name :"), Qt::AlignLeft | Qt::AlignVCenter,
-                   {7440, 160, 1500, 330});
-    Cbo_Group = widgets::box<QComboBox>(body, QStringLiteral("Cbo_Group"), {8940, 140, 2200, 360});
-    cmd_LoadGroup = widgets::button(body, QStringLiteral("cmd_LoadGroup"), QStringLiteral("&Load"), {11260, 120, 1260, 400});
+                   {8560, 160, 1300, 330});
+    Cbo_Group = widgets::box<QComboBox>(body, QStringLiteral("Cbo_Group"), {9860, 140, 1600, 360});
+    cmd_LoadGroup = widgets::button(body, QStringLiteral("cmd_LoadGroup"), QStringLiteral("&Load"), {11560, 120, 995, 400});
 
-    auto *panel = widgets::box<QGroupBox>(body, QStringLiteral("fra_Students"), {7440, 640, 5080, 2200});
+    auto *panel = widgets::box<QGroupBox>(body, QStringLiteral("fra_Students"), {8560, 640, 3995, 2200});
     auto list = [&](const char *name, const char *label, int top) {
-        widgets::label(panel, QString(), QLatin1String(label), Qt::AlignLeft | Qt::AlignVCenter, {120, top, 1000, 330});
-        auto *c = widgets::box<widgets::DataCombo>(panel, QLatin1String(name), {1120, top - 20, 2400, 360});
+        widgets::label(panel, QString(), QLatin1String(label), Qt::AlignLeft | Qt::AlignVCenter, {100, top, 900, 330});
+        auto *c = widgets::box<widgets::DataCombo>(panel, QLatin1String(name), {1000, top - 20, 1800, 360});
         return c;
     };
     dbc_Session = list("dbc_Session", "Session :", 180);
     dbc_College = list("dbc_College", "College :", 660);
     dbc_Course = list("dbc_Course", "Course :", 1140);
     dbc_Section = list("dbc_Section", "Section :", 1620);
-    Cmd_Load = widgets::button(panel, QStringLiteral("Cmd_Load"), QStringLiteral("L&oad Data"), {3640, 160, 1320, 1820});
+    Cmd_Load = widgets::button(panel, QStringLiteral("Cmd_Load"), QStringLiteral("L&oad Data"), {2900, 160, 1000, 1820});
 
-    widgets::label(body, QString(), QStringLiteral("Message :"), Qt::AlignLeft | Qt::AlignVCenter, {7440, 2960, 1500, 330});
-    txt_Body = widgets::box<QTextEdit>(body, QStringLiteral("txt_Body"), {7440, 3300, 5080, 3900});
+    widgets::label(body, QString(), QStringLiteral("Message :"), Qt::AlignLeft | Qt::AlignVCenter, {8560, 2960, 1500, 330});
+    txt_Body = widgets::box<QTextEdit>(body, QStringLiteral("txt_Body"), {8560, 3300, 3995, 3900});
     txt_Body->setAcceptRichText(false);
     Cmd_InsertSMS = widgets::button(body, QStringLiteral("Cmd_InsertSMS"), QStringLiteral("&Insert SMS"),
-                                    {7440, 7440, 1600, 480});
-    Cmd_Print = widgets::button(body, QStringLiteral("Cmd_Print"), QStringLiteral("Print SMS List"), {9140, 7440, 1780, 480});
-    cmd_Close = widgets::button(body, QStringLiteral("cmd_Close"), QStringLiteral("&Close"), {11020, 7440, 1500, 480});
+                                    {8560, 7440, 1250, 480});
+    Cmd_Print = widgets::button(body, QStringLiteral("Cmd_Print"), QStringLiteral("Print SMS List"), {9880, 7440, 1430, 480});
+    cmd_Close = widgets::button(body, QStringLiteral("cmd_Close"), QStringLiteral("&Close"), {11380, 7440, 1175, 480});
 
     stb_Message = new widgets::StatusBar(this);
     stb_Message->setObjectName(QStringLiteral("stb_Message"));

@@ -7,6 +7,7 @@
 #include "fakemodem.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QSettings>
 #include <QStringList>
 #include <csignal>
@@ -31,9 +32,11 @@ int main(int argc, char **argv)
     const int inbox = option("--inbox").isEmpty() ? 2 : option("--inbox").toInt();
     const char *texts[] = {"Please send the rate list of rice.", "Received the goods, thank you.",
                            "Payment sent today.", "Call me after Asr."};
+    // Received in the last hours, so the In Box lists them.
+    const QDateTime now = QDateTime::currentDateTime();
     for (int i = 1; i <= inbox; ++i)
-        modem.addReceived(i, QStringLiteral("+92300%1").arg(1234560 + i), QStringLiteral("24/01/%1,10:1%2:00+20")
-                              .arg(i % 28 + 1, 2, 10, QLatin1Char('0')).arg(i % 10),
+        modem.addReceived(i, QStringLiteral("+92300%1").arg(1234560 + i),
+                          now.addSecs(-600 * i).toString(QStringLiteral("yy/MM/dd,HH:mm:ss+20")),
                           QString::fromLatin1(texts[(i - 1) % 4]));
     if (!option("--com").isEmpty() && !option("--ini").isEmpty()) {
         QSettings s(option("--ini"), QSettings::IniFormat);
