@@ -2,6 +2,7 @@
 // sender pass, the direct send and the inbox reader, with every failure the
 // modem or the line can give.
 #include "smsrig.h"
+#include "core/schema.h"
 #include "sms/gateway.h"
 #include "testmain.h"
 
@@ -472,6 +473,31 @@ private slots:
         r.ready();
         QCOMPARE(r.count(QStringLiteral("IsSMS = 0")), 30);
         QVERIFY(r.modem.storedIndexes().isEmpty());
+    }
+
+    // A database of the first version keeps its queue and gains the failure
+    // reason; a phone-book number is then held once by the database.
+    void upgradesTheQueueInPlace()
+    {
+        testsupport::FreshDatabase fresh(testsupport::FreshDatabase::Empty);
+        core::schema::prepareDatabase(gConnection, {core::schema::versionSteps().front()});
+        gConnection.execute(QStringLiteral("INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, HostName, IsSMS, "
+                                           "IsFailed) VALUES ('1', '2', 'old', :t, :t, 'h', 1, 1)"),
+                            {{"t", QDateTime::currentDateTime()}});
+        core::schema::prepareDatabase(gConnection);
+        QCOMPARE(core::schema::schemaVersion(gConnection), core::schema::kCurrentVersion);
+        QVERIFY(gConnection.columnNames(QStringLiteral("ComRecords")).contains(QStringLiteral("FAILREASON")));
+        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT Body FROM ComRecords WHERE FailReason IS NULL")).toString(),
+                 QStringLiteral("old"));
+        QCOMPARE(core::schema::knownColumnName(QStringLiteral("comrecords"), QStringLiteral("failreason")),
+                 QStringLiteral("FailReason"));
+        gConnection.execute(QStringLiteral("INSERT INTO PhoneBook (Name, CellNo, GroupID) VALUES ('A', '03001234567', 0)"));
+        try {
+            gConnection.execute(QStringLiteral("INSERT INTO PhoneBook (Name, CellNo, GroupID) VALUES ('B', '03001234567', 1)"));
+            QFAIL("a number was held twice");
+        } catch (const db::Error &e) {
+            QVERIFY(e.isUniqueViolation());
+        }
     }
 
     // With the port closed the reader only empties the box.
