@@ -40,14 +40,6 @@ const QString kIdsKey = QStringLiteral("STUDENTS IDs");
 const QString kLastSmsKey = QStringLiteral("LAST SMS");
 } // namespace
 
-QStringList phoneBookGroups()
-{
-    return {QStringLiteral("Teachers"), QStringLiteral("Students"), QStringLiteral("Markeets"), QStringLiteral("Freinds"),
-            QStringLiteral("Business"), QStringLiteral("Group 01"), QStringLiteral("Group 02"), QStringLiteral("Group 03"),
-            QStringLiteral("Group 04"), QStringLiteral("Group 05"), QStringLiteral("Group 06"), QStringLiteral("Group 07"),
-            QStringLiteral("Group 08"), QStringLiteral("Group 09"), QStringLiteral("Group 10")};
-}
-
 frm_SMSComposer1::frm_SMSComposer1(QWidget *parent) : shell::Form(parent)
 {
     initSmsResources();

@@ -13,9 +13,6 @@ namespace widgets { class DataCombo; class StatusBar; class TextGrid; }
 
 namespace sms {
 
-// The phone book's fixed groups; a group's position is its GroupID.
-QStringList phoneBookGroups();
-
 class frm_SMSComposer1 : public shell::Form {
     Q_OBJECT
 public:

@@ -126,4 +126,12 @@ QString cleanReceivedText(const QString &text)
     return t;
 }
 
+QStringList phoneBookGroups()
+{
+    return {QStringLiteral("Teachers"), QStringLiteral("Students"), QStringLiteral("Markeets"), QStringLiteral("Freinds"),
+            QStringLiteral("Business"), QStringLiteral("Group 01"), QStringLiteral("Group 02"), QStringLiteral("Group 03"),
+            QStringLiteral("Group 04"), QStringLiteral("Group 05"), QStringLiteral("Group 06"), QStringLiteral("Group 07"),
+            QStringLiteral("Group 08"), QStringLiteral("Group 09"), QStringLiteral("Group 10")};
+}
+
 } // namespace sms

@@ -50,4 +50,7 @@ QString reminderText(const QString &header, const QString &accountTitle, const Q
 // removed, trimmed, cut to 500 characters, line breaks removed.
 QString cleanReceivedText(const QString &text);
 
+// The phone book's fixed groups; a group's position is its GroupID.
+QStringList phoneBookGroups();
+
 } // namespace sms

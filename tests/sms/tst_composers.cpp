@@ -16,6 +16,7 @@
 #include "sms/frm_mobileseries.h"
 #include "sms/frm_smscomposer.h"
 #include "sms/frm_smscomposer1.h"
+#include "sms/smsrules.h"
 #include "sms/smswindows.h"
 #include "testmain.h"
 
