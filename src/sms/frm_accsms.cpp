@@ -13,6 +13,7 @@
 #include "platform/widgets/statusbar.h"
 #include "shell/formhelpers.h"
 #include "shell/searchpresets.h"
+#include "sms/bulkqueue.h"
 #include "sms/smsrules.h"
 
 #include <QApplication>
@@ -506,39 +507,19 @@ void frm_AccSMS::sendToAll()
                         Icon::Question)
         != Answer::Yes)
         return;
-    setEnabled(false);
-    int total = 0, failed = 0;
-    QString reason;
-    try {
-        db::runInTransaction(gConnection, [&] {
-            total = failed = 0;
-            reason.clear();
+    queueForWindow(
+        this,
+        [] {
             db::Recordset rs = gConnection.query(
                 QStringLiteral("SELECT AccountNo, AccountTitle, CellNo FROM Accounts WHERE LENGTH(RTRIM(CellNo)) = 11 "
                                "AND ParentAccount = :parent"),
                 {{"parent", core::gCustomerParentAccount}});
-            for (; !rs.eof(); rs.moveNext()) {
-                ++total;
-                QString why;
-                if (!core::QueueSms(core::gSimNo, rs.text(QStringLiteral("CellNo")), bodyText(),
-                                    QDateTime::currentDateTime(), false, &why)) {
-                    ++failed;
-                    if (reason.isEmpty())
-                        reason = why;
-                }
-            }
-        });
-    } catch (const std::exception &e) {
-        setEnabled(true);
-        shell::ShowErrorMessage(e);
-        return;
-    }
-    QCoreApplication::processEvents();
-    QString text = QStringLiteral("Your SMS data has been saved in outbox...");
-    if (failed > 0)
-        text += QStringLiteral("\r\n%1 of %2 messages could not be queued: %3").arg(failed).arg(total).arg(reason);
-    widgets::msgBox(text, Buttons::Ok, failed > 0 ? Icon::Warning : Icon::Information);
-    setEnabled(true);
+            QStringList numbers;
+            for (; !rs.eof(); rs.moveNext())
+                numbers << rs.text(QStringLiteral("CellNo"));
+            return numbers;
+        },
+        bodyText(), QStringLiteral("Your SMS data has been saved in outbox..."));
 }
 
 } // namespace sms

@@ -11,6 +11,7 @@
 #include "platform/widgets/textgrid.h"
 #include "shell/formhelpers.h"
 #include "shell/searchpresets.h"
+#include "sms/bulkqueue.h"
 #include "sms/smsrules.h"
 
 #include <QCoreApplication>
@@ -236,29 +237,19 @@ void frm_MobileSeries::insertSmsData()
     // Each message is its own insert and the event loop runs between them:
     // the window may be closed meanwhile, which ends the run.
     QPointer<frm_MobileSeries> self(this);
-    int total = 0, failed = 0;
-    QString reason;
+    Queued q;
     if (!rs.isEmpty())
         setEnabled(false);
     for (; !rs.eof(); rs.moveNext()) {
         const qint64 code = rs.integer(QStringLiteral("SeriesCode"));
         for (const QString &number : mobileSeriesNumbers(code, numericValue(txt_Range->text()))) {
-            ++total;
-            QString why;
-            if (!core::QueueSms(core::gSimNo, number, bodyText(), QDateTime::currentDateTime(), false, &why)) {
-                ++failed;
-                if (reason.isEmpty())
-                    reason = why;
-            }
+            q.add(number, bodyText());
             QCoreApplication::processEvents();
             if (!self)
                 return;
         }
     }
-    QString text = QStringLiteral("Your data sms has been inserted in database\r\nNow Use Modem to Sent SMS...");
-    if (failed > 0)
-        text += QStringLiteral("\r\n%1 of %2 messages could not be queued: %3").arg(failed).arg(total).arg(reason);
-    widgets::msgBox(text, Buttons::Ok, failed > 0 ? Icon::Warning : Icon::Information);
+    tellQueued(QStringLiteral("Your data sms has been inserted in database\r\nNow Use Modem to Sent SMS..."), q);
     setEnabled(true);
 }
 

@@ -21,7 +21,8 @@ frm_PhoneBookInfo::frm_PhoneBookInfo(QWidget *parent)
     : SettingsMasterForm({QStringLiteral("PhoneBook"), QStringLiteral("ID"), QStringLiteral(" Phone Book Information"),
                           QStringLiteral("Phone Book Information"),
                           {QStringLiteral("ID"), 0, 1, QStringLiteral("Cntct Name"), 3000, 1, QStringLiteral("Cell No"),
-                           1600, 1}},
+                           1600, 1},
+                          QSize(11000, 4800)},
                          parent)
 {
     setObjectName(QStringLiteral("frm_PhoneBookInfo"));

@@ -31,7 +31,8 @@ frm_PortsInfo::frm_PortsInfo(QWidget *parent)
     : SettingsMasterForm({QStringLiteral("Ports"), QStringLiteral("PortID"), QStringLiteral(" Ports Information"),
                           QStringLiteral("Ports Information"),
                           {QStringLiteral("ID"), 0, 1, QStringLiteral("Port Name"), 2000, 1, QStringLiteral("Com No"), 1200,
-                           1, QStringLiteral("Sim No"), 1400, 1}},
+                           1, QStringLiteral("Sim No"), 1400, 1},
+                          QSize(12000, 5400)},
                          parent)
 {
     setObjectName(QStringLiteral("frm_PortsInfo"));

@@ -12,6 +12,7 @@
 #include "platform/widgets/statusbar.h"
 #include "platform/widgets/textgrid.h"
 #include "shell/formhelpers.h"
+#include "sms/bulkqueue.h"
 #include "sms/folders.h"
 #include "sms/smsrules.h"
 
@@ -30,6 +31,7 @@
 
 namespace sms {
 namespace {
+const QString kSavedInDatabase = QStringLiteral("Your SMS data has been saved in databae...");
 using widgets::Twips;
 using db::gConnection;
 
@@ -492,40 +494,6 @@ void frm_SMSComposer::SendDirectSms()
     });
 }
 
-namespace {
-// Queues every number in one transaction: the counts and the first reason.
-struct Queued {
-    int total = 0, failed = 0;
-    QString reason;
-};
-
-Queued queueAll(const QStringList &numbers, const QString &body)
-{
-    Queued q;
-    db::runInTransaction(gConnection, [&] {
-        q = Queued();
-        for (const QString &n : numbers) {
-            ++q.total;
-            QString why;
-            if (!core::QueueSms(core::gSimNo, n, body, QDateTime::currentDateTime(), false, &why)) {
-                ++q.failed;
-                if (q.reason.isEmpty())
-                    q.reason = why;
-            }
-        }
-    });
-    return q;
-}
-
-void tellQueued(const Queued &q)
-{
-    QString text = QStringLiteral("Your SMS data has been saved in databae...");
-    if (q.failed > 0)
-        text += QStringLiteral("\r\n%1 of %2 messages could not be queued: %3").arg(q.failed).arg(q.total).arg(q.reason);
-    widgets::msgBox(text, widgets::Buttons::Ok, q.failed > 0 ? widgets::Icon::Warning : widgets::Icon::Information);
-}
-} // namespace
-
 void frm_SMSComposer::insertSeries()
 {
     if (!CheckSmsInput())
@@ -538,19 +506,8 @@ void frm_SMSComposer::insertSeries()
         return;
     }
     const QStringList numbers = seriesNumbers(dbc_To->currentText(), range);
-    setEnabled(false);
-    Queued q;
-    try {
-        q = queueAll(numbers, bodyText());
-    } catch (const std::exception &e) {
-        setEnabled(true);
-        shell::ShowErrorMessage(e);
-        return;
-    }
-    QCoreApplication::processEvents();
-    tellQueued(q);
-    setEnabled(true);
-    ShowSmsFolder();
+    if (queueForWindow(this, [&] { return numbers; }, bodyText(), kSavedInDatabase))
+        ShowSmsFolder();
 }
 
 void frm_SMSComposer::sendToAllStudents()
@@ -566,23 +523,17 @@ void frm_SMSComposer::sendToAllStudents()
                         widgets::Buttons::Ok, widgets::Icon::Information);
         return;
     }
-    setEnabled(false);
-    Queued q;
-    try {
-        db::Recordset rs = gConnection.query(
-            QStringLiteral("SELECT CellNo FROM StudentsInfo WHERE LENGTH(RTRIM(CellNo)) = 11"));
-        QStringList numbers;
-        for (; !rs.eof(); rs.moveNext())
-            numbers << rs.text(QStringLiteral("CellNo"));
-        q = queueAll(numbers, bodyText());
-    } catch (const std::exception &e) {
-        setEnabled(true);
-        shell::ShowErrorMessage(e);
-        return;
-    }
-    QCoreApplication::processEvents();
-    tellQueued(q);
-    setEnabled(true);
+    queueForWindow(
+        this,
+        [] {
+            db::Recordset rs = gConnection.query(
+                QStringLiteral("SELECT CellNo FROM StudentsInfo WHERE LENGTH(RTRIM(CellNo)) = 11"));
+            QStringList numbers;
+            for (; !rs.eof(); rs.moveNext())
+                numbers << rs.text(QStringLiteral("CellNo"));
+            return numbers;
+        },
+        bodyText(), kSavedInDatabase);
 }
 
 void frm_SMSComposer::resendFailed()

@@ -13,6 +13,7 @@
 #include "platform/widgets/textgrid.h"
 #include "shell/formhelpers.h"
 #include "shell/frm_reportviewer.h"
+#include "sms/bulkqueue.h"
 #include "sms/smsrules.h"
 
 #include <QCheckBox>
@@ -305,35 +306,15 @@ void frm_SMSComposer1::insertSms()
                         Icon::Question)
         != Answer::Yes)
         return;
-    setEnabled(false);
-    int total = 0, failed = 0;
-    QString reason;
-    try {
-        db::runInTransaction(gConnection, [&] {
-            total = failed = 0;
-            reason.clear();
-            for (int r = 1; r < Grid->Rows(); ++r) {
-                ++total;
-                QString why;
-                if (!core::QueueSms(core::gSimNo, Grid->TextMatrix(r, 4), bodyText(), QDateTime::currentDateTime(), false,
-                                    &why)) {
-                    ++failed;
-                    if (reason.isEmpty())
-                        reason = why;
-                }
-            }
-        });
-    } catch (const std::exception &e) {
-        setEnabled(true);
-        shell::ShowErrorMessage(e);
-        return;
-    }
-    QCoreApplication::processEvents();
-    QString text = QStringLiteral("Your SMS data has been saved in databae...");
-    if (failed > 0)
-        text += QStringLiteral("\r\n%1 of %2 messages could not be queued: %3").arg(failed).arg(total).arg(reason);
-    widgets::msgBox(text, Buttons::Ok, failed > 0 ? Icon::Warning : Icon::Information);
-    setEnabled(true);
+    queueForWindow(
+        this,
+        [this] {
+            QStringList numbers;
+            for (int r = 1; r < Grid->Rows(); ++r)
+                numbers << Grid->TextMatrix(r, 4);
+            return numbers;
+        },
+        bodyText(), QStringLiteral("Your SMS data has been saved in databae..."));
 }
 
 void frm_SMSComposer1::PrintSmsList()

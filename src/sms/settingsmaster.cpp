@@ -15,6 +15,7 @@ shell::MasterSetup setupOf(const SettingsMasterForm::Names &n)
     s.caption = n.caption;
     s.heading = n.heading;
     s.listColumns = n.listColumns;
+    s.twipsSize = n.twipsSize;
     s.headerFactor = 1.2;
     s.visibleRows = 7;
     s.scrollDistance = 0;

@@ -16,6 +16,7 @@ public:
     struct Names {
         QString table, keyColumn, caption, heading;
         QVariantList listColumns;
+        QSize twipsSize;
     };
 
 protected:
