@@ -85,4 +85,20 @@ struct SmsRig {
     }
 };
 
+// A modem port and a phone-book contact, as the windows would store them.
+inline qint64 addPort(const QString &name, const QString &com, const QString &sim, const QVariant &rate = 9600,
+                      bool autoStart = false)
+{
+    return db::gConnection.insertReturning(
+        QStringLiteral("INSERT INTO Ports (PortName, ComNo, SimNo, BuadRate, AutoStartonStartup) "
+                       "VALUES (:n, :c, :s, :r, :a) RETURNING PortID"),
+        {{"n", name}, {"c", com}, {"s", sim}, {"r", rate}, {"a", autoStart ? 1 : 0}});
+}
+inline qint64 addContact(const QString &name, const QString &cell, const QVariant &group)
+{
+    return db::gConnection.insertReturning(
+        QStringLiteral("INSERT INTO PhoneBook (Name, CellNo, GroupID) VALUES (:n, :c, :g) RETURNING ID"),
+        {{"n", name}, {"c", cell}, {"g", group}});
+}
+
 } // namespace testsupport

@@ -126,8 +126,7 @@ void addStudent(int id, int roll, const char *name, const char *father, const ch
 
 void addContact(const char *name, const char *cell, int group)
 {
-    gConnection.execute(QStringLiteral("INSERT INTO PhoneBook (Name, CellNo, GroupID) VALUES (:n, :c, :g)"),
-                        {{"n", QLatin1String(name)}, {"c", QLatin1String(cell)}, {"g", group}});
+    testsupport::addContact(QLatin1String(name), QLatin1String(cell), group);
 }
 
 QStringList gridColumn(widgets::TextGrid *g, int col)

@@ -31,9 +31,7 @@ const QString kNoTitle = widgets::applicationTitle();
 
 void addPort(const QString &name, const QString &com, const QString &sim, bool autoStart = false)
 {
-    gConnection.execute(QStringLiteral("INSERT INTO Ports (PortName, ComNo, SimNo, BuadRate, AutoStartonStartup) "
-                                       "VALUES (:n, :c, :s, 9600, :a)"),
-                        {{"n", name}, {"c", com}, {"s", sim}, {"a", autoStart ? 1 : 0}});
+    testsupport::addPort(name, com, sim, 9600, autoStart);
 }
 
 struct GatewayProgram : Program {

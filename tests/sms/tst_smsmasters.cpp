@@ -6,6 +6,7 @@
 #include "answerer.h"
 #include "fakemodem.h"
 #include "listrows.h"
+#include "smsrig.h"
 #include "core/appconfig.h"
 #include "platform/modem/comports.h"
 #include "platform/settings/settings.h"
@@ -23,6 +24,8 @@
 
 using namespace sms;
 using db::gConnection;
+using testsupport::addContact;
+using testsupport::addPort;
 using testsupport::Program;
 using testsupport::ScriptedAnswerer;
 using widgets::Answer;
@@ -46,20 +49,6 @@ struct Desk : Program {
 };
 
 qint64 count(const QString &sql, const db::Params &p = {}) { return gConnection.scalar(sql, p).toLongLong(); }
-
-qint64 addContact(const QString &name, const QString &cell, const QVariant &group)
-{
-    return gConnection.insertReturning(
-        QStringLiteral("INSERT INTO PhoneBook (Name, CellNo, GroupID) VALUES (:n, :c, :g) RETURNING ID"),
-        {{"n", name}, {"c", cell}, {"g", group}});
-}
-
-qint64 addPort(const QString &name, const QString &com, const QString &sim, const QVariant &rate = 9600)
-{
-    return gConnection.insertReturning(
-        QStringLiteral("INSERT INTO Ports (PortName, ComNo, SimNo, BuadRate) VALUES (:n, :c, :s, :r) RETURNING PortID"),
-        {{"n", name}, {"c", com}, {"s", sim}, {"r", rate}});
-}
 
 void press(QWidget *w, Qt::Key key) { QTest::keyClick(w, key); }
 
