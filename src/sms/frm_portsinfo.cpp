@@ -69,7 +69,7 @@ frm_PortsInfo::frm_PortsInfo(QWidget *parent)
     grid->addWidget(txt_SimNo, 2, 1, 1, 2);
     grid->addWidget(rate.label, 3, 0);
     grid->addWidget(Cbo_BuadRate, 3, 1);
-    grid->addWidget(Chk_AutoStartPortonStartUp, 4, 0, 1, 2, Qt::AlignLeft);
+    grid->addWidget(Chk_AutoStartPortonStartUp, 4, 1, Qt::AlignLeft);
     grid->setRowStretch(5, 1);
     grid->setColumnStretch(1, 1);
     txt_PortName->setMinimumWidth(widgets::twips(3000));
