@@ -4,6 +4,7 @@
 #include "shell/dispatch.h"
 #include "shell/startup.h"
 #include "sms/smswindows.h"
+#include "purchase/registration.h"
 #include "vouchers/registration.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
     ledger::windows::registerLedgerWindows();
     vouchers::registerVoucherWindows();
     sms::registerSmsWindows();
+    purchase::registerPurchaseWindows();
 
     if (!shell::StartUp()) {
         shell::EndProgramObjects();
