@@ -512,6 +512,23 @@ private slots:
         w->close();
     }
 
+    // The list's rows are counted past what a 16-bit counter holds.
+    void moreContactsThanASmallCounterHolds()
+    {
+        Composers p;
+        constexpr int kContacts = 33000;
+        gConnection.execute(QStringLiteral("INSERT INTO PhoneBook (Name, CellNo, GroupID) WITH RECURSIVE n(i) AS "
+                                           "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :last) "
+                                           "SELECT 'C' || i, '0300' || i, 2 FROM n"),
+                            {{"last", kContacts}});
+        auto *w = p.open<frm_SMSComposer1>("frm_SMSComposer1");
+        w->Cbo_Group->setCurrentIndex(2);
+        QTest::mouseClick(w->cmd_LoadGroup, Qt::LeftButton);
+        QCOMPARE(w->Grid->Rows(), kContacts + 1);
+        QCOMPARE(w->Grid->TextMatrix(kContacts, 0), QString::number(kContacts));
+        w->close();
+    }
+
     void customQueueing()
     {
         Composers p;
