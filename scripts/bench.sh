@@ -22,6 +22,9 @@ echo "================ chart benchmark on SQLite ================"
 rm -f "$TAVO_BUILD/bench/chart.db"*
 QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" \
   "$TAVO_BUILD/bin/bench_chart" sqlite "$TAVO_BUILD/bench/chart.db" "$TAVO_BUILD/bench/book.db"
+echo "================ SMS benchmark on SQLite ================"
+cmake --build "$TAVO_BUILD" --target bench_sms
+QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$TAVO_BUILD/bin/bench_sms" sqlite "$TAVO_BUILD/bench/sms.db"
 
 trap stop_private_pg EXIT
 if TAVO_PG_OPTIONS="-c shared_buffers=512MB -c work_mem=64MB -c max_wal_size=4GB" start_private_pg; then
@@ -42,6 +45,10 @@ if TAVO_PG_OPTIONS="-c shared_buffers=512MB -c work_mem=64MB -c max_wal_size=4GB
   "${TAVO_PG_AS[@]}" psql -q -h "$TAVO_PG_DIR" -p "$TAVO_PG_PORT" -U postgres -d postgres -c "CREATE DATABASE tavochart OWNER tavo"
   QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" TAVO_BENCH_PGPASSWORD="$TAVO_PG_PASSWORD" \
     "$TAVO_BUILD/bin/bench_chart" postgres 127.0.0.1 "$TAVO_PG_PORT" tavochart tavobench tavo
+  echo "================ SMS benchmark on PostgreSQL ================"
+  "${TAVO_PG_AS[@]}" psql -q -h "$TAVO_PG_DIR" -p "$TAVO_PG_PORT" -U postgres -d postgres -c "CREATE DATABASE tavosms OWNER tavo"
+  QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" \
+    "$TAVO_BUILD/bin/bench_sms" postgres 127.0.0.1 "$TAVO_PG_PORT" tavosms tavo "$TAVO_PG_PASSWORD"
 else
   echo "PostgreSQL server not installed: its benchmark is skipped"
 fi
