@@ -478,7 +478,7 @@ void DocumentForm::cmdDelete()
         if (deleteRefused(key))
             return;
         if (widgets::msgBox(QStringLiteral("Are you sure you want to Delete this Record..."), widgets::Buttons::YesNo,
-                            widgets::Icon::Critical, QStringLiteral("Delete Confirmation"))
+                            widgets::Icon::Critical, QStringLiteral("Delete Confirmation"), widgets::Answer::No)
             != widgets::Answer::Yes)
             return;
         db::runInTransaction(db::gConnection, [&] { deleteRecord(key); });
@@ -518,7 +518,7 @@ void DocumentForm::cmdPrint()
     chk_AutoPrint->setEnabled(true);
 }
 
-void DocumentForm::showReport(std::shared_ptr<reportengine::Report> report)
+void DocumentForm::showReport(std::shared_ptr<reportengine::Report> report, int widePercent)
 {
     if (!report)
         return;
@@ -528,7 +528,7 @@ void DocumentForm::showReport(std::shared_ptr<reportengine::Report> report)
             widgets::msgBox(r.error, widgets::Buttons::Ok, widgets::Icon::Critical);
         return;
     }
-    frm_ReportViewer::preview(std::move(report), 110);
+    frm_ReportViewer::preview(std::move(report), widePercent);
 }
 
 void DocumentForm::cmdClose()

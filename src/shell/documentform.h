@@ -142,8 +142,8 @@ public:
     // Shows a refused check and moves the focus; false when there is one.
     bool passes(const std::optional<Refusal> &refusal);
     // Prints the report at once while Auto Print is ticked, else shows it
-    // in a new viewer (page width on a narrow screen, else 110 per cent).
-    void showReport(std::shared_ptr<reportengine::Report> report);
+    // in a new viewer (page width on a narrow screen, else the percentage).
+    void showReport(std::shared_ptr<reportengine::Report> report, int widePercent = 110);
     // Runs a handler of the window, showing any error it raises.
     bool guard(const std::function<void()> &work);
     // Connects a signal to a handler (without arguments) run under guard().
