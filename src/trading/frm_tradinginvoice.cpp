@@ -196,8 +196,12 @@ frm_TradingInvoice::frm_TradingInvoice(QWidget *parent) : DocumentForm(tradingOp
         {&txt_NetSale, "txt_NetSale", "Net Sale", 12}};
     int x = 60;
     for (const Cell &c : cells) {
-        QLabel *l = bandLabel(s, QString(), x, 60, 1090);
+        // A smaller face: thirteen captions share the window's width.
+        QLabel *l = bandLabel(s, QString(), x, 60, 1120);
         l->setText(QLatin1String(c.label));
+        QFont f = l->font();
+        f.setPointSizeF(7.5);
+        l->setFont(f);
         *c.box = bandBox(s, c.name, x, 330, 1070, c.maxLength);
         if (QString::fromLatin1(c.label).contains(u'&'))
             l->setBuddy(*c.box);
@@ -232,8 +236,9 @@ frm_TradingInvoice::frm_TradingInvoice(QWidget *parent) : DocumentForm(tradingOp
                        static_cast<QWidget *>(cmd_Delete), static_cast<QWidget *>(cmd_Search),
                        static_cast<QWidget *>(cmd_Print), static_cast<QWidget *>(chk_AutoPrint),
                        static_cast<QWidget *>(cbo_PrintStyle), static_cast<QWidget *>(cmd_Close)}) {
-        inBand(m_buttons, b, x, 150, b == cbo_PrintStyle ? 1300 : 1110, 420);
-        x += b == cbo_PrintStyle ? 1370 : 1180;
+        const int width = b == cbo_PrintStyle ? 1300 : b == chk_AutoPrint ? 1350 : 1050;
+        inBand(m_buttons, b, x, 150, width, 420);
+        x += width + 60;
     }
     stb_Message->setGeometry(0, height() - widgets::twips(330), width(), widgets::twips(330));
 
@@ -254,6 +259,15 @@ frm_TradingInvoice::frm_TradingInvoice(QWidget *parent) : DocumentForm(tradingOp
     for (QLineEdit *b : {txt_Qty, txt_Rate, txt_ComPercentPurchase, txt_ComPercent, txt_LabourOP, txt_Labour,
                          txt_Freight, txt_Munshiana, txt_Cash, txt_OtherExp, txt_StoreRent})
         b->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // While browsing the invoice is read from its locked boxes.
+    for (QWidget *b : findChildren<QWidget *>()) {
+        if (!qobject_cast<QLineEdit *>(b) && !qobject_cast<QComboBox *>(b) && b != dtp_Date)
+            continue;
+        QPalette p = b->palette();
+        p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x30, 0x30, 0x30));
+        p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x30, 0x30, 0x30));
+        b->setPalette(p);
+    }
 
     setTabOrder(txt_VNo, cmd_GO);
     QWidget *previous = cmd_GO;
