@@ -7,19 +7,15 @@
 //   bench_trading postgres <host> <port> <database> <user> [password]
 //   ... --writers 2 --invoices 500     only the two-workstation run
 #include "core/appconfig.h"
+#include "ledger/items.h"
 #include "platform/db/connection.h"
 #include "platform/db/savepath.h"
 #include "trading/frm_tradinginvoice.h"
 
+#include "benchcommon.h"
+
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QProcess>
 #include <QTest>
-#include <algorithm>
-#include <cstdio>
-#include <functional>
-#include <memory>
-#include <vector>
 
 using db::gConnection;
 using money::Money;
@@ -27,39 +23,20 @@ using namespace trading;
 
 namespace {
 
+using bench::report;
+using bench::say;
+using bench::timeIt;
+
 const QString kRemarks = QStringLiteral("bench trading");
-
-void say(const QString &s)
-{
-    std::printf("%s\n", qPrintable(s));
-    std::fflush(stdout);
-}
-
-// Median of n runs after one to warm up, in milliseconds.
-double timeIt(int n, const std::function<void()> &f)
-{
-    std::vector<double> ms;
-    f();
-    for (int i = 0; i < n; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
-
-void report(const QString &what, double ms) { say(QStringLiteral("  %1 %2 ms").arg(what, -52).arg(ms, 9, 'f', 3)); }
 
 // The settlement posts to the book's generated detail accounts.
 void configureAccounts()
 {
-    qint64 next = 220001;
+    qint64 next = 310000;
     for (qint64 *setting : {&core::gSaleCommissionAccount, &core::gPurchaseCommissionAccount, &core::gLabourOPAccount,
                             &core::gLabourAccount, &core::gFreightAccount, &core::gMunshianaAccount,
                             &core::gOtherExpAccount, &core::gCashAccount})
-        *setting = (next += 5);
+        *setting = ++next;
 }
 
 TradingInvoice invoice20(int k)
@@ -69,22 +46,19 @@ TradingInvoice invoice20(int k)
     inv.number = Money(1);
     inv.vehicleNo = QStringLiteral("TRK 77");
     inv.supplier = 210001;
-    inv.store = 210006;
+    inv.store = 210002;
     inv.remarks = kRemarks;
     inv.charges = {Money(2), Money(1), Money(2), Money(500), Money(100), Money(1000), Money(50), Money(300)};
     for (int l = 0; l < 20; ++l) {
         Parcel p;
-        p.purchaser = 120001 + 5 * ((k + l) % 300);
+        p.purchaser = 120001 + (k + l) % 300;
         p.itemId = 1 + (k * 20 + l) % 4000;
         p.itemTitle = QStringLiteral("item");
         p.lotNo = QString::number(l);
         p.qty = Money(10 + l);
         p.rate = Money(100 + k % 7);
         p.commissionPerUnit = Money(1);
-        const ParcelFigures f = parcelFigures(p.qty, p.rate, p.commissionPerUnit);
-        p.amount = f.amount;
-        p.commission = f.commission;
-        p.total = f.total;
+        computeFigures(p);
         inv.parcels.append(p);
     }
     return inv;
@@ -140,30 +114,11 @@ int runWriters(const QStringList &connectArgs, int writers, int invoices)
 {
     say(QStringLiteral("workstations: %1 processes saving %2 trading invoices each").arg(writers).arg(invoices));
     removeBenchInvoices();
-    const QString stock = QStringLiteral("SELECT COALESCE(SUM(Qty), 0) FROM VoucherDetails d INNER JOIN Voucher v ON "
-                                         "v.VoucherID = d.VoucherID WHERE v.Remarks <> :r AND d.ItemID IS NOT NULL");
-    const QString stockBefore = gConnection.scalar(stock, {{"r", kRemarks}}).toString();
-    QElapsedTimer t;
-    t.start();
-    std::vector<std::unique_ptr<QProcess>> procs;
-    for (int w = 0; w < writers; ++w) {
-        auto p = std::make_unique<QProcess>();
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QCoreApplication::applicationFilePath(),
-                 connectArgs + QStringList{QStringLiteral("--writer"), QString::number(w), QStringLiteral("--invoices"),
-                                           QString::number(invoices)});
-        procs.push_back(std::move(p));
-    }
-    int failedProcs = 0;
-    for (auto &p : procs) {
-        p->waitForFinished(-1);
-        if (p->exitCode() != 0)
-            ++failedProcs;
-        const QString out = QString::fromUtf8(p->readAllStandardOutput()).trimmed();
-        if (!out.isEmpty())
-            say(QStringLiteral("  writer: ") + out.split(u'\n').last());
-    }
-    const double seconds = t.nsecsElapsed() / 1e9;
+    // Parcels post to purchasers, not to the stock accounts.
+    auto stock = [] { return ledger::GetItemStock(1, core::gWorkDate, core::gCurrentSessionID, true).toPlainString(); };
+    const QString stockBefore = stock();
+    const bench::WritersRun run = bench::runWriterProcesses(
+        connectArgs + QStringList{QStringLiteral("--invoices"), QString::number(invoices)}, writers);
     const db::Recordset r = gConnection.query(
         QStringLiteral("SELECT COUNT(*) AS n, COUNT(DISTINCT VoucherNo) AS d FROM Voucher WHERE Remarks = :r"),
         {{"r", kRemarks}});
@@ -172,13 +127,12 @@ int runWriters(const QStringList &connectArgs, int writers, int invoices)
                        "d.VoucherID WHERE v.Remarks = :r GROUP BY d.VoucherID HAVING SUM(CASE WHEN d.DrOrCr = 'Dr' THEN "
                        "d.Amount ELSE 0 END) <> SUM(CASE WHEN d.DrOrCr = 'Cr' THEN d.Amount ELSE 0 END)) x"),
         {{"r", kRemarks}}).toLongLong();
-    say(QStringLiteral("  %1 s: %2 invoices, %3 distinct numbers, %4 unbalanced, %5 writers failed, other stock %6")
-            .arg(seconds, 0, 'f', 2).arg(r.integer(QStringLiteral("n"))).arg(r.integer(QStringLiteral("d")))
-            .arg(unbalanced).arg(failedProcs)
-            .arg(gConnection.scalar(stock, {{"r", kRemarks}}).toString() == stockBefore ? QStringLiteral("unchanged")
-                                                                                        : QStringLiteral("CHANGED")));
+    say(QStringLiteral("  %1 s: %2 invoices, %3 distinct numbers, %4 unbalanced, %5 writers failed, stock %6")
+            .arg(run.seconds, 0, 'f', 2).arg(r.integer(QStringLiteral("n"))).arg(r.integer(QStringLiteral("d")))
+            .arg(unbalanced).arg(run.failed)
+            .arg(stock() == stockBefore ? QStringLiteral("unchanged") : QStringLiteral("CHANGED")));
     removeBenchInvoices();
-    return failedProcs ? 1 : 0;
+    return run.failed ? 1 : 0;
 }
 
 } // namespace
@@ -187,28 +141,16 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QStringList a = app.arguments();
-    auto option = [&a](const char *name, const QString &fallback) {
-        const int i = a.indexOf(QLatin1String(name));
-        if (i < 0 || i + 1 >= a.size())
-            return fallback;
-        const QString v = a[i + 1];
-        a.remove(i, 2);
-        return v;
-    };
-    const int writers = option("--writers", QStringLiteral("0")).toInt();
-    const int writer = option("--writer", QStringLiteral("-1")).toInt();
-    const int invoices = option("--invoices", QStringLiteral("500")).toInt();
-    db::ConnectionProfile profile;
-    if (a.size() >= 3 && a[1] == QLatin1String("sqlite"))
-        profile = db::ConnectionProfile::sqlite(a[2]);
-    else if (a.size() >= 6 && a[1] == QLatin1String("postgres"))
-        profile = db::ConnectionProfile::postgres(a[2], a[3].toInt(), a[4], a[5],
-                                                  a.value(6, qEnvironmentVariable("TAVO_BENCH_PGPASSWORD")));
-    else {
+    const int writers = bench::takeOption(a, "--writers", QStringLiteral("0")).toInt();
+    const int writer = bench::takeOption(a, "--writer", QStringLiteral("-1")).toInt();
+    const int invoices = bench::takeOption(a, "--invoices", QStringLiteral("500")).toInt();
+    const std::optional<db::ConnectionProfile> chosen = bench::profileFrom(a);
+    if (!chosen) {
         say(QStringLiteral("usage: bench_trading sqlite <file> | postgres <host> <port> <database> <user> [password] "
                            "[--writers N [--invoices M]]"));
         return 2;
     }
+    const db::ConnectionProfile profile = *chosen;
     try {
         gConnection.open(profile);
         core::LoadAppConfig();
@@ -221,9 +163,7 @@ int main(int argc, char **argv)
             return 2;
         }
         if (writers > 0) {
-            if (!profile.password.isEmpty())
-                qputenv("TAVO_BENCH_PGPASSWORD", profile.password.toUtf8());
-            const int status = runWriters(a.mid(1, profile.engine == db::Engine::SQLite ? 2 : 5), writers, invoices);
+            const int status = runWriters(bench::connectionArgs(a, profile), writers, invoices);
             gConnection.close();
             return status;
         }

@@ -13,6 +13,8 @@
 #include "vouchers/cashvoucher.h"
 #include "vouchers/journal.h"
 
+#include "benchcommon.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -28,30 +30,11 @@ using namespace vouchers;
 
 namespace {
 
+using bench::report;
+using bench::say;
+using bench::timeIt;
+
 const QString kRemarks = QStringLiteral("bench vouchers");
-
-void say(const QString &s)
-{
-    std::printf("%s\n", qPrintable(s));
-    std::fflush(stdout);
-}
-
-// Median of n runs after one to warm up, in milliseconds.
-double timeIt(int n, const std::function<void()> &f)
-{
-    std::vector<double> ms;
-    f();
-    for (int i = 0; i < n; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
-
-void report(const QString &what, double ms) { say(QStringLiteral("  %1 %2 ms").arg(what, -52).arg(ms, 9, 'f', 3)); }
 
 // Ten debits and ten credits on the book's generated accounts.
 JournalVoucher journal20()
@@ -162,27 +145,8 @@ int runWriters(const QStringList &connectArgs, int writers, int vouchers)
 {
     say(QStringLiteral("two workstations: %1 processes saving %2 cash receipts each").arg(writers).arg(vouchers));
     removeBenchVouchers();
-    QElapsedTimer t;
-    t.start();
-    std::vector<std::unique_ptr<QProcess>> procs;
-    for (int w = 0; w < writers; ++w) {
-        auto p = std::make_unique<QProcess>();
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QCoreApplication::applicationFilePath(),
-                 connectArgs + QStringList{QStringLiteral("--writer"), QString::number(w), QStringLiteral("--vouchers"),
-                                           QString::number(vouchers)});
-        procs.push_back(std::move(p));
-    }
-    int failedProcs = 0;
-    for (auto &p : procs) {
-        p->waitForFinished(-1);
-        if (p->exitCode() != 0)
-            ++failedProcs;
-        const QString out = QString::fromUtf8(p->readAllStandardOutput()).trimmed();
-        if (!out.isEmpty())
-            say(QStringLiteral("  writer: ") + out.split(u'\n').last());
-    }
-    const double seconds = t.nsecsElapsed() / 1e9;
+    const bench::WritersRun run = bench::runWriterProcesses(
+        connectArgs + QStringList{QStringLiteral("--vouchers"), QString::number(vouchers)}, writers);
     const db::Recordset r = gConnection.query(
         QStringLiteral("SELECT COUNT(*) AS n, COUNT(DISTINCT VoucherNo) AS d FROM Voucher WHERE Remarks = :r"),
         {{"r", kRemarks}});
@@ -192,10 +156,10 @@ int runWriters(const QStringList &connectArgs, int writers, int vouchers)
                        "d.Amount ELSE 0 END) <> SUM(CASE WHEN d.DrOrCr = 'Cr' THEN d.Amount ELSE 0 END) OR COUNT(*) <> 4) x"),
         {{"r", kRemarks}}).toLongLong();
     say(QStringLiteral("  %1 s: %2 vouchers, %3 distinct numbers, %4 unbalanced or short, %5 writers failed")
-            .arg(seconds, 0, 'f', 2).arg(r.integer(QStringLiteral("n"))).arg(r.integer(QStringLiteral("d")))
-            .arg(unbalanced).arg(failedProcs));
+            .arg(run.seconds, 0, 'f', 2).arg(r.integer(QStringLiteral("n"))).arg(r.integer(QStringLiteral("d")))
+            .arg(unbalanced).arg(run.failed));
     removeBenchVouchers();
-    return failedProcs ? 1 : 0;
+    return run.failed ? 1 : 0;
 }
 
 } // namespace
@@ -204,28 +168,16 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QStringList a = app.arguments();
-    auto option = [&a](const char *name, const QString &fallback) {
-        const int i = a.indexOf(QLatin1String(name));
-        if (i < 0 || i + 1 >= a.size())
-            return fallback;
-        const QString v = a[i + 1];
-        a.remove(i, 2);
-        return v;
-    };
-    const int writers = option("--writers", QStringLiteral("0")).toInt();
-    const int writer = option("--writer", QStringLiteral("-1")).toInt();
-    const int vouchers = option("--vouchers", QStringLiteral("500")).toInt();
-    db::ConnectionProfile profile;
-    if (a.size() >= 3 && a[1] == QLatin1String("sqlite"))
-        profile = db::ConnectionProfile::sqlite(a[2]);
-    else if (a.size() >= 6 && a[1] == QLatin1String("postgres"))
-        profile = db::ConnectionProfile::postgres(a[2], a[3].toInt(), a[4], a[5],
-                                                  a.value(6, qEnvironmentVariable("TAVO_BENCH_PGPASSWORD")));
-    else {
+    const int writers = bench::takeOption(a, "--writers", QStringLiteral("0")).toInt();
+    const int writer = bench::takeOption(a, "--writer", QStringLiteral("-1")).toInt();
+    const int vouchers = bench::takeOption(a, "--vouchers", QStringLiteral("500")).toInt();
+    const std::optional<db::ConnectionProfile> chosen = bench::profileFrom(a);
+    if (!chosen) {
         say(QStringLiteral("usage: bench_vouchers sqlite <file> | postgres <host> <port> <database> <user> [password] "
                            "[--writers N [--vouchers M]]"));
         return 2;
     }
+    const db::ConnectionProfile profile = *chosen;
     try {
         gConnection.open(profile);
         core::LoadAppConfig();
@@ -237,9 +189,7 @@ int main(int argc, char **argv)
             return 2;
         }
         if (writers > 0) {
-            if (!profile.password.isEmpty())
-                qputenv("TAVO_BENCH_PGPASSWORD", profile.password.toUtf8());
-            const int status = runWriters(a.mid(1, profile.engine == db::Engine::SQLite ? 2 : 5), writers, vouchers);
+            const int status = runWriters(bench::connectionArgs(a, profile), writers, vouchers);
             gConnection.close();
             return status;
         }

@@ -584,10 +584,7 @@ void frm_TradingInvoice::AddEntry()
     p.commissionPerUnit = valueOf(txt_ComPercentPurchase);
     // From quantity, rate and COM x as they stand: a rate the product set
     // after the quantity was typed counts too.
-    const ParcelFigures f = parcelFigures(p.qty, p.rate, p.commissionPerUnit);
-    p.amount = f.amount;
-    p.commission = f.commission;
-    p.total = f.total;
+    computeFigures(p);
     m_parcels.append(p);
     showParcels();
     RecalculateTradingTotals();

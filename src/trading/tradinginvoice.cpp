@@ -71,6 +71,14 @@ ParcelFigures parcelFigures(Money qty, Money rate, Money commissionPerUnit)
     return f;
 }
 
+void computeFigures(Parcel &p)
+{
+    const ParcelFigures f = parcelFigures(p.qty, p.rate, p.commissionPerUnit);
+    p.amount = f.amount;
+    p.commission = f.commission;
+    p.total = f.total;
+}
+
 ParcelTotals parcelTotals(const QList<Parcel> &parcels)
 {
     ParcelTotals t;

@@ -42,6 +42,10 @@ struct Parcel {
     Money qty, rate, amount, commissionPerUnit, commission, total;
 };
 
+// The parcel's amount, commission and total from its quantity, rate and
+// commission per unit.
+void computeFigures(Parcel &p);
+
 struct ParcelTotals {
     Money qty, amount, commission, total;
 };

@@ -21,10 +21,7 @@ Parcel parcel(qint64 purchaser, qint64 itemCode, const char *lot, const char *qt
     p.qty = m(qty);
     p.rate = m(rate);
     p.commissionPerUnit = m(comX);
-    const ParcelFigures f = parcelFigures(p.qty, p.rate, p.commissionPerUnit);
-    p.amount = f.amount;
-    p.commission = f.commission;
-    p.total = f.total;
+    computeFigures(p);
     return p;
 }
 
