@@ -64,20 +64,18 @@ TradingInvoice invoice20(int k)
     return inv;
 }
 
-void removeBenchInvoices()
-{
-    db::runInTransaction(gConnection, [] {
-        gConnection.execute(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID IN "
-                                           "(SELECT VoucherID FROM Voucher WHERE Remarks = :r)"),
-                            {{"r", kRemarks}});
-        gConnection.execute(QStringLiteral("DELETE FROM Voucher WHERE Remarks = :r"), {{"r", kRemarks}});
-    });
-}
+void removeBenchInvoices() { bench::removeDocuments(kRemarks); }
 
 void timings()
 {
     const TradingInvoice v = invoice20(1);
     report(QStringLiteral("trading: save a 20-parcel invoice"), timeIt(30, [&] { postTradingInvoice(v); }));
+    // The same statements without the commit's write to disk.
+    report(QStringLiteral("trading: the same, its statements alone"), timeIt(30, [&] {
+               db::Transaction t(gConnection);
+               postTradingInvoice(v);
+               t.rollback();
+           }));
     const qint64 saved = gConnection.scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher WHERE Remarks = :r"),
                                             {{"r", kRemarks}}).toLongLong();
     report(QStringLiteral("trading: update a 20-parcel invoice"), timeIt(30, [&] { repostTradingInvoice(saved, v); }));
@@ -119,17 +117,10 @@ int runWriters(const QStringList &connectArgs, int writers, int invoices)
     const QString stockBefore = stock();
     const bench::WritersRun run = bench::runWriterProcesses(
         connectArgs + QStringList{QStringLiteral("--invoices"), QString::number(invoices)}, writers);
-    const db::Recordset r = gConnection.query(
-        QStringLiteral("SELECT COUNT(*) AS n, COUNT(DISTINCT VoucherNo) AS d FROM Voucher WHERE Remarks = :r"),
-        {{"r", kRemarks}});
-    const qint64 unbalanced = gConnection.scalar(
-        QStringLiteral("SELECT COUNT(*) FROM (SELECT d.VoucherID FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = "
-                       "d.VoucherID WHERE v.Remarks = :r GROUP BY d.VoucherID HAVING SUM(CASE WHEN d.DrOrCr = 'Dr' THEN "
-                       "d.Amount ELSE 0 END) <> SUM(CASE WHEN d.DrOrCr = 'Cr' THEN d.Amount ELSE 0 END)) x"),
-        {{"r", kRemarks}}).toLongLong();
+    const bench::SavedDocuments saved = bench::savedDocuments(kRemarks, 0);
     say(QStringLiteral("  %1 s: %2 invoices, %3 distinct numbers, %4 unbalanced, %5 writers failed, stock %6")
-            .arg(run.seconds, 0, 'f', 2).arg(r.integer(QStringLiteral("n"))).arg(r.integer(QStringLiteral("d")))
-            .arg(unbalanced).arg(run.failed)
+            .arg(run.seconds, 0, 'f', 2).arg(saved.count).arg(saved.distinctNumbers)
+            .arg(saved.unbalanced).arg(run.failed)
             .arg(stock() == stockBefore ? QStringLiteral("unchanged") : QStringLiteral("CHANGED")));
     removeBenchInvoices();
     return run.failed ? 1 : 0;

@@ -65,15 +65,7 @@ CashVoucher receipt(int k)
     return v;
 }
 
-void removeBenchVouchers()
-{
-    db::runInTransaction(gConnection, [] {
-        gConnection.execute(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID IN "
-                                           "(SELECT VoucherID FROM Voucher WHERE Remarks = :r)"),
-                            {{"r", kRemarks}});
-        gConnection.execute(QStringLiteral("DELETE FROM Voucher WHERE Remarks = :r"), {{"r", kRemarks}});
-    });
-}
+void removeBenchVouchers() { bench::removeDocuments(kRemarks); }
 
 void timings()
 {
@@ -147,17 +139,10 @@ int runWriters(const QStringList &connectArgs, int writers, int vouchers)
     removeBenchVouchers();
     const bench::WritersRun run = bench::runWriterProcesses(
         connectArgs + QStringList{QStringLiteral("--vouchers"), QString::number(vouchers)}, writers);
-    const db::Recordset r = gConnection.query(
-        QStringLiteral("SELECT COUNT(*) AS n, COUNT(DISTINCT VoucherNo) AS d FROM Voucher WHERE Remarks = :r"),
-        {{"r", kRemarks}});
-    const qint64 unbalanced = gConnection.scalar(
-        QStringLiteral("SELECT COUNT(*) FROM (SELECT d.VoucherID FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = "
-                       "d.VoucherID WHERE v.Remarks = :r GROUP BY d.VoucherID HAVING SUM(CASE WHEN d.DrOrCr = 'Dr' THEN "
-                       "d.Amount ELSE 0 END) <> SUM(CASE WHEN d.DrOrCr = 'Cr' THEN d.Amount ELSE 0 END) OR COUNT(*) <> 4) x"),
-        {{"r", kRemarks}}).toLongLong();
+    const bench::SavedDocuments saved = bench::savedDocuments(kRemarks, 4);
     say(QStringLiteral("  %1 s: %2 vouchers, %3 distinct numbers, %4 unbalanced or short, %5 writers failed")
-            .arg(run.seconds, 0, 'f', 2).arg(r.integer(QStringLiteral("n"))).arg(r.integer(QStringLiteral("d")))
-            .arg(unbalanced).arg(run.failed));
+            .arg(run.seconds, 0, 'f', 2).arg(saved.count).arg(saved.distinctNumbers)
+            .arg(saved.unbalanced).arg(run.failed));
     removeBenchVouchers();
     return run.failed ? 1 : 0;
 }

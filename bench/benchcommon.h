@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/db/connection.h"
+#include "platform/db/savepath.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -101,6 +102,39 @@ inline WritersRun runWriterProcesses(const QStringList &args, int writers)
     }
     run.seconds = t.nsecsElapsed() / 1e9;
     return run;
+}
+
+// The documents a benchmark saved, found by their remarks.
+struct SavedDocuments {
+    qint64 count = 0, distinctNumbers = 0, unbalanced = 0;
+};
+// Unbalanced also counts a document without exactly linesEach lines, when
+// that is above 0.
+inline SavedDocuments savedDocuments(const QString &remarks, int linesEach = 0)
+{
+    const db::Recordset r = db::gConnection.query(
+        QStringLiteral("SELECT COUNT(*) AS n, COUNT(DISTINCT VoucherNo) AS d FROM Voucher WHERE Remarks = :r"),
+        {{"r", remarks}});
+    SavedDocuments s;
+    s.count = r.integer(QStringLiteral("n"));
+    s.distinctNumbers = r.integer(QStringLiteral("d"));
+    s.unbalanced = db::gConnection.scalar(
+        QStringLiteral("SELECT COUNT(*) FROM (SELECT d.VoucherID FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = "
+                       "d.VoucherID WHERE v.Remarks = :r GROUP BY d.VoucherID HAVING SUM(CASE WHEN d.DrOrCr = 'Dr' THEN "
+                       "d.Amount ELSE 0 END) <> SUM(CASE WHEN d.DrOrCr = 'Cr' THEN d.Amount ELSE 0 END) "
+                       "OR (:each > 0 AND COUNT(*) <> :each)) x"),
+        {{"r", remarks}, {"each", linesEach}}).toLongLong();
+    return s;
+}
+
+inline void removeDocuments(const QString &remarks)
+{
+    db::runInTransaction(db::gConnection, [&] {
+        db::gConnection.execute(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID IN "
+                                               "(SELECT VoucherID FROM Voucher WHERE Remarks = :r)"),
+                                {{"r", remarks}});
+        db::gConnection.execute(QStringLiteral("DELETE FROM Voucher WHERE Remarks = :r"), {{"r", remarks}});
+    });
 }
 
 } // namespace bench
