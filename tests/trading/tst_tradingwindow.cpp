@@ -392,6 +392,33 @@ private slots:
         QCOMPARE(panel(w), QStringLiteral("Record:1/1"));
     }
 
+    // Another workstation saves the number proposed at New first: this
+    // invoice goes in under the next, its remarks name that number, and the
+    // window shows it.
+    void numberTakenMeanwhile()
+    {
+        TradingProgram p;
+        ScriptedAnswerer a;
+        auto *w = openTrading();
+        w->chk_AutoPrint->setChecked(false);
+        typeInvoice(w);
+        QCOMPARE(w->txt_VNo->text(), QStringLiteral("1"));
+        {
+            db::Connection other(QStringLiteral("other_station"));
+            other.open(p.fresh.profile());
+            other.execute(QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (:d, 'TI-1', :s)"),
+                          {{"d", core::gWorkDate}, {"s", core::gCurrentSessionID}});
+            other.close();
+        }
+        w->cmd_New->click();
+        QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));
+        QCOMPARE(w->CurrentRecord.text(QStringLiteral("VoucherNo")), QStringLiteral("TI-2"));
+        QCOMPARE(w->txt_VNo->text(), QStringLiteral("2"));
+        QCOMPARE(w->txt_Remarks->text(), QStringLiteral("B.No # 2, TRK 77, Qty = 3"));
+        QVERIFY(tradingLines(QStringLiteral("TI-2")).last().endsWith(QLatin1String("| B.No#2, Veh#TRK 77, Onion, Lot# 4, 3 @ 12.5")));
+        QCOMPARE(panel(w), QStringLiteral("Record:2/2"));
+    }
+
     // Edit: a parcel taken back and added again with another quantity;
     // Update replaces the lines and keeps the number.
     void editAndUpdate()
