@@ -59,6 +59,7 @@ shell::DocumentForm::Options tradingOptions()
     o.autoPrintDefault = &core::gAutoPrintSales;
     o.loadingText = QStringLiteral("Please wait while loading Products Information");
     o.noRecordToEditText = QStringLiteral("Please SELECT The Proper Record.");
+    o.viewerZoom = 100;
     return o;
 }
 
@@ -508,7 +509,7 @@ void frm_TradingInvoice::printDocument()
         report->setTopMargin(core::gLabReportTopMargin);
         report->setBottomMargin(core::gLabReportBottomMargin);
     }
-    showReport(std::move(report), 100);
+    showReport(std::move(report));
 }
 
 // ---- parcels and settlement ---------------------------------------------

@@ -9,10 +9,9 @@ namespace trading {
 
 namespace {
 
-Refusal refusal(const char *text, const char *focus, widgets::Icon icon = widgets::Icon::Information,
-                const QString &title = QString())
+Refusal refusal(const char *text, const char *focus, widgets::Icon icon = widgets::Icon::Information)
 {
-    return {QLatin1String(text), title, icon, QLatin1String(focus)};
+    return {QLatin1String(text), QString(), icon, QLatin1String(focus)};
 }
 
 QVariant keyOrNull(qint64 key) { return key > 0 ? QVariant(key) : QVariant(QMetaType::fromType<qint64>()); }
@@ -131,17 +130,14 @@ std::optional<Refusal> checkParcelEntry(qint64 purchaser, qint64 itemId, Money q
 
 std::optional<Refusal> checkTradingInvoice(const TradingInvoice &inv)
 {
-    const QString dates = QStringLiteral("Date Missing");
     if (inv.supplier <= 0)
         return refusal("Please SELECT The Party...", "dbc_Supplier");
     if (whole(inv.charges.storeRent) > Money() && inv.store <= 0)
         return refusal("Please SELECT The Store A/c...", "dbc_Store");
-    if (inv.date > core::gWorkDate)
-        return refusal("Entry Date Can't Greater then Current Date...", "dtp_Date", widgets::Icon::Information, dates);
-    // An empty date is before every session.
-    if (!inv.date.isValid() || inv.date < core::gSessionStartDate)
-        return refusal("Entry Date Can't Less Than Current Session Start Date...", "dtp_Date",
-                       widgets::Icon::Information, dates);
+    if (auto r = shell::checkNotAfterWorkDate(inv.date))
+        return r;
+    if (auto r = shell::checkNotBeforeSessionStart(inv.date))
+        return r;
     if (!(inv.number > Money()))
         return refusal("Invalid or Missing V.No.", "txt_ProductCode");
     if (inv.parcels.isEmpty())
