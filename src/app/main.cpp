@@ -5,6 +5,7 @@
 #include "shell/startup.h"
 #include "sms/smswindows.h"
 #include "purchase/registration.h"
+#include "trading/registration.h"
 #include "vouchers/registration.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ int main(int argc, char **argv)
     vouchers::registerVoucherWindows();
     sms::registerSmsWindows();
     purchase::registerPurchaseWindows();
+    trading::registerTradingWindows();
 
     if (!shell::StartUp()) {
         shell::EndProgramObjects();
