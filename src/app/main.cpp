@@ -1,5 +1,6 @@
 // The program Tavo: every subsystem registers its windows, then the shell's
 // start-up hands over to the login component and the event loop runs.
+#include "admin/adminwindows.h"
 #include "shell/dispatch.h"
 #include "shell/startup.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char **argv)
     shell::prepareApplication();
 
     shell::registerShellWindows();
+    admin::registerAdminWindows();
 
     if (!shell::StartUp()) {
         shell::EndProgramObjects();

@@ -465,9 +465,26 @@ void createV1(Connection &c)
     seedV1(c, QDate::currentDate());
 }
 
+// The administration's rules: the configuration and the company profile
+// are one row each (the first row, which is the one the program has always
+// read, is kept), and employee and session codes are unique, so a code taken
+// by two workstations at once is refused to the second, which takes the
+// next.
+void stepAdminRules(Connection &c)
+{
+    for (const char *table : {"AppConfig", "CompanyInfo"}) {
+        const QString t = QLatin1String(table);
+        const QString key = t + QStringLiteral("ID");
+        c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 <> (SELECT MIN(%2) FROM %1)").arg(t, key));
+        c.execute(QStringLiteral("CREATE UNIQUE INDEX UX_%1_OneRow ON %1 ((1))").arg(t));
+    }
+    c.execute(QStringLiteral("CREATE UNIQUE INDEX UX_Employees_Code ON Employees (EmployeeCode)"));
+    c.execute(QStringLiteral("CREATE UNIQUE INDEX UX_SessionInfo_Code ON SessionInfo (SessionCode)"));
+}
+
 // Steps that bring version n - 1 to n; index 0 brings an empty database to 1.
 using Step = void (*)(Connection &);
-const Step kSteps[] = {createV1};
+const Step kSteps[] = {createV1, stepAdminRules};
 static_assert(std::size(kSteps) == kCurrentVersion);
 
 void setVersion(Connection &c, int version)
