@@ -11,6 +11,10 @@ mkdir -p "$TAVO_BUILD/bench"
 echo "================ ledger benchmark on SQLite ================"
 "$TAVO_BUILD/bin/bench_ledger" sqlite "$TAVO_BUILD/bench/book.db"
 "$TAVO_BUILD/bin/bench_ledger" sqlite "$TAVO_BUILD/bench/book.db" --writers 8 --seconds 35
+cmake --build "$TAVO_BUILD" --target bench_vouchers
+echo "================ voucher benchmark on SQLite ================"
+"$TAVO_BUILD/bin/bench_vouchers" sqlite "$TAVO_BUILD/bench/book.db"
+"$TAVO_BUILD/bin/bench_vouchers" sqlite "$TAVO_BUILD/bench/book.db" --writers 2 --vouchers 500
 
 trap stop_private_pg EXIT
 if TAVO_PG_OPTIONS="-c shared_buffers=512MB -c work_mem=64MB -c max_wal_size=4GB" start_private_pg; then
@@ -19,6 +23,10 @@ if TAVO_PG_OPTIONS="-c shared_buffers=512MB -c work_mem=64MB -c max_wal_size=4GB
   "$TAVO_BUILD/bin/bench_ledger" postgres 127.0.0.1 "$TAVO_PG_PORT" tavobench tavo "$TAVO_PG_PASSWORD"
   TAVO_BENCH_PGPASSWORD="$TAVO_PG_PASSWORD" \
     "$TAVO_BUILD/bin/bench_ledger" postgres 127.0.0.1 "$TAVO_PG_PORT" tavobench tavo --writers 8 --seconds 35
+  echo "================ voucher benchmark on PostgreSQL ================"
+  TAVO_BENCH_PGPASSWORD="$TAVO_PG_PASSWORD" "$TAVO_BUILD/bin/bench_vouchers" postgres 127.0.0.1 "$TAVO_PG_PORT" tavobench tavo
+  TAVO_BENCH_PGPASSWORD="$TAVO_PG_PASSWORD" \
+    "$TAVO_BUILD/bin/bench_vouchers" postgres 127.0.0.1 "$TAVO_PG_PORT" tavobench tavo --writers 2 --vouchers 500
 else
   echo "PostgreSQL server not installed: its benchmark is skipped"
 fi

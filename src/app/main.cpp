@@ -3,6 +3,7 @@
 #include "admin/adminwindows.h"
 #include "shell/dispatch.h"
 #include "shell/startup.h"
+#include "vouchers/registration.h"
 
 #include <QApplication>
 
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     shell::prepareApplication();
 
     shell::registerShellWindows();
+    vouchers::registerVoucherWindows();
     admin::registerAdminWindows();
 
     if (!shell::StartUp()) {

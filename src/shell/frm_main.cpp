@@ -189,6 +189,9 @@ frm_Main::frm_Main()
     setWindowTitle(widgets::applicationTitle());
     setWindowIcon(applicationIcon());
     m_area = new DesktopArea(this);
+    // A maximised report viewer closing must not maximise the entry window
+    // that comes to the front: those have a fixed size.
+    m_area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(m_area);
     setMdiArea(m_area);
     m_search = new searchlist::SearchList(this);

@@ -1,0 +1,253 @@
+// The vouchers on the benchmark book (made by bench_ledger): saving a
+// 20-line journal voucher, the journal window's navigation, and two
+// workstations saving cash receipts at once. Run on demand
+// (scripts/bench.sh); it asserts nothing.
+//
+//   bench_vouchers sqlite <file>
+//   bench_vouchers postgres <host> <port> <database> <user> [password]
+//   ... --writers 2 --vouchers 500     only the two-workstation run
+#include "core/appconfig.h"
+#include "core/navigation.h"
+#include "platform/db/connection.h"
+#include "platform/db/savepath.h"
+#include "vouchers/cashvoucher.h"
+#include "vouchers/journal.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using db::gConnection;
+using money::Money;
+using namespace vouchers;
+
+namespace {
+
+const QString kRemarks = QStringLiteral("bench vouchers");
+
+void say(const QString &s)
+{
+    std::printf("%s\n", qPrintable(s));
+    std::fflush(stdout);
+}
+
+// Median of n runs after one to warm up, in milliseconds.
+double timeIt(int n, const std::function<void()> &f)
+{
+    std::vector<double> ms;
+    f();
+    for (int i = 0; i < n; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+void report(const QString &what, double ms) { say(QStringLiteral("  %1 %2 ms").arg(what, -52).arg(ms, 9, 'f', 3)); }
+
+// Ten debits and ten credits on the book's generated accounts.
+JournalVoucher journal20()
+{
+    JournalVoucher v;
+    v.session = core::gCurrentSessionID;
+    v.number = Money(1);
+    v.date = core::gWorkDate;
+    v.remarks = kRemarks;
+    for (int l = 0; l < 10; ++l) {
+        v.lines.append({120001 + 5 * l, QString(), Money::fromUnits(100 + l), ledger::Side::Dr, QStringLiteral("debit")});
+        v.lines.append({210001 + 5 * l, QString(), Money::fromUnits(100 + l), ledger::Side::Cr, QStringLiteral("credit")});
+    }
+    return v;
+}
+
+CashVoucher receipt(int k)
+{
+    CashVoucher v;
+    v.kind = CashKind::Receipt;
+    v.session = core::gCurrentSessionID;
+    v.number = Money(1);
+    v.date = core::gWorkDate;
+    v.remarks = kRemarks;
+    for (int l = 0; l < 3; ++l)
+        v.lines.append({120001 + (k + l) % 300, QString(), 0, QString(), Money::fromUnits(10 + l) + Money::fromRaw(2500),
+                        QStringLiteral("line %1").arg(l)});
+    return v;
+}
+
+void removeBenchVouchers()
+{
+    db::runInTransaction(gConnection, [] {
+        gConnection.execute(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID IN "
+                                           "(SELECT VoucherID FROM Voucher WHERE Remarks = :r)"),
+                            {{"r", kRemarks}});
+        gConnection.execute(QStringLiteral("DELETE FROM Voucher WHERE Remarks = :r"), {{"r", kRemarks}});
+    });
+}
+
+void timings()
+{
+    // The journal window's navigation query, and what one click does: the
+    // move, then the shown voucher's lines.
+    const QString jv = QStringLiteral("SELECT Voucher.VoucherID, Voucher.VoucherDate, Voucher.VoucherNo, Voucher.SessionID, "
+                                      "Voucher.Remarks, Voucher.ReadOnly FROM Voucher WHERE Voucher.VoucherPrefix = 'JV-' "
+                                      "AND Voucher.SessionID = :session");
+    const core::NavigationQuery q{jv, QString(), QStringLiteral("Voucher"), QStringLiteral("VoucherID"),
+                                  {{"session", core::gCurrentSessionID}}};
+    db::Recordset rs;
+    core::NavigationState st;
+    auto click = [&](qint64 mode) {
+        core::MoveRecord(q, rs, st, mode, core::KeyMatch::Exact);
+        loadJournalLines(st.CurrentID);
+    };
+    click(core::NavNewest);
+    say(QStringLiteral("  journal vouchers in the session: %1").arg(st.RecCount));
+    report(QStringLiteral("journal: newest (opening the window)"), timeIt(20, [&] { click(core::NavNewest); }));
+    report(QStringLiteral("journal: First"), timeIt(20, [&] { click(core::NavFirst); }));
+    report(QStringLiteral("journal: Last"), timeIt(20, [&] { click(core::NavLast); }));
+    const qint64 middle = st.MinID + (st.MaxID - st.MinID) / 2;
+    report(QStringLiteral("journal: Next from the middle"), timeIt(20, [&] {
+               st.CurrentID = middle;
+               click(core::NavNext);
+           }));
+    report(QStringLiteral("journal: Previous from the middle"), timeIt(20, [&] {
+               st.CurrentID = middle;
+               click(core::NavPrevious);
+           }));
+    report(QStringLiteral("journal: Go to a number"), timeIt(20, [&] {
+               const QVariant id = gConnection.scalar(
+                   QStringLiteral("SELECT VoucherID FROM Voucher WHERE VoucherNo = :no AND SessionID = :s"),
+                   {{"no", QStringLiteral("JV-1000")}, {"s", core::gCurrentSessionID}});
+               click(id.toLongLong());
+           }));
+
+    const JournalVoucher v = journal20();
+    report(QStringLiteral("journal: save a 20-line voucher"), timeIt(30, [&] { postJournal(v); }));
+    // The same statements without the commit's write to disk.
+    report(QStringLiteral("journal: the same, its statements alone"), timeIt(30, [&] {
+               db::Transaction t(gConnection);
+               postJournal(v);
+               t.rollback();
+           }));
+    const qint64 saved = gConnection.scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher WHERE Remarks = :r"),
+                                            {{"r", kRemarks}}).toLongLong();
+    report(QStringLiteral("journal: update a 20-line voucher"), timeIt(30, [&] { repostJournal(saved, v); }));
+    report(QStringLiteral("cash receipt: save a 3-line voucher"), timeIt(30, [&] { postCash(receipt(1)); }));
+    removeBenchVouchers();
+}
+
+int runWriter(int writer, int vouchers)
+{
+    int failed = 0;
+    for (int k = 0; k < vouchers; ++k) {
+        try {
+            postCash(receipt(writer * vouchers + k));
+        } catch (const db::Error &e) {
+            ++failed;
+            say(QStringLiteral("failed: %1").arg(e.message()));
+        }
+    }
+    say(QStringLiteral("failed %1").arg(failed));
+    return failed ? 1 : 0;
+}
+
+int runWriters(const QStringList &connectArgs, int writers, int vouchers)
+{
+    say(QStringLiteral("two workstations: %1 processes saving %2 cash receipts each").arg(writers).arg(vouchers));
+    removeBenchVouchers();
+    QElapsedTimer t;
+    t.start();
+    std::vector<std::unique_ptr<QProcess>> procs;
+    for (int w = 0; w < writers; ++w) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QCoreApplication::applicationFilePath(),
+                 connectArgs + QStringList{QStringLiteral("--writer"), QString::number(w), QStringLiteral("--vouchers"),
+                                           QString::number(vouchers)});
+        procs.push_back(std::move(p));
+    }
+    int failedProcs = 0;
+    for (auto &p : procs) {
+        p->waitForFinished(-1);
+        if (p->exitCode() != 0)
+            ++failedProcs;
+        const QString out = QString::fromUtf8(p->readAllStandardOutput()).trimmed();
+        if (!out.isEmpty())
+            say(QStringLiteral("  writer: ") + out.split(u'\n').last());
+    }
+    const double seconds = t.nsecsElapsed() / 1e9;
+    const db::Recordset r = gConnection.query(
+        QStringLiteral("SELECT COUNT(*) AS n, COUNT(DISTINCT VoucherNo) AS d FROM Voucher WHERE Remarks = :r"),
+        {{"r", kRemarks}});
+    const qint64 unbalanced = gConnection.scalar(
+        QStringLiteral("SELECT COUNT(*) FROM (SELECT d.VoucherID FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = "
+                       "d.VoucherID WHERE v.Remarks = :r GROUP BY d.VoucherID HAVING SUM(CASE WHEN d.DrOrCr = 'Dr' THEN "
+                       "d.Amount ELSE 0 END) <> SUM(CASE WHEN d.DrOrCr = 'Cr' THEN d.Amount ELSE 0 END) OR COUNT(*) <> 4) x"),
+        {{"r", kRemarks}}).toLongLong();
+    say(QStringLiteral("  %1 s: %2 vouchers, %3 distinct numbers, %4 unbalanced or short, %5 writers failed")
+            .arg(seconds, 0, 'f', 2).arg(r.integer(QStringLiteral("n"))).arg(r.integer(QStringLiteral("d")))
+            .arg(unbalanced).arg(failedProcs));
+    removeBenchVouchers();
+    return failedProcs ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList a = app.arguments();
+    auto option = [&a](const char *name, const QString &fallback) {
+        const int i = a.indexOf(QLatin1String(name));
+        if (i < 0 || i + 1 >= a.size())
+            return fallback;
+        const QString v = a[i + 1];
+        a.remove(i, 2);
+        return v;
+    };
+    const int writers = option("--writers", QStringLiteral("0")).toInt();
+    const int writer = option("--writer", QStringLiteral("-1")).toInt();
+    const int vouchers = option("--vouchers", QStringLiteral("500")).toInt();
+    db::ConnectionProfile profile;
+    if (a.size() >= 3 && a[1] == QLatin1String("sqlite"))
+        profile = db::ConnectionProfile::sqlite(a[2]);
+    else if (a.size() >= 6 && a[1] == QLatin1String("postgres"))
+        profile = db::ConnectionProfile::postgres(a[2], a[3].toInt(), a[4], a[5],
+                                                  a.value(6, qEnvironmentVariable("TAVO_BENCH_PGPASSWORD")));
+    else {
+        say(QStringLiteral("usage: bench_vouchers sqlite <file> | postgres <host> <port> <database> <user> [password] "
+                           "[--writers N [--vouchers M]]"));
+        return 2;
+    }
+    try {
+        gConnection.open(profile);
+        core::LoadAppConfig();
+        if (writer >= 0)
+            return runWriter(writer, vouchers);
+        say(QStringLiteral("engine: %1").arg(gConnection.isSqlite() ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL")));
+        if (gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toLongLong() == 0) {
+            say(QStringLiteral("the book is empty: run bench_ledger on it first"));
+            return 2;
+        }
+        if (writers > 0) {
+            if (!profile.password.isEmpty())
+                qputenv("TAVO_BENCH_PGPASSWORD", profile.password.toUtf8());
+            const int status = runWriters(a.mid(1, profile.engine == db::Engine::SQLite ? 2 : 5), writers, vouchers);
+            gConnection.close();
+            return status;
+        }
+        timings();
+        gConnection.close();
+    } catch (const db::Error &e) {
+        say(QStringLiteral("error: %1\n%2").arg(e.message(), e.sql()));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,57 @@
+// The transaction voucher window: one amount from a credit account to a
+// debit account, each side with its sub party and remark ("TV-").
+#pragma once
+
+#include "vouchers/transactionvoucher.h"
+#include "vouchers/voucherform.h"
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+namespace widgets { class DataCombo; }
+
+namespace vouchers {
+
+class frm_TransactionVoucher : public VoucherForm {
+    Q_OBJECT
+public:
+    explicit frm_TransactionVoucher(QWidget *parent = nullptr);
+
+    widgets::DataCombo *dbc_Group;
+    QLineEdit *txt_DebitAc, *txt_CreditAc;
+    widgets::DataCombo *dbc_DebitAc, *dbc_SubPartyDr, *dbc_CreditAc, *dbc_SubPartyCr;
+    QPlainTextEdit *txt_DebitRemarks, *txt_CreditRemarks;
+    QLineEdit *txt_Amount;
+    QComboBox *cbo_PrintStyle;
+
+    TransactionVoucher voucher() const;
+
+protected:
+    void fillLists() override;
+    NavigationSql buildNavigationSql() override;
+    void setEntryState(int state) override;
+    void showDocument() override;
+    void newRecordStarted(qint64 serial) override;
+    void editStarted() override;
+    bool validate() override;
+    qint64 saveNewRecord() override;
+    void updateRecord(qint64 voucherId) override;
+    void deleteRecord(qint64 voucherId) override;
+    void printDocument() override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    struct Side {
+        QLineEdit *number;
+        widgets::DataCombo *account;
+        widgets::DataCombo *subParty;
+    };
+    void numberTyped(const Side &s);
+    void accountChosen(const Side &s);
+    void numberKey(const Side &s, bool f1);
+
+    Side m_debit, m_credit;
+    bool m_filling = false;
+};
+
+} // namespace vouchers
