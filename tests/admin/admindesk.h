@@ -9,6 +9,7 @@
 #include "platform/db/connection.h"
 #include "platform/widgets/statusbar.h"
 #include "shell/dispatch.h"
+#include "windowdriving.h"
 
 #include <QTest>
 
@@ -37,25 +38,5 @@ struct AdminDesk {
         return w;
     }
 };
-
-// Every write of that kind into the table fails from now on, as a server
-// refusing it would.
-inline void failWritesTo(const QString &table, const QString &event)
-{
-    db::Connection &c = db::gConnection;
-    if (c.isSqlite()) {
-        c.execute(QStringLiteral("CREATE TRIGGER test_refuse_%1_%2 BEFORE %2 ON %1 BEGIN SELECT RAISE(ABORT, 'refused by "
-                                 "the test'); END")
-                      .arg(table, event));
-    } else {
-        c.execute(QStringLiteral("CREATE OR REPLACE FUNCTION test_refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
-                                 "'refused by the test'; END $$ LANGUAGE plpgsql"));
-        c.execute(QStringLiteral("CREATE TRIGGER test_refuse_%1_%2 BEFORE %2 ON %1 FOR EACH ROW EXECUTE FUNCTION "
-                                 "test_refuse()")
-                      .arg(table, event));
-    }
-}
-
-inline qint64 countOf(const QString &sql, const db::Params &p = {}) { return db::gConnection.scalar(sql, p).toLongLong(); }
 
 } // namespace testsupport
