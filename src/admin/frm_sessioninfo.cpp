@@ -27,7 +27,8 @@ shell::MasterSetup sessionSetup()
     s.caption = QStringLiteral(" Sessions Information");
     s.heading = QStringLiteral("Sessions Information");
     s.picture = QStringLiteral("formGraphicsMedium3");
-    s.twipsSize = QSize(8940, 3210);
+    // Taller than its first design: our fonts need the room for the remarks.
+    s.twipsSize = QSize(8940, 3600);
     s.cancelQuestion = {QStringLiteral("Cancel the Current Voucher???"), QStringLiteral("Voucher Cancellation"),
                         widgets::Icon::Question};
     s.afterCancel = shell::MasterSetup::Then::Restore;
@@ -57,13 +58,14 @@ frm_SessionInfo::frm_SessionInfo(QWidget *parent) : MasterRecordForm(sessionSetu
     txt_Remarks = widgets::box<widgets::MultiLineBox>(area, QStringLiteral("txt_Remarks"));
     txt_Remarks->setMaxLength(100);
     txt_Remarks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txt_Remarks->setFixedHeight(widgets::twips(700));
+    txt_Remarks->setFixedHeight(widgets::twips(640));
     chk_Discontinoue = new QCheckBox(QStringLiteral("Discontinue"), area);
     chk_Discontinoue->setObjectName(QStringLiteral("chk_Discontinoue"));
     chk_Discontinoue->setVisible(false);
 
     auto *grid = new QGridLayout(area);
-    grid->setContentsMargins(widgets::twips(120), widgets::twips(120), widgets::twips(120), widgets::twips(120));
+    grid->setContentsMargins(widgets::twips(120), widgets::twips(90), widgets::twips(120), widgets::twips(90));
+    grid->setVerticalSpacing(widgets::twips(60));
     grid->addWidget(fieldLabel(area, QStringLiteral("Code :")), 0, 0);
     grid->addWidget(txt_Code, 0, 1, Qt::AlignLeft);
     grid->addWidget(fieldLabel(area, QStringLiteral("Title :")), 1, 0);

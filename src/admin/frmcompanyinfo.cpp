@@ -161,10 +161,10 @@ void frmCompanyInfo::setEntryState(bool entry)
     m_entry = entry;
     for (QWidget *w : {static_cast<QWidget *>(txt_CompanyName), static_cast<QWidget *>(txt_ReportFooter),
                        static_cast<QWidget *>(txt_ContactPerson), static_cast<QWidget *>(txt_STNNo),
-                       static_cast<QWidget *>(txt_NTNNo), static_cast<QWidget *>(Pic_Logo),
-                       static_cast<QWidget *>(Pic_Header), static_cast<QWidget *>(cmd_BrowseLogo),
+                       static_cast<QWidget *>(txt_NTNNo), static_cast<QWidget *>(cmd_BrowseLogo),
                        static_cast<QWidget *>(cmd_BrowseHeader)})
         w->setEnabled(entry);
+    // The pictures take no input; a disabled one would be drawn greyed.
     cmd_New->setText(entry ? QStringLiteral("&Save") : QStringLiteral("&New"));
     cmd_New->setEnabled(entry);
     cmd_Edit->setEnabled(!entry);
@@ -274,6 +274,8 @@ bool frmCompanyInfo::SaveProfile()
     if (!saved)
         return false;
     shell::guardedCall([this] { ShowProfile(); });
+    // The focus stays in the window, so Esc and the keys still reach it.
+    cmd_Edit->setFocus();
     return true;
 }
 
