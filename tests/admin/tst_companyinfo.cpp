@@ -54,9 +54,15 @@ void choose(QPushButton *browse, const QString &path)
     ModalScript script;
     script.then(QStringLiteral("dlg_OpenImageFile"), [path](QDialog *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Open Image File...."));
-        auto *f = static_cast<QFileDialog *>(d);
-        f->selectFile(path);
-        QMetaObject::invokeMethod(f, "accept");
+        // The whole path in the name box: the dialog's own folder model,
+        // filled by a thread of its own, plays no part.
+        auto *name = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        for (int tries = 0; tries < 100 && d->isVisible(); ++tries) {
+            name->setText(path);
+            QMetaObject::invokeMethod(d, "accept");
+            if (d->isVisible())
+                QTest::qWait(20);
+        }
     });
     browse->click();
     QVERIFY2(script.done() && script.problems().isEmpty(), qPrintable(script.problems().join('\n')));

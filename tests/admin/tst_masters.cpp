@@ -9,6 +9,7 @@
 #include "admindesk.h"
 #include "core/appconfig.h"
 #include "core/rights.h"
+#include "core/schema.h"
 #include "core/scrambler.h"
 #include "platform/login/password.h"
 #include "platform/widgets/multilinebox.h"
@@ -331,6 +332,27 @@ private slots:
         QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
         QVERIFY_THROWS_EXCEPTION(db::Error, gConnection.execute(QStringLiteral(
                                                 "INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (1, 'Twice')")));
+    }
+
+    // A database of an earlier build where two workstations stored one
+    // code twice: the later row moves to the end, and the index is made.
+    void olderDatabaseCodesMoved()
+    {
+        FreshDatabase fresh(FreshDatabase::Empty);
+        core::schema::prepareDatabase(gConnection, {core::schema::versionSteps().front()});
+        const auto add = [](const QString &sql) { return gConnection.insertReturning(sql); };
+        const qint64 s1 = add(QStringLiteral("INSERT INTO SessionInfo (SessionCode, SessionTitle) VALUES (5, 'A') RETURNING SessionID"));
+        const qint64 s2 = add(QStringLiteral("INSERT INTO SessionInfo (SessionCode, SessionTitle) VALUES (5, 'B') RETURNING SessionID"));
+        const qint64 e1 = add(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (7, 'A') RETURNING EmployeeID"));
+        const qint64 e2 = add(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (7, 'B') RETURNING EmployeeID"));
+        core::schema::prepareDatabase(gConnection);
+        const auto code = [](const char *sql, qint64 id) { return countOf(QLatin1String(sql), {{"id", id}}); };
+        QCOMPARE(code("SELECT SessionCode FROM SessionInfo WHERE SessionID = :id", s1), qint64(5));
+        QCOMPARE(code("SELECT SessionCode FROM SessionInfo WHERE SessionID = :id", s2), qint64(6));
+        QCOMPARE(code("SELECT EmployeeCode FROM Employees WHERE EmployeeID = :id", e1), qint64(7));
+        QCOMPARE(code("SELECT EmployeeCode FROM Employees WHERE EmployeeID = :id", e2), qint64(8));
+        QVERIFY_THROWS_EXCEPTION(db::Error, gConnection.execute(QStringLiteral(
+                                                "INSERT INTO SessionInfo (SessionCode, SessionTitle) VALUES (5, 'C')")));
     }
 
     // ---- Sessions ----
