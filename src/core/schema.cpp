@@ -3,6 +3,7 @@
 #include "platform/db/dialect.h"
 #include "core/menutable.h"
 #include "core/scrambler.h"
+#include "core/totals.h"
 
 #include <QRegularExpression>
 #include <map>
@@ -531,7 +532,7 @@ void stepAdminRules(Connection &c)
 
 // Steps that bring version n - 1 to n; index 0 brings an empty database to 1.
 using Step = void (*)(Connection &);
-const Step kSteps[] = {createV1, stepV2, stepAdminRules};
+const Step kSteps[] = {createV1, stepV2, totals::addTotals, stepAdminRules};
 static_assert(std::size(kSteps) == kCurrentVersion);
 
 void setVersion(Connection &c, int version)
