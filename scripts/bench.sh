@@ -29,6 +29,10 @@ QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" \
 echo "================ SMS benchmark on SQLite ================"
 cmake --build "$TAVO_BUILD" --target bench_sms
 QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$TAVO_BUILD/bin/bench_sms" sqlite "$TAVO_BUILD/bench/sms.db"
+cmake --build "$TAVO_BUILD" --target bench_backup
+echo "================ backup benchmark on SQLite ================"
+rm -rf "$TAVO_BUILD/bench/backups"
+"$TAVO_BUILD/bin/bench_backup" sqlite "$TAVO_BUILD/bench/book.db" "$TAVO_BUILD/bench/backups"
 
 trap stop_private_pg EXIT
 if TAVO_PG_OPTIONS="-c shared_buffers=512MB -c work_mem=64MB -c max_wal_size=4GB" start_private_pg; then
@@ -58,6 +62,9 @@ if TAVO_PG_OPTIONS="-c shared_buffers=512MB -c work_mem=64MB -c max_wal_size=4GB
   "${TAVO_PG_AS[@]}" psql -q -h "$TAVO_PG_DIR" -p "$TAVO_PG_PORT" -U postgres -d postgres -c "CREATE DATABASE tavosms OWNER tavo"
   QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" \
     "$TAVO_BUILD/bin/bench_sms" postgres 127.0.0.1 "$TAVO_PG_PORT" tavosms tavo "$TAVO_PG_PASSWORD"
+  echo "================ backup benchmark on PostgreSQL ================"
+  TAVO_BENCH_PGPASSWORD="$TAVO_PG_PASSWORD" \
+    "$TAVO_BUILD/bin/bench_backup" postgres 127.0.0.1 "$TAVO_PG_PORT" tavobench tavo "$TAVO_BUILD/bench/backups"
 else
   echo "PostgreSQL server not installed: its benchmark is skipped"
 fi

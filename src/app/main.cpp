@@ -1,5 +1,6 @@
 // The program Tavo: every subsystem registers its windows, then the shell's
 // start-up hands over to the login component and the event loop runs.
+#include "admin/adminwindows.h"
 #include "ledger/windows/register.h"
 #include "shell/dispatch.h"
 #include "shell/startup.h"
@@ -20,6 +21,7 @@ int main(int argc, char **argv)
     ledger::windows::registerLedgerWindows();
     vouchers::registerVoucherWindows();
     sms::registerSmsWindows();
+    admin::registerAdminWindows();
     purchase::registerPurchaseWindows();
     trading::registerTradingWindows();
 

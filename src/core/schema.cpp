@@ -530,9 +530,38 @@ void smsQueueStep(Connection &c)
     c.execute(QStringLiteral("CREATE UNIQUE INDEX UX_PhoneBook_CellNo ON PhoneBook (CellNo)"));
 }
 
+// The administration's rules: the configuration and the company profile
+// are one row each (the first row, which is the one the program has always
+// read, is kept), and employee and session codes are unique, so a code taken
+// by two workstations at once is refused to the second, which takes the
+// next. A code an older build stored twice moves to the end, as group codes
+// do.
+void stepAdminRules(Connection &c)
+{
+    for (const char *table : {"AppConfig", "CompanyInfo"}) {
+        const QString t = QLatin1String(table);
+        const QString key = t + QStringLiteral("ID");
+        c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 <> (SELECT MIN(%2) FROM %1)").arg(t, key));
+        c.execute(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS UX_%1_OneRow ON %1 ((1))").arg(t));
+    }
+    const struct {
+        const char *table, *key, *code;
+    } codes[] = {{"Employees", "EmployeeID", "EmployeeCode"}, {"SessionInfo", "SessionID", "SessionCode"}};
+    for (const auto &k : codes) {
+        const QString t = QLatin1String(k.table), key = QLatin1String(k.key), code = QLatin1String(k.code);
+        db::Recordset twice = c.query(QStringLiteral("SELECT r.%2 FROM %1 r WHERE r.%3 IS NOT NULL AND EXISTS (SELECT 1 "
+                                                     "FROM %1 o WHERE o.%3 = r.%3 AND o.%2 < r.%2) ORDER BY r.%2")
+                                          .arg(t, key, code));
+        for (; !twice.eof(); twice.moveNext())
+            c.execute(QStringLiteral("UPDATE %1 SET %3 = (SELECT MAX(%3) FROM %1) + 1 WHERE %2 = :id").arg(t, key, code),
+                      {{"id", twice.integer(key)}});
+        c.execute(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS UX_%1_Code ON %1 (%2)").arg(t, code));
+    }
+}
+
 // Steps that bring version n - 1 to n; index 0 brings an empty database to 1.
 using Step = void (*)(Connection &);
-const Step kSteps[] = {createV1, stepV2, totals::addTotals, stepV4, smsQueueStep};
+const Step kSteps[] = {createV1, stepV2, totals::addTotals, stepV4, smsQueueStep, stepAdminRules};
 static_assert(std::size(kSteps) == kCurrentVersion);
 
 void setVersion(Connection &c, int version)

@@ -13,6 +13,7 @@
 #include <QSqlRecord>
 #include <QTemporaryFile>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -121,12 +122,54 @@ QString toPositional(const QString &sql, const Params &params, QVariantList *val
     return out;
 }
 
-Connection::Connection(const QString &name) : m_name(name) {}
+namespace {
+std::vector<Connection *> &allConnections()
+{
+    static std::vector<Connection *> all;
+    return all;
+}
+
+bool sameDatabase(const ConnectionProfile &a, const ConnectionProfile &b)
+{
+    if (a.engine != b.engine)
+        return false;
+    if (a.engine == Engine::SQLite)
+        return QFileInfo(a.file).absoluteFilePath() == QFileInfo(b.file).absoluteFilePath();
+    return a.host == b.host && a.port == b.port && a.database == b.database;
+}
+} // namespace
+
+Connection::Connection(const QString &name) : m_name(name) { allConnections().push_back(this); }
 
 Connection::~Connection()
 {
+    std::erase(allConnections(), this);
     if (QCoreApplication::instance())
         close();
+}
+
+std::vector<ClosedConnection> closeOtherConnections(const ConnectionProfile &database)
+{
+    std::vector<ClosedConnection> closed;
+    for (Connection *c : allConnections()) {
+        if (c == &gConnection || !c->isOpen() || !sameDatabase(c->profile(), database))
+            continue;
+        closed.push_back({c, c->profile()});
+        c->close();
+    }
+    return closed;
+}
+
+void reopenConnections(const std::vector<ClosedConnection> &closed)
+{
+    for (const ClosedConnection &cc : closed) {
+        if (std::find(allConnections().begin(), allConnections().end(), cc.connection) == allConnections().end())
+            continue;
+        try {
+            cc.connection->open(cc.profile);
+        } catch (const Error &) {
+        }
+    }
 }
 
 QSqlDatabase Connection::database() const { return QSqlDatabase::database(m_name, false); }

@@ -15,6 +15,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <vector>
 
 class QSqlQuery;
 
@@ -139,5 +140,18 @@ QString sqliteFilePath(const QString &file);
 QString toPositional(const QString &sql, const Params &params, QVariantList *values);
 
 extern Connection gConnection;
+
+// The program's other open connections on the database a profile names (the
+// SMS gateway's works beside the user's): a restore closes them before it
+// replaces the database and opens them again afterwards. Their owners find
+// them as they were, on the database as it now is.
+struct ClosedConnection {
+    Connection *connection;
+    ConnectionProfile profile;
+};
+std::vector<ClosedConnection> closeOtherConnections(const ConnectionProfile &database);
+// Opens again those still alive; one that cannot open stays closed (its
+// owner's next statement says so).
+void reopenConnections(const std::vector<ClosedConnection> &closed);
 
 } // namespace db

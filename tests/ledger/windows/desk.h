@@ -14,6 +14,7 @@
 #include "platform/widgets/textgrid.h"
 #include "shell/dispatch.h"
 #include "shell/frm_reportviewer.h"
+#include "windowdriving.h"
 #include "shell/reportlibrary.h"
 
 #include <QMdiArea>
@@ -80,32 +81,6 @@ private:
     QTemporaryDir m_dir;
     int m_pdfs = 0;
 };
-
-// Every insert into (or update of) the table fails from now on, as a
-// server refusing it would: the save's whole transaction must go back.
-inline void failWritesTo(const QString &table, const QString &event)
-{
-    db::Connection &c = db::gConnection;
-    if (c.isSqlite()) {
-        c.execute(QStringLiteral("CREATE TRIGGER test_refuse_%1_%2 BEFORE %2 ON %1 BEGIN SELECT RAISE(ABORT, 'refused by "
-                                 "the test'); END")
-                      .arg(table, event));
-    } else {
-        c.execute(QStringLiteral("CREATE OR REPLACE FUNCTION test_refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
-                                 "'refused by the test'; END $$ LANGUAGE plpgsql"));
-        c.execute(QStringLiteral("CREATE TRIGGER test_refuse_%1_%2 BEFORE %2 ON %1 FOR EACH ROW EXECUTE FUNCTION "
-                                 "test_refuse()")
-                      .arg(table, event));
-    }
-}
-inline void failInsertsInto(const QString &table) { failWritesTo(table, QStringLiteral("INSERT")); }
-
-inline qint64 countOf(const QString &sql, const db::Params &p = {})
-{
-    return db::gConnection.scalar(sql, p).toLongLong();
-}
-
-inline QString panel(widgets::StatusBar *bar) { return bar->panelText(1); }
 
 // Whether a grid's data row is wholly in view.
 inline bool rowInView(QTableWidget *grid, int row)

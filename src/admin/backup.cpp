@@ -1,0 +1,860 @@
+#include "admin/backup.h"
+
+#include "admin/configuration.h"
+#include "core/appconfig.h"
+#include "core/schema.h"
+#include "platform/db/connection.h"
+#include "platform/settings/settings.h"
+
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageAuthenticationCode>
+#include <QPasswordDigestor>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QThread>
+#include <QtEndian>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace admin::backup {
+
+BackupError::BackupError(int number, const QString &description)
+    : std::runtime_error(description.toStdString()), m_number(number), m_description(description)
+{
+}
+
+namespace {
+
+using db::Engine;
+
+const QString kSection = QStringLiteral("Backup");
+const QByteArray kMagic = QByteArrayLiteral("TAVO BACKUP 1\n");
+constexpr qint64 kTrailer = 32;      // SHA-256 of everything before it
+constexpr qint64 kLengthBytes = 8;   // the header's length, before the trailer
+constexpr qint64 kMaxHeader = 1 << 20;
+constexpr qint64 kChunk = 1 << 20;
+
+// The backup-set password is kept as a key derived from it, never as
+// itself. The salt is fixed so that every workstation given the same
+// password derives the same key and can check another's backups.
+const char kDefaultPassword[] = "molvet";
+constexpr int kKeyIterations = 310000;
+const QByteArray kKeySalt = QByteArrayLiteral("Tavo backup-set password");
+const char kKeyScheme[] = "pbkdf2-sha256";
+
+QString engineName(Engine e) { return e == Engine::SQLite ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL"); }
+
+QByteArray deriveKey(const QString &password)
+{
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), kKeySalt, kKeyIterations, 32);
+}
+
+QString keyRecord(const QByteArray &key)
+{
+    return QStringLiteral("%1$%2$%3$%4")
+        .arg(QLatin1String(kKeyScheme))
+        .arg(kKeyIterations)
+        .arg(QString::fromLatin1(kKeySalt.toBase64()), QString::fromLatin1(key.toBase64()));
+}
+
+QByteArray currentKey()
+{
+    const QString record = settings::getSetting(kSection, QStringLiteral("PasswordKey")).trimmed();
+    if (record.isEmpty()) {
+        static const QByteArray defaultKey = deriveKey(QLatin1String(kDefaultPassword));
+        return defaultKey;
+    }
+    const QStringList parts = record.split(u'$');
+    const QByteArray key = parts.size() == 4 ? QByteArray::fromBase64(parts.at(3).toLatin1()) : QByteArray();
+    if (parts.size() != 4 || parts.at(0) != QLatin1String(kKeyScheme) || parts.at(1) != QString::number(kKeyIterations)
+        || QByteArray::fromBase64(parts.at(2).toLatin1()) != kKeySalt || key.size() != 32)
+        throw BackupError(BackupError::Failed,
+                          QStringLiteral("The backup-set password setting (section \"Backup\", key \"PasswordKey\" of %1) "
+                                         "is not one Tavo wrote. Set the password again in the backup window.")
+                              .arg(settings::storePath()));
+    return key;
+}
+
+bool sameBytes(const QByteArray &a, const QByteArray &b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char diff = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
+}
+
+// What binds a backup to the backup-set password: nothing of the password
+// can be read from it.
+QByteArray passwordCheck(const QByteArray &key, const QJsonObject &h)
+{
+    QStringList parts{QStringLiteral("tavo-backup")};
+    for (const char *field : {"engine", "created", "database", "payloadSize", "payloadSha256"})
+        parts << h.value(QLatin1String(field)).toString();
+    parts << QString::number(h.value(QLatin1String("schema")).toInt());
+    return QMessageAuthenticationCode::hash(parts.join(u'\n').toUtf8(), key, QCryptographicHash::Sha256);
+}
+
+QString fileError(const QString &what, const QString &file)
+{
+    return QStringLiteral("%1 %2: %3").arg(what, file, QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+void makeOwnFolder(const QString &path)
+{
+    if (QFileInfo(path).isDir())
+        return;
+    makeOwnFolder(QFileInfo(path).absolutePath());
+    const QByteArray p = QFile::encodeName(path);
+    if (::mkdir(p.constData(), 0700) != 0 && !QFileInfo(path).isDir())
+        throw BackupError(BackupError::Files, fileError(QStringLiteral("Tavo cannot make the folder"), path));
+}
+
+// Replaces the target by the file in one step: the target is either the old
+// file or the new one, never a part of either.
+void putInPlace(const QString &from, const QString &to)
+{
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        throw BackupError(BackupError::Files, fileError(QStringLiteral("Tavo cannot put the file in place:"), to));
+}
+
+void flushToDisk(QFile &f)
+{
+    f.flush();
+    ::fsync(f.handle());
+}
+
+// A temporary file in the folder, for the caller to fill; it is the
+// owner's alone.
+QString temporaryIn(const QString &folder, const QString &pattern)
+{
+    QTemporaryFile t(QDir(folder).filePath(pattern));
+    t.setAutoRemove(false);
+    if (!t.open())
+        throw BackupError(BackupError::Files,
+                          QStringLiteral("Tavo cannot make a file in the folder %1: %2").arg(folder, t.errorString()));
+    t.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return t.fileName();
+}
+
+void removeSqliteFiles(const QString &file)
+{
+    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(file + QLatin1String(suffix));
+}
+
+// ---- The file: magic line, the copy, the header (JSON), its length, and
+// the SHA-256 of all of it.
+
+struct Layout {
+    qint64 payloadOffset = 0;
+    qint64 payloadSize = 0;
+    QJsonObject header;
+};
+
+void writeContainer(const QString &out, const QString &payloadFile, QJsonObject header)
+{
+    QFile in(payloadFile);
+    if (!in.open(QIODevice::ReadOnly))
+        throw BackupError(BackupError::Files,
+                          QStringLiteral("Tavo cannot read the copy %1: %2").arg(payloadFile, in.errorString()));
+    QFile f(out);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw BackupError(BackupError::Files, QStringLiteral("Tavo cannot write %1: %2").arg(out, f.errorString()));
+    QCryptographicHash whole(QCryptographicHash::Sha256), payload(QCryptographicHash::Sha256);
+    auto put = [&](const QByteArray &bytes) {
+        if (f.write(bytes) != bytes.size())
+            throw BackupError(BackupError::Files, QStringLiteral("Tavo cannot write %1: %2").arg(out, f.errorString()));
+        whole.addData(bytes);
+    };
+    put(kMagic);
+    qint64 size = 0;
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(kChunk);
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
+            throw BackupError(BackupError::Files, QStringLiteral("Tavo cannot read the copy: %1").arg(in.errorString()));
+        payload.addData(chunk);
+        size += chunk.size();
+        put(chunk);
+    }
+    header.insert(QLatin1String("payloadSize"), QString::number(size));
+    header.insert(QLatin1String("payloadSha256"), QString::fromLatin1(payload.result().toHex()));
+    header.insert(QLatin1String("check"), QString::fromLatin1(passwordCheck(currentKey(), header).toHex()));
+    const QByteArray json = QJsonDocument(header).toJson(QJsonDocument::Compact);
+    put(json);
+    QByteArray length(kLengthBytes, '\0');
+    qToBigEndian<quint64>(quint64(json.size()), length.data());
+    put(length);
+    const QByteArray sum = whole.result();
+    if (f.write(sum) != sum.size())
+        throw BackupError(BackupError::Files, QStringLiteral("Tavo cannot write %1: %2").arg(out, f.errorString()));
+    flushToDisk(f);
+}
+
+QString damaged(const QString &file, const QString &why)
+{
+    return QStringLiteral("The backup file %1 is damaged or incomplete (%2): it cannot be restored.").arg(file, why);
+}
+
+Layout readLayout(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        throw BackupError(BackupError::CannotRead, QStringLiteral("The file %1 cannot be read: %2").arg(file, f.errorString()));
+    if (f.read(kMagic.size()) != kMagic)
+        throw BackupError(BackupError::NotOurs, QStringLiteral("The file %1 is not a backup made by Tavo.").arg(file));
+    const qint64 size = f.size();
+    if (size < kMagic.size() + kLengthBytes + kTrailer)
+        throw BackupError(BackupError::Damaged, damaged(file, QStringLiteral("it is too short")));
+    f.seek(size - kTrailer - kLengthBytes);
+    const QByteArray lengthBytes = f.read(kLengthBytes);
+    const QByteArray trailer = f.read(kTrailer);
+    const quint64 headerSize = qFromBigEndian<quint64>(lengthBytes.constData());
+    if (headerSize == 0 || headerSize > quint64(kMaxHeader)
+        || qint64(headerSize) > size - kMagic.size() - kLengthBytes - kTrailer)
+        throw BackupError(BackupError::Damaged, damaged(file, QStringLiteral("its description is missing")));
+    Layout l;
+    l.payloadOffset = kMagic.size();
+    l.payloadSize = size - kMagic.size() - qint64(headerSize) - kLengthBytes - kTrailer;
+
+    // One pass over the whole file: its checksum and the copy's.
+    QCryptographicHash whole(QCryptographicHash::Sha256), payload(QCryptographicHash::Sha256);
+    f.seek(0);
+    qint64 at = 0;
+    const qint64 end = size - kTrailer;
+    QByteArray headerBytes;
+    while (at < end) {
+        const QByteArray chunk = f.read(qMin(kChunk, end - at));
+        if (chunk.isEmpty())
+            throw BackupError(BackupError::CannotRead,
+                              QStringLiteral("The file %1 cannot be read: %2").arg(file, f.errorString()));
+        whole.addData(chunk);
+        // The parts of the chunk that belong to the copy and to the header.
+        const qint64 from = at, to = at + chunk.size();
+        const qint64 pFrom = qMax(from, l.payloadOffset), pTo = qMin(to, l.payloadOffset + l.payloadSize);
+        if (pTo > pFrom)
+            payload.addData(QByteArrayView(chunk).sliced(pFrom - from, pTo - pFrom));
+        const qint64 hStart = l.payloadOffset + l.payloadSize, hEnd = hStart + qint64(headerSize);
+        const qint64 hFrom = qMax(from, hStart), hTo = qMin(to, hEnd);
+        if (hTo > hFrom)
+            headerBytes += QByteArrayView(chunk).sliced(hFrom - from, hTo - hFrom);
+        at = to;
+    }
+    if (!sameBytes(whole.result(), trailer))
+        throw BackupError(BackupError::Damaged, damaged(file, QStringLiteral("its checksum does not match")));
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(headerBytes, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        throw BackupError(BackupError::Damaged, damaged(file, QStringLiteral("its description cannot be read")));
+    l.header = doc.object();
+    if (l.header.value(QLatin1String("payloadSize")).toString() != QString::number(l.payloadSize)
+        || l.header.value(QLatin1String("payloadSha256")).toString() != QString::fromLatin1(payload.result().toHex()))
+        throw BackupError(BackupError::Damaged, damaged(file, QStringLiteral("the copy inside it does not match")));
+    return l;
+}
+
+BackupInfo checkLayout(const QString &file, const Layout &l)
+{
+    BackupInfo info;
+    info.engine = l.header.value(QLatin1String("engine")).toString();
+    info.schema = l.header.value(QLatin1String("schema")).toInt();
+    info.created = QDateTime::fromString(l.header.value(QLatin1String("created")).toString(), Qt::ISODate);
+    info.database = l.header.value(QLatin1String("database")).toString();
+    const QString here = engineName(db::gConnection.engine());
+    if (info.engine != here)
+        throw BackupError(BackupError::OtherEngine,
+                          QStringLiteral("The file %1 is a backup of a %2 database; this database is %3. Only a backup "
+                                         "taken on %3 can be restored here.").arg(file, info.engine.isEmpty() ? QStringLiteral("unknown") : info.engine, here));
+    if (info.schema < 1)
+        throw BackupError(BackupError::Damaged, damaged(file, QStringLiteral("it names no schema version")));
+    if (info.schema > core::schema::kCurrentVersion)
+        throw BackupError(BackupError::NewerSchema,
+                          QStringLiteral("The file %1 is a backup from a newer version of Tavo (schema %2; this program "
+                                         "knows up to %3). Restore it with that version.")
+                              .arg(file).arg(info.schema).arg(core::schema::kCurrentVersion));
+    const QByteArray check = QByteArray::fromHex(l.header.value(QLatin1String("check")).toString().toLatin1());
+    if (!sameBytes(check, passwordCheck(currentKey(), l.header)))
+        throw BackupError(BackupError::OtherPassword,
+                          QStringLiteral("The file %1 was backed up under another backup-set password. Set that "
+                                         "password in the backup window to restore it.").arg(file));
+    return info;
+}
+
+void extractPayload(const QString &file, const Layout &l, const QString &to)
+{
+    QFile in(file), out(to);
+    if (!in.open(QIODevice::ReadOnly))
+        throw BackupError(BackupError::CannotRead, QStringLiteral("The file %1 cannot be read: %2").arg(file, in.errorString()));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw BackupError(BackupError::Files, QStringLiteral("Tavo cannot write %1: %2").arg(to, out.errorString()));
+    in.seek(l.payloadOffset);
+    qint64 left = l.payloadSize;
+    while (left > 0) {
+        const QByteArray chunk = in.read(qMin(kChunk, left));
+        if (chunk.isEmpty())
+            throw BackupError(BackupError::CannotRead, QStringLiteral("The file %1 cannot be read: %2").arg(file, in.errorString()));
+        if (out.write(chunk) != chunk.size())
+            throw BackupError(BackupError::Files, QStringLiteral("Tavo cannot write %1: %2").arg(to, out.errorString()));
+        left -= chunk.size();
+    }
+    flushToDisk(out);
+}
+
+QJsonObject newHeader(int schema, const QString &database)
+{
+    QJsonObject h;
+    h.insert(QLatin1String("program"), QStringLiteral("Tavo"));
+    h.insert(QLatin1String("engine"), engineName(db::gConnection.engine()));
+    h.insert(QLatin1String("schema"), schema);
+    h.insert(QLatin1String("created"), QDateTime::currentDateTime().toString(Qt::ISODateWithMs));
+    h.insert(QLatin1String("database"), database);
+    return h;
+}
+
+// ---- SQLite
+
+struct Sqlite {
+    sqlite3 *h = nullptr;
+    Sqlite() = default;
+    Sqlite(const Sqlite &) = delete;
+    ~Sqlite() { close(); }
+    void open(const QString &file, int flags)
+    {
+        if (sqlite3_open_v2(QFile::encodeName(file).constData(), &h, flags, nullptr) != SQLITE_OK) {
+            const QString why = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("out of memory");
+            close();
+            throw BackupError(BackupError::Failed, QStringLiteral("SQLite cannot open %1: %2").arg(file, why));
+        }
+    }
+    void close()
+    {
+        if (h)
+            sqlite3_close_v2(h);
+        h = nullptr;
+    }
+    QString error() const { return QString::fromUtf8(sqlite3_errmsg(h)); }
+    // The first column of the first row, or an error (*failed).
+    QString value(const char *sql, bool *failed = nullptr)
+    {
+        sqlite3_stmt *st = nullptr;
+        QString out;
+        int rc = sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW) {
+                const unsigned char *t = sqlite3_column_text(st, 0);
+                out = t ? QString::fromUtf8(reinterpret_cast<const char *>(t)) : QString();
+                rc = SQLITE_OK;
+            } else if (rc == SQLITE_DONE) {
+                rc = SQLITE_OK;
+            }
+        }
+        sqlite3_finalize(st);
+        if (failed)
+            *failed = rc != SQLITE_OK;
+        else if (rc != SQLITE_OK)
+            throw BackupError(BackupError::Failed, error());
+        return out;
+    }
+};
+
+// Copies the live database page by page in one read transaction: others
+// may go on writing (WAL), the copy is as the database stood when it began.
+void sqliteCopy(const QString &live, const QString &copy)
+{
+    Sqlite src, dst;
+    src.open(live, SQLITE_OPEN_READONLY);
+    sqlite3_busy_timeout(src.h, 10000);
+    dst.open(copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    for (int attempt = 0;; ++attempt) {
+        sqlite3_backup *b = sqlite3_backup_init(dst.h, "main", src.h, "main");
+        if (!b)
+            throw BackupError(BackupError::Failed, QStringLiteral("SQLite cannot copy the database: %1").arg(dst.error()));
+        const int rc = sqlite3_backup_step(b, -1);
+        sqlite3_backup_finish(b);
+        if (rc == SQLITE_DONE)
+            break;
+        if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && attempt < 50) {
+            QThread::msleep(100);
+            continue;
+        }
+        throw BackupError(BackupError::Failed,
+                          QStringLiteral("SQLite cannot copy the database: %1").arg(QString::fromUtf8(sqlite3_errstr(rc))));
+    }
+}
+
+// The copy inside a backup is a sound database of this program, of the
+// schema the backup names.
+void checkSqliteCopy(const QString &copy, int schema, const QString &file)
+{
+    Sqlite c;
+    try {
+        c.open(copy, SQLITE_OPEN_READWRITE);
+    } catch (const BackupError &) {
+        throw BackupError(BackupError::Damaged, damaged(file, QStringLiteral("the copy inside it is no database")));
+    }
+    bool failed = false;
+    const QString check = c.value("PRAGMA quick_check", &failed);
+    if (failed || check != QLatin1String("ok"))
+        throw BackupError(BackupError::Damaged, damaged(file, QStringLiteral("the copy inside it fails its check")));
+    const QString version = c.value("SELECT SettingValue FROM SystemSettings WHERE SettingName = 'SchemaVersion'", &failed);
+    if (failed || version != QString::number(schema))
+        throw BackupError(BackupError::Damaged, damaged(file, QStringLiteral("the copy inside it is of another schema")));
+}
+
+// ---- PostgreSQL's tools
+
+int serverMajor()
+{
+    return int(db::gConnection.scalar(QStringLiteral("SELECT current_setting('server_version_num')")).toString().toInt() / 10000);
+}
+
+// The tool of the newest PostgreSQL installed, when it is at least the
+// server's version (an older pg_dump refuses a newer server, or misses
+// what it added).
+QString pgTool(const QString &name, int server)
+{
+    QStringList candidates;
+    QDir versions(QStringLiteral("/usr/lib/postgresql"));
+    for (const QString &v : versions.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        candidates << versions.filePath(v + QStringLiteral("/bin/") + name);
+    const QString onPath = QStandardPaths::findExecutable(name);
+    if (!onPath.isEmpty())
+        candidates << onPath;
+    QString best;
+    int bestMajor = 0;
+    static const QRegularExpression version(QStringLiteral("\\)\\s+(\\d+)(?:\\.(\\d+))?"));
+    for (const QString &c : std::as_const(candidates)) {
+        if (!QFileInfo(c).isExecutable())
+            continue;
+        QProcess p;
+        p.start(c, {QStringLiteral("--version")});
+        if (!p.waitForFinished(10000) || p.exitCode() != 0)
+            continue;
+        const auto m = version.match(QString::fromLocal8Bit(p.readAllStandardOutput()));
+        if (!m.hasMatch())
+            continue;
+        const int major = m.captured(1).toInt();
+        if (major > bestMajor) {
+            bestMajor = major;
+            best = c;
+        }
+    }
+    if (best.isEmpty())
+        throw BackupError(BackupError::Tools,
+                          QStringLiteral("PostgreSQL's %1 is not installed on this workstation: install the PostgreSQL "
+                                         "client (version %2 or newer).").arg(name).arg(server));
+    if (bestMajor < server)
+        throw BackupError(BackupError::Tools,
+                          QStringLiteral("The newest %1 on this workstation is of PostgreSQL %2, older than the server "
+                                         "(%3): install the PostgreSQL %3 client.").arg(name).arg(bestMajor).arg(server));
+    return best;
+}
+
+// The connection's server and database for a tool, without a command line
+// that shows them to others: libpq reads these, and the password from its
+// own password file unless the session has one.
+QProcessEnvironment pgEnvironment(qint64 ownSession = 0)
+{
+    const db::ConnectionProfile &p = db::gConnection.profile();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The program's own session, which the replacement does not count as
+    // another user of the database, reaches it as a setting of its session.
+    if (ownSession > 0)
+        env.insert(QStringLiteral("PGOPTIONS"), (env.value(QStringLiteral("PGOPTIONS")) + QStringLiteral(" -c tavo.own_session=%1").arg(ownSession)).trimmed());
+    env.insert(QStringLiteral("PGHOST"), p.host);
+    env.insert(QStringLiteral("PGPORT"), QString::number(p.port));
+    env.insert(QStringLiteral("PGDATABASE"), p.database);
+    env.insert(QStringLiteral("PGUSER"), p.user);
+    env.insert(QStringLiteral("PGAPPNAME"), QStringLiteral("Tavo backup"));
+    env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("10"));
+    if (!p.password.isEmpty())
+        env.insert(QStringLiteral("PGPASSWORD"), p.password);
+    return env;
+}
+
+QString toolMessage(QProcess &p)
+{
+    QString err = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+    if (err.size() > 2000)
+        err = err.left(2000) + QStringLiteral(" ...");
+    if (p.error() == QProcess::FailedToStart)
+        return QStringLiteral("%1 could not be started.").arg(p.program());
+    return err.isEmpty() ? QStringLiteral("%1 ended with code %2.").arg(QFileInfo(p.program()).fileName()).arg(p.exitCode())
+                         : err;
+}
+
+void runTool(const QString &program, const QStringList &args, int number)
+{
+    QProcess p;
+    p.setProcessEnvironment(pgEnvironment());
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(program, args);
+    p.waitForFinished(-1);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw BackupError(number, toolMessage(p));
+}
+
+void pgDump(const QString &to)
+{
+    const QString dump = pgTool(QStringLiteral("pg_dump"), serverMajor());
+    runTool(dump, {QStringLiteral("--format=custom"), QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
+                   QStringLiteral("--file"), to},
+            BackupError::Failed);
+}
+
+void checkPgCopy(const QString &copy, const QString &file)
+{
+    QProcess p;
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(pgTool(QStringLiteral("pg_restore"), serverMajor()), {QStringLiteral("--list"), copy});
+    p.waitForFinished(-1);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw BackupError(BackupError::Damaged, damaged(file, QStringLiteral("the copy inside it cannot be read: %1").arg(toolMessage(p))));
+}
+
+// Empties the database's schema and loads the copy, in one transaction:
+// refused while another session uses the database, and rolled back whole
+// when any statement fails or the time runs out.
+const char kEmptySchema[] = R"(DO $$
+DECLARE r record;
+BEGIN
+  IF EXISTS (SELECT 1 FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid()
+             AND pid <> COALESCE(NULLIF(current_setting('tavo.own_session', true), ''), '0')::int
+             AND backend_type = 'client backend') THEN
+    RAISE EXCEPTION 'Another program or workstation is using the database.';
+  END IF;
+  FOR r IN SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+           WHERE n.nspname = current_schema() AND c.relkind IN ('v', 'm') LOOP
+    EXECUTE format('DROP VIEW IF EXISTS %I CASCADE', r.relname);
+  END LOOP;
+  FOR r IN SELECT tablename FROM pg_tables WHERE schemaname = current_schema() LOOP
+    EXECUTE format('DROP TABLE IF EXISTS %I CASCADE', r.tablename);
+  END LOOP;
+  FOR r IN SELECT sequence_name FROM information_schema.sequences WHERE sequence_schema = current_schema() LOOP
+    EXECUTE format('DROP SEQUENCE IF EXISTS %I CASCADE', r.sequence_name);
+  END LOOP;
+  FOR r IN SELECT p.oid::regprocedure AS f FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+           WHERE n.nspname = current_schema() LOOP
+    EXECUTE format('DROP FUNCTION IF EXISTS %s CASCADE', r.f);
+  END LOOP;
+END $$;)";
+
+void pgReplace(const QString &copy)
+{
+    const int server = serverMajor();
+    const qint64 own = db::gConnection.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+    const QString restoreTool = pgTool(QStringLiteral("pg_restore"), server);
+    const QString psqlTool = pgTool(QStringLiteral("psql"), server);
+    QProcess script, psql;
+    script.setProcessEnvironment(pgEnvironment());
+    psql.setProcessEnvironment(pgEnvironment(own));
+    script.setStandardInputFile(QProcess::nullDevice());
+    script.setStandardOutputProcess(&psql);
+    psql.setStandardOutputFile(QProcess::nullDevice());
+    psql.start(psqlTool, {QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"), QStringLiteral("--set=ON_ERROR_STOP=1"),
+                          QStringLiteral("--single-transaction"), QStringLiteral("--command=") + QLatin1String(kEmptySchema),
+                          QStringLiteral("--file=-")});
+    script.start(restoreTool, {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"), QStringLiteral("--file=-"), copy});
+    QDeadlineTimer deadline(qint64(restoreTimeLimit()) * 1000);
+    const bool scriptDone = script.waitForFinished(int(qMax<qint64>(1, deadline.remainingTime())));
+    const bool psqlDone = scriptDone && psql.waitForFinished(int(qMax<qint64>(1, deadline.remainingTime())));
+    if (!scriptDone || !psqlDone) {
+        // Its connection ends with it, and the server rolls the transaction back.
+        script.kill();
+        psql.kill();
+        script.waitForFinished(10000);
+        psql.waitForFinished(10000);
+        throw BackupError(BackupError::TimedOut,
+                          QStringLiteral("The restore took longer than its limit of %1 seconds and was undone. The limit "
+                                         "is the setting \"RestoreSeconds\" of section \"Backup\" in %2.")
+                              .arg(restoreTimeLimit()).arg(settings::storePath()));
+    }
+    if (psql.exitStatus() != QProcess::NormalExit || psql.exitCode() != 0) {
+        const QString why = toolMessage(psql);
+        throw BackupError(why.contains(QLatin1String("Another program or workstation")) ? BackupError::InUse
+                                                                                        : BackupError::Failed,
+                          why.contains(QLatin1String("Another program or workstation"))
+                              ? QStringLiteral("Another program or workstation is using the database: close it there and "
+                                               "try again. Nothing was changed.")
+                              : QStringLiteral("The restore failed and was undone: %1").arg(why));
+    }
+    if (script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0)
+        throw BackupError(BackupError::Failed, QStringLiteral("The restore failed: %1").arg(toolMessage(script)));
+}
+
+bool otherPgSessions()
+{
+    return db::gConnection
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                      "AND pid <> pg_backend_pid() AND backend_type = 'client backend'"))
+               .toLongLong()
+        > 0;
+}
+
+// ---- After the replacement
+
+// The restored database as the program works with it: upgraded when it is
+// older, its kept figures as its lines say, the settings loaded again.
+void openRestored(const db::ConnectionProfile &profile)
+{
+    db::gConnection.open(profile);
+    core::schema::prepareDatabase(db::gConnection);
+}
+
+QString stamp() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")); }
+
+void restoreSqlite(const QString &file, const Layout &l, const BackupInfo &info)
+{
+    const db::ConnectionProfile profile = db::gConnection.profile();
+    const QString live = profile.file;
+    const QString folder = QFileInfo(live).absolutePath();
+    // The copy is unpacked beside the live file, so that putting it in place
+    // is a rename.
+    const QString copy = temporaryIn(folder, QStringLiteral(".tavo-restore-XXXXXX.db"));
+    try {
+        extractPayload(file, l, copy);
+        checkSqliteCopy(copy, info.schema, file);
+    } catch (...) {
+        removeSqliteFiles(copy);
+        throw;
+    }
+    QFile::remove(copy + QStringLiteral("-wal"));
+    QFile::remove(copy + QStringLiteral("-shm"));
+
+    const std::vector<db::ClosedConnection> others = db::closeOtherConnections(profile);
+    db::gConnection.close();
+    auto backToWork = [&] {
+        try {
+            openRestored(profile);
+        } catch (const std::exception &) {
+        }
+        db::reopenConnections(others);
+    };
+
+    // Leaving WAL needs the database to itself: it fails while any other
+    // connection has it open. The exclusive lock then keeps newcomers out
+    // until the restored file is in place.
+    Sqlite lock;
+    try {
+        lock.open(live, SQLITE_OPEN_READWRITE);
+        sqlite3_busy_timeout(lock.h, 0);
+        bool failed = false;
+        const QString mode = lock.value("PRAGMA journal_mode = DELETE", &failed);
+        if (failed || mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+            throw BackupError(BackupError::InUse, QString());
+        lock.value("BEGIN EXCLUSIVE", &failed);
+        if (failed)
+            throw BackupError(BackupError::InUse, QString());
+    } catch (const BackupError &e) {
+        lock.close();
+        removeSqliteFiles(copy);
+        backToWork();
+        if (e.number() == BackupError::InUse)
+            throw BackupError(BackupError::InUse,
+                              QStringLiteral("Another program is using the database %1: close it and try again. Nothing "
+                                             "was changed.").arg(live));
+        throw;
+    }
+
+    const QString kept = live + QStringLiteral(".before-restore-") + stamp();
+    try {
+        putInPlace(live, kept);
+    } catch (...) {
+        lock.close();
+        removeSqliteFiles(copy);
+        backToWork();
+        throw;
+    }
+    // Journal files of the old database would be read as the new one's.
+    for (const char *suffix : {"-journal", "-wal", "-shm"})
+        QFile::remove(live + QLatin1String(suffix));
+    auto putOldBack = [&] {
+        db::gConnection.close();
+        removeSqliteFiles(live);
+        ::rename(QFile::encodeName(kept).constData(), QFile::encodeName(live).constData());
+    };
+    try {
+        putInPlace(copy, live);
+    } catch (...) {
+        lock.close();
+        putOldBack();
+        removeSqliteFiles(copy);
+        backToWork();
+        throw;
+    }
+    lock.value("ROLLBACK");
+    lock.close();
+
+    try {
+        openRestored(profile);
+    } catch (const std::exception &e) {
+        putOldBack();
+        backToWork();
+        throw BackupError(BackupError::CheckFailed,
+                          QStringLiteral("The restored database could not be used (%1); the database is as it was before "
+                                         "the restore.").arg(QString::fromUtf8(e.what())));
+    }
+    db::reopenConnections(others);
+}
+
+void restorePostgres(const QString &file, const Layout &l, const BackupInfo &)
+{
+    const db::ConnectionProfile profile = db::gConnection.profile();
+    const QString folder = backupFolder();
+    makeOwnFolder(folder);
+    const QString copy = temporaryIn(folder, QStringLiteral(".tavo-restore-XXXXXX.dump"));
+    struct Remove {
+        QString f;
+        ~Remove() { QFile::remove(f); }
+    } removeCopy{copy};
+    extractPayload(file, l, copy);
+    checkPgCopy(copy, file);
+
+    const std::vector<db::ClosedConnection> others = db::closeOtherConnections(profile);
+    auto backToWork = [&] {
+        if (!db::gConnection.isOpen()) {
+            try {
+                openRestored(profile);
+            } catch (const std::exception &) {
+            }
+        }
+        db::reopenConnections(others);
+    };
+    try {
+        if (otherPgSessions())
+            throw BackupError(BackupError::InUse, QStringLiteral("Another program or workstation is using the database "
+                                                                 "%1: close it there and try again. Nothing was changed.")
+                                                      .arg(profile.database));
+        // What the database holds now, kept in the backup folder, where the
+        // restore window finds it.
+        writeBackup(QDir(folder).filePath(QStringLiteral("%1-before-restore-%2.bak").arg(profile.database, stamp())));
+        // The safety backup's own session may take a moment to end.
+        for (int i = 0; i < 50 && otherPgSessions(); ++i)
+            QThread::msleep(100);
+        // The program's own connection stays, idle, holding no lock, so the
+        // replacement can tell it from another user's.
+        pgReplace(copy);
+    } catch (...) {
+        backToWork();
+        throw;
+    }
+    try {
+        db::gConnection.close();
+        openRestored(profile);
+    } catch (const std::exception &e) {
+        backToWork();
+        throw BackupError(BackupError::CheckFailed,
+                          QStringLiteral("The restored database could not be used (%1). What it held before is in the "
+                                         "backup folder, named \"%2-before-restore\" with today's date.")
+                              .arg(QString::fromUtf8(e.what()), profile.database));
+    }
+    db::reopenConnections(others);
+}
+
+} // namespace
+
+QString backupFolder()
+{
+    const QString stored = settings::getSetting(kSection, QStringLiteral("Folder")).trimmed();
+    if (!stored.isEmpty())
+        return QDir::cleanPath(stored);
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("backups"));
+}
+
+int restoreTimeLimit()
+{
+    bool ok = false;
+    const int s = settings::getSetting(kSection, QStringLiteral("RestoreSeconds"), QStringLiteral("100")).trimmed().toInt(&ok);
+    return ok && s > 0 ? s : 100;
+}
+
+QString backupFilePath(const QString &alias)
+{
+    const QString name = alias.trimmed();
+    if (name.isEmpty())
+        throw BackupError(BackupError::Files, QStringLiteral("No backup file name is configured."));
+    if (const auto why = backupAliasRefusal(name))
+        throw BackupError(BackupError::Files, *why);
+    return QDir(backupFolder()).filePath(name + QStringLiteral(".bak"));
+}
+
+bool backupPasswordMatches(const QString &password) { return sameBytes(deriveKey(password), currentKey()); }
+
+void setBackupPassword(const QString &password)
+{
+    settings::saveSetting(kSection, QStringLiteral("PasswordKey"), keyRecord(deriveKey(password)));
+}
+
+void writeBackup(const QString &file)
+{
+    db::Connection &c = db::gConnection;
+    const QString target = QFileInfo(file).absoluteFilePath();
+    const QString folder = QFileInfo(target).absolutePath();
+    makeOwnFolder(folder);
+    const QString copy = temporaryIn(folder, QStringLiteral(".tavo-copy-XXXXXX"));
+    const QString temp = temporaryIn(folder, QStringLiteral(".tavo-backup-XXXXXX.tmp"));
+    struct Cleanup {
+        QString copy, temp;
+        ~Cleanup()
+        {
+            removeSqliteFiles(copy);
+            QFile::remove(temp);
+        }
+    } cleanup{copy, temp};
+
+    QJsonObject header;
+    if (c.isSqlite()) {
+        sqliteCopy(c.profile().file, copy);
+        Sqlite check;
+        check.open(copy, SQLITE_OPEN_READONLY);
+        const int schema = check.value("SELECT SettingValue FROM SystemSettings WHERE SettingName = 'SchemaVersion'").toInt();
+        check.close();
+        QFile::remove(copy + QStringLiteral("-wal"));
+        QFile::remove(copy + QStringLiteral("-shm"));
+        header = newHeader(schema, QFileInfo(c.profile().file).fileName());
+    } else {
+        const int schema = core::schema::schemaVersion(c);
+        pgDump(copy);
+        header = newHeader(schema, c.profile().database);
+    }
+    writeContainer(temp, copy, header);
+    // What was written is read back whole before it replaces anything.
+    const Layout l = readLayout(temp);
+    checkLayout(temp, l);
+    putInPlace(temp, target);
+}
+
+BackupInfo checkBackupFile(const QString &file)
+{
+    const Layout l = readLayout(file);
+    return checkLayout(file, l);
+}
+
+void restoreDatabase(const QString &file)
+{
+    const Layout l = readLayout(file);
+    const BackupInfo info = checkLayout(file, l);
+    if (db::gConnection.isSqlite())
+        restoreSqlite(file, l, info);
+    else
+        restorePostgres(file, l, info);
+    core::LoadAppConfig();
+}
+
+} // namespace admin::backup

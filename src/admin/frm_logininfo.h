@@ -1,0 +1,47 @@
+// The employees and their logins: one Employees row and one LoginInfo row
+// per employee, written together. The login's rights are copied from its
+// login type's template at every save; the password is kept only as a
+// hash and never shown.
+#pragma once
+
+#include "shell/masterrecordform.h"
+
+class QComboBox;
+class QLineEdit;
+
+namespace admin {
+
+class frm_LoginInfo : public shell::MasterRecordForm {
+    Q_OBJECT
+public:
+    explicit frm_LoginInfo(QWidget *parent = nullptr);
+
+    QLineEdit *txt_EmpCode, *txt_EmpName, *txt_LoginName, *txt_Password;
+    QComboBox *Cbo_LoginType;
+
+    static qint64 NextEmployeeCode();
+
+protected:
+    QString BuildNavigationSql(db::Params &params) override;
+    QString listSql(db::Params &params) override;
+    void fillLists() override;
+    void ShowFields(const db::Recordset &row) override;
+    qint64 NextCode() override { return NextEmployeeCode(); }
+    bool ValidateRecord() override;
+    bool ValidateNewRecord() override;
+    bool ValidateUpdatedRecord() override;
+    qint64 insertStatements() override;
+    qint64 updateStatements(qint64 key) override;
+    bool BeforeEdit() override;
+    void NewStarted() override;
+    void EditStarted() override;
+    bool CanDeleteRecord() override;
+    void deleteStatements(qint64 key) override;
+
+private:
+    bool isAdministrator() const;
+    bool loginNameTaken(qint64 ownCode);
+    QByteArray chosenTypeRights() const;
+};
+
+} // namespace admin

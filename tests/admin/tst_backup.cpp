@@ -1,0 +1,514 @@
+// Backup and restore on the engine of the run: a backup, then inserts,
+// updates and deletes, then the restore gives back every table and every
+// identity counter as at the backup; every kind of bad file is refused with
+// the live database unchanged; a database another program uses is not
+// replaced; the program's own other connection is closed and opened again;
+// an older backup is upgraded; the backup window's checks, the backup-set
+// password and the restore window's lists.
+#include "admin/backup.h"
+#include "admin/frm_backupdb.h"
+#include "admin/frm_restoredb.h"
+#include "admindesk.h"
+#include "books.h"
+#include "core/appconfig.h"
+#include "core/schema.h"
+#include "core/smsqueue.h"
+#include "modal.h"
+#include "platform/settings/settings.h"
+#include "testmain.h"
+
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QtEndian>
+#include <sqlite3.h>
+
+using namespace testsupport;
+using admin::frm_BackUpDB;
+using admin::frm_RestoreDB;
+using db::gConnection;
+using money::Money;
+using widgets::Answer;
+
+namespace {
+
+const QString kSuccess = QStringLiteral("Backup of Accounts Data Base Completed Successfully");
+const QString kRestored = QStringLiteral("Restore Operation was Successful");
+
+// Every table's rows (sorted, bytes as hex) and the identity counters.
+QStringList snapshot()
+{
+    QStringList out;
+    QStringList tables = gConnection.tableNames();
+    tables.sort();
+    out << QStringLiteral("tables: ") + tables.join(u',');
+    for (const QString &table : core::schema::knownTables()) {
+        db::Recordset r = gConnection.query(QStringLiteral("SELECT * FROM %1").arg(table));
+        QStringList rows;
+        for (; !r.eof(); r.moveNext()) {
+            QStringList cells;
+            for (int i = 0; i < r.fieldCount(); ++i) {
+                const QVariant v = r.value(i);
+                cells << (v.isNull() ? QStringLiteral("NULL")
+                          : v.typeId() == QMetaType::QByteArray ? QString::fromLatin1(v.toByteArray().toHex())
+                                                                : v.toString());
+            }
+            rows << cells.join(u'|');
+        }
+        rows.sort();
+        out << table + QStringLiteral(": ") + rows.join(QStringLiteral(" / "));
+    }
+    db::Recordset counters = gConnection.isSqlite()
+        ? gConnection.query(QStringLiteral("SELECT name, seq FROM sqlite_sequence ORDER BY name"))
+        : gConnection.query(QStringLiteral("SELECT sequencename, COALESCE(last_value, 0) FROM pg_sequences "
+                                           "WHERE schemaname = current_schema() ORDER BY sequencename"));
+    for (; !counters.eof(); counters.moveNext())
+        out << QStringLiteral("counter %1 = %2").arg(counters.value(0).toString(), counters.value(1).toString());
+    return out;
+}
+
+QString folder() { return admin::backup::backupFolder(); }
+
+void setAlias(const QString &alias)
+{
+    if (gConnection.execute(QStringLiteral("UPDATE AppConfig SET BackUpAlias = :a"), {{"a", alias}}) == 0)
+        gConnection.execute(QStringLiteral("INSERT INTO AppConfig (BackUpAlias) VALUES (:a)"), {{"a", alias}});
+}
+
+// Backs up through the window, as the menu's Ctrl+B does.
+bool backUpThroughWindow(AdminDesk &d, ScriptedAnswerer &answers)
+{
+    auto *w = d.open<frm_BackUpDB>(QStringLiteral("mnuUtilBackupDatabase"));
+    if (!w)
+        return false;
+    answers.expect(widgets::applicationTitle(), kSuccess);
+    w->cmd_Ok->click();
+    return QTest::qWaitFor([] { return !shell::openedWindow(QStringLiteral("frm_BackUpDB")); }, 5000);
+}
+
+frm_RestoreDB *openRestore(AdminDesk &d) { return d.open<frm_RestoreDB>(QStringLiteral("mnuUtilRestoreDatabase")); }
+
+bool choose(frm_RestoreDB *w, const QString &name)
+{
+    const QList<QListWidgetItem *> found = w->File->findItems(name, Qt::MatchExactly);
+    if (found.isEmpty())
+        return false;
+    w->File->setCurrentItem(found.first());
+    return w->chosenFile() == QDir(w->folder()).filePath(name);
+}
+
+// Restores the named file of the backup folder through the window and
+// gives back what the window said.
+QString restoreThroughWindow(AdminDesk &d, ScriptedAnswerer &answers, const QString &name)
+{
+    frm_RestoreDB *w = openRestore(d);
+    if (!w || !choose(w, name))
+        return QStringLiteral("<file not listed>");
+    answers.expectAny();
+    w->cmd_Restore->click();
+    return answers.shown().isEmpty() ? QString() : answers.shown().last().title + u':' + answers.shown().last().text;
+}
+
+// Another program's description of the backup, with a checksum that
+// matches it again.
+void rewriteDescription(const QString &file, const std::function<void(QJsonObject &)> &edit)
+{
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QByteArray b = f.readAll();
+    f.close();
+    const qsizetype n = b.size();
+    const quint64 length = qFromBigEndian<quint64>(b.constData() + n - 40);
+    QJsonObject h = QJsonDocument::fromJson(b.mid(n - 40 - qsizetype(length), qsizetype(length))).object();
+    edit(h);
+    const QByteArray json = QJsonDocument(h).toJson(QJsonDocument::Compact);
+    QByteArray out = b.left(n - 40 - qsizetype(length)) + json;
+    QByteArray len(8, '\0');
+    qToBigEndian<quint64>(quint64(json.size()), len.data());
+    out += len;
+    out += QCryptographicHash::hash(out, QCryptographicHash::Sha256);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(out);
+}
+
+QStringList backupFolderFiles()
+{
+    return QDir(folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// A small book with something in every kind of column.
+void fillBook()
+{
+    addAccount(110002, QStringLiteral("Bank's Account"));
+    addAccount(110003, QStringLiteral("احمد ٹریڈرز"));
+    gConnection.execute(QStringLiteral("UPDATE Accounts SET NameUrdu = :u WHERE AccountNo = 110003"),
+                        {{"u", QStringLiteral("احمد ٹریڈرز")}});
+    setOpening(110002, Money(1500));
+    const qint64 g = addGroup(1, QStringLiteral("Grain"), 1);
+    const qint64 item = addItem(7, QStringLiteral("Wheat"), g, Money::parse(QStringLiteral("1234.5678")).value());
+    const qint64 v = addVoucher(QStringLiteral("JV-1"), sessionStart());
+    addLine(v, 110001, QStringLiteral("Dr"), Money(250), item, Money(3));
+    addLine(v, 110002, QStringLiteral("Cr"), Money(250));
+    gConnection.execute(QStringLiteral("INSERT INTO CompanyInfo (CompanyName, LetterHeadFooter, CompanyLogo) "
+                                       "VALUES ('Saleem''s Traders', 'Grain Market', :logo)"),
+                        {{"logo", QByteArray("\x89PNG\x00\x01\x02\xff", 8)}});
+    core::QueueSms(QStringLiteral("0300"), QStringLiteral("0301"), QStringLiteral("بل یاد دہانی"),
+                   QDateTime::currentDateTime(), false);
+    gConnection.execute(QStringLiteral("INSERT INTO Shifts (ShiftTitle, Remarks) VALUES ('Morning', '')"));
+    setAlias(QStringLiteral("Daily"));
+}
+
+// Changes of every kind after the backup.
+void changeBook()
+{
+    const qint64 v = addVoucher(QStringLiteral("JV-2"), sessionStart());
+    addLine(v, 110001, QStringLiteral("Dr"), Money(9));
+    addLine(v, 110003, QStringLiteral("Cr"), Money(9));
+    gConnection.execute(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID = (SELECT MIN(VoucherID) FROM Voucher)"));
+    gConnection.execute(QStringLiteral("UPDATE Accounts SET NameUrdu = 'بدلا' WHERE AccountNo = 110003"));
+    gConnection.execute(QStringLiteral("UPDATE CompanyInfo SET CompanyName = 'Other', CompanyLogo = :l"),
+                        {{"l", QByteArray("GIF89a", 6)}});
+    core::QueueSms(QStringLiteral("0300"), QStringLiteral("0302"), QStringLiteral("later"), QDateTime::currentDateTime(), false);
+    gConnection.execute(QStringLiteral("DELETE FROM Shifts"));
+    gConnection.execute(QStringLiteral("INSERT INTO Shifts (ShiftTitle, Remarks) VALUES ('Evening', '')"));
+    addAccount(110004, QStringLiteral("New"));
+}
+
+} // namespace
+
+class TestBackup : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        settings::deleteSetting(QStringLiteral("Backup"), QStringLiteral("PasswordKey"));
+        QDir(folder()).removeRecursively();
+    }
+
+    void roundTrip()
+    {
+        AdminDesk d;
+        ScriptedAnswerer answers;
+        fillBook();
+        core::LoadAppConfig();
+        const QStringList atBackup = snapshot();
+        QVERIFY(backUpThroughWindow(d, answers));
+        QVERIFY(QFileInfo::exists(QDir(folder()).filePath(QStringLiteral("Daily.bak"))));
+        QCOMPARE(QFileInfo(folder()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+
+        changeBook();
+        QVERIFY(snapshot() != atBackup);
+        core::gCompanyName = QStringLiteral("stale");
+
+        QCOMPARE(restoreThroughWindow(d, answers, QStringLiteral("Daily.bak")), QStringLiteral("Restore Database:") + kRestored);
+        QTRY_VERIFY(!shell::openedWindow(QStringLiteral("frm_RestoreDB")));
+        QCOMPARE(snapshot(), atBackup);
+        QCOMPARE(core::gCompanyName, QStringLiteral("Saleem's Traders"));
+        QCOMPARE(core::schema::schemaVersion(gConnection), core::schema::kCurrentVersion);
+        // Identity counters as at the backup: the next voucher takes the
+        // number after the backup's newest.
+        const qint64 before = gConnection.scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher")).toLongLong();
+        QCOMPARE(addVoucher(QStringLiteral("JV-3"), sessionStart()), before + 1);
+
+        // What the database held before is kept.
+        if (gConnection.isSqlite()) {
+            const QFileInfo live(gConnection.profile().file);
+            const QStringList kept = live.dir().entryList({live.fileName() + QStringLiteral(".before-restore-*")});
+            QCOMPARE(kept.size(), 1);
+            QVERIFY(!QFileInfo::exists(live.filePath() + QStringLiteral("-journal")));
+        } else {
+            const QStringList safety = QDir(folder()).entryList({QStringLiteral("*-before-restore-*.bak")});
+            QCOMPARE(safety.size(), 1);
+            admin::backup::checkBackupFile(QDir(folder()).filePath(safety.first()));
+        }
+        QVERIFY(answers.clean());
+    }
+
+    void badFileRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("number");
+        QTest::newRow("truncated") << "truncated" << 3;
+        QTest::newRow("bit flipped") << "flipped" << 3;
+        QTest::newRow("foreign") << "foreign" << 2;
+        QTest::newRow("empty") << "empty" << 2;
+        QTest::newRow("other engine") << "engine" << 4;
+        QTest::newRow("newer schema") << "newer" << 5;
+        QTest::newRow("another backup-set password") << "password" << 6;
+        QTest::newRow("description altered") << "altered" << 6;
+    }
+    void badFileRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, number);
+        AdminDesk d;
+        ScriptedAnswerer answers;
+        fillBook();
+        QVERIFY(backUpThroughWindow(d, answers));
+        const QString good = QDir(folder()).filePath(QStringLiteral("Daily.bak"));
+        const QString bad = QDir(folder()).filePath(QStringLiteral("Bad.BAK"));
+        QVERIFY(QFile::copy(good, bad));
+        QFile f(bad);
+        if (kind == QLatin1String("truncated")) {
+            QVERIFY(f.resize(f.size() - 100));
+        } else if (kind == QLatin1String("flipped")) {
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.seek(f.size() / 2);
+            const char c = f.peek(1).at(0);
+            f.write(QByteArray(1, char(c ^ 0x10)));
+            f.close();
+        } else if (kind == QLatin1String("foreign")) {
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("SQLite format 3\0 not ours at all");
+            f.close();
+        } else if (kind == QLatin1String("empty")) {
+            QVERIFY(f.resize(0));
+        } else if (kind == QLatin1String("engine")) {
+            rewriteDescription(bad, [](QJsonObject &h) {
+                h.insert(QStringLiteral("engine"), gConnection.isSqlite() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"));
+            });
+        } else if (kind == QLatin1String("newer")) {
+            rewriteDescription(bad, [](QJsonObject &h) { h.insert(QStringLiteral("schema"), core::schema::kCurrentVersion + 1); });
+        } else if (kind == QLatin1String("password")) {
+            admin::backup::setBackupPassword(QStringLiteral("another"));
+        } else if (kind == QLatin1String("altered")) {
+            rewriteDescription(bad, [](QJsonObject &h) { h.insert(QStringLiteral("database"), QStringLiteral("other")); });
+        }
+        changeBook();
+        const QStringList live = snapshot();
+        const QStringList filesBefore = QDir(QFileInfo(gConnection.profile().file).absolutePath()).entryList(QDir::Files);
+
+        const QString said = restoreThroughWindow(d, answers, QStringLiteral("Bad.BAK"));
+        QVERIFY2(said.startsWith(QStringLiteral("Restore Error:Error# %1\n\n").arg(number)), qPrintable(said));
+        QVERIFY(shell::openedWindow(QStringLiteral("frm_RestoreDB")));   // stays open
+        QCOMPARE(snapshot(), live);
+        if (gConnection.isSqlite())
+            QCOMPARE(QDir(QFileInfo(gConnection.profile().file).absolutePath()).entryList(QDir::Files), filesBefore);
+        QVERIFY(answers.clean());
+    }
+
+    // Another program on the database: nothing is replaced.
+    void databaseInUseIsNotReplaced()
+    {
+        AdminDesk d;
+        ScriptedAnswerer answers;
+        fillBook();
+        QVERIFY(backUpThroughWindow(d, answers));
+        changeBook();
+        const QStringList live = snapshot();
+        QString said;
+        if (gConnection.isSqlite()) {
+            sqlite3 *other = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(gConnection.profile().file).constData(), &other), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(other, "SELECT COUNT(*) FROM Accounts", nullptr, nullptr, nullptr), SQLITE_OK);
+            said = restoreThroughWindow(d, answers, QStringLiteral("Daily.bak"));
+            sqlite3_close(other);
+            const QFileInfo file(gConnection.profile().file);
+            QVERIFY(file.dir().entryList({file.fileName() + QStringLiteral(".before-restore-*")}).isEmpty());
+        } else {
+            const db::ConnectionProfile p = gConnection.profile();
+            {
+                QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("other_program"));
+                other.setHostName(p.host);
+                other.setPort(p.port);
+                other.setDatabaseName(p.database);
+                other.setUserName(p.user);
+                other.setPassword(p.password);
+                QVERIFY(other.open());
+                said = restoreThroughWindow(d, answers, QStringLiteral("Daily.bak"));
+                other.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("other_program"));
+        }
+        QVERIFY2(said.startsWith(QLatin1String("Restore Error:Error# 7\n\n")), qPrintable(said));
+        QVERIFY(gConnection.isOpen());
+        QCOMPARE(snapshot(), live);
+        QVERIFY(answers.clean());
+    }
+
+    // The program's own second connection (the SMS gateway's) is closed for
+    // the restore and open again afterwards, on the restored database.
+    void ownSideConnectionReopened()
+    {
+        AdminDesk d;
+        ScriptedAnswerer answers;
+        fillBook();
+        QVERIFY(backUpThroughWindow(d, answers));
+        changeBook();
+        db::Connection side(QStringLiteral("gateway"));
+        side.open(d.program.fresh.profile());
+        QCOMPARE(side.scalar(QStringLiteral("SELECT COUNT(*) FROM Shifts WHERE ShiftTitle = 'Evening'")).toInt(), 1);
+        QCOMPARE(restoreThroughWindow(d, answers, QStringLiteral("Daily.bak")), QStringLiteral("Restore Database:") + kRestored);
+        QVERIFY(side.isOpen());
+        QCOMPARE(side.scalar(QStringLiteral("SELECT COUNT(*) FROM Shifts WHERE ShiftTitle = 'Morning'")).toInt(), 1);
+        side.close();
+        QVERIFY(answers.clean());
+    }
+
+    // A backup of an earlier build's database is restored and upgraded.
+    void olderBackupIsUpgraded()
+    {
+        AdminDesk d;
+        ScriptedAnswerer answers;
+        const QString older = QDir(folder()).filePath(QStringLiteral("Older.bak"));
+        const db::ConnectionProfile live = gConnection.profile();
+        {
+            FreshDatabase old(FreshDatabase::Empty);
+            core::schema::prepareDatabase(gConnection, {core::schema::versionSteps().front()});
+            gConnection.execute(QStringLiteral("INSERT INTO Shifts (ShiftTitle) VALUES ('Old')"));
+            admin::backup::writeBackup(older);
+            QCOMPARE(admin::backup::checkBackupFile(older).schema, 1);
+        }
+        gConnection.open(live);
+        QCOMPARE(restoreThroughWindow(d, answers, QStringLiteral("Older.bak")), QStringLiteral("Restore Database:") + kRestored);
+        QCOMPARE(core::schema::schemaVersion(gConnection), core::schema::kCurrentVersion);
+        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT ShiftTitle FROM Shifts")).toString(), QStringLiteral("Old"));
+        QVERIFY(answers.clean());
+    }
+
+    void backupWindowChecks()
+    {
+        AdminDesk d;
+        ScriptedAnswerer answers;
+        // No configuration row: an empty device, and Ok only says so.
+        auto *w = d.open<frm_BackUpDB>(QStringLiteral("mnuUtilBackupDatabase"));
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral(" Back Up DataBase"));
+        QCOMPARE(w->StatusBar1->panelText(1), QStringLiteral("Please Select The One of Backup Option."));
+        QVERIFY(w->Cbo_BackUpDevice->currentText().isEmpty());
+        QVERIFY(!w->Cbo_BackUpDevice->isEnabled());
+        answers.expect(widgets::applicationTitle(), QStringLiteral("Please. Select A Valid Back Up Device From Combo Box....."));
+        w->cmd_Ok->click();
+        QVERIFY(shell::openedWindow(QStringLiteral("frm_BackUpDB")));
+        QVERIFY(!QFileInfo::exists(folder()) || backupFolderFiles().isEmpty());
+        w->cmd_Cancel->click();
+        QTRY_VERIFY(!shell::openedWindow(QStringLiteral("frm_BackUpDB")));
+
+        // An alias that would leave the backup folder is refused.
+        setAlias(QStringLiteral("../escape"));
+        w = d.open<frm_BackUpDB>(QStringLiteral("mnuUtilBackupDatabase"));
+        QCOMPARE(w->Cbo_BackUpDevice->currentText(), QStringLiteral("../escape"));
+        answers.expectAny();
+        w->cmd_Ok->click();
+        QCOMPARE(answers.shown().last().title, QStringLiteral("Error occured"));
+        QVERIFY(answers.shown().last().text.startsWith(QLatin1String("The backup file name may hold only")));
+        QVERIFY(!QFileInfo::exists(QDir(folder()).filePath(QStringLiteral("../escape.bak"))));
+        QTRY_VERIFY(!shell::openedWindow(QStringLiteral("frm_BackUpDB")));   // it closes after every try
+
+        // A good backup, then a failing one: the first stays whole, and no
+        // temporary file is left.
+        setAlias(QStringLiteral("Daily"));
+        QVERIFY(backUpThroughWindow(d, answers));
+        const QString file = QDir(folder()).filePath(QStringLiteral("Daily.bak"));
+        QFile first(file);
+        QVERIFY(first.open(QIODevice::ReadOnly));
+        const QByteArray firstBytes = first.readAll();
+        first.close();
+        settings::saveSetting(QStringLiteral("Backup"), QStringLiteral("PasswordKey"), QStringLiteral("damaged"));
+        w = d.open<frm_BackUpDB>(QStringLiteral("mnuUtilBackupDatabase"));
+        answers.expectAny();
+        w->cmd_Ok->click();
+        QCOMPARE(answers.shown().last().title, QStringLiteral("Error occured"));
+        QVERIFY(first.open(QIODevice::ReadOnly));
+        QCOMPARE(first.readAll(), firstBytes);
+        QCOMPARE(backupFolderFiles(), QStringList{QStringLiteral("Daily.bak")});
+        settings::deleteSetting(QStringLiteral("Backup"), QStringLiteral("PasswordKey"));
+        admin::backup::checkBackupFile(file);
+        QVERIFY(answers.clean());
+    }
+
+    void backupSetPassword()
+    {
+        AdminDesk d;
+        ScriptedAnswerer answers;
+        setAlias(QStringLiteral("Daily"));
+        QVERIFY(backUpThroughWindow(d, answers));   // under the built-in password
+        const QString file = QDir(folder()).filePath(QStringLiteral("Daily.bak"));
+        // The password is nowhere in the file, nor in the settings.
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(!f.readAll().contains("molvet"));
+
+        auto *w = d.open<frm_BackUpDB>(QStringLiteral("mnuUtilBackupDatabase"));
+        QVERIFY(w);
+        const QString title = QStringLiteral("Backup-Set Password");
+        answers.expect(title, QStringLiteral("The current backup-set password is not correct."));
+        answers.expect(title, QStringLiteral("The new password and its confirmation differ."));
+        answers.expectAny();   // changed
+        ModalScript script;
+        script.then(QStringLiteral("frm_BackupPassword"), [](QDialog *dlg) {
+            fill(dlg, QStringLiteral("txt_OldPassword"), QStringLiteral("wrong"));
+            fill(dlg, QStringLiteral("txt_NewPassword"), QStringLiteral("s3cret"));
+            fill(dlg, QStringLiteral("txt_ConfirmPassword"), QStringLiteral("s3cret"));
+            click(dlg, QStringLiteral("cmd_Ok"));
+            fill(dlg, QStringLiteral("txt_OldPassword"), QStringLiteral("molvet"));
+            fill(dlg, QStringLiteral("txt_ConfirmPassword"), QStringLiteral("s3cre"));
+            click(dlg, QStringLiteral("cmd_Ok"));
+            fill(dlg, QStringLiteral("txt_ConfirmPassword"), QStringLiteral("s3cret"));
+            click(dlg, QStringLiteral("cmd_Ok"));
+        });
+        w->cmd_Password->click();
+        QVERIFY(script.done());
+        QVERIFY(script.problems().isEmpty());
+        QVERIFY(!settings::getSetting(QStringLiteral("Backup"), QStringLiteral("PasswordKey")).contains(QLatin1String("s3cret")));
+        QVERIFY(admin::backup::backupPasswordMatches(QStringLiteral("s3cret")));
+        w->cmd_Cancel->click();
+
+        // The old backup needs the old password; set back, it restores.
+        QVERIFY(restoreThroughWindow(d, answers, QStringLiteral("Daily.bak")).startsWith(QLatin1String("Restore Error:Error# 6")));
+        admin::backup::setBackupPassword(QStringLiteral("molvet"));
+        QCOMPARE(restoreThroughWindow(d, answers, QStringLiteral("Daily.bak")), QStringLiteral("Restore Database:") + kRestored);
+        QVERIFY(answers.clean());
+    }
+
+    void restoreWindowLists()
+    {
+        AdminDesk d;
+        ScriptedAnswerer answers;
+        QDir().mkpath(folder());
+        for (const char *name : {"a.BAK", "b.bak1", "c.txt", "D.Bak"}) {
+            QFile f(QDir(folder()).filePath(QLatin1String(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QDir(folder()).mkdir(QStringLiteral("older"));
+        frm_RestoreDB *w = openRestore(d);
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("* Restore Database Utility *"));
+        QCOMPARE(w->txt_extension->text(), QStringLiteral("*.Bak*"));
+        QCOMPARE(w->folder(), QDir::cleanPath(folder()));
+        QStringList listed;
+        for (int i = 0; i < w->File->count(); ++i)
+            listed << w->File->item(i)->text();
+        QCOMPARE(listed, (QStringList{"a.BAK", "b.bak1", "D.Bak"}));
+        QVERIFY(!w->Dir->findItems(QStringLiteral("older"), Qt::MatchEndsWith).isEmpty());
+        QVERIFY(w->Drive->currentIndex() >= 0);
+
+        answers.expect(QStringLiteral("Backup Validation"), QStringLiteral("Please Select Backup File to Restore."));
+        w->cmd_Restore->click();
+
+        w->txt_extension->setText(QStringLiteral("*.TXT"));
+        QCOMPARE(w->File->count(), 1);
+        QCOMPARE(w->File->item(0)->text(), QStringLiteral("c.txt"));
+
+        // Into the sub-folder and back up to the parent.
+        emit w->Dir->itemActivated(w->Dir->findItems(QStringLiteral("older"), Qt::MatchEndsWith).first());
+        QCOMPARE(w->folder(), QDir::cleanPath(QDir(folder()).filePath(QStringLiteral("older"))));
+        QCOMPARE(w->File->count(), 0);
+        emit w->Dir->itemActivated(w->Dir->item(w->Dir->currentRow() - 1));
+        QCOMPARE(w->folder(), QDir::cleanPath(folder()));
+        QVERIFY(!w->setFolder(QDir(folder()).filePath(QStringLiteral("missing"))));
+        QCOMPARE(w->folder(), QDir::cleanPath(folder()));
+        QVERIFY(answers.clean());
+    }
+};
+
+TAVO_TEST_MAIN(TestBackup)
+#include "tst_backup.moc"
