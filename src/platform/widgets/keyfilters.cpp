@@ -22,6 +22,8 @@ bool keyAccepted(KeyFilter filter, const QString &text, QChar typed)
         return false;
     if (typed == u' ' || typed == u'$' || typed == u'+' || typed == u',' || typed == u'-')
         return false;
+    if (filter == KeyFilter::Quantity && typed == u'.')
+        return true;
     // The character counts as typed at the end, wherever the caret is.
     return readsAsNumber(text + typed);
 }
