@@ -46,6 +46,30 @@ void closeWindow(QWidget *w)
 
 } // namespace
 
+// The window's commands are disabled while a save runs, and given back as
+// they were (a failed save leaves the window as it stood).
+class DocumentForm::CommandsHeld {
+public:
+    explicit CommandsHeld(DocumentForm *w)
+    {
+        for (QPushButton *b : {w->cmd_First, w->cmd_Previous, w->cmd_Next, w->cmd_Last, w->cmd_New, w->cmd_Edit,
+                               w->cmd_Delete, w->cmd_Search, w->cmd_Print, w->cmd_Close, w->cmd_GO})
+            if (b->isEnabled()) {
+                m_held.append(b);
+                b->setEnabled(false);
+            }
+    }
+    ~CommandsHeld()
+    {
+        for (const QPointer<QPushButton> &b : std::as_const(m_held))
+            if (b)
+                b->setEnabled(true);
+    }
+
+private:
+    QList<QPointer<QPushButton>> m_held;
+};
+
 DocumentForm::DocumentForm(Options options, QWidget *parent) : Form(parent), m_options(std::move(options))
 {
     setEnterMovesFocus(true);
@@ -132,7 +156,10 @@ void DocumentForm::formLoad()
     // The rights are read once: a change takes effect when the window is
     // opened again.
     guard([this] {
-        RightsText = core::GetMenuRights(m_options.rightsKey, login::LoginManager::instance().CurrentLoginID());
+        const qint64 login = login::LoginManager::instance().CurrentLoginID();
+        RightsText = core::GetMenuRights(m_options.rightsKey, login);
+        if (!m_options.alsoRightsKey.isEmpty())
+            RightsText = commonRightsText(RightsText, core::GetMenuRights(m_options.alsoRightsKey, login));
     });
     CenterForm(this);
 }
@@ -305,7 +332,7 @@ void DocumentForm::applyLock()
     const Rights r = rights();
     const bool locked = isLocked(m_options.lockRule, CurrentRecord.integer(QStringLiteral("ReadOnly")) != 0,
                                  CurrentRecord.date(QStringLiteral("VoucherDate")));
-    cmd_Edit->setEnabled(!locked && r.edit);
+    cmd_Edit->setEnabled(!locked && r.edit && editableHere());
     cmd_Delete->setEnabled(!locked && r.remove);
 }
 
@@ -342,8 +369,15 @@ std::optional<qint64> DocumentForm::findByNumber(const QString &typed)
         break;
     case GoSession::Any:
         break;
+    case GoSession::CurrentFirst:
+        break;
     }
-    sql += QStringLiteral(" ORDER BY VoucherID");
+    if (m_options.goSession == GoSession::CurrentFirst) {
+        sql += QStringLiteral(" ORDER BY CASE WHEN SessionID = :session THEN 0 ELSE 1 END, VoucherID DESC");
+        p.insert(QStringLiteral("session"), core::gCurrentSessionID);
+    } else {
+        sql += QStringLiteral(" ORDER BY VoucherID");
+    }
     const db::Recordset r = db::gConnection.query(sql, p);
     if (r.recordCount() == 0)
         return std::nullopt;
@@ -407,7 +441,10 @@ void DocumentForm::saveNew()
             return;
         }
     qint64 key = 0;
-    db::runInTransaction(db::gConnection, [&] { key = saveNewRecord(); });
+    {
+        const CommandsHeld held(this);
+        db::runInTransaction(db::gConnection, [&] { key = saveNewRecord(); });
+    }
     // Stored: from here on the window never offers to save it again.
     EditMode = RecordMode::Browse;
     guard([&] {
@@ -434,7 +471,10 @@ void DocumentForm::update()
             return;
         }
     const qint64 key = CurrentID();
-    db::runInTransaction(db::gConnection, [&] { updateRecord(key); });
+    {
+        const CommandsHeld held(this);
+        db::runInTransaction(db::gConnection, [&] { updateRecord(key); });
+    }
     EditMode = RecordMode::Browse;
     guard([&] {
         if (!navigate(key, core::KeyMatch::Exact))
@@ -444,7 +484,7 @@ void DocumentForm::update()
     SetEntryState(1);
     guard([this] { ShowCurrentRecord(); });
     layoutGrid();
-    if (chk_AutoPrint->isChecked() && hasRecord() && CurrentID() == key)
+    if (m_options.printAfterUpdate && chk_AutoPrint->isChecked() && hasRecord() && CurrentID() == key)
         guard([this] { printDocument(); });
 }
 
@@ -453,6 +493,8 @@ void DocumentForm::update()
 void DocumentForm::cmdEdit()
 {
     guard([this] {
+        if (hasRecord() && !editableHere())
+            return;
         if (!hasRecord()) {
             widgets::msgBox(m_options.noRecordToEditText, widgets::Buttons::Ok, widgets::Icon::Information,
                             QStringLiteral("Edit Validation"));
@@ -481,7 +523,10 @@ void DocumentForm::cmdDelete()
                             widgets::Icon::Critical, QStringLiteral("Delete Confirmation"))
             != widgets::Answer::Yes)
             return;
-        db::runInTransaction(db::gConnection, [&] { deleteRecord(key); });
+        {
+            const CommandsHeld held(this);
+            db::runInTransaction(db::gConnection, [&] { deleteRecord(key); });
+        }
         // The neighbours as they were when the deleted document was shown.
         if (key > Nav.MinID)
             navigate(core::NavPrevious);
@@ -528,7 +573,7 @@ void DocumentForm::showReport(std::shared_ptr<reportengine::Report> report)
             widgets::msgBox(r.error, widgets::Buttons::Ok, widgets::Icon::Critical);
         return;
     }
-    frm_ReportViewer::preview(std::move(report), 110);
+    frm_ReportViewer::preview(std::move(report), m_options.previewZoom);
 }
 
 void DocumentForm::cmdClose()

@@ -68,6 +68,7 @@ public:
         Chosen,    // the session chosen in the window (chosenSession())
         Any,       // every session; the first match wins
         Current,   // gCurrentSessionID
+        CurrentFirst, // the current session's, else the newest of any session
     };
     enum class GoNumber {
         AsNumber,  // the number read from the box, in plain decimal form
@@ -98,6 +99,11 @@ public:
         QString loadingText;                    // panel 1 while the first activation loads
         QString noRecordToEditText = QStringLiteral("Please Select The Proper Record.");
         bool clearKeepsDate = false;            // clearing leaves the date as it was
+        // A second menu key whose rights the window needs as well: it gets
+        // only what both keys grant.
+        QString alsoRightsKey;
+        int previewZoom = 110;                  // the viewer's zoom on a wide screen
+        bool printAfterUpdate = true;           // Auto Print prints an updated document too
     };
 
     explicit DocumentForm(Options options, QWidget *parent = nullptr);
@@ -188,6 +194,10 @@ protected:
     virtual void layoutGrid() {}
     // The checks of Save and Update; false after showing the refusal.
     virtual bool validate() = 0;
+    // Whether the shown document may be edited in this window; when not,
+    // Edit stays disabled whatever the rights (a document another window
+    // writes differently, one of another session ...).
+    virtual bool editableHere() const { return true; }
     // The account settings the document posts to: a save is refused while
     // one is 0 or names no detail account.
     virtual std::vector<const qint64 *> postingAccounts() const { return {}; }
@@ -215,6 +225,7 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    class CommandsHeld;
     void move(qint64 mode);
     void firstActivation();
     void saveNew();

@@ -22,7 +22,12 @@ struct Rights {
     bool print = false;
 
     static Rights fromText(const QString &rightsText);
+    // The rights text granting these ("ALLOWED, ADD NEW, PRINT"; "NOTHING").
+    QString text() const;
 };
+
+// What two rights texts both grant, as a rights text.
+QString commonRightsText(const QString &a, const QString &b);
 
 enum class RecordMode { Browse = 0, Edit = 1, New = 2 };
 
