@@ -2,6 +2,7 @@
 // start-up hands over to the login component and the event loop runs.
 #include "shell/dispatch.h"
 #include "shell/startup.h"
+#include "sales/registration.h"
 #include "vouchers/registration.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
 
     shell::registerShellWindows();
     vouchers::registerVoucherWindows();
+    sales::registerSalesWindows();
 
     if (!shell::StartUp()) {
         shell::EndProgramObjects();
