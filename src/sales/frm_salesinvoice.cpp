@@ -371,15 +371,13 @@ void SalesBillForm::newRecordStarted(qint64)
 {
     dtp_Date->setValue(core::gWorkDate);
     QWidget *first = kind() == SalesKind::B ? static_cast<QWidget *>(dbc_Item) : dtp_Date;
-    if (first->isEnabled())
-        first->setFocus();
+    focusIfEnabled(first);
 }
 
 void SalesBillForm::editStarted()
 {
     ClearEntryLine();
-    if (txt_ItemCode->isEnabled())
-        txt_ItemCode->setFocus();
+    focusIfEnabled(txt_ItemCode);
 }
 
 void SalesBillForm::layoutGrid()
@@ -425,13 +423,11 @@ bool SalesBillForm::cancelStep()
     // only on the Cancel button itself is the bill given up.
     if (!txt_ItemCode->text().isEmpty()) {
         ClearEntryLine();
-        if (txt_ItemCode->isEnabled())
-            txt_ItemCode->setFocus();
+        focusIfEnabled(txt_ItemCode);
         return true;
     }
     if (shell::controlOf(focusWidget(), this) != cmd_Close) {
-        if (txt_DiscPercent->isEnabled())
-            txt_DiscPercent->setFocus();
+        focusIfEnabled(txt_DiscPercent);
         return true;
     }
     return false;
@@ -501,8 +497,7 @@ void SalesBillForm::itemCodeKey(bool f1)
         }
     }
     QWidget *next = dbc_Item->hasChoice() ? static_cast<QWidget *>(txt_Qty) : dbc_Item;
-    if (next->isEnabled())
-        next->setFocus();
+    focusIfEnabled(next);
 }
 
 void SalesBillForm::CalculateLineAmount()
@@ -535,8 +530,7 @@ void SalesBillForm::AddEntry()
     showLines();
     RecalculateSalesTotals();
     ClearEntryLine();
-    if (txt_ItemCode->isEnabled())
-        txt_ItemCode->setFocus();
+    focusIfEnabled(txt_ItemCode);
 }
 
 void SalesBillForm::ClearEntryLine()

@@ -210,15 +210,13 @@ void frm_SalesInvoiceC::newRecordStarted(qint64 serial)
     m_presetRemarks = QStringLiteral("SI.No. ") + QString::number(serial);
     txt_Remarks->setText(m_presetRemarks);
     dtp_Date->setValue(core::gWorkDate);
-    if (dtp_Date->isEnabled())
-        dtp_Date->setFocus();
+    focusIfEnabled(dtp_Date);
 }
 
 void frm_SalesInvoiceC::editStarted()
 {
     m_presetRemarks.clear();
-    if (dtp_Date->isEnabled())
-        dtp_Date->setFocus();
+    focusIfEnabled(dtp_Date);
 }
 
 BookingBill frm_SalesInvoiceC::bill() const
@@ -269,8 +267,7 @@ bool frm_SalesInvoiceC::cancelStep()
 {
     // Esc in a box goes to the receipt number; the Cancel button itself asks.
     if (shell::controlOf(focusWidget(), this) != cmd_Close) {
-        if (txt_ReceiptNo->isEnabled())
-            txt_ReceiptNo->setFocus();
+        focusIfEnabled(txt_ReceiptNo);
         return true;
     }
     return false;
@@ -349,8 +346,7 @@ void frm_SalesInvoiceC::accountNumberKey(bool f1)
         }
     }
     QWidget *next = dbc_Account->hasChoice() ? static_cast<QWidget *>(txt_Remarks) : dbc_Account;
-    if (next->isEnabled())
-        next->setFocus();
+    focusIfEnabled(next);
 }
 
 void frm_SalesInvoiceC::itemCodeKey(bool f1)
@@ -361,8 +357,7 @@ void frm_SalesInvoiceC::itemCodeKey(bool f1)
             txt_ItemCode->setText(picked.toString());   // the change looks the item up
     }
     QWidget *next = dbc_Item->hasChoice() ? static_cast<QWidget *>(txt_ModelNo) : dbc_Item;
-    if (next->isEnabled())
-        next->setFocus();
+    focusIfEnabled(next);
 }
 
 } // namespace sales

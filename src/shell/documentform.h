@@ -150,6 +150,8 @@ public:
     // Prints the report at once while Auto Print is ticked, else shows it
     // in a new viewer (page width on a narrow screen, else 110 per cent).
     void showReport(std::shared_ptr<reportengine::Report> report);
+    // Moves the focus to the control unless it is disabled.
+    void focusIfEnabled(QWidget *w);
     // Runs a handler of the window, showing any error it raises.
     bool guard(const std::function<void()> &work);
     // Connects a signal to a handler (without arguments) run under guard().
@@ -232,7 +234,6 @@ private:
     void update();
     void applyLock();
     void applyAutoPrintEnabling();
-    void focusIfEnabled(QWidget *w);
 
     Options m_options;
     QVariant m_searchPick;

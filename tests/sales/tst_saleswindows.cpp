@@ -208,7 +208,11 @@ private slots:
         QCOMPARE(w->dbc_Item->currentText(), QStringLiteral("Ceiling Fan"));
         QCOMPARE(w->txt_Rate->text(), QStringLiteral("150"));
         QCOMPARE(w->txt_Amount->text(), QStringLiteral("150"));
-        type(w->txt_Qty, QStringLiteral("2"));
+        // Enter goes on to the quantity, whose text is selected to be typed over.
+        QTest::keyClick(w->txt_ItemCode, Qt::Key_Return);
+        QCOMPARE(focused(w), w->txt_Qty);
+        QTRY_COMPARE(w->txt_Qty->selectedText(), QStringLiteral("1"));
+        QTest::keyClicks(w->txt_Qty, QStringLiteral("2"));
         QCOMPARE(w->txt_Amount->text(), QStringLiteral("300"));
         QTest::keyClick(w->txt_Rate, Qt::Key_Return);   // Enter in the rate adds the line
         QCOMPARE(w->lines().size(), 1);
