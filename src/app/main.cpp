@@ -1,5 +1,6 @@
 // The program Tavo: every subsystem registers its windows, then the shell's
 // start-up hands over to the login component and the event loop runs.
+#include "ledger/windows/register.h"
 #include "shell/dispatch.h"
 #include "shell/startup.h"
 #include "sales/registration.h"
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
     shell::prepareApplication();
 
     shell::registerShellWindows();
+    ledger::windows::registerLedgerWindows();
     vouchers::registerVoucherWindows();
     sales::registerSalesWindows();
 

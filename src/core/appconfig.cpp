@@ -19,6 +19,7 @@ QString gDefaultOpeningPrintStyle, gDefaultBalanceSheetReportStyle, gDefaultInco
 int gDefaultPurchasePrintStyle, gDefaultSalePrintStyle, gDefaultPurchaseVoucher, gDefaultSaleVoucher,
     gDefaultItemForm, gDefaultCustomerForm;
 QString gSMSHeader, gSMSFooter, gWarranty, gBarCodePrefix;
+QString gDefaultCellPrefix, gDefaultPhonePrefix;
 qint32 gLabReportTopMargin, gLabReportBottomMargin;
 qint32 gCurrentSessionID;
 QString gCurrentSessionTitle;
@@ -47,6 +48,7 @@ const TextSetting kTexts[] = {
     {&gDefaultCashBookReportStyle, "DefaultCashBookReportStyle"},
     {&gDefaultAcLedgerReportStyle, "DefaultAcLedgerReportStyle"},
     {&gSMSHeader, "SMSHeader"}, {&gSMSFooter, "SMSFooter"}, {&gWarranty, "Warranty"}, {&gBarCodePrefix, "BarCode"},
+    {&gDefaultCellPrefix, "DefaultCellPrefix"}, {&gDefaultPhonePrefix, "DefaultPhonePrefix"},
 };
 
 struct IntSetting { int *target; const char *column; };
@@ -70,6 +72,8 @@ void applyAppConfigDefaults()
     gSMSFooter.clear();
     gWarranty.clear();
     gBarCodePrefix.clear();
+    gDefaultCellPrefix.clear();
+    gDefaultPhonePrefix.clear();
 }
 
 QString thisAndNextYear(const QDate &today)

@@ -26,6 +26,9 @@ extern int gDefaultPurchasePrintStyle, gDefaultSalePrintStyle, gDefaultPurchaseV
 
 // Texts and margins.
 extern QString gSMSHeader, gSMSFooter, gWarranty, gBarCodePrefix;
+// What a new ledger account's cell and phone numbers start with (empty by
+// default).
+extern QString gDefaultCellPrefix, gDefaultPhonePrefix;
 extern qint32 gLabReportTopMargin, gLabReportBottomMargin;
 
 // Session.

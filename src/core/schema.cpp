@@ -266,19 +266,34 @@ QString expand(QString text, Engine e)
 
 QString columnName(const char *line) { return QString::fromLatin1(line).section(u' ', 0, 0); }
 
-QString createTableSql(const TableDef &t, Engine e)
+QString columnSql(const char *column, Engine e)
 {
     static const QRegularExpression varchar(QStringLiteral("^(\\w+) VARCHAR\\((\\d+)\\)"));
+    QString line = expand(QString::fromLatin1(column), e);
+    // SQLite takes any length; the check makes it refuse what PostgreSQL
+    // refuses.
+    auto m = varchar.match(line);
+    if (e == Engine::SQLite && m.hasMatch())
+        line += QStringLiteral(" CHECK (length(%1) <= %2)").arg(m.captured(1), m.captured(2));
+    return line;
+}
+
+// Columns that later version steps add to the tables of version 1.
+struct AddedColumn {
+    const char *table;
+    const char *column;
+};
+const AddedColumn kColumnsV2[] = {
+    // The dialling prefixes a new ledger account's numbers start with.
+    {"AppConfig", "DefaultCellPrefix VARCHAR(25)"},
+    {"AppConfig", "DefaultPhonePrefix VARCHAR(25)"},
+};
+
+QString createTableSql(const TableDef &t, Engine e)
+{
     QStringList parts;
-    for (const char *c : t.columns) {
-        QString line = expand(QString::fromLatin1(c), e);
-        // SQLite takes any length; the check makes it refuse what
-        // PostgreSQL refuses.
-        auto m = varchar.match(line);
-        if (e == Engine::SQLite && m.hasMatch())
-            line += QStringLiteral(" CHECK (length(%1) <= %2)").arg(m.captured(1), m.captured(2));
-        parts << line;
-    }
+    for (const char *c : t.columns)
+        parts << columnSql(c, e);
     for (const char *c : t.constraints)
         parts << expand(QString::fromLatin1(c), e);
     return QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(QLatin1String(t.name), parts.join(QLatin1String(",\n  ")));
@@ -304,6 +319,9 @@ const Known &known()
             for (const char *c : t.columns)
                 table.columns[columnName(c).toUpper()] = columnName(c);
         }
+        for (const AddedColumn &a : kColumnsV2)
+            out.tables[QString::fromLatin1(a.table).toUpper()].columns[columnName(a.column).toUpper()] =
+                columnName(a.column);
         return out;
     }();
     return k;
@@ -465,9 +483,26 @@ void createV1(Connection &c)
     seedV1(c, QDate::currentDate());
 }
 
+// Group codes are numbered per kind; a code taken twice (two workstations
+// saving at once under an older version) moves to the end of its kind, so
+// the unique index can guard every later save.
+void stepV2(Connection &c)
+{
+    for (const AddedColumn &a : kColumnsV2)
+        c.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(QLatin1String(a.table), columnSql(a.column, c.engine())));
+    db::Recordset twice = c.query(QStringLiteral(
+        "SELECT g.GroupID, g.Type FROM Groups g WHERE g.GroupCode IS NOT NULL AND EXISTS (SELECT 1 FROM Groups o "
+        "WHERE o.Type = g.Type AND o.GroupCode = g.GroupCode AND o.GroupID < g.GroupID) ORDER BY g.GroupID"));
+    for (; !twice.eof(); twice.moveNext())
+        c.execute(QStringLiteral("UPDATE Groups SET GroupCode = (SELECT MAX(GroupCode) FROM Groups WHERE Type = :t) + 1 "
+                                 "WHERE GroupID = :id"),
+                  {{"t", twice.integer(QStringLiteral("Type"))}, {"id", twice.integer(QStringLiteral("GroupID"))}});
+    c.execute(QStringLiteral("CREATE UNIQUE INDEX UX_Groups_TypeCode ON Groups (Type, GroupCode)"));
+}
+
 // Steps that bring version n - 1 to n; index 0 brings an empty database to 1.
 using Step = void (*)(Connection &);
-const Step kSteps[] = {createV1};
+const Step kSteps[] = {createV1, stepV2};
 static_assert(std::size(kSteps) == kCurrentVersion);
 
 void setVersion(Connection &c, int version)

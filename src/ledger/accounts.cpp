@@ -162,6 +162,15 @@ qint32 numberingKey(qint32 session, const QString &prefix)
 
 qint64 NextVoucherNo(const QString &prefix) { return nextSerial(prefix, core::gCurrentSessionID); }
 
+void lockNumbering(const QString &series)
+{
+    if (!conn().inTransaction())
+        throw db::Error(db::Error::Kind::Usage, QStringLiteral("A number is taken inside the save's transaction."));
+    if (conn().engine() == db::Engine::PostgreSQL)
+        conn().query(QStringLiteral("SELECT pg_advisory_xact_lock(CAST(:c AS INTEGER), CAST(:k AS INTEGER))"),
+                     {{"c", kNumberingLock}, {"k", numberingKey(0, series)}});
+}
+
 QString takeVoucherNo(const QString &prefix, qint32 session)
 {
     if (!conn().inTransaction())

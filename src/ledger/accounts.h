@@ -55,6 +55,10 @@ qint64 NextVoucherNo(const QString &prefix);
 // On SQLite the transaction's write lock already lets one writer at a time.
 QString takeVoucherNo(const QString &prefix, qint32 session);
 
+// The same lock for another numbered series (the codes of one kind of
+// group: "Groups:2"), taken before the largest number is read.
+void lockNumbering(const QString &series);
+
 // Inserts a document header numbered prefix-serial with the next serial
 // (takeVoucherNo in the current session), inside the caller's transaction.
 // insertHeader gets the number and returns the new VoucherID. Returns the

@@ -30,6 +30,13 @@ void Form::watch(QWidget *w)
         c->installEventFilter(this);
 }
 
+QSize Form::sizeHint() const
+{
+    if (minimumSize() == maximumSize())
+        return minimumSize();
+    return QWidget::sizeHint();
+}
+
 void Form::setPicture(const QString &key)
 {
     m_picture = key;

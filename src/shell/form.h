@@ -33,6 +33,9 @@ public:
     // The window sees Enter before its controls and moves the focus on.
     void setEnterMovesFocus(bool on);
     bool isActivatedOnce() const { return m_activatedOnce; }
+    // A window of fixed size asks for that size, whatever its layout would
+    // like: its frame is sized from it.
+    QSize sizeHint() const override;
 
 protected:
     // Once, when the window is first shown in its place.

@@ -2,6 +2,7 @@
 
 #include "platform/db/error.h"
 #include "platform/db/recordset.h"
+#include "platform/widgets/builders.h"
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/messagebox.h"
 #include "platform/widgets/textgrid.h"
@@ -113,6 +114,14 @@ void MoveFocusToNextControl(QWidget *form, QWidget *control, int direction)
     }
 }
 
+QLabel *windowHeading(QWidget *parent, const QString &text)
+{
+    widgets::CaptionStyle style;
+    style.scale = 1.65;
+    style.colour = QColor(0x0d, 0x1d, 0x42);
+    return widgets::caption(parent, QStringLiteral("lbl_Caption"), text, style);
+}
+
 void SetupGridColumns(widgets::TextGrid *grid, const QVariantList &triples)
 {
     if (!grid)
@@ -139,6 +148,17 @@ void ShowErrorMessage(const std::exception &error)
         ShowErrorMessage(e->message());
     else
         ShowErrorMessage(QString::fromLocal8Bit(error.what()));
+}
+
+bool guardedCall(const std::function<void()> &work)
+{
+    try {
+        work();
+        return true;
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);
+        return false;
+    }
 }
 
 void fillCombo(widgets::DataCombo *combo, const db::Recordset &rows, const QString &listField, const QString &boundField)

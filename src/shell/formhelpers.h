@@ -5,7 +5,9 @@
 #include <QString>
 #include <QVariantList>
 #include <exception>
+#include <functional>
 
+class QLabel;
 class QWidget;
 namespace db { class Recordset; }
 namespace widgets { class DataCombo; class TextGrid; }
@@ -30,6 +32,10 @@ void MoveFocusToNextControl(QWidget *form, QWidget *control, int direction = 0);
 // inner text box).
 QWidget *controlOf(QWidget *widget, QWidget *form);
 
+// A window's heading label (lbl_Caption): large, bold, in the headings'
+// dark blue.
+QLabel *windowHeading(QWidget *parent, const QString &text);
+
 // Lays out a grid's header from (caption, width in twips, alignment)
 // triples and leaves the header row alone in the grid.
 void SetupGridColumns(widgets::TextGrid *grid, const QVariantList &triples);
@@ -41,5 +47,8 @@ void fillCombo(widgets::DataCombo *combo, const db::Recordset &rows, const QStri
 // The error being handled, under "Error occured".
 void ShowErrorMessage(const QString &description);
 void ShowErrorMessage(const std::exception &error);
+// Runs the work of a window's handler; an error it raises is shown through
+// ShowErrorMessage and goes no further. True when it ran through.
+bool guardedCall(const std::function<void()> &work);
 
 } // namespace shell

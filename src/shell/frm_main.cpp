@@ -22,6 +22,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
@@ -69,6 +70,9 @@ searchlist::SearchList &mainSearchList()
 MainWindowLock::MainWindowLock()
 {
     if (gMain && gMain->isEnabled()) {
+        if (QMdiArea *area = mdiArea())
+            m_front = area->activeSubWindow();
+        m_focus = QApplication::focusWidget();
         gMain->setEnabled(false);
         m_locked = true;
     }
@@ -76,8 +80,14 @@ MainWindowLock::MainWindowLock()
 
 MainWindowLock::~MainWindowLock()
 {
-    if (m_locked && gMain)
-        gMain->setEnabled(true);
+    if (!m_locked || !gMain)
+        return;
+    gMain->setEnabled(true);
+    // Enabling again would bring whichever child the area picks to the front.
+    if (QMdiArea *area = mdiArea(); area && m_front)
+        area->setActiveSubWindow(static_cast<QMdiSubWindow *>(m_front.data()));
+    if (m_focus)
+        m_focus->setFocus();
 }
 
 QString temporaryFilePath(const QString &name)

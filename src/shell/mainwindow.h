@@ -3,6 +3,7 @@
 // the program's own temporary files.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 
 class QWidget;
@@ -23,7 +24,8 @@ QString mainStatusDateText();
 searchlist::SearchList &mainSearchList();
 
 // Disables the main window, and every child window with it, for as long as
-// it lives (a long save); it is enabled again however the save ends.
+// it lives (a long save); it is enabled again however the save ends, with
+// the child window and the control that were in front before.
 class MainWindowLock {
 public:
     MainWindowLock();
@@ -33,6 +35,7 @@ public:
 
 private:
     bool m_locked = false;
+    QPointer<QWidget> m_front, m_focus;
 };
 
 // A path in the program's own temporary folder, removed when the program

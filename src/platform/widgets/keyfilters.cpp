@@ -20,12 +20,17 @@ bool keyAccepted(KeyFilter filter, const QString &text, QChar typed)
         return typed >= u'0' && typed <= u'9';
     if (typed.category() == QChar::Other_Control)
         return false;
+    if (filter == KeyFilter::SignedNumber && typed == u'-')
+        return true;
     if (typed == u' ' || typed == u'$' || typed == u'+' || typed == u',' || typed == u'-')
         return false;
     if (filter == KeyFilter::Quantity && typed == u'.')
         return true;
     // The character counts as typed at the end, wherever the caret is.
-    return readsAsNumber(text + typed);
+    const QString after = text + typed;
+    if (filter == KeyFilter::SignedNumber && after.trimmed().startsWith(u'-'))
+        return readsAsNumber(after.trimmed().mid(1));
+    return readsAsNumber(after);
 }
 
 namespace {

@@ -17,9 +17,9 @@ QString applicationTitle() { return QStringLiteral("Tavo"); }
 
 void setMessageHandler(MessageHandler h) { handler() = std::move(h); }
 
-Answer msgBox(const QString &text, Buttons buttons, Icon icon, const QString &title)
+Answer msgBox(const QString &text, Buttons buttons, Icon icon, const QString &title, std::optional<Answer> defaultButton)
 {
-    const MessageBoxCall call{title.isEmpty() ? applicationTitle() : title, text, buttons, icon};
+    const MessageBoxCall call{title.isEmpty() ? applicationTitle() : title, text, buttons, icon, defaultButton};
     if (handler())
         return handler()(call);
 
@@ -44,6 +44,15 @@ Answer msgBox(const QString &text, Buttons buttons, Icon icon, const QString &ti
     }
     box.setStandardButtons(std);
     box.setEscapeButton(escape);
+    if (defaultButton) {
+        switch (*defaultButton) {
+        case Answer::Ok: box.setDefaultButton(QMessageBox::Ok); break;
+        case Answer::Cancel: box.setDefaultButton(QMessageBox::Cancel); break;
+        case Answer::Yes: box.setDefaultButton(QMessageBox::Yes); break;
+        case Answer::No: box.setDefaultButton(QMessageBox::No); break;
+        case Answer::Retry: box.setDefaultButton(QMessageBox::Retry); break;
+        }
+    }
     switch (box.exec()) {
     case QMessageBox::Ok: return Answer::Ok;
     case QMessageBox::Yes: return Answer::Yes;

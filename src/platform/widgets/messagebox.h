@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace widgets {
 
@@ -16,15 +17,17 @@ QString applicationTitle();
 
 // Shows text with the buttons, icon and title given; an empty title means
 // the application's title. Returns the button pressed (Esc gives Cancel, or
-// No for Yes/No, or Ok for a lone OK).
+// No for Yes/No, or Ok for a lone OK). Enter presses the default button:
+// the first one, or the one given (No before a delete).
 Answer msgBox(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
-              const QString &title = QString());
+              const QString &title = QString(), std::optional<Answer> defaultButton = std::nullopt);
 
 struct MessageBoxCall {
     QString title;
     QString text;
     Buttons buttons;
     Icon icon;
+    std::optional<Answer> defaultButton;
 };
 using MessageHandler = std::function<Answer(const MessageBoxCall &)>;
 // Replaces the real box (tests); an empty handler restores it.

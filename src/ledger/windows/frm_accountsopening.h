@@ -1,0 +1,73 @@
+// The opening balances of a session in one grid: a Debit and a Credit cell
+// per detail account, edited in place and saved together, and printed as
+// an opening trial balance.
+#pragma once
+
+#include "core/navigation.h"
+#include "platform/db/recordset.h"
+#include "shell/form.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpacerItem;
+namespace widgets {
+class DataCombo;
+class StatusBar;
+class TextGrid;
+} // namespace widgets
+
+namespace ledger::windows {
+
+class frm_AccountsOpening : public shell::Form {
+    Q_OBJECT
+public:
+    enum Mode : int { ModeBrowse = 0, ModeEdit = 1 };
+
+    explicit frm_AccountsOpening(QWidget *parent = nullptr);
+
+    QLabel *lbl_Caption;
+    widgets::DataCombo *dbc_Session;
+    QCheckBox *Chk_OrderBy;
+    widgets::TextGrid *Grid;
+    QLineEdit *txt_Grid, *txt_NetDebit, *txt_NetCredit;
+    QPushButton *cmd_Edit, *cmd_New, *cmd_Print, *cmd_Close;
+    widgets::StatusBar *stb_Message;
+
+    int EditMode() const { return m_mode; }
+
+protected:
+    void formLoad() override;
+    void formActivate() override;
+    void closeEvent(QCloseEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    bool firstActivation();
+    void sessionChanged();
+    void runNavigator();
+    void setMode(int mode);
+    void reload();
+    void computeTotals();
+    void openEditor();
+    void hideEditor();
+    bool commitKey(int key);
+    void moveToCell(int row, int col);
+    void searchAccount();
+    void beginEdit();
+    void save();
+    void closeClicked();
+    void print();
+    qint32 session() const;
+
+    int m_mode = ModeBrowse;
+    bool m_loaded = false;
+    core::NavigationState m_state;
+    db::Recordset m_rs;
+    QString m_editorText;   // the editor's last text that read as a number
+    bool m_committing = false;
+    QSpacerItem *m_totalsGap = nullptr;
+};
+
+} // namespace ledger::windows

@@ -1,0 +1,44 @@
+// The account transfer: moves the posting lines of one ledger account, in
+// a session and a date range, to another ledger account, in one statement.
+#pragma once
+
+#include "shell/form.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+namespace widgets {
+class DataCombo;
+class DateBox;
+class StatusBar;
+} // namespace widgets
+
+namespace ledger::windows {
+
+class AccountPicker;
+
+class frm_AccountTransferData : public shell::Form {
+    Q_OBJECT
+public:
+    explicit frm_AccountTransferData(QWidget *parent = nullptr);
+
+    QLabel *lbl_Caption;
+    widgets::DataCombo *dbc_Session, *dbc_AccountTitle, *dbc_AccountTitleTo;
+    widgets::DateBox *dtp_From, *dtp_To;
+    QLineEdit *txt_AccountNo, *txt_AccountNoTo;
+    QPushButton *cmd_Transfer, *cmd_Close;
+    widgets::StatusBar *StatusBar1;
+
+protected:
+    void formLoad() override;
+    void formActivate() override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    bool startChecks();
+    void transfer();
+    void fromDateChanged(const QDate &from);
+    AccountPicker *m_from, *m_to;
+};
+
+} // namespace ledger::windows

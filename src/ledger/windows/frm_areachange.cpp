@@ -1,0 +1,210 @@
+#include "ledger/windows/frm_areachange.h"
+
+#include "ledger/utilities.h"
+#include "ledger/windows/controls.h"
+#include "platform/db/connection.h"
+#include "platform/db/savepath.h"
+#include "platform/db/dialect.h"
+#include "platform/widgets/builders.h"
+#include "platform/widgets/datacombo.h"
+#include "platform/widgets/keyfilters.h"
+#include "platform/widgets/messagebox.h"
+#include "platform/widgets/statusbar.h"
+#include "platform/widgets/twips.h"
+#include "shell/formhelpers.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ledger::windows {
+
+using db::gConnection;
+
+frm_AreaChange::frm_AreaChange(QWidget *parent) : Form(parent)
+{
+    setObjectName(QStringLiteral("frm_AreaChange"));
+    setWindowTitle(QStringLiteral(" Account Wise Area Updation Utitlity"));
+    setPicture(QStringLiteral("formGraphicsLarge"));
+    setBorder(Border::Fixed);
+    setEnterMovesFocus(true);
+
+    lbl_Caption = shell::windowHeading(this, QStringLiteral("Account Wise Area Updation Utitlity"));
+    auto combo = [this](const char *name) {
+        auto *c = new widgets::DataCombo(this);
+        c->setObjectName(QLatin1String(name));
+        c->setMinimumWidth(widgets::twips(4500));
+        return c;
+    };
+    dbc_Area = combo("dbc_Area");
+    dbc_AreaO = combo("dbc_AreaO");
+    txt_AccountNo = boldBox("txt_AccountNo", 6, this);
+    txt_AccountNo->setAlignment(Qt::AlignCenter);
+    txt_AccountNo->setFixedWidth(widgets::twips(1500));
+    widgets::installKeyFilter(txt_AccountNo, widgets::KeyFilter::SignedNumber);
+    lbl_Area = widgets::label(this, QStringLiteral("lbl_Area"), QStringLiteral("OLD AREA INFORMATION..."));
+    lbl_Area->setFont(QFont(QStringLiteral("DejaVu Sans"), 10, QFont::Bold));
+    lbl_Area->setStyleSheet(QStringLiteral("color: #800000; background: transparent;"));
+    dbc_AccountTitle = combo("dbc_AccountTitle");
+    Cmd_Update = commandButton(this, "Cmd_Update", QStringLiteral("&Area Information Update"));
+    cmd_Close = commandButton(this, "cmd_Close", QStringLiteral("&Close"));
+    StatusBar1 = new widgets::StatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->addPanel();
+
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(widgets::twips(150));
+    grid->setVerticalSpacing(widgets::twips(200));
+    grid->addWidget(rightLabel(QStringLiteral("New Area :"), this), 0, 0);
+    grid->addWidget(dbc_Area, 0, 1, 1, 2);
+    grid->addWidget(rightLabel(QStringLiteral("Old Area :"), this), 1, 0);
+    grid->addWidget(dbc_AreaO, 1, 1, 1, 2);
+    grid->addWidget(rightLabel(QStringLiteral("Account No"), this), 2, 0);
+    grid->addWidget(txt_AccountNo, 2, 1);
+    grid->addWidget(lbl_Area, 2, 2);
+    grid->addWidget(rightLabel(QStringLiteral("Account Title"), this), 3, 0);
+    grid->addWidget(dbc_AccountTitle, 3, 1, 1, 2);
+    grid->setColumnStretch(2, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Cmd_Update);
+    buttons->addWidget(cmd_Close);
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(widgets::twips(360), widgets::twips(200), widgets::twips(360), widgets::twips(200));
+    body->setSpacing(widgets::twips(240));
+    body->addWidget(lbl_Caption);
+    body->addLayout(grid);
+    body->addStretch(1);
+    body->addLayout(buttons);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->addLayout(body, 1);
+    root->addWidget(StatusBar1);
+    setFixedSize(widgets::twips(9600), widgets::twips(4500));
+
+    setTabOrder(dbc_Area, dbc_AreaO);
+    setTabOrder(dbc_AreaO, txt_AccountNo);
+    setTabOrder(txt_AccountNo, dbc_AccountTitle);
+    setTabOrder(dbc_AccountTitle, Cmd_Update);
+    setTabOrder(Cmd_Update, cmd_Close);
+
+    m_account = new AccountPicker(txt_AccountNo, dbc_AccountTitle, true, this);
+    connect(m_account, &AccountPicker::changed, this, [this] { shell::guardedCall([this] { showOldArea(); }); });
+    connect(Cmd_Update, &QPushButton::clicked, this, [this] {
+        shell::guardedCall([this] { update(); });
+        if (txt_AccountNo->isEnabled())
+            txt_AccountNo->setFocus();
+    });
+    connect(cmd_Close, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void frm_AreaChange::formLoad() { shell::CenterForm(this); }
+
+void frm_AreaChange::resizeEvent(QResizeEvent *e)
+{
+    Form::resizeEvent(e);
+    StatusBar1->setPanelWidth(1, 0);
+}
+
+bool frm_AreaChange::firstActivation()
+{
+    if (gConnection.scalar(QStringLiteral("SELECT COUNT(*) AS RecCount FROM SessionInfo")).toLongLong() == 0) {
+        widgets::msgBox(QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session."),
+                        widgets::Buttons::Ok, widgets::Icon::Information);
+        return false;
+    }
+    if (gConnection.scalar(QStringLiteral("SELECT COUNT(*) AS RecCount FROM Accounts")).toLongLong() == 0) {
+        widgets::msgBox(QStringLiteral("No Accounts is  Defined. Please First Make At least One Account."),
+                        widgets::Buttons::Ok, widgets::Icon::Information);
+        return false;
+    }
+    m_account->fill();
+    const db::Recordset areas = gConnection.query(QStringLiteral("SELECT AreaID, AreaName FROM Area WHERE Discontinue = 0 "
+                                                                 "ORDER BY ")
+                                                  + db::dialect::ci(QStringLiteral("AreaName")));
+    shell::fillCombo(dbc_Area, areas, QStringLiteral("AreaName"), QStringLiteral("AreaID"));
+    shell::fillCombo(dbc_AreaO, areas, QStringLiteral("AreaName"), QStringLiteral("AreaID"));
+    lbl_Area->clear();
+    StatusBar1->setPanelText(1, QStringLiteral("Accounts Purchase Sales Rates Updation Information..."));
+    return true;
+}
+
+void frm_AreaChange::formActivate()
+{
+    if (!m_loaded) {
+        bool ok = false;
+        shell::guardedCall([&] { ok = firstActivation(); });
+        if (!ok) {
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+            return;
+        }
+        m_loaded = true;
+    }
+    if (dbc_Area->isEnabled())
+        dbc_Area->setFocus();
+}
+
+void frm_AreaChange::showOldArea()
+{
+    if (!m_account->hasAccount()) {
+        lbl_Area->clear();
+        return;
+    }
+    lbl_Area->setText(gConnection
+                          .scalar(QStringLiteral("SELECT Area.AreaName FROM Accounts LEFT JOIN Area ON Area.AreaID = "
+                                                 "Accounts.AreaID WHERE Accounts.AccountNo = :a"),
+                                  {{"a", m_account->account()}})
+                          .toString());
+}
+
+void frm_AreaChange::update()
+{
+    if (!dbc_AreaO->hasChoice() && !m_account->hasAccount()) {
+        widgets::msgBox(QStringLiteral("Sorry, No Data Found to update..."), widgets::Buttons::Ok, widgets::Icon::Information);
+        return;
+    }
+    // Without a new area the accounts would be given an area that does not
+    // exist.
+    if (!dbc_Area->hasChoice()) {
+        widgets::msgBox(QStringLiteral("Please Select The New Area To Update..."), widgets::Buttons::Ok,
+                        widgets::Icon::Information);
+        dbc_Area->setFocus();
+        return;
+    }
+    int changed = 0;
+    db::runInTransaction(db::gConnection, [&] {
+        changed = ledger::reassignArea(dbc_Area->boundValue().toLongLong(),
+                                       dbc_AreaO->hasChoice() ? std::optional<qint64>(dbc_AreaO->boundValue().toLongLong())
+                                                              : std::nullopt,
+                                       m_account->hasAccount() ? std::optional<qint64>(m_account->account())
+                                                               : std::nullopt);
+    });
+    if (changed == 0) {
+        widgets::msgBox(QStringLiteral("Sorry, No Account Found in the Given Criteria. Nothing is updated..."),
+                        widgets::Buttons::Ok, widgets::Icon::Information);
+        return;
+    }
+    widgets::msgBox(QStringLiteral("This Selected Account Area has been successfully updated...."), widgets::Buttons::Ok,
+                    widgets::Icon::Information);
+    m_account->clear();
+    lbl_Area->clear();
+}
+
+bool frm_AreaChange::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::KeyPress && o == txt_AccountNo) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            QWidget *next = m_account->hasAccount() ? static_cast<QWidget *>(Cmd_Update) : dbc_AccountTitle;
+            if (next->isEnabled())
+                next->setFocus();
+            return true;
+        }
+    }
+    return Form::eventFilter(o, e);
+}
+
+} // namespace ledger::windows

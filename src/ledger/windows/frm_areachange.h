@@ -1,0 +1,45 @@
+// Area re-assignment: gives accounts another area, one chosen account, or
+// every account of an old area, or one account only when it is in the old
+// area.
+#pragma once
+
+#include "shell/form.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+namespace widgets {
+class DataCombo;
+class StatusBar;
+} // namespace widgets
+
+namespace ledger::windows {
+
+class AccountPicker;
+
+class frm_AreaChange : public shell::Form {
+    Q_OBJECT
+public:
+    explicit frm_AreaChange(QWidget *parent = nullptr);
+
+    QLabel *lbl_Caption, *lbl_Area;
+    widgets::DataCombo *dbc_Area, *dbc_AreaO, *dbc_AccountTitle;
+    QLineEdit *txt_AccountNo;
+    QPushButton *Cmd_Update, *cmd_Close;
+    widgets::StatusBar *StatusBar1;
+
+protected:
+    void formLoad() override;
+    void formActivate() override;
+    void resizeEvent(QResizeEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    bool firstActivation();
+    void update();
+    void showOldArea();
+    AccountPicker *m_account;
+    bool m_loaded = false;
+};
+
+} // namespace ledger::windows

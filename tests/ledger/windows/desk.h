@@ -1,0 +1,129 @@
+// The program as the chart's window tests drive it: started on a fresh
+// database and logged in, the chart's windows registered, and the small
+// things every test does with them (open by menu key, pick a list row or a
+// tree node, read a preview back as text, make a write fail).
+#pragma once
+
+#include "../../shell/program.h"
+#include "answerer.h"
+#include "ledger/windows/register.h"
+#include "pdftools.h"
+#include "platform/db/connection.h"
+#include "platform/widgets/statusbar.h"
+#include "platform/widgets/textgrid.h"
+#include "shell/dispatch.h"
+#include "shell/frm_reportviewer.h"
+#include "shell/reportlibrary.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace testsupport {
+
+struct Desk {
+    Program program;
+
+    Desk() : program(true)
+    {
+        ledger::windows::registerLedgerWindows();
+#ifdef TAVO_BIN_DIR
+        shell::gReportLibrary.setFolder(QStringLiteral(TAVO_BIN_DIR));
+#endif
+    }
+
+    // Opens the window a menu key opens, and waits for its first activation.
+    template <typename W>
+    W *open(const QString &menuKey)
+    {
+        shell::DispatchMenuKey(menuKey);
+        const QString name = shell::windowForMenuKey(menuKey);
+        W *w = qobject_cast<W *>(shell::openedWindow(name));
+        if (w)
+            QTest::qWait(0);
+        return w;
+    }
+    template <typename W>
+    W *openByName(const QString &name)
+    {
+        W *w = qobject_cast<W *>(shell::openWindow(name));
+        QTest::qWait(0);
+        return w;
+    }
+
+    // The newest report viewer's report, written to a PDF and read back.
+    QString lastPreviewText()
+    {
+        frm_ReportViewer *viewer = nullptr;
+        for (QMdiSubWindow *sub : Program::children())
+            if (auto *v = qobject_cast<frm_ReportViewer *>(sub->widget()))
+                viewer = v;
+        if (!viewer || !viewer->Temp)
+            return QString();
+        const QString pdf = m_dir.filePath(QStringLiteral("preview%1.pdf").arg(++m_pdfs));
+        if (!viewer->Temp->exportPdf(pdf))
+            return QString();
+        return pdfText(pdf);
+    }
+    int previews() const
+    {
+        int n = 0;
+        for (QMdiSubWindow *sub : Program::children())
+            if (qobject_cast<frm_ReportViewer *>(sub->widget()))
+                ++n;
+        return n;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    int m_pdfs = 0;
+};
+
+// Every insert into (or update of) the table fails from now on, as a
+// server refusing it would: the save's whole transaction must go back.
+inline void failWritesTo(const QString &table, const QString &event)
+{
+    db::Connection &c = db::gConnection;
+    if (c.isSqlite()) {
+        c.execute(QStringLiteral("CREATE TRIGGER test_refuse_%1_%2 BEFORE %2 ON %1 BEGIN SELECT RAISE(ABORT, 'refused by "
+                                 "the test'); END")
+                      .arg(table, event));
+    } else {
+        c.execute(QStringLiteral("CREATE OR REPLACE FUNCTION test_refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
+                                 "'refused by the test'; END $$ LANGUAGE plpgsql"));
+        c.execute(QStringLiteral("CREATE TRIGGER test_refuse_%1_%2 BEFORE %2 ON %1 FOR EACH ROW EXECUTE FUNCTION "
+                                 "test_refuse()")
+                      .arg(table, event));
+    }
+}
+inline void failInsertsInto(const QString &table) { failWritesTo(table, QStringLiteral("INSERT")); }
+
+inline qint64 countOf(const QString &sql, const db::Params &p = {})
+{
+    return db::gConnection.scalar(sql, p).toLongLong();
+}
+
+// The list row whose hidden key is the key, picked as a click picks it.
+inline bool pickListRow(widgets::TextGrid *grid, qint64 key)
+{
+    for (int r = 1; r < grid->Rows(); ++r)
+        if (grid->TextMatrix(r, 0).toLongLong() == key) {
+            grid->setCurrentCell(-1, -1);
+            grid->setCurrentCell(r - 1, 1);
+            emit grid->cellClicked(r - 1, 1);
+            return true;
+        }
+    return false;
+}
+
+inline QString panel(widgets::StatusBar *bar) { return bar->panelText(1); }
+
+// Whether a grid's data row is wholly in view.
+inline bool rowInView(QTableWidget *grid, int row)
+{
+    const QRect cell = grid->visualRect(grid->model()->index(row - 1, 1));
+    return cell.top() >= 0 && cell.bottom() <= grid->viewport()->height();
+}
+
+} // namespace testsupport
