@@ -24,7 +24,7 @@ shell::DocumentForm::Options salesOptions(SalesKind kind)
     o.rightsKey = QStringLiteral("mnuSaleInvoice");
     // A return is governed by the sales bills' rights and by its own.
     if (kind == SalesKind::Return)
-        o.alsoRightsKey = QStringLiteral("mnuSaleReturn");
+        o.alsoRightsKeys = {QStringLiteral("mnuSaleReturn")};
     o.prefix = prefixOf(kind);
     o.prerequisites = {
         {"SessionInfo", "No Accounting Session is Strarted. Please First Strart A New Session."},
@@ -32,7 +32,7 @@ shell::DocumentForm::Options salesOptions(SalesKind kind)
         {"Items", "No Product is Defined. Please First Make At least One Product."},
     };
     o.lockRule = shell::LockRule::BackDated;
-    o.goSession = shell::DocumentForm::GoSession::CurrentFirst;
+    o.goSession = shell::DocumentForm::GoSession::AnyCurrentFirst;
     o.goNumber = shell::DocumentForm::GoNumber::AsNumber;
     o.searchEnabling = shell::DocumentForm::SearchEnabling::WhileAny;
     o.autoPrintEnabling = shell::DocumentForm::AutoPrintEnabling::Always;
@@ -40,7 +40,8 @@ shell::DocumentForm::Options salesOptions(SalesKind kind)
     o.symbolNavigation = kind != SalesKind::C;
     o.goCaption = QStringLiteral("&?");
     o.loadingText = QStringLiteral("Please wait while loading Information...");
-    o.previewZoom = 150;
+    o.viewerZoom = 150;
+    o.editCurrentSessionOnly = true;
     o.printAfterUpdate = false;
     return o;
 }
@@ -79,9 +80,6 @@ bool SalesDocumentForm::editableHere() const
 {
     if (!hasRecord())
         return true;
-    // Saving would move another session's bill into this one.
-    if (CurrentRecord.integer(QStringLiteral("SessionID")) != core::gCurrentSessionID)
-        return false;
     // The SI windows write different columns and lines: each edits only its own.
     if (m_kind == SalesKind::Return)
         return true;

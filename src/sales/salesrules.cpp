@@ -73,13 +73,9 @@ void requireLines(const std::vector<ledger::PostingLine> &lines)
 
 std::optional<Refusal> checkDates(const QDate &date)
 {
-    if (date > core::gWorkDate)
-        return refusal("Entry Date Can't Greater then Current Date...", "Date Missing", widgets::Icon::Information,
-                       "dtp_Date");
-    if (date < core::gSessionStartDate)
-        return refusal("Entry Date Can't Less Than Current Session Start Date...", "Date Missing",
-                       widgets::Icon::Information, "dtp_Date");
-    return std::nullopt;
+    if (auto r = shell::checkDateNotAfterWorkDate(date))
+        return r;
+    return shell::checkDateNotBeforeSessionStart(date);
 }
 
 // The header columns a bill of A, B or the return writes on insert and on

@@ -18,6 +18,7 @@
 #include "shell/records.h"
 #include "platform/db/savepath.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -44,31 +45,34 @@ void closeWindow(QWidget *w)
         w->close();
 }
 
-} // namespace
-
-// The window's commands are disabled while a save runs, and given back as
-// they were (a failed save leaves the window as it stood).
-class DocumentForm::CommandsHeld {
+// The window's commands are off while a save or delete writes, so none is
+// pressed twice; each gets its state back, and the focus stays where it was.
+class CommandsOff {
 public:
-    explicit CommandsHeld(DocumentForm *w)
+    explicit CommandsOff(const QList<QWidget *> &commands) : m_focus(QApplication::focusWidget())
     {
-        for (QPushButton *b : {w->cmd_First, w->cmd_Previous, w->cmd_Next, w->cmd_Last, w->cmd_New, w->cmd_Edit,
-                               w->cmd_Delete, w->cmd_Search, w->cmd_Print, w->cmd_Close, w->cmd_GO})
-            if (b->isEnabled()) {
-                m_held.append(b);
-                b->setEnabled(false);
-            }
+        for (QWidget *w : commands) {
+            m_states.append({w, w->isEnabled()});
+            w->setEnabled(false);
+        }
     }
-    ~CommandsHeld()
+    ~CommandsOff()
     {
-        for (const QPointer<QPushButton> &b : std::as_const(m_held))
-            if (b)
-                b->setEnabled(true);
+        for (const auto &[w, enabled] : m_states)
+            if (w)
+                w->setEnabled(enabled);
+        if (m_focus && m_focus->isEnabled() && m_focus != QApplication::focusWidget())
+            m_focus->setFocus(Qt::OtherFocusReason);
     }
+    CommandsOff(const CommandsOff &) = delete;
+    CommandsOff &operator=(const CommandsOff &) = delete;
 
 private:
-    QList<QPointer<QPushButton>> m_held;
+    QPointer<QWidget> m_focus;
+    QList<QPair<QPointer<QWidget>, bool>> m_states;
 };
+
+} // namespace
 
 DocumentForm::DocumentForm(Options options, QWidget *parent) : Form(parent), m_options(std::move(options))
 {
@@ -133,6 +137,25 @@ bool DocumentForm::guard(const std::function<void()> &work)
     }
 }
 
+QList<QWidget *> DocumentForm::commandButtons() const
+{
+    return {cmd_First, cmd_Previous, cmd_Next, cmd_Last, cmd_New, cmd_Edit, cmd_Delete, cmd_Search, cmd_Print,
+            cmd_Close, cmd_GO};
+}
+
+Rights DocumentForm::rights() const
+{
+    Rights r = Rights::fromText(RightsText);
+    for (const QString &text : m_alsoRightsTexts) {
+        const Rights also = Rights::fromText(text);
+        r.addNew = r.addNew && also.addNew;
+        r.edit = r.edit && also.edit;
+        r.remove = r.remove && also.remove;
+        r.print = r.print && also.print;
+    }
+    return r;
+}
+
 void DocumentForm::focusIfEnabled(QWidget *w)
 {
     if (w && w->isEnabled())
@@ -158,8 +181,10 @@ void DocumentForm::formLoad()
     guard([this] {
         const qint64 login = login::LoginManager::instance().CurrentLoginID();
         RightsText = core::GetMenuRights(m_options.rightsKey, login);
-        if (!m_options.alsoRightsKey.isEmpty())
-            RightsText = commonRightsText(RightsText, core::GetMenuRights(m_options.alsoRightsKey, login));
+        m_alsoRightsTexts.clear();
+        for (const QString &key : m_options.alsoRightsKeys)
+            if (core::isRightsObject(key))
+                m_alsoRightsTexts << core::GetMenuRights(key, login);
     });
     CenterForm(this);
 }
@@ -327,12 +352,19 @@ void DocumentForm::ShowCurrentRecord()
     applyLock();
 }
 
+bool DocumentForm::editableNow() const
+{
+    const bool otherSession = m_options.editCurrentSessionOnly
+                              && CurrentRecord.integer(QStringLiteral("SessionID")) != core::gCurrentSessionID;
+    return !otherSession && editableHere();
+}
+
 void DocumentForm::applyLock()
 {
     const Rights r = rights();
     const bool locked = isLocked(m_options.lockRule, CurrentRecord.integer(QStringLiteral("ReadOnly")) != 0,
                                  CurrentRecord.date(QStringLiteral("VoucherDate")));
-    cmd_Edit->setEnabled(!locked && r.edit && editableHere());
+    cmd_Edit->setEnabled(!locked && r.edit && editableNow());
     cmd_Delete->setEnabled(!locked && r.remove);
 }
 
@@ -369,15 +401,13 @@ std::optional<qint64> DocumentForm::findByNumber(const QString &typed)
         break;
     case GoSession::Any:
         break;
-    case GoSession::CurrentFirst:
-        break;
-    }
-    if (m_options.goSession == GoSession::CurrentFirst) {
+    case GoSession::AnyCurrentFirst:
         sql += QStringLiteral(" ORDER BY CASE WHEN SessionID = :session THEN 0 ELSE 1 END, VoucherID DESC");
         p.insert(QStringLiteral("session"), core::gCurrentSessionID);
-    } else {
-        sql += QStringLiteral(" ORDER BY VoucherID");
+        break;
     }
+    if (m_options.goSession != GoSession::AnyCurrentFirst)
+        sql += QStringLiteral(" ORDER BY VoucherID");
     const db::Recordset r = db::gConnection.query(sql, p);
     if (r.recordCount() == 0)
         return std::nullopt;
@@ -442,7 +472,7 @@ void DocumentForm::saveNew()
         }
     qint64 key = 0;
     {
-        const CommandsHeld held(this);
+        const CommandsOff off(commandButtons());
         db::runInTransaction(db::gConnection, [&] { key = saveNewRecord(); });
     }
     // Stored: from here on the window never offers to save it again.
@@ -472,7 +502,7 @@ void DocumentForm::update()
         }
     const qint64 key = CurrentID();
     {
-        const CommandsHeld held(this);
+        const CommandsOff off(commandButtons());
         db::runInTransaction(db::gConnection, [&] { updateRecord(key); });
     }
     EditMode = RecordMode::Browse;
@@ -493,7 +523,7 @@ void DocumentForm::update()
 void DocumentForm::cmdEdit()
 {
     guard([this] {
-        if (hasRecord() && !editableHere())
+        if (hasRecord() && !editableNow())
             return;
         if (!hasRecord()) {
             widgets::msgBox(m_options.noRecordToEditText, widgets::Buttons::Ok, widgets::Icon::Information,
@@ -524,7 +554,7 @@ void DocumentForm::cmdDelete()
             != widgets::Answer::Yes)
             return;
         {
-            const CommandsHeld held(this);
+            const CommandsOff off(commandButtons());
             db::runInTransaction(db::gConnection, [&] { deleteRecord(key); });
         }
         // The neighbours as they were when the deleted document was shown.
@@ -573,7 +603,7 @@ void DocumentForm::showReport(std::shared_ptr<reportengine::Report> report)
             widgets::msgBox(r.error, widgets::Buttons::Ok, widgets::Icon::Critical);
         return;
     }
-    frm_ReportViewer::preview(std::move(report), m_options.previewZoom);
+    frm_ReportViewer::preview(std::move(report), m_options.viewerZoom);
 }
 
 void DocumentForm::cmdClose()

@@ -30,6 +30,7 @@
 #include "shell/recordrules.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -68,7 +69,9 @@ public:
         Chosen,    // the session chosen in the window (chosenSession())
         Any,       // every session; the first match wins
         Current,   // gCurrentSessionID
-        CurrentFirst, // the current session's, else the newest of any session
+        // Every session: the current session's document, else the newest
+        // (a number repeats in every session).
+        AnyCurrentFirst,
     };
     enum class GoNumber {
         AsNumber,  // the number read from the box, in plain decimal form
@@ -86,6 +89,9 @@ public:
 
     struct Options {
         QString rightsKey;                      // "mnuAccJV"
+        // Keys whose rights the login needs as well, each where a rights
+        // object carries it (a key none carries is not checked).
+        QStringList alsoRightsKeys;
         QString prefix;                         // "JV": numbering and Go
         std::vector<Prerequisite> prerequisites;
         LockRule lockRule = LockRule::ReadOnlyOrBackDated;
@@ -99,11 +105,11 @@ public:
         QString loadingText;                    // panel 1 while the first activation loads
         QString noRecordToEditText = QStringLiteral("Please Select The Proper Record.");
         bool clearKeepsDate = false;            // clearing leaves the date as it was
-        // A second menu key whose rights the window needs as well: it gets
-        // only what both keys grant.
-        QString alsoRightsKey;
-        int previewZoom = 110;                  // the viewer's zoom on a wide screen
-        bool printAfterUpdate = true;           // Auto Print prints an updated document too
+        bool printAfterUpdate = true;           // Auto Print also prints an updated document
+        // A document of another session is never edited: saving it would
+        // date it into this one.
+        bool editCurrentSessionOnly = false;
+        int viewerZoom = 110;                   // per cent, on a screen wider than page width needs
     };
 
     explicit DocumentForm(Options options, QWidget *parent = nullptr);
@@ -126,7 +132,8 @@ public:
     qint64 CurrentID() const { return Nav.CurrentID; }
     qint64 RecCount() const { return Nav.RecCount; }
     bool hasRecord() const { return CurrentRecord.recordCount() > 0; }
-    Rights rights() const { return Rights::fromText(RightsText); }
+    // What RightsText grants, less what the other keys' rights withhold.
+    Rights rights() const;
 
     // The frame's controls; the window places them.
     widgets::DateBox *dtp_Date;
@@ -198,7 +205,7 @@ protected:
     virtual bool validate() = 0;
     // Whether the shown document may be edited in this window; when not,
     // Edit stays disabled whatever the rights (a document another window
-    // writes differently, one of another session ...).
+    // writes differently).
     virtual bool editableHere() const { return true; }
     // The account settings the document posts to: a save is refused while
     // one is 0 or names no detail account.
@@ -227,15 +234,19 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    class CommandsHeld;
     void move(qint64 mode);
     void firstActivation();
     void saveNew();
     void update();
     void applyLock();
     void applyAutoPrintEnabling();
+    // Neither another session's document (when the window keeps to its
+    // own) nor one the window may not edit.
+    bool editableNow() const;
+    QList<QWidget *> commandButtons() const;
 
     Options m_options;
+    QStringList m_alsoRightsTexts;
     QVariant m_searchPick;
     bool m_activating = false;
     bool m_closing = false;

@@ -17,27 +17,6 @@ Rights Rights::fromText(const QString &rightsText)
     return r;
 }
 
-QString Rights::text() const
-{
-    QStringList words;
-    if (addNew) words << QStringLiteral("ADD NEW");
-    if (edit) words << QStringLiteral("EDIT");
-    if (remove) words << QStringLiteral("DELETE");
-    if (print) words << QStringLiteral("PRINT");
-    return words.isEmpty() ? QStringLiteral("NOTHING") : QStringLiteral("ALLOWED, ") + words.join(QLatin1String(", "));
-}
-
-QString commonRightsText(const QString &a, const QString &b)
-{
-    const Rights x = Rights::fromText(a), y = Rights::fromText(b);
-    Rights both;
-    both.addNew = x.addNew && y.addNew;
-    both.edit = x.edit && y.edit;
-    both.remove = x.remove && y.remove;
-    both.print = x.print && y.print;
-    return both.text();
-}
-
 bool newButtonEnabled(RecordMode mode, const Rights &rights)
 {
     return mode == RecordMode::Edit ? rights.edit : rights.addNew;
@@ -68,6 +47,22 @@ bool isLocked(LockRule rule, bool readOnly, const QDate &date)
         return backDated && (!core::gModifyBackDateVouchers || readOnly);
     }
     return true;
+}
+
+std::optional<Refusal> checkDateNotAfterWorkDate(const QDate &date)
+{
+    if (!(date > core::gWorkDate))
+        return std::nullopt;
+    return Refusal{QStringLiteral("Entry Date Can't Greater then Current Date..."), QStringLiteral("Date Missing"),
+                   widgets::Icon::Information, QStringLiteral("dtp_Date")};
+}
+
+std::optional<Refusal> checkDateNotBeforeSessionStart(const QDate &date)
+{
+    if (date.isValid() && !(date < core::gSessionStartDate))
+        return std::nullopt;
+    return Refusal{QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."),
+                   QStringLiteral("Date Missing"), widgets::Icon::Information, QStringLiteral("dtp_Date")};
 }
 
 money::Money leadingNumber(const QString &text)

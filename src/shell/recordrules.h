@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 #include <span>
 
 namespace shell {
@@ -22,12 +23,7 @@ struct Rights {
     bool print = false;
 
     static Rights fromText(const QString &rightsText);
-    // The rights text granting these ("ALLOWED, ADD NEW, PRINT"; "NOTHING").
-    QString text() const;
 };
-
-// What two rights texts both grant, as a rights text.
-QString commonRightsText(const QString &a, const QString &b);
 
 enum class RecordMode { Browse = 0, Edit = 1, New = 2 };
 
@@ -68,6 +64,12 @@ struct Refusal {
     widgets::Icon icon = widgets::Icon::Information;
     QString focus;
 };
+
+// The date checks of a document's save: not after gWorkDate, not before
+// gSessionStartDate (an empty date is before every session). Both under
+// "Date Missing", the focus to the date box.
+std::optional<Refusal> checkDateNotAfterWorkDate(const QDate &date);
+std::optional<Refusal> checkDateNotBeforeSessionStart(const QDate &date);
 
 // A number typed into a box: the number the text starts with, 0 when it
 // has none ("12.5kg" reads 12.5, "abc" 0).
