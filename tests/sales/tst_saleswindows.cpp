@@ -11,6 +11,8 @@
 #include "ledger/items.h"
 #include "shell/formhelpers.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDir>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
@@ -191,6 +193,26 @@ private slots:
     // Bill A from the keyboard to the books: the item by its code with its
     // sale rate and stock, the totals as typed, the cash received; the
     // window then shows the bill it saved.
+    void accountByCompletion()
+    {
+        SalesProgram p;
+        ScriptedAnswerer a;
+        auto *w = openA();
+        startNew(w);
+        w->dbc_Account->setFocus();
+        QTest::keyClicks(w->dbc_Account->lineEdit(), QStringLiteral("Sal"));
+        QAbstractItemView *popup = w->dbc_Account->completer()->popup();
+        QTRY_VERIFY(popup->isVisible());
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Return);
+        // The highlighted row is chosen; no search list opens.
+        QVERIFY(a.clean());
+        QCOMPARE(w->dbc_Account->boundValue().toLongLong(), kSaleem);
+        QTRY_VERIFY(!popup->isVisible());
+        QTest::keyClick(w->dbc_Account, Qt::Key_Return);
+        QCOMPARE(focused(w), w->txt_CustomerName);
+    }
+
     void billA()
     {
         SalesProgram p;
