@@ -8,6 +8,7 @@
 
 #include "sales/salesrules.h"
 #include "shell/documentform.h"
+#include "shell/flagup.h"
 
 #include <initializer_list>
 
@@ -18,19 +19,7 @@ namespace widgets { class DataCombo; }
 
 namespace sales {
 
-// Holds a flag up for as long as it lives: changes the window makes itself
-// set no handler off.
-class FlagUp {
-public:
-    explicit FlagUp(bool &flag) : m_flag(flag), m_old(flag) { m_flag = true; }
-    ~FlagUp() { m_flag = m_old; }
-    FlagUp(const FlagUp &) = delete;
-    FlagUp &operator=(const FlagUp &) = delete;
-
-private:
-    bool &m_flag;
-    bool m_old;
-};
+using shell::FlagUp;
 
 // An item of an item group as the entry line takes it: its key, code and
 // sale rate.

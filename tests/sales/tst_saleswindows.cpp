@@ -20,6 +20,7 @@
 using namespace sales;
 using namespace st;
 using testsupport::ScriptedAnswerer;
+using testsupport::refuseLinesOn;
 using widgets::Answer;
 
 namespace {
@@ -56,24 +57,6 @@ QString printedPdf(const QString &folder)
 }
 
 frm_SalesInvoice *openA() { return open<frm_SalesInvoice>("frm_SalesInvoice"); }
-
-// A trigger that refuses a line on the account, as a failing statement in
-// the middle of a save.
-void refuseLinesOn(qint64 account)
-{
-    if (gConnection.isSqlite()) {
-        gConnection.execute(QStringLiteral("CREATE TRIGGER refuse_line BEFORE INSERT ON VoucherDetails WHEN NEW.AccountNo = %1 "
-                                           "BEGIN SELECT RAISE(ABORT, 'line refused by the test'); END")
-                                .arg(account));
-    } else {
-        gConnection.execute(QStringLiteral("CREATE FUNCTION refuse_line() RETURNS trigger AS $$ BEGIN "
-                                           "IF NEW.AccountNo = %1 THEN RAISE EXCEPTION 'line refused by the test'; END IF; "
-                                           "RETURN NEW; END $$ LANGUAGE plpgsql")
-                                .arg(account));
-        gConnection.execute(QStringLiteral("CREATE TRIGGER refuse_line BEFORE INSERT ON VoucherDetails FOR EACH ROW "
-                                           "EXECUTE FUNCTION refuse_line()"));
-    }
-}
 
 } // namespace
 
