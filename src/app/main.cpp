@@ -3,6 +3,7 @@
 #include "ledger/windows/register.h"
 #include "shell/dispatch.h"
 #include "shell/startup.h"
+#include "purchase/registration.h"
 #include "sales/registration.h"
 #include "vouchers/registration.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
     shell::registerShellWindows();
     ledger::windows::registerLedgerWindows();
     vouchers::registerVoucherWindows();
+    purchase::registerPurchaseWindows();
     sales::registerSalesWindows();
 
     if (!shell::StartUp()) {

@@ -73,9 +73,9 @@ void requireLines(const std::vector<ledger::PostingLine> &lines)
 
 std::optional<Refusal> checkDates(const QDate &date)
 {
-    if (auto r = shell::checkDateNotAfterWorkDate(date))
+    if (auto r = shell::checkNotAfterWorkDate(date))
         return r;
-    return shell::checkDateNotBeforeSessionStart(date);
+    return shell::checkNotBeforeSessionStart(date);
 }
 
 // The header columns a bill of A, B or the return writes on insert and on

@@ -49,7 +49,7 @@ bool isLocked(LockRule rule, bool readOnly, const QDate &date)
     return true;
 }
 
-std::optional<Refusal> checkDateNotAfterWorkDate(const QDate &date)
+std::optional<Refusal> checkNotAfterWorkDate(const QDate &date)
 {
     if (!(date > core::gWorkDate))
         return std::nullopt;
@@ -57,7 +57,7 @@ std::optional<Refusal> checkDateNotAfterWorkDate(const QDate &date)
                    widgets::Icon::Information, QStringLiteral("dtp_Date")};
 }
 
-std::optional<Refusal> checkDateNotBeforeSessionStart(const QDate &date)
+std::optional<Refusal> checkNotBeforeSessionStart(const QDate &date)
 {
     if (date.isValid() && !(date < core::gSessionStartDate))
         return std::nullopt;

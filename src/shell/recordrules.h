@@ -68,8 +68,8 @@ struct Refusal {
 // The date checks of a document's save: not after gWorkDate, not before
 // gSessionStartDate (an empty date is before every session). Both under
 // "Date Missing", the focus to the date box.
-std::optional<Refusal> checkDateNotAfterWorkDate(const QDate &date);
-std::optional<Refusal> checkDateNotBeforeSessionStart(const QDate &date);
+std::optional<Refusal> checkNotAfterWorkDate(const QDate &date);
+std::optional<Refusal> checkNotBeforeSessionStart(const QDate &date);
 
 // A number typed into a box: the number the text starts with, 0 when it
 // has none ("12.5kg" reads 12.5, "abc" 0).
