@@ -6,6 +6,8 @@
 //   bench_sales sqlite <file>
 //   bench_sales postgres <host> <port> <database> <user> [password]
 //   ... --writers 2 --bills 500     only the two-workstation run
+#include "benchsupport.h"
+
 #include "core/appconfig.h"
 #include "platform/db/connection.h"
 #include "platform/db/savepath.h"
@@ -26,33 +28,13 @@
 using db::gConnection;
 using money::Money;
 using namespace sales;
+using bench::report;
+using bench::say;
+using bench::timeIt;
 
 namespace {
 
 const QString kCustomer = QStringLiteral("bench sales");
-
-void say(const QString &s)
-{
-    std::printf("%s\n", qPrintable(s));
-    std::fflush(stdout);
-}
-
-// Median of n runs after one to warm up, in milliseconds.
-double timeIt(int n, const std::function<void()> &f)
-{
-    std::vector<double> ms;
-    f();
-    for (int i = 0; i < n; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
-
-void report(const QString &what, double ms) { say(QStringLiteral("  %1 %2 ms").arg(what, -52).arg(ms, 9, 'f', 3)); }
 
 // A bill A of n lines on one of the book's customers, with service
 // charges, a discount and cash received.
