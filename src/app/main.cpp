@@ -7,6 +7,7 @@
 #include "sms/smswindows.h"
 #include "purchase/registration.h"
 #include "trading/registration.h"
+#include "sales/registration.h"
 #include "vouchers/registration.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@ int main(int argc, char **argv)
     admin::registerAdminWindows();
     purchase::registerPurchaseWindows();
     trading::registerTradingWindows();
+    sales::registerSalesWindows();
 
     if (!shell::StartUp()) {
         shell::EndProgramObjects();

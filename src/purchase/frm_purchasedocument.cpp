@@ -11,6 +11,7 @@
 #include "platform/widgets/statusbar.h"
 #include "platform/widgets/textgrid.h"
 #include "platform/widgets/twips.h"
+#include "shell/flagup.h"
 #include "shell/formhelpers.h"
 #include "shell/reportlibrary.h"
 #include "shell/searchpresets.h"
@@ -28,18 +29,7 @@ namespace {
 
 using shell::leadingNumber;
 
-// Holds a flag up for as long as it lives.
-class FlagUp {
-public:
-    explicit FlagUp(bool &flag) : m_flag(flag), m_old(flag) { m_flag = true; }
-    ~FlagUp() { m_flag = m_old; }
-    FlagUp(const FlagUp &) = delete;
-    FlagUp &operator=(const FlagUp &) = delete;
-
-private:
-    bool &m_flag;
-    bool m_old;
-};
+using shell::FlagUp;
 
 // Where things stand, in twips: the header strip, the lines band on the
 // left (the entry line, and the grid below it while entering or over it

@@ -352,14 +352,19 @@ void DocumentForm::ShowCurrentRecord()
     applyLock();
 }
 
+bool DocumentForm::editableNow() const
+{
+    const bool otherSession = m_options.editCurrentSessionOnly
+                              && CurrentRecord.integer(QStringLiteral("SessionID")) != core::gCurrentSessionID;
+    return !otherSession && editableHere();
+}
+
 void DocumentForm::applyLock()
 {
     const Rights r = rights();
     const bool locked = isLocked(m_options.lockRule, CurrentRecord.integer(QStringLiteral("ReadOnly")) != 0,
                                  CurrentRecord.date(QStringLiteral("VoucherDate")));
-    const bool otherSession = m_options.editCurrentSessionOnly
-                              && CurrentRecord.integer(QStringLiteral("SessionID")) != core::gCurrentSessionID;
-    cmd_Edit->setEnabled(!locked && !otherSession && r.edit);
+    cmd_Edit->setEnabled(!locked && r.edit && editableNow());
     cmd_Delete->setEnabled(!locked && r.remove);
 }
 
@@ -518,6 +523,8 @@ void DocumentForm::update()
 void DocumentForm::cmdEdit()
 {
     guard([this] {
+        if (hasRecord() && !editableNow())
+            return;
         if (!hasRecord()) {
             widgets::msgBox(m_options.noRecordToEditText, widgets::Buttons::Ok, widgets::Icon::Information,
                             QStringLiteral("Edit Validation"));

@@ -157,6 +157,8 @@ public:
     // Prints the report at once while Auto Print is ticked, else shows it
     // in a new viewer (page width on a narrow screen, else 110 per cent).
     void showReport(std::shared_ptr<reportengine::Report> report);
+    // Moves the focus to the control unless it is disabled.
+    void focusIfEnabled(QWidget *w);
     // Runs a handler of the window, showing any error it raises.
     bool guard(const std::function<void()> &work);
     // Connects a signal to a handler (without arguments) run under guard().
@@ -201,6 +203,10 @@ protected:
     virtual void layoutGrid() {}
     // The checks of Save and Update; false after showing the refusal.
     virtual bool validate() = 0;
+    // Whether the shown document may be edited in this window; when not,
+    // Edit stays disabled whatever the rights (a document another window
+    // writes differently).
+    virtual bool editableHere() const { return true; }
     // The account settings the document posts to: a save is refused while
     // one is 0 or names no detail account.
     virtual std::vector<const qint64 *> postingAccounts() const { return {}; }
@@ -234,7 +240,9 @@ private:
     void update();
     void applyLock();
     void applyAutoPrintEnabling();
-    void focusIfEnabled(QWidget *w);
+    // Neither another session's document (when the window keeps to its
+    // own) nor one the window may not edit.
+    bool editableNow() const;
     QList<QWidget *> commandButtons() const;
 
     Options m_options;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "shell/documentform.h"
+#include "shell/flagup.h"
 
 #include <QFont>
 #include <initializer_list>
@@ -14,18 +15,7 @@ namespace widgets { class DataCombo; }
 
 namespace vouchers {
 
-// Holds a flag up for as long as it lives.
-class FlagUp {
-public:
-    explicit FlagUp(bool &flag) : m_flag(flag), m_old(flag) { m_flag = true; }
-    ~FlagUp() { m_flag = m_old; }
-    FlagUp(const FlagUp &) = delete;
-    FlagUp &operator=(const FlagUp &) = delete;
-
-private:
-    bool &m_flag;
-    bool m_old;
-};
+using shell::FlagUp;
 
 class VoucherForm : public shell::DocumentForm {
     Q_OBJECT

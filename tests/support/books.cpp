@@ -73,4 +73,20 @@ void addLine(qint64 voucherId, qint64 account, const QString &side, money::Money
                          {"q", qty.toVariant()}});
 }
 
+void refuseLinesOn(qint64 account)
+{
+    if (gConnection.isSqlite()) {
+        gConnection.execute(QStringLiteral("CREATE TRIGGER refuse_line BEFORE INSERT ON VoucherDetails WHEN NEW.AccountNo = %1 "
+                                           "BEGIN SELECT RAISE(ABORT, 'line refused by the test'); END")
+                                .arg(account));
+    } else {
+        gConnection.execute(QStringLiteral("CREATE FUNCTION refuse_line() RETURNS trigger AS $$ BEGIN "
+                                           "IF NEW.AccountNo = %1 THEN RAISE EXCEPTION 'line refused by the test'; END IF; "
+                                           "RETURN NEW; END $$ LANGUAGE plpgsql")
+                                .arg(account));
+        gConnection.execute(QStringLiteral("CREATE TRIGGER refuse_line BEFORE INSERT ON VoucherDetails FOR EACH ROW "
+                                           "EXECUTE FUNCTION refuse_line()"));
+    }
+}
+
 } // namespace testsupport

@@ -25,4 +25,8 @@ qint64 addVoucher(const QString &voucherNo, const QDate &date, qint32 session = 
 void addLine(qint64 voucherId, qint64 account, const QString &side, money::Money amount, qint64 itemId = 0,
              money::Money qty = money::Money());
 
+// A trigger that refuses a line on the account, as a failing statement in
+// the middle of a save.
+void refuseLinesOn(qint64 account);
+
 } // namespace testsupport

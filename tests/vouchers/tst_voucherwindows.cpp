@@ -16,6 +16,7 @@
 using namespace vouchers;
 using namespace vt;
 using testsupport::ScriptedAnswerer;
+using testsupport::refuseLinesOn;
 using widgets::Answer;
 
 namespace {
@@ -40,24 +41,6 @@ QString voucherRow(const QString &voucherNo)
 }
 
 QWidget *focused(QWidget *w) { return shell::controlOf(w->focusWidget(), w); }
-
-// A trigger that refuses a line on the account, as a failing statement in
-// the middle of a save.
-void refuseLinesOn(qint64 account)
-{
-    if (gConnection.isSqlite()) {
-        gConnection.execute(QStringLiteral("CREATE TRIGGER refuse_line BEFORE INSERT ON VoucherDetails WHEN NEW.AccountNo = %1 "
-                                           "BEGIN SELECT RAISE(ABORT, 'line refused by the test'); END")
-                                .arg(account));
-    } else {
-        gConnection.execute(QStringLiteral("CREATE FUNCTION refuse_line() RETURNS trigger AS $$ BEGIN "
-                                           "IF NEW.AccountNo = %1 THEN RAISE EXCEPTION 'line refused by the test'; END IF; "
-                                           "RETURN NEW; END $$ LANGUAGE plpgsql")
-                                .arg(account));
-        gConnection.execute(QStringLiteral("CREATE TRIGGER refuse_line BEFORE INSERT ON VoucherDetails FOR EACH ROW "
-                                           "EXECUTE FUNCTION refuse_line()"));
-    }
-}
 
 // Another workstation saves a journal voucher in the moment this one
 // saves (inside the same transaction, so it comes just after this one's

@@ -3,6 +3,7 @@
 #include "platform/money/money.h"
 
 
+#include <QAbstractItemView>
 #include <QCompleter>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -113,6 +114,12 @@ void DataCombo::connectNotify(const QMetaMethod &signal)
 void DataCombo::keyPressEvent(QKeyEvent *e)
 {
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    // Enter in an open completion list takes its highlighted row: left to
+    // the completer, which hands the key here first.
+    if (enter && completer() && completer()->popup()->isVisible()) {
+        e->ignore();
+        return;
+    }
     if (e->key() == Qt::Key_F1 || (enter && m_choice < 0 && property("ownsEnter").toBool())) {
         e->accept();
         emit lookupRequested();

@@ -300,6 +300,30 @@ private slots:
         QCOMPARE(keyAccepted(KeyFilter(filter), text, typed.at(0)), accepted);
     }
 
+    // The quantity box: the point always passes, so "1.." can be typed (it
+    // reads 1), but nothing that would not read as a number after it.
+    void quantityFilter_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("digit") << "12" << "3" << true;
+        QTest::newRow("point first") << "" << "." << true;
+        QTest::newRow("second point") << "12." << "." << true;
+        QTest::newRow("digit after two points") << "1.." << "5" << false;
+        QTest::newRow("letter") << "1" << "a" << false;
+        QTest::newRow("minus") << "" << "-" << false;
+        QTest::newRow("blank") << "1" << " " << false;
+        QTest::newRow("backspace") << "1.." << "\b" << true;
+    }
+    void quantityFilter()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        QCOMPARE(keyAccepted(KeyFilter::Quantity, text, typed.at(0)), accepted);
+    }
+
     void filtersOnABox()
     {
         QLineEdit amount, cell;

@@ -1,0 +1,641 @@
+#include "sales/frm_salesinvoice.h"
+
+#include "core/appconfig.h"
+#include "ledger/posting.h"
+#include "platform/widgets/builders.h"
+#include "platform/widgets/datacombo.h"
+#include "platform/widgets/datebox.h"
+#include "platform/widgets/keyfilters.h"
+#include "platform/widgets/messagebox.h"
+#include "platform/widgets/statusbar.h"
+#include "platform/widgets/textgrid.h"
+#include "platform/widgets/twips.h"
+#include "shell/formhelpers.h"
+#include "shell/searchpresets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace sales {
+
+namespace {
+
+using shell::leadingNumber;
+
+// The lines band: the entry line at its top, the grid below it while
+// entering and over it while browsing; the totals column to its right.
+constexpr int kBandLeft = 150, kBandTop = 1290, kBandWidth = 9450, kGridBottom = 7740;
+constexpr int kLabelTop = kBandTop + 30, kBoxTop = kBandTop + 270, kBoxHeight = 360;
+constexpr int kGridEntryTop = kBandTop + 720, kGridBrowseTop = kBandTop + 30;
+constexpr int kTotalsLeft = 9750, kTotalsWidth = 2280;
+constexpr int kButtonTop = 7880;
+
+QString plain(Money m) { return m.toPlainString(); }
+
+// The face of a totals box: large bold white figures on a colour.
+void totalsFace(QLineEdit *box, const char *colour)
+{
+    box->setAlignment(Qt::AlignCenter);
+    box->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: white; border: 1px solid #30343a; "
+                                      "font-family: 'DejaVu Sans'; font-size: 12pt; font-weight: bold; }")
+                           .arg(QLatin1String(colour)));
+}
+
+} // namespace
+
+SalesBillForm::SalesBillForm(SalesKind kind, const QString &caption, const QString &heading, QWidget *parent)
+    : SalesDocumentForm(kind, caption, heading, parent)
+{
+    setFixedSize(widgets::twips(12180), widgets::twips(8835));
+    buildControls();
+    layoutGrid();
+}
+
+void SalesBillForm::buildControls()
+{
+    const bool b = kind() == SalesKind::B;
+    // Bill B's own text colour on its number, name and entry boxes.
+    const QColor text = b ? QColor(0x00, 0x80, 0x80) : QColor();
+
+    // Heading and header.
+    place(lbl_Caption, 150, 60, 7000, 450);
+    label(QStringLiteral("Date :"), 150, 570, 1700, 240)->setBuddy(dtp_Date);
+    place(dtp_Date, 150, 810, 1700, kBoxHeight);
+    label(QStringLiteral("V.N&o :"), 1950, 570, 1000, 240)->setBuddy(txt_VNo);
+    place(txt_VNo, 1950, 810, 1000, kBoxHeight);
+    place(cmd_GO, 2970, 810, 420, kBoxHeight);
+    label(QStringLiteral("On Account Of"), 3500, 570, 4300, 240)->setBuddy(dbc_Account);
+    place(dbc_Account, 3500, 810, 4300, kBoxHeight);
+    label(QStringLiteral("Customer Name"), 7900, 570, 4130, 240);
+    txt_CustomerName = textBox("txt_CustomerName", 7900, 810, 4130, kBoxHeight, 20);
+
+    // The entry line (positions within the band).
+    auto at = [](int x) { return kBandLeft + x; };
+    struct Column {
+        int x, width;
+    };
+    // Code, item, quantity, rate, [margin, sale rate,] amount, the buttons.
+    const Column code = {30, 885};
+    const Column item = b ? Column{930, 3945} : Column{930, 4470};
+    const Column qty = b ? Column{4890, 585} : Column{5415, 870};
+    const Column rate = b ? Column{5490, 795} : Column{6300, 1020};
+    const Column amount = b ? Column{7650, 1095} : Column{7335, 1410};
+    const int buttons = 8760;
+
+    label(QStringLiteral("Code"), at(code.x), kLabelTop, code.width, 240, Qt::AlignCenter);
+    place(txt_ItemCode, at(code.x), kBoxTop, code.width, kBoxHeight);
+    label(QStringLiteral("Product &Title"), at(item.x), kLabelTop, 1600, 240)->setBuddy(dbc_Item);
+    place(lbl_Stock, at(item.x) + 1650, kLabelTop - 30, item.width - 1650, 270);
+    place(dbc_Item, at(item.x), kBoxTop, item.width, kBoxHeight);
+    label(QStringLiteral("QTY"), at(qty.x), kLabelTop, qty.width, 240, Qt::AlignCenter);
+    txt_Qty = textBox("txt_Qty", at(qty.x), kBoxTop, qty.width, kBoxHeight, 9);
+    txt_Qty->setAlignment(Qt::AlignCenter);
+    label(QStringLiteral("@ Rate"), at(rate.x), kLabelTop, rate.width, 240, Qt::AlignCenter);
+    txt_Rate = textBox("txt_Rate", at(rate.x), kBoxTop, rate.width, kBoxHeight, 9);
+    txt_Rate->setAlignment(b ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
+    if (b) {
+        label(QStringLiteral("M.%"), at(6300), kLabelTop, 525, 240, Qt::AlignCenter);
+        txt_Margin = textBox("txt_Margin", at(6300), kBoxTop, 525, kBoxHeight, 9);
+        txt_Margin->setAlignment(Qt::AlignCenter);
+        label(QStringLiteral("S.Rate"), at(6840), kLabelTop, 795, 240, Qt::AlignCenter);
+        txt_SRate = textBox("txt_SRate", at(6840), kBoxTop, 795, kBoxHeight, 9);
+        txt_SRate->setAlignment(Qt::AlignCenter);
+        txt_SRate->setEnabled(false);
+        txt_SRate->setFocusPolicy(Qt::NoFocus);
+    }
+    label(QStringLiteral("Amount"), at(amount.x), kLabelTop, amount.width, 240, Qt::AlignCenter);
+    txt_Amount = textBox("txt_Amount", at(amount.x), kBoxTop, amount.width, kBoxHeight, 9);
+    txt_Amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txt_Amount->setEnabled(false);
+    cmd_AddEntry = widgets::button(this, QStringLiteral("cmd_AddEntry"), QStringLiteral("&Add "),
+                                   {at(buttons), kLabelTop - 20, 600, 300});
+    cmd_ClearEntry = widgets::button(this, QStringLiteral("cmd_ClearEntry"), QStringLiteral("Clea&r "),
+                                     {at(buttons), kLabelTop + 300, 600, 300});
+
+    Grid = widgets::box<widgets::TextGrid>(this, QStringLiteral("Grid"));
+    switch (kind()) {
+    case SalesKind::B:
+        shell::SetupGridColumns(Grid, {QStringLiteral("ItemID"), 0, 1, QStringLiteral("Code"), 900, 4,
+                                       QStringLiteral("Item Title"), 3500, 1, QStringLiteral("Qty"), 600, 4,
+                                       QStringLiteral("Rate"), 810, 4, QStringLiteral("M.%"), 550, 4,
+                                       QStringLiteral("S.Rate"), 800, 4, QStringLiteral("Amount"), 1000, 7,
+                                       QStringLiteral("Stock"), 750, 4});
+        break;
+    case SalesKind::Return:
+        shell::SetupGridColumns(Grid, {QStringLiteral("ItemID"), 0, 1, QStringLiteral("Code"), 810, 4,
+                                       QStringLiteral("Item Title"), 4515, 1, QStringLiteral("Qty"), 840, 4,
+                                       QStringLiteral("Rate"), 900, 4, QStringLiteral("Amount"), 1650, 7});
+        break;
+    default:
+        shell::SetupGridColumns(Grid, {QStringLiteral("ItemID"), 0, 1, QStringLiteral("Code"), 840, 4,
+                                       QStringLiteral("Item Title"), 4440, 1, QStringLiteral("Qty"), 915, 4,
+                                       QStringLiteral("Rate"), 960, 4, QStringLiteral("Amount"), 1635, 7});
+        break;
+    }
+    Grid->setHeaderHeight(qRound(Grid->HeaderHeight() * 1.5));
+    Grid->setWordWrap(true);
+
+    // The totals column.
+    struct Total {
+        const char *caption;
+        const char *name;
+        const char *colour;
+    };
+    const Total totals[] = {
+        {"Total Items :", "txt_NetQty", "#4a6b3a"},        {"Total Amount :", "txt_TotalAmount", "#1f4f7f"},
+        {"Service Charges :", "txt_Expense", "#7a5a1a"},   {"Gross Amount :", "txt_GrossAmount", "#1f4f7f"},
+        {"D&iscount :", "txt_DiscPercent", "#8a2f2f"},     {"Net Amount :", "txt_NetAmount", "#14365c"},
+        {"Cash Received :", "txt_CashPaid", "#2f6f5f"},
+    };
+    QLineEdit **boxes[] = {&txt_NetQty, &txt_TotalAmount, &txt_Expense, &txt_GrossAmount,
+                           &txt_DiscPercent, &txt_NetAmount, &txt_CashPaid};
+    const int step = 650;
+    for (int i = 0; i < 7; ++i) {
+        const int y = kBandTop + i * step;
+        QLabel *l = label(QString::fromLatin1(totals[i].caption), kTotalsLeft, y, kTotalsWidth, 230);
+        const bool percent = QLatin1String(totals[i].name) == QLatin1String("txt_DiscPercent");
+        QLineEdit *box = textBox(totals[i].name, kTotalsLeft, y + 230, percent ? 820 : kTotalsWidth, 400,
+                                 percent ? 6 : 9);
+        totalsFace(box, totals[i].colour);
+        l->setBuddy(box);
+        *boxes[i] = box;
+        if (percent) {
+            txt_Discount = textBox("txt_Discount", kTotalsLeft + 880, y + 230, kTotalsWidth - 880, 400, 9);
+            totalsFace(txt_Discount, totals[i].colour);
+        }
+    }
+    for (QLineEdit *locked : {txt_NetQty, txt_TotalAmount, txt_GrossAmount, txt_NetAmount})
+        locked->setReadOnly(true);
+    lbl_Balance = widgets::label(this, QStringLiteral("lbl_Balance"), QStringLiteral("Balance"), Qt::AlignCenter,
+                                 {kTotalsLeft, kBandTop + 7 * step + 40, kTotalsWidth, 560});
+    lbl_Balance->setStyleSheet(QStringLiteral("color: #0000ff; font-family: 'DejaVu Sans'; font-size: 17pt; "
+                                              "font-weight: bold; background: transparent;"));
+    place(chk_AutoPrint, kTotalsLeft + 300, kBandTop + 7 * step + 700, kTotalsWidth - 300, 300);
+
+    // The button row.
+    int x = 150;
+    for (QPushButton *nav : {cmd_First, cmd_Previous, cmd_Next, cmd_Last}) {
+        place(nav, x, kButtonTop, 420, 420);
+        x += 450;
+    }
+    x += 90;
+    for (QPushButton *cmd : {cmd_New, cmd_Edit, cmd_Delete, cmd_Search, cmd_Print}) {
+        place(cmd, x, kButtonTop, 1000, 420);
+        x += 1060;
+    }
+    place(cbo_PrintStyle, x + 20, kButtonTop + 30, 2100, 360);
+    place(cmd_Close, 12030 - 1100, kButtonTop, 1100, 420);
+    stb_Message->setGeometry(0, height() - widgets::twips(330), width(), widgets::twips(330));
+
+    for (QWidget *w : {static_cast<QWidget *>(dtp_Date), static_cast<QWidget *>(txt_VNo),
+                       static_cast<QWidget *>(dbc_Account), static_cast<QWidget *>(txt_CustomerName),
+                       static_cast<QWidget *>(txt_ItemCode), static_cast<QWidget *>(dbc_Item),
+                       static_cast<QWidget *>(txt_Qty), static_cast<QWidget *>(txt_Rate),
+                       static_cast<QWidget *>(txt_Amount)})
+        setEntryFace(w, text);
+    if (b)
+        for (QWidget *w : {txt_Margin, txt_SRate})
+            setEntryFace(w, text);
+
+    // Keys: the numeric boxes; the quantity box takes the point at any time.
+    for (QLineEdit *n : {txt_ItemCode, txt_Rate, txt_Expense, txt_DiscPercent, txt_Discount, txt_CashPaid})
+        widgets::installKeyFilter(n, widgets::KeyFilter::Number);
+    widgets::installKeyFilter(txt_Qty, widgets::KeyFilter::Quantity);
+    if (b)
+        widgets::installKeyFilter(txt_Margin, widgets::KeyFilter::Number);
+    // These boxes act on Enter themselves.
+    txt_ItemCode->setProperty("ownsEnter", true);
+    txt_Rate->setProperty("ownsEnter", true);
+    if (b)
+        txt_Margin->setProperty("ownsEnter", true);
+    txt_ItemCode->installEventFilter(this);
+    txt_Rate->installEventFilter(this);
+    if (b)
+        txt_Margin->installEventFilter(this);
+
+    QList<QWidget *> chain{dtp_Date, txt_VNo, cmd_GO, dbc_Account, txt_CustomerName, txt_ItemCode, dbc_Item, txt_Qty,
+                           txt_Rate};
+    if (b)
+        chain << txt_Margin;
+    chain << cmd_AddEntry << cmd_ClearEntry << Grid << txt_NetQty << txt_TotalAmount << txt_Expense << txt_GrossAmount
+          << txt_DiscPercent << txt_Discount << txt_NetAmount << txt_CashPaid << cmd_First << cmd_Previous << cmd_Next
+          << cmd_Last << cmd_New << cmd_Edit << cmd_Delete << cmd_Search << cmd_Print << chk_AutoPrint
+          << cbo_PrintStyle << cmd_Close;
+    for (int i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+
+    on(txt_ItemCode, &QLineEdit::textEdited, [this] {
+        if (entering())
+            codeTyped();
+    });
+    on(dbc_Item, &widgets::DataCombo::choiceChanged, [this] {
+        if (!m_filling)
+            ItemChosen();
+    });
+    on(dbc_Item, &widgets::DataCombo::lookupRequested, [this] {
+        const QVariant picked = shell::SearchItemsByName();
+        {
+            const FlagUp filling(m_filling);
+            dbc_Item->setBoundValue(picked);
+        }
+        ItemChosen();
+    });
+    on(dbc_Account, &widgets::DataCombo::lookupRequested, [this] {
+        const QVariant picked = shell::SearchAccountsByTitle();
+        dbc_Account->setBoundValue(picked);
+    });
+    for (QLineEdit *box : {txt_Qty, txt_Rate})
+        on(box, &QLineEdit::textEdited, [this] {
+            if (entering())
+                CalculateLineAmount();
+        });
+    // The margin works out the sale rate in every mode.
+    if (b)
+        on(txt_Margin, &QLineEdit::textEdited, [this] { CalculateLineAmount(); });
+    on(cmd_AddEntry, &QPushButton::clicked, [this] { AddEntry(); });
+    on(cmd_ClearEntry, &QPushButton::clicked, [this] { ClearEntryLine(); });
+    on(Grid, &QTableWidget::cellDoubleClicked, [this] { TakeBackLine(Grid->Row()); });
+    on(txt_Expense, &QLineEdit::textEdited, [this] {
+        if (entering())
+            serviceChargesTyped();
+    });
+    on(txt_DiscPercent, &QLineEdit::textEdited, [this] {
+        if (entering())
+            percentTyped();
+    });
+    on(txt_Discount, &QLineEdit::textEdited, [this] {
+        if (entering())
+            discountTyped();
+    });
+    on(txt_CashPaid, &QLineEdit::textEdited, [this] { cashTyped(); });
+}
+
+frm_SalesInvoice::frm_SalesInvoice(QWidget *parent)
+    : SalesBillForm(SalesKind::A, QStringLiteral(" Sales Bill Invoice"), QStringLiteral("Sales Bill Invoice"), parent)
+{
+    setObjectName(QStringLiteral("frm_SalesInvoice"));
+}
+
+frm_SalesInvoiceB::frm_SalesInvoiceB(QWidget *parent)
+    : SalesBillForm(SalesKind::B, QStringLiteral(" Sales Bill Invoice (B)"), QStringLiteral("Sales Bill Invoice"), parent)
+{
+    setObjectName(QStringLiteral("frm_SalesInvoiceB"));
+}
+
+frm_SalesReturn::frm_SalesReturn(QWidget *parent)
+    : SalesBillForm(SalesKind::Return, QStringLiteral(" Sales Return Invoice"), QStringLiteral("Sales Return Invoice"),
+                    parent)
+{
+    setObjectName(QStringLiteral("frm_SalesReturn"));
+}
+
+// ---- the frame's roles --------------------------------------------------
+
+void SalesBillForm::fillLists()
+{
+    fillPrintStyles();
+    fillAccounts();
+    fillItems();
+    // Bill B starts with the first account of the list.
+    if (kind() == SalesKind::B && dbc_Account->rowCount() > 0) {
+        const FlagUp filling(m_filling);
+        dbc_Account->setCurrentIndex(0);
+    }
+}
+
+void SalesBillForm::setEntryState(int state)
+{
+    const FlagUp filling(m_filling);
+    const QList<QWidget *> entry{dbc_Account, txt_CustomerName, txt_ItemCode, dbc_Item, txt_Qty, txt_Rate,
+                                 cmd_AddEntry, cmd_ClearEntry, txt_Expense, txt_DiscPercent, txt_Discount};
+    switch (state) {
+    case 0:
+    case 1:
+        for (QWidget *w : entry)
+            w->setEnabled(state == 0);
+        txt_Amount->setEnabled(false);
+        break;
+    case 2:
+        if (kind() != SalesKind::B)
+            dbc_Account->clearChoice();
+        txt_CustomerName->setText(QStringLiteral("Dear Customer"));
+        txt_ItemCode->clear();
+        dbc_Item->clearChoice();
+        txt_Qty->setText(QStringLiteral("1"));
+        for (QLineEdit *box : {txt_Rate, txt_Amount, txt_NetQty, txt_TotalAmount, txt_Expense, txt_GrossAmount,
+                               txt_DiscPercent, txt_Discount, txt_NetAmount, txt_CashPaid})
+            box->clear();
+        if (txt_Margin) {
+            txt_Margin->clear();
+            txt_SRate->clear();
+        }
+        lbl_Balance->clear();
+        m_lines.clear();
+        showLines();
+        break;
+    }
+}
+
+void SalesBillForm::showDocument()
+{
+    const FlagUp filling(m_filling);
+    m_lines = loadBillLines(kind(), CurrentID());
+    showLines();
+    if (!m_lines.isEmpty())
+        RecalculateSalesTotals();
+    txt_CustomerName->setText(CurrentRecord.text(QStringLiteral("CustomerName")));
+    dbc_Account->setBoundValue(CurrentRecord.value(QStringLiteral("BankAccountID")));
+    auto shown = [this](const char *column) {
+        const QString c = QLatin1String(column);
+        return CurrentRecord.isNull(c) ? QString() : plain(CurrentRecord.money(c));
+    };
+    txt_Expense->setText(shown("Expense"));
+    txt_Discount->setText(shown("Discount"));
+    // The figures worked out again from what the bill stores.
+    const Money total = leadingNumber(txt_TotalAmount->text());
+    const Money discount = leadingNumber(txt_Discount->text());
+    const Money gross = grossOf(total, leadingNumber(txt_Expense->text()));
+    txt_GrossAmount->setText(plain(gross));
+    txt_DiscPercent->setText(plain(discountPercent(discount, gross)));
+    txt_NetAmount->setText(plain(netOf(gross, discount)));
+    if (kind() == SalesKind::A)
+        txt_CashPaid->setText(shown("Cash"));
+    lbl_Balance->clear();
+}
+
+void SalesBillForm::newRecordStarted(qint64)
+{
+    dtp_Date->setValue(core::gWorkDate);
+    QWidget *first = kind() == SalesKind::B ? static_cast<QWidget *>(dbc_Item) : dtp_Date;
+    focusIfEnabled(first);
+}
+
+void SalesBillForm::editStarted()
+{
+    ClearEntryLine();
+    focusIfEnabled(txt_ItemCode);
+}
+
+void SalesBillForm::layoutGrid()
+{
+    const int top = EditMode == shell::RecordMode::Browse ? kGridBrowseTop : kGridEntryTop;
+    place(Grid, kBandLeft, top, kBandWidth, kGridBottom - top);
+    Grid->raise();
+    Grid->scrollToBottom();
+}
+
+SalesBill SalesBillForm::bill() const
+{
+    SalesBill b;
+    b.kind = kind();
+    b.date = dtp_Date->value();
+    b.number = leadingNumber(txt_VNo->text());
+    b.account = chosenAccount();
+    b.accountTitle = dbc_Account->currentText();
+    b.customerName = txt_CustomerName->text();
+    b.lines = m_lines;
+    b.serviceCharges = leadingNumber(txt_Expense->text());
+    b.discount = leadingNumber(txt_Discount->text());
+    b.cash = leadingNumber(txt_CashPaid->text());
+    return b;
+}
+
+bool SalesBillForm::validate() { return passes(checkBill(bill())); }
+
+std::vector<const qint64 *> SalesBillForm::postingAccounts() const { return postingSettings(bill()); }
+
+qint64 SalesBillForm::saveNewRecord() { return postBill(bill()).voucherId; }
+
+void SalesBillForm::updateRecord(qint64 voucherId)
+{
+    repostBill(voucherId, CurrentRecord.text(QStringLiteral("VoucherNo")), bill());
+}
+
+void SalesBillForm::deleteRecord(qint64 voucherId) { ledger::deleteDocument(voucherId); }
+
+bool SalesBillForm::cancelStep()
+{
+    // Esc first empties a filled entry line, then moves to the discount;
+    // only on the Cancel button itself is the bill given up.
+    if (!txt_ItemCode->text().isEmpty()) {
+        ClearEntryLine();
+        focusIfEnabled(txt_ItemCode);
+        return true;
+    }
+    if (shell::controlOf(focusWidget(), this) != cmd_Close) {
+        focusIfEnabled(txt_DiscPercent);
+        return true;
+    }
+    return false;
+}
+
+bool SalesBillForm::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (o == txt_ItemCode && (enter || key == Qt::Key_F1)) {
+            guard([&] { itemCodeKey(key == Qt::Key_F1); });
+            return true;
+        }
+        if ((o == txt_Rate || (txt_Margin && o == txt_Margin)) && enter) {
+            guard([this] { AddEntry(); });
+            return true;
+        }
+    }
+    return SalesDocumentForm::eventFilter(o, e);
+}
+
+// ---- the entry line -----------------------------------------------------
+
+void SalesBillForm::codeTyped()
+{
+    {
+        const FlagUp filling(m_filling);
+        const std::optional<ItemRow> item =
+            txt_ItemCode->text().trimmed().isEmpty() ? std::nullopt : itemByCode(txt_ItemCode->text().trimmed());
+        if (item && dbc_Item->setBoundValue(item->itemId)) {
+            txt_Rate->setText(plain(item->saleRate));
+        } else {
+            dbc_Item->clearChoice();
+            txt_Rate->clear();
+        }
+    }
+    CalculateLineAmount();
+}
+
+void SalesBillForm::ItemChosen()
+{
+    {
+        const FlagUp filling(m_filling);
+        const qint64 id = chosenItem();
+        if (id > 0) {
+            showStock(id);
+            const std::optional<ItemRow> item = itemById(id);
+            txt_ItemCode->setText(item ? item->code : QString());
+            txt_Rate->setText(item ? plain(item->saleRate) : QString());
+        } else {
+            lbl_Stock->clear();
+            txt_ItemCode->clear();
+            txt_Rate->clear();
+        }
+    }
+    CalculateLineAmount();
+}
+
+void SalesBillForm::itemCodeKey(bool f1)
+{
+    if (f1) {
+        const QVariant picked = shell::SearchItemsByCode(1);
+        if (picked.isValid()) {
+            txt_ItemCode->setText(picked.toString());
+            codeTyped();
+        }
+    }
+    QWidget *next = dbc_Item->hasChoice() ? static_cast<QWidget *>(txt_Qty) : dbc_Item;
+    focusIfEnabled(next);
+}
+
+void SalesBillForm::CalculateLineAmount()
+{
+    const Money qty = leadingNumber(txt_Qty->text());
+    const Money rate = leadingNumber(txt_Rate->text());
+    if (kind() == SalesKind::B) {
+        const MarginLine m = marginLine(qty, rate, leadingNumber(txt_Margin->text()));
+        txt_SRate->setText(plain(m.saleRate));
+        txt_Amount->setText(plain(m.amount));
+    } else {
+        txt_Amount->setText(plain(lineAmount(qty, rate)));
+    }
+}
+
+void SalesBillForm::AddEntry()
+{
+    SalesEntry entry;
+    entry.itemId = chosenItem();
+    entry.qty = leadingNumber(txt_Qty->text());
+    entry.rate = leadingNumber(txt_Rate->text());
+    if (txt_Margin)
+        entry.margin = leadingNumber(txt_Margin->text());
+    const std::optional<Refusal> refused = checkEntry(kind(), entry, m_lines, core::gAllowDuplicateInSystemVouchers);
+    if (refused && refused->text == QLatin1String("Product Quantity is Missing"))
+        txt_Qty->clear();
+    if (!passes(refused))
+        return;
+    m_lines.append(lineOf(kind(), entry, txt_ItemCode->text(), dbc_Item->currentText()));
+    showLines();
+    RecalculateSalesTotals();
+    ClearEntryLine();
+    focusIfEnabled(txt_ItemCode);
+}
+
+void SalesBillForm::ClearEntryLine()
+{
+    const FlagUp filling(m_filling);
+    txt_ItemCode->clear();
+    dbc_Item->clearChoice();
+    txt_Qty->setText(QStringLiteral("1"));
+    txt_Rate->clear();
+    txt_Amount->clear();
+    if (txt_Margin) {
+        txt_Margin->clear();
+        txt_SRate->clear();
+    }
+}
+
+void SalesBillForm::TakeBackLine(int row)
+{
+    if (!entering())
+        return;
+    if (!dbc_Item->currentText().isEmpty() || !txt_Amount->text().isEmpty() || !txt_Rate->text().isEmpty() ||
+        !txt_ItemCode->text().isEmpty()) {
+        widgets::msgBox(QStringLiteral("First Clear the above entry...."), widgets::Buttons::Ok, widgets::Icon::Information);
+        return;
+    }
+    if (row < 1 || row > m_lines.size())
+        return;
+    const FlagUp filling(m_filling);
+    const SalesLine l = m_lines.takeAt(row - 1);
+    txt_ItemCode->setText(l.code.isEmpty() ? QString() : plain(leadingNumber(l.code)));
+    dbc_Item->setBoundValue(l.itemId);
+    txt_Qty->setText(plain(l.qty));
+    txt_Rate->setText(plain(l.rate));
+    if (txt_Margin) {
+        txt_Margin->setText(plain(l.margin));
+        txt_SRate->setText(plain(l.saleRate));
+    }
+    txt_Amount->setText(plain(l.amount));
+    showLines();
+    RecalculateSalesTotals();
+}
+
+void SalesBillForm::showLines()
+{
+    Grid->clearRows();
+    const bool b = kind() == SalesKind::B;
+    for (const SalesLine &l : std::as_const(m_lines)) {
+        QStringList cells{QString::number(l.itemId), l.code, l.name, plain(l.qty), plain(l.rate)};
+        if (b)
+            cells << plain(l.margin) << plain(l.saleRate);
+        cells << plain(l.amount);
+        if (b)
+            cells << l.stock;
+        Grid->AddItem(cells.join(u'\t'));
+    }
+    Grid->scrollToBottom();
+}
+
+// ---- the totals column --------------------------------------------------
+
+void SalesBillForm::RecalculateSalesTotals()
+{
+    const SalesTotals t = totalsOf(m_lines, leadingNumber(txt_Expense->text()), leadingNumber(txt_Discount->text()));
+    txt_NetQty->setText(QString::number(t.items));
+    txt_TotalAmount->setText(plain(t.total));
+    txt_GrossAmount->setText(plain(t.gross));
+    txt_NetAmount->setText(plain(t.net));
+    // Without lines the percent keeps what it showed.
+    if (t.percent)
+        txt_DiscPercent->setText(plain(*t.percent));
+}
+
+void SalesBillForm::serviceChargesTyped()
+{
+    const Money gross = grossOf(leadingNumber(txt_TotalAmount->text()), leadingNumber(txt_Expense->text()));
+    txt_GrossAmount->setText(plain(gross));
+    txt_NetAmount->setText(plain(netOf(gross, leadingNumber(txt_Discount->text()))));
+}
+
+void SalesBillForm::percentTyped()
+{
+    Money percent = leadingNumber(txt_DiscPercent->text());
+    if (percent != cappedPercent(percent)) {
+        percent = cappedPercent(percent);
+        txt_DiscPercent->setText(plain(percent));
+    }
+    const Money gross = leadingNumber(txt_GrossAmount->text());
+    if (!(percent > Money())) {
+        txt_DiscPercent->clear();
+        txt_Discount->clear();
+    } else {
+        txt_Discount->setText(plain(discountFromPercent(percent, gross)));
+    }
+    txt_NetAmount->setText(plain(netOf(gross, leadingNumber(txt_Discount->text()))));
+}
+
+void SalesBillForm::discountTyped()
+{
+    txt_NetAmount->setText(
+        plain(netOf(leadingNumber(txt_GrossAmount->text()), leadingNumber(txt_Discount->text()))));
+}
+
+void SalesBillForm::cashTyped()
+{
+    lbl_Balance->setText(plain(leadingNumber(txt_CashPaid->text()) - leadingNumber(txt_NetAmount->text())));
+}
+
+} // namespace sales
