@@ -3,6 +3,7 @@
 #include "ledger/windows/register.h"
 #include "shell/dispatch.h"
 #include "shell/startup.h"
+#include "purchase/registration.h"
 #include "vouchers/registration.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
     shell::registerShellWindows();
     ledger::windows::registerLedgerWindows();
     vouchers::registerVoucherWindows();
+    purchase::registerPurchaseWindows();
 
     if (!shell::StartUp()) {
         shell::EndProgramObjects();

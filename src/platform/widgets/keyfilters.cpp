@@ -24,6 +24,8 @@ bool keyAccepted(KeyFilter filter, const QString &text, QChar typed)
         return true;
     if (typed == u' ' || typed == u'$' || typed == u'+' || typed == u',' || typed == u'-')
         return false;
+    if (filter == KeyFilter::Quantity && typed == u'.')
+        return true;
     // The character counts as typed at the end, wherever the caret is.
     const QString after = text + typed;
     if (filter == KeyFilter::SignedNumber && after.trimmed().startsWith(u'-'))
