@@ -31,11 +31,6 @@ namespace {
 
 const QString kDateFormat = QStringLiteral("dd-MMM-yyyy");
 
-QLabel *bandLabel(QWidget *parent, const QString &text)
-{
-    return widgets::label(parent, QString(), text, Qt::AlignRight | Qt::AlignVCenter);
-}
-
 } // namespace
 
 ReportForm::ReportForm(ReportSetup setup, QWidget *parent) : Form(parent), m_setup(std::move(setup))
@@ -188,6 +183,14 @@ QString ReportForm::datePiece() const
     if (from != to)
         return QStringLiteral(" From: ") + from.toString(kDateFormat) + QStringLiteral(" To ") + to.toString(kDateFormat);
     return QStringLiteral(" Dated: ") + from.toString(kDateFormat);
+}
+
+QVariantList ReportForm::reportParameters(const QString &criteria, bool withDecimals) const
+{
+    QVariantList p{core::gCompanyName, criteria, core::gLetterHeadFooter};
+    if (withDecimals)
+        p << decimals();
+    return p;
 }
 
 void ReportForm::formLoad()

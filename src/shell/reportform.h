@@ -106,6 +106,9 @@ public:
     QString sessionPiece() const;
     // " From: " d " To " d, or " Dated: " d.
     QString datePiece() const;
+    // The parameters most layouts take: company name, criteria text,
+    // letter-head footer and, when asked for, the decimals as a number.
+    QVariantList reportParameters(const QString &criteria, bool withDecimals = true) const;
 
 signals:
     // Show ran to its end (tests wait on it).

@@ -46,8 +46,7 @@ protected:
         run.method = &_Cls_Tavo::rpt_TrialBalanceReport2;
         run.title = QStringLiteral("Trial Balance Report");
         run.rows = rows;
-        run.parameters = {core::gCompanyName, criteriaText({sessionPiece(), datePiece()}), core::gLetterHeadFooter,
-                          decimals()};
+        run.parameters = reportParameters(criteriaText({sessionPiece(), datePiece()}));
         present(run);
     }
 };
@@ -196,7 +195,7 @@ private slots:
         w->rows = oneRow();
         w->dtp_From->setFocus();
         QTest::keyClick(w->dtp_From, Qt::Key_Return);
-        QCOMPARE(w->shows, 1);
+        QTRY_COMPARE(w->shows, 1);
     }
 
     // Switching to another child keeps the criteria; closing and opening
