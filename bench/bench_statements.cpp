@@ -12,6 +12,8 @@
 #include "reportlib/cls_tavo.h"
 
 #include <QApplication>
+#include "benchtools.h"
+
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
@@ -20,32 +22,9 @@
 
 using db::gConnection;
 
-namespace {
-
-void say(const QString &s)
-{
-    std::printf("%s\n", qPrintable(s));
-    std::fflush(stdout);
-}
-
-// Median of n runs after one to warm up, in milliseconds.
-double timeIt(int n, const std::function<void()> &f)
-{
-    std::vector<double> ms;
-    f();
-    for (int i = 0; i < n; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
-
-void report(const QString &what, double ms) { say(QStringLiteral("  %1 %2 ms").arg(what, -52).arg(ms, 9, 'f', 3)); }
-
-} // namespace
+using bench::report;
+using bench::say;
+using bench::timeIt;
 
 int main(int argc, char **argv)
 {

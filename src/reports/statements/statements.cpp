@@ -57,9 +57,13 @@ reportengine::Rows profitLossRows(const Period &p, Style style)
 BalanceSheetA balanceSheetA(const Period &p)
 {
     BalanceSheetA out;
-    // The container prints nothing of its rows: it needs them only to be
-    // shown at all.
-    out.container = db::gConnection.query(QStringLiteral("SELECT * From Accounts")).rows();
+    // The container prints nothing of its rows, but takes them by position
+    // and refuses text in its figure columns: each account goes in the
+    // container's own order, its figures empty.
+    for (db::Recordset r = db::gConnection.query(
+             QStringLiteral("SELECT AccountNo, AccountTitle, AccountType, ParentAccount From Accounts ORDER BY AccountNo"));
+         !r.eof(); r.moveNext())
+        out.container << QVector<QVariant>{r.value(0), r.value(1), QVariant(), QVariant(), QVariant(), r.value(2), r.value(3)};
     const QHash<qint64, Figures> figures = periodFigures(p.session, p.from, p.to, Opening::AtFrom);
     out.assets = accountRows(kAssets, figures, Style::A, true);
     out.liabilities = accountRows(kLiabilities, figures, Style::A, true);

@@ -6,6 +6,7 @@
 #include "ledger/posting.h"
 #include "pdftools.h"
 #include "platform/db/connection.h"
+#include "platform/db/savepath.h"
 #include "platform/reportengine/report.h"
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/datebox.h"
@@ -297,7 +298,7 @@ private slots:
             cr.account = b;
             cr.side = ledger::Side::Cr;
             cr.amount = amt;
-            ledger::postDocument(h, {dr, cr});
+            db::runInTransaction(db::gConnection, [&] { ledger::postDocument(h, {dr, cr}); });
             posted[{sess, a}][d] += amt;
             posted[{sess, b}][d] -= amt;
         }
@@ -429,6 +430,7 @@ private slots:
         Program program;
         KnownBook book;
         statements::registerStatementWindows();
+        ScriptedAnswerer answers;
         auto *w = qobject_cast<shell::ReportForm *>(shell::openWindow(window));
         QTest::qWait(0);
         if (auto *s = w->findChild<QComboBox *>(QStringLiteral("cbo_Style")))
@@ -456,6 +458,7 @@ private slots:
         else
             QVERIFY(r->parameter(4).isNull());
         QCOMPARE(program.main()->sbStatusBar()->panelText(2), QStringLiteral("Ready..."));
+        QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
     }
 
     void balanceSheetA()
@@ -463,6 +466,7 @@ private slots:
         Program program;
         KnownBook book;
         statements::registerStatementWindows();
+        ScriptedAnswerer answers;
         auto *w = qobject_cast<statements::frm_rpt_BalanceSheetReport *>(shell::openWindow(QStringLiteral("frm_rpt_BalanceSheetReport")));
         QTest::qWait(0);
         QCOMPARE(w->cbo_Style->currentText(), QStringLiteral("Style A"));
@@ -495,6 +499,7 @@ private slots:
         QCOMPARE(assets.match(text).captured(1), QStringLiteral("100.0"));
         QCOMPARE(other.match(text).captured(1), QStringLiteral("100.0"));
         QVERIFY(text.contains(QStringLiteral("Net Loss")));
+        QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
     }
 
     // Printed: the trial balance's totals agree; Style F shows no
