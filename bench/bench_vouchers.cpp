@@ -14,6 +14,8 @@
 #include "vouchers/journal.h"
 
 #include <QCoreApplication>
+#include "benchtools.h"
+
 #include <QElapsedTimer>
 #include <QProcess>
 #include <algorithm>
@@ -30,28 +32,9 @@ namespace {
 
 const QString kRemarks = QStringLiteral("bench vouchers");
 
-void say(const QString &s)
-{
-    std::printf("%s\n", qPrintable(s));
-    std::fflush(stdout);
-}
-
-// Median of n runs after one to warm up, in milliseconds.
-double timeIt(int n, const std::function<void()> &f)
-{
-    std::vector<double> ms;
-    f();
-    for (int i = 0; i < n; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
-
-void report(const QString &what, double ms) { say(QStringLiteral("  %1 %2 ms").arg(what, -52).arg(ms, 9, 'f', 3)); }
+using bench::report;
+using bench::say;
+using bench::timeIt;
 
 // Ten debits and ten credits on the book's generated accounts.
 JournalVoucher journal20()
