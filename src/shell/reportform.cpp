@@ -248,14 +248,8 @@ void ReportForm::userChoseSession()
 
 void ReportForm::fromChanged(const QDate &from)
 {
-    if (m_settingDates)
-        return;
-    if (!from.isValid())
-        dtp_To->clearValue();
-    else if (dtp_To->value().isValid() && from > dtp_To->value())
-        dtp_To->setValue(from);
-    else
-        dtp_To->setValue(core::gWorkDate);
+    if (!m_settingDates)
+        followFromDate(dtp_To, from);
 }
 
 void ReportForm::runShow()
