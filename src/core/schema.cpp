@@ -3,6 +3,7 @@
 #include "platform/db/dialect.h"
 #include "core/menutable.h"
 #include "core/scrambler.h"
+#include "core/totals.h"
 
 #include <QRegularExpression>
 #include <map>
@@ -502,7 +503,7 @@ void stepV2(Connection &c)
 
 // Steps that bring version n - 1 to n; index 0 brings an empty database to 1.
 using Step = void (*)(Connection &);
-const Step kSteps[] = {createV1, stepV2};
+const Step kSteps[] = {createV1, stepV2, totals::addTotals};
 static_assert(std::size(kSteps) == kCurrentVersion);
 
 void setVersion(Connection &c, int version)
