@@ -4,6 +4,7 @@
 #include "shell/dispatch.h"
 #include "shell/startup.h"
 #include "purchase/registration.h"
+#include "reports/statements/registration.h"
 #include "vouchers/registration.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
     ledger::windows::registerLedgerWindows();
     vouchers::registerVoucherWindows();
     purchase::registerPurchaseWindows();
+    statements::registerStatementWindows();
 
     if (!shell::StartUp()) {
         shell::EndProgramObjects();

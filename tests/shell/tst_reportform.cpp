@@ -80,7 +80,7 @@ private slots:
 
     void fromRule_data()
     {
-        QTest::addColumn<int>("to");        // days after today's session start
+        QTest::addColumn<int>("to"); // days after today's session start
         QTest::addColumn<int>("newFrom");
         QTest::addColumn<int>("expectedTo"); // -1: today
         QTest::newRow("past To carries To") << 5 << 9 << 9;
@@ -144,8 +144,8 @@ private slots:
         QTest::addColumn<QStringList>("pieces");
         QTest::addColumn<QString>("text");
         QTest::newRow("none") << QStringList{} << QString();
-        QTest::newRow("empty pieces skipped") << QStringList{QString(), QStringLiteral(" Dated: 01-Jan-2026")}
-                                              << QStringLiteral(" Dated: 01-Jan-2026");
+        QTest::newRow("empty pieces skipped")
+            << QStringList{QString(), QStringLiteral(" Dated: 01-Jan-2026")} << QStringLiteral(" Dated: 01-Jan-2026");
         QTest::newRow("two blanks after the comma")
             << QStringList{QStringLiteral("Session : 2026"), QStringLiteral(" Dated: 01-Jan-2026")}
             << QStringLiteral("Session : 2026,  Dated: 01-Jan-2026");
