@@ -7,12 +7,12 @@
 //   bench_statements postgres <host> <port> <database> <user> [password]
 #include "core/appconfig.h"
 #include "platform/db/connection.h"
+#include "reportlib/cls_tavo.h"
 #include "reports/statements/statements.h"
 #include "shell/reportlibrary.h"
-#include "reportlib/cls_tavo.h"
 
-#include <QApplication>
 #include "benchtools.h"
+#include <QApplication>
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -37,13 +37,15 @@ int main(int argc, char **argv)
         profile = db::ConnectionProfile::postgres(a[2], a[3].toInt(), a[4], a[5],
                                                   a.value(6, qEnvironmentVariable("TAVO_BENCH_PGPASSWORD")));
     else {
-        say(QStringLiteral("usage: bench_statements sqlite <file> | postgres <host> <port> <database> <user> [password]"));
+        say(QStringLiteral(
+            "usage: bench_statements sqlite <file> | postgres <host> <port> <database> <user> [password]"));
         return 2;
     }
     try {
         gConnection.open(profile);
         core::LoadAppConfig();
-        say(QStringLiteral("engine: %1").arg(gConnection.isSqlite() ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL")));
+        say(QStringLiteral("engine: %1")
+                .arg(gConnection.isSqlite() ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL")));
         const statements::Period p{core::gCurrentSessionID, core::gSessionStartDate.addDays(180), core::gWorkDate};
         shell::gReportLibrary.setFolder(QCoreApplication::applicationDirPath());
         report(QStringLiteral("trial balance: Show to its first page"), timeIt(5, [&] {
@@ -53,10 +55,14 @@ int main(int argc, char **argv)
                    r->setParameter(4, 0);
                    r->pageImage(0, 96);
                }));
-        report(QStringLiteral("trial balance rows"), timeIt(5, [&] { statements::trialBalanceRows({p, false, false, 0}); }));
-        report(QStringLiteral("selected trial balance rows (customers)"),
-               timeIt(5, [&] { statements::trialBalanceRows({p, true, true, core::gCustomerParentAccount}); }));
-        report(QStringLiteral("profit and loss rows"), timeIt(5, [&] { statements::profitLossRows(p, statements::Style::A); }));
+        report(QStringLiteral("trial balance rows"), timeIt(5, [&] {
+                   statements::trialBalanceRows({p, false, false, 0});
+               }));
+        report(QStringLiteral("selected trial balance rows (customers)"), timeIt(5, [&] {
+                   statements::trialBalanceRows({p, true, true, core::gCustomerParentAccount});
+               }));
+        report(QStringLiteral("profit and loss rows"),
+               timeIt(5, [&] { statements::profitLossRows(p, statements::Style::A); }));
         report(QStringLiteral("balance sheet A rows"), timeIt(5, [&] { statements::balanceSheetA(p); }));
         report(QStringLiteral("balance sheet F rows"), timeIt(5, [&] { statements::balanceSheetF(p); }));
         gConnection.close();

@@ -4,6 +4,7 @@
 #include "shell/dispatch.h"
 #include "shell/startup.h"
 #include "purchase/registration.h"
+#include "reports/statements/registration.h"
 #include "reports/books/registration.h"
 #include "vouchers/registration.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char **argv)
     ledger::windows::registerLedgerWindows();
     vouchers::registerVoucherWindows();
     purchase::registerPurchaseWindows();
+    statements::registerStatementWindows();
     books::registerBookWindows();
 
     if (!shell::StartUp()) {

@@ -63,7 +63,7 @@ ReportForm::ReportForm(ReportSetup setup, QWidget *parent) : Form(parent), m_set
 
     if (m_setup.sessionList) {
         auto s = widgets::labelledBox<widgets::DataCombo>(Frame1, QStringLiteral("dbc_Session"),
-                                                           QStringLiteral("Session :"));
+                                                          QStringLiteral("Session :"));
         dbc_Session = s.box;
         dbc_Session->setMinimumWidth(widgets::twips(2400));
         m_frameRow->addWidget(s.label);
@@ -154,10 +154,7 @@ qint32 ReportForm::chosenSession() const
     return dbc_Session && dbc_Session->hasChoice() ? qint32(dbc_Session->boundValue().toLongLong()) : 0;
 }
 
-int ReportForm::decimals() const
-{
-    return cbo_Decimal ? qMax(0, cbo_Decimal->currentIndex()) : 0;
-}
+int ReportForm::decimals() const { return cbo_Decimal ? qMax(0, cbo_Decimal->currentIndex()) : 0; }
 
 QString ReportForm::criteriaText(const QStringList &pieces)
 {
@@ -181,7 +178,8 @@ QString ReportForm::datePiece() const
 {
     const QDate from = dtp_From->value(), to = dtp_To->value();
     if (from != to)
-        return QStringLiteral(" From: ") + from.toString(kDateFormat) + QStringLiteral(" To ") + to.toString(kDateFormat);
+        return QStringLiteral(" From: ") + from.toString(kDateFormat) + QStringLiteral(" To ")
+               + to.toString(kDateFormat);
     return QStringLiteral(" Dated: ") + from.toString(kDateFormat);
 }
 
@@ -248,14 +246,8 @@ void ReportForm::userChoseSession()
 
 void ReportForm::fromChanged(const QDate &from)
 {
-    if (m_settingDates)
-        return;
-    if (!from.isValid())
-        dtp_To->clearValue();
-    else if (dtp_To->value().isValid() && from > dtp_To->value())
-        dtp_To->setValue(from);
-    else
-        dtp_To->setValue(core::gWorkDate);
+    if (!m_settingDates)
+        followFromDate(dtp_To, from);
 }
 
 void ReportForm::runShow()
@@ -277,8 +269,8 @@ void ReportForm::runShow()
 bool ReportForm::present(const ReportRun &run)
 {
     if (m_setup.noDataMessage && !run.alwaysShow && run.rows.isEmpty()) {
-        widgets::msgBox(QStringLiteral("No Data Found To Preview Report...."), widgets::Buttons::Ok, widgets::Icon::Information,
-                        QStringLiteral("Preview Report"));
+        widgets::msgBox(QStringLiteral("No Data Found To Preview Report...."), widgets::Buttons::Ok,
+                        widgets::Icon::Information, QStringLiteral("Preview Report"));
         return false;
     }
     std::shared_ptr<reportengine::Report> report = gReportLibrary.makeOrTell(run.method);

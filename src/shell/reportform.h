@@ -38,9 +38,9 @@ struct ReportSetup {
     bool sessionList = true;
     bool decimals = true;
     enum class Dates {
-        SessionToToday,   // From the session's first day, To today
-        Today,            // both today
-        Empty             // both set to today, then emptied: the boxes may stay empty
+        SessionToToday, // From the session's first day, To today
+        Today,          // both today
+        Empty           // both set to today, then emptied: the boxes may stay empty
     };
     Dates dates = Dates::SessionToToday;
     // The zoom of a shown report on a wide screen; page width otherwise.

@@ -8,6 +8,7 @@
 #include "platform/widgets/datebox.h"
 #include "platform/widgets/statusbar.h"
 #include "program.h"
+#include "shell/mainwindow.h"
 #include "shell/reportform.h"
 #include "shell/reportlibrary.h"
 #include "testmain.h"
@@ -79,7 +80,7 @@ private slots:
 
     void fromRule_data()
     {
-        QTest::addColumn<int>("to");        // days after today's session start
+        QTest::addColumn<int>("to"); // days after today's session start
         QTest::addColumn<int>("newFrom");
         QTest::addColumn<int>("expectedTo"); // -1: today
         QTest::newRow("past To carries To") << 5 << 9 << 9;
@@ -123,6 +124,14 @@ private slots:
         QCOMPARE(w->dtp_To->value(), today.addYears(-1));
         QCOMPARE(w->chosenSession(), older);
 
+        // A session without a last day ends today.
+        const qint32 open = addSession(QStringLiteral("Open"), today.addDays(-10), QDate(), true);
+        w->FillCombo();
+        w->dbc_Session->setBoundValue(older);
+        w->dbc_Session->setBoundValue(open);
+        QCOMPARE(w->dtp_From->value(), today.addDays(-10));
+        QCOMPARE(w->dtp_To->value(), today);
+
         w->dbc_Session->clearChoice();
         QCOMPARE(w->chosenSession(), 0);
         QCOMPARE(w->dtp_From->value(), core::gSessionStartDate);
@@ -135,8 +144,8 @@ private slots:
         QTest::addColumn<QStringList>("pieces");
         QTest::addColumn<QString>("text");
         QTest::newRow("none") << QStringList{} << QString();
-        QTest::newRow("empty pieces skipped") << QStringList{QString(), QStringLiteral(" Dated: 01-Jan-2026")}
-                                              << QStringLiteral(" Dated: 01-Jan-2026");
+        QTest::newRow("empty pieces skipped")
+            << QStringList{QString(), QStringLiteral(" Dated: 01-Jan-2026")} << QStringLiteral(" Dated: 01-Jan-2026");
         QTest::newRow("two blanks after the comma")
             << QStringList{QStringLiteral("Session : 2026"), QStringLiteral(" Dated: 01-Jan-2026")}
             << QStringLiteral("Session : 2026,  Dated: 01-Jan-2026");
@@ -214,8 +223,11 @@ private slots:
         QCOMPARE(w->dtp_From->value(), picked);
         QCOMPARE(w->decimals(), 2);
 
+        shell::setMainStatusText(QStringLiteral("Ready..."));
         w->cmd_Close->click();
         QTRY_VERIFY(!shell::openedWindow(QStringLiteral("frm_Sample")));
+        // Unloading puts the date back into the panel.
+        QCOMPARE(program.main()->sbStatusBar()->panelText(2), shell::mainStatusDateText());
         SampleReport *again = open(program);
         QCOMPARE(again->dtp_From->value(), core::gSessionStartDate);
         QCOMPARE(again->decimals(), 0);

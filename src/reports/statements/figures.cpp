@@ -13,8 +13,8 @@ QHash<qint64, Figures> periodFigures(qint32 session, const QDate &from, const QD
     // before From; an empty period reads one set of totals only.
     const std::vector<ledger::AccountTotals> before = ledger::sessionTotals(session, from);
     const bool empty = to < from;
-    const std::vector<ledger::AccountTotals> upToEnd =
-        empty ? std::vector<ledger::AccountTotals>{} : ledger::sessionTotals(session, to.addDays(1));
+    const std::vector<ledger::AccountTotals> upToEnd = empty ? std::vector<ledger::AccountTotals>{}
+                                                             : ledger::sessionTotals(session, to.addDays(1));
     QHash<qint64, Figures> out;
     out.reserve(int(before.size()));
     for (const ledger::AccountTotals &b : before) {

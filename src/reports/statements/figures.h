@@ -21,8 +21,8 @@ struct Figures {
 };
 
 enum class Opening {
-    AtFrom,        // the session's opening plus the lines before From
-    SessionOnly    // the session's opening alone
+    AtFrom,     // the session's opening plus the lines before From
+    SessionOnly // the session's opening alone
 };
 
 // Every detail account's figures for the period From..To, both included;
@@ -42,10 +42,10 @@ struct Account {
 };
 
 struct AccountFilter {
-    QStringList types;           // empty: every type
-    qint64 parent = 0;           // 0: under any parent
+    QStringList types; // empty: every type
+    qint64 parent = 0; // 0: under any parent
     bool parentMustExist = false;
-    bool byTitle = false;        // else by number; titles without regard to case
+    bool byTitle = false; // else by number; titles without regard to case
 };
 
 std::vector<Account> detailAccounts(const AccountFilter &filter);

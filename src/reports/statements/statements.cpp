@@ -60,10 +60,11 @@ BalanceSheetA balanceSheetA(const Period &p)
     // The container prints nothing of its rows, but takes them by position
     // and refuses text in its figure columns: each account goes in the
     // container's own order, its figures empty.
-    for (db::Recordset r = db::gConnection.query(
-             QStringLiteral("SELECT AccountNo, AccountTitle, AccountType, ParentAccount From Accounts ORDER BY AccountNo"));
+    for (db::Recordset r = db::gConnection.query(QStringLiteral(
+             "SELECT AccountNo, AccountTitle, AccountType, ParentAccount From Accounts ORDER BY AccountNo"));
          !r.eof(); r.moveNext())
-        out.container << QVector<QVariant>{r.value(0), r.value(1), QVariant(), QVariant(), QVariant(), r.value(2), r.value(3)};
+        out.container << QVector<QVariant>{r.value(0), r.value(1), QVariant(), QVariant(),
+                                           QVariant(), r.value(2), r.value(3)};
     const QHash<qint64, Figures> figures = periodFigures(p.session, p.from, p.to, Opening::AtFrom);
     out.assets = accountRows(kAssets, figures, Style::A, true);
     out.liabilities = accountRows(kLiabilities, figures, Style::A, true);
@@ -73,8 +74,8 @@ BalanceSheetA balanceSheetA(const Period &p)
         const Figures f = figures.value(a.no);
         if (!withOpening.contains(a.no) && f.opening.isZero() && f.debit.isZero() && f.credit.isZero())
             continue;
-        out.profitLoss << QVector<QVariant>{a.no, a.title, amount(f.opening + f.debit), amount(f.credit),
-                                            QVariant(), core::gCompanyName, a.type};
+        out.profitLoss << QVector<QVariant>{
+            a.no, a.title, amount(f.opening + f.debit), amount(f.credit), QVariant(), core::gCompanyName, a.type};
         debit += f.opening + f.debit;
         credit += f.credit;
     }
@@ -99,8 +100,9 @@ reportengine::Rows balanceSheetF(const Period &p)
     }
     const QString title = QStringLiteral("Current (Profit) / Loss");
     const auto figure = [&](const Money &m) { return pl.empty() ? QVariant() : amount(m); };
-    rows << QVector<QVariant>{qint64(290099), title,          figure(sum.opening), figure(sum.credit),
-                              figure(sum.debit), core::gEquityAccount, title,     QStringLiteral("LIABILITIES")};
+    rows << QVector<QVariant>{
+        qint64(290099),       title, figure(sum.opening),          figure(sum.credit), figure(sum.debit),
+        core::gEquityAccount, title, QStringLiteral("LIABILITIES")};
     return rows;
 }
 

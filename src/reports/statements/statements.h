@@ -10,7 +10,7 @@
 namespace statements {
 
 struct Period {
-    qint32 session = 0;   // 0: every session
+    qint32 session = 0; // 0: every session
     QDate from, to;
 };
 
@@ -36,7 +36,7 @@ reportengine::Rows profitLossRows(const Period &p, Style style);
 // balance at the end of To.
 struct BalanceSheetA {
     reportengine::Rows container, profitLoss, assets, liabilities;
-    money::Money netProfit;   // what the profit and loss part leaves: credits less debits
+    money::Money netProfit; // what the profit and loss part leaves: credits less debits
 };
 BalanceSheetA balanceSheetA(const Period &p);
 reportengine::Rows balanceSheetF(const Period &p);

@@ -27,10 +27,7 @@ shell::ReportSetup setupOf(const QString &caption, const QString &heading, bool 
     return s;
 }
 
-Period periodOf(const shell::ReportForm &w)
-{
-    return {w.chosenSession(), w.dtp_From->value(), w.dtp_To->value()};
-}
+Period periodOf(const shell::ReportForm &w) { return {w.chosenSession(), w.dtp_From->value(), w.dtp_To->value()}; }
 
 QCheckBox *checkBox(QHBoxLayout *row, const QString &name, const QString &text)
 {
@@ -84,8 +81,9 @@ frm_rpt_SubSidiarySheetReport::frm_rpt_SubSidiarySheetReport()
     connect(txt_AccountNo, &QLineEdit::textEdited, this, &frm_rpt_SubSidiarySheetReport::accountNoTyped);
     connect(dbc_AccountTitle, &widgets::DataCombo::choiceChanged, this, [this] {
         if (dbc_AccountTitle->hasFocus())
-            txt_AccountNo->setText(
-                dbc_AccountTitle->hasChoice() ? ledger::GetAccountNoText(dbc_AccountTitle->boundValue().toLongLong()) : QString());
+            txt_AccountNo->setText(dbc_AccountTitle->hasChoice()
+                                       ? ledger::GetAccountNoText(dbc_AccountTitle->boundValue().toLongLong())
+                                       : QString());
     });
     connect(dbc_AccountTitle, &QComboBox::editTextChanged, this, [this] {
         if (dbc_AccountTitle->hasFocus() && !dbc_AccountTitle->hasChoice())
@@ -126,23 +124,20 @@ void frm_rpt_SubSidiarySheetReport::PopulateAccounts()
         dbc_AccountTitle->setBoundValue(values.first());
 }
 
-void frm_rpt_SubSidiarySheetReport::fillOwnLists()
-{
-    PopulateAccounts();
-}
+void frm_rpt_SubSidiarySheetReport::fillOwnLists() { PopulateAccounts(); }
 
 void frm_rpt_SubSidiarySheetReport::setDefaults()
 {
-    txt_AccountNo->setText(ledger::GetAccountNoText(
-        dbc_AccountTitle->hasChoice() ? dbc_AccountTitle->boundValue().toLongLong() : 0));
+    txt_AccountNo->setText(
+        ledger::GetAccountNoText(dbc_AccountTitle->hasChoice() ? dbc_AccountTitle->boundValue().toLongLong() : 0));
 }
 
 bool frm_rpt_SubSidiarySheetReport::checkBeforeShow()
 {
     if (dbc_AccountTitle->hasChoice())
         return true;
-    widgets::msgBox(QStringLiteral("Pleases Select A Valid Account Title To View its Transactions."), widgets::Buttons::Ok,
-                    widgets::Icon::Information);
+    widgets::msgBox(QStringLiteral("Pleases Select A Valid Account Title To View its Transactions."),
+                    widgets::Buttons::Ok, widgets::Icon::Information);
     dbc_AccountTitle->setFocus();
     return false;
 }
@@ -154,8 +149,8 @@ void frm_rpt_SubSidiarySheetReport::showProcedure()
     run.title = kTrialBalanceTitle;
     run.rows = trialBalanceRows(
         {periodOf(*this), Chk_OverAll->isChecked(), true, dbc_AccountTitle->boundValue().toLongLong()});
-    run.parameters = reportParameters(criteriaText(
-        {sessionPiece(), QStringLiteral("Group : ") + dbc_AccountTitle->currentText(), datePiece()}));
+    run.parameters = reportParameters(
+        criteriaText({sessionPiece(), QStringLiteral("Group : ") + dbc_AccountTitle->currentText(), datePiece()}));
     present(run);
 }
 
@@ -187,16 +182,12 @@ void StyledStatement::fillOwnLists()
     cbo_Style->addItems({QStringLiteral("Style A"), QStringLiteral("Style F")});
 }
 
-void StyledStatement::setDefaults()
-{
-    cbo_Style->setCurrentIndex(cbo_Style->findText(m_defaultStyle));
-}
+void StyledStatement::setDefaults() { cbo_Style->setCurrentIndex(cbo_Style->findText(m_defaultStyle)); }
 
 frm_rpt_ProfitLossReport::frm_rpt_ProfitLossReport()
     : StyledStatement(setupOf(QStringLiteral("Profit And Loss Report"), QStringLiteral("Profit And Loss Report"), true),
                       core::gDefaultIncomeReportStyle)
-{
-}
+{}
 
 void frm_rpt_ProfitLossReport::showProcedure()
 {
@@ -213,14 +204,14 @@ void frm_rpt_ProfitLossReport::showProcedure()
 
 frm_rpt_BalanceSheetReport::frm_rpt_BalanceSheetReport()
     : StyledStatement(
-          [] {
-              shell::ReportSetup s = setupOf(QStringLiteral(" BALANCE SHEET REPORT"), QStringLiteral("Balance Sheet Report"), true);
-              s.showIsDefault = false;
-              return s;
-          }(),
-          core::gDefaultBalanceSheetReportStyle)
-{
-}
+        [] {
+            shell::ReportSetup s = setupOf(QStringLiteral(" BALANCE SHEET REPORT"),
+                                           QStringLiteral("Balance Sheet Report"), true);
+            s.showIsDefault = false;
+            return s;
+        }(),
+        core::gDefaultBalanceSheetReportStyle)
+{}
 
 void frm_rpt_BalanceSheetReport::showProcedure()
 {

@@ -70,18 +70,25 @@ struct KnownBook {
         to = start.addDays(20);
         t = addSession(QStringLiteral("Old"), start.addYears(-1), start.addDays(-1));
         addAccount(110002, QStringLiteral("bank zero"));
-        addAccount(210000, QStringLiteral("Creditors"), 200000, QStringLiteral("General"), QStringLiteral("LIABILITIES"), 2);
-        addAccount(210001, QStringLiteral("Supplier O'Neil"), 210000, QStringLiteral("Detail"), QStringLiteral("LIABILITIES"));
-        addAccount(211000, QStringLiteral("Sub Creditors"), 210000, QStringLiteral("General"), QStringLiteral("LIABILITIES"), 3);
-        addAccount(211001, QStringLiteral("Deep Supplier"), 211000, QStringLiteral("Detail"), QStringLiteral("LIABILITIES"), 4);
-        addAccount(310000, QStringLiteral("Capital Head"), 300000, QStringLiteral("General"), QStringLiteral("EQUITY"), 2);
+        addAccount(210000, QStringLiteral("Creditors"), 200000, QStringLiteral("General"),
+                   QStringLiteral("LIABILITIES"), 2);
+        addAccount(210001, QStringLiteral("Supplier O'Neil"), 210000, QStringLiteral("Detail"),
+                   QStringLiteral("LIABILITIES"));
+        addAccount(211000, QStringLiteral("Sub Creditors"), 210000, QStringLiteral("General"),
+                   QStringLiteral("LIABILITIES"), 3);
+        addAccount(211001, QStringLiteral("Deep Supplier"), 211000, QStringLiteral("Detail"),
+                   QStringLiteral("LIABILITIES"), 4);
+        addAccount(310000, QStringLiteral("Capital Head"), 300000, QStringLiteral("General"), QStringLiteral("EQUITY"),
+                   2);
         addAccount(310001, QStringLiteral("Owner Capital"), 310000, QStringLiteral("Detail"), QStringLiteral("EQUITY"));
         addAccount(410000, QStringLiteral("Income"), 400000, QStringLiteral("General"), QStringLiteral("REVENUES"), 2);
         addAccount(410001, QStringLiteral("Sales"), 410000, QStringLiteral("Detail"), QStringLiteral("REVENUES"));
-        addAccount(420001, QStringLiteral("Orphan Income"), 999999, QStringLiteral("Detail"), QStringLiteral("REVENUES"));
+        addAccount(420001, QStringLiteral("Orphan Income"), 999999, QStringLiteral("Detail"),
+                   QStringLiteral("REVENUES"));
         addAccount(510000, QStringLiteral("Costs"), 500000, QStringLiteral("General"), QStringLiteral("EXPENSES"), 2);
         addAccount(510001, QStringLiteral("Rent"), 510000, QStringLiteral("Detail"), QStringLiteral("EXPENSES"));
-        db::gConnection.execute(QStringLiteral("UPDATE Accounts SET CellNo = '555-1234', Phone = NULL WHERE AccountNo = 210001"));
+        db::gConnection.execute(
+            QStringLiteral("UPDATE Accounts SET CellNo = '555-1234', Phone = NULL WHERE AccountNo = 210001"));
         setOpening(110001, m(100), s);
         setOpening(310001, m(-100), s);
         setOpening(110001, m(7), t);
@@ -131,7 +138,7 @@ private slots:
         QTest::addColumn<bool>("showAll");
         QTest::addColumn<bool>("byTitle");
         QTest::addColumn<qint64>("head");
-        QTest::addColumn<int>("toDay");   // To as days after the session's start
+        QTest::addColumn<int>("toDay"); // To as days after the session's start
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("session, zero closings left out")
             << true << false << false << qint64(0) << 20
@@ -143,12 +150,12 @@ private slots:
                                                       "510001|Rent|0|0|90"};
         QTest::newRow("all accounts by title, case aside")
             << true << true << true << qint64(0) << 20
-            << QStringList{"110002|bank zero|0|40|40", "110001|Cash|130|50|20", "211001|Deep Supplier|0|0|0",
+            << QStringList{"110002|bank zero|0|40|40",   "110001|Cash|130|50|20",         "211001|Deep Supplier|0|0|0",
                            "420001|Orphan Income|0|0|0", "310001|Owner Capital|-100|0|0", "510001|Rent|0|0|90",
-                           "410001|Sales|-30|20|0", "210001|Supplier O'Neil|0|40|0"};
-        QTest::newRow("To before From: no period") << true << false << false << qint64(0) << 5
-                                                   << QStringList{"110001|Cash|130|0|0", "310001|Owner Capital|-100|0|0",
-                                                                  "410001|Sales|-30|0|0"};
+                           "410001|Sales|-30|20|0",      "210001|Supplier O'Neil|0|40|0"};
+        QTest::newRow("To before From: no period")
+            << true << false << false << qint64(0) << 5
+            << QStringList{"110001|Cash|130|0|0", "310001|Owner Capital|-100|0|0", "410001|Sales|-30|0|0"};
         QTest::newRow("selected head, its own accounts")
             << true << true << false << qint64(210000) << 20 << QStringList{"210001|Supplier O'Neil 555-1234 |0|40|0"};
         QTest::newRow("selected head, zero closings left out")
@@ -203,10 +210,9 @@ private slots:
         QCOMPARE(a.container.size(), db::gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts")).toInt());
         QCOMPARE(texts(a.assets), (QStringList{"110002|bank zero|0|40|40|ASSETS|110000|Current Assets",
                                                "110001|Cash|130|50|20|ASSETS|110000|Current Assets"}));
-        QCOMPARE(texts(a.liabilities),
-                 (QStringList{"211001|Deep Supplier|0|0|0|LIABILITIES|211000|Sub Creditors",
-                              "310001|Owner Capital|-100|0|0|EQUITY|310000|Capital Head",
-                              "210001|Supplier O'Neil|0|40|0|LIABILITIES|210000|Creditors"}));
+        QCOMPARE(texts(a.liabilities), (QStringList{"211001|Deep Supplier|0|0|0|LIABILITIES|211000|Sub Creditors",
+                                                    "310001|Owner Capital|-100|0|0|EQUITY|310000|Capital Head",
+                                                    "210001|Supplier O'Neil|0|40|0|LIABILITIES|210000|Creditors"}));
         QCOMPARE(texts(a.profitLoss), (QStringList{"410001|Sales|-30|20|null|O'Brien & Sons|REVENUES",
                                                    "510001|Rent|90|0|null|O'Brien & Sons|EXPENSES"}));
         QCOMPARE(a.netProfit, m(-40));
@@ -226,7 +232,8 @@ private slots:
         FreshDatabase db;
         const reportengine::Rows rows = statements::balanceSheetF({currentSession(), sessionStart(), sessionStart()});
         QVERIFY(!rows.isEmpty());
-        QCOMPARE(texts({rows.last()}).first().section(QLatin1Char('|'), 0, 4), QStringLiteral("290099|Current (Profit) / Loss|null|null|null"));
+        QCOMPARE(texts({rows.last()}).first().section(QLatin1Char('|'), 0, 4),
+                 QStringLiteral("290099|Current (Profit) / Loss|null|null|null"));
     }
 
     // A random book posted through the balanced posting function: two
@@ -251,18 +258,21 @@ private slots:
         const qint32 s = currentSession();
         const QDate start = sessionStart();
         const qint32 old = addSession(QStringLiteral("Old"), start.addYears(-1), start.addDays(-1));
-        addAccount(210000, QStringLiteral("Creditors"), 200000, QStringLiteral("General"), QStringLiteral("LIABILITIES"), 2);
-        addAccount(310000, QStringLiteral("Capital Head"), 300000, QStringLiteral("General"), QStringLiteral("EQUITY"), 2);
+        addAccount(210000, QStringLiteral("Creditors"), 200000, QStringLiteral("General"),
+                   QStringLiteral("LIABILITIES"), 2);
+        addAccount(310000, QStringLiteral("Capital Head"), 300000, QStringLiteral("General"), QStringLiteral("EQUITY"),
+                   2);
         addAccount(410000, QStringLiteral("Income"), 400000, QStringLiteral("General"), QStringLiteral("REVENUES"), 2);
         addAccount(510000, QStringLiteral("Costs"), 500000, QStringLiteral("General"), QStringLiteral("EXPENSES"), 2);
-        const std::vector<std::pair<qint64, qint64>> heads{{110000, 110001}, {210000, 210001}, {310000, 310001},
-                                                           {410000, 410001}, {510000, 510001}};
+        const std::vector<std::pair<qint64, qint64>> heads{
+            {110000, 110001}, {210000, 210001}, {310000, 310001}, {410000, 410001}, {510000, 510001}};
         const QStringList types{"ASSETS", "LIABILITIES", "EQUITY", "REVENUES", "EXPENSES"};
         std::vector<qint64> accounts{110001};
         for (int h = 0; h < 5; ++h)
             for (int i = h == 0 ? 2 : 1; i <= 3; ++i) {
                 const qint64 no = heads[h].first + i;
-                addAccount(no, QStringLiteral("Account %1").arg(no), heads[h].first, QStringLiteral("Detail"), types[h]);
+                addAccount(no, QStringLiteral("Account %1").arg(no), heads[h].first, QStringLiteral("Detail"),
+                           types[h]);
                 accounts.push_back(no);
             }
         // Posted amounts kept here: (session, account) -> date -> net.
@@ -371,13 +381,21 @@ private slots:
         QTest::addColumn<QString>("heading");
         QTest::addColumn<QString>("menuKey");
         QTest::newRow("trial balance") << "frm_rpt_TrialBalanceReport"
-                                       << "Trial Balance Report" << "Trial Balance Report" << "mnuRptAcc_TrialBalance";
+                                       << "Trial Balance Report"
+                                       << "Trial Balance Report"
+                                       << "mnuRptAcc_TrialBalance";
         QTest::newRow("selected") << "frm_rpt_SubSidiarySheetReport"
-                                  << " Trial Balance Selected" << "Trial Balance Selected" << "mnuRptAcc_SelectedTrial";
+                                  << " Trial Balance Selected"
+                                  << "Trial Balance Selected"
+                                  << "mnuRptAcc_SelectedTrial";
         QTest::newRow("profit and loss") << "frm_rpt_ProfitLossReport"
-                                         << "Profit And Loss Report" << "Profit And Loss Report" << "mnuRptAcc_ProfitLoss";
+                                         << "Profit And Loss Report"
+                                         << "Profit And Loss Report"
+                                         << "mnuRptAcc_ProfitLoss";
         QTest::newRow("balance sheet") << "frm_rpt_BalanceSheetReport"
-                                       << " BALANCE SHEET REPORT" << "Balance Sheet Report" << "mnuRptAcc_BalanceSheet";
+                                       << " BALANCE SHEET REPORT"
+                                       << "Balance Sheet Report"
+                                       << "mnuRptAcc_BalanceSheet";
     }
     void windows()
     {
@@ -408,15 +426,25 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("rows");
         QTest::addColumn<int>("parameters");
-        QTest::newRow("trial balance") << "frm_rpt_TrialBalanceReport" << "" << "rpt_TrialBalanceReport2"
+        QTest::newRow("trial balance") << "frm_rpt_TrialBalanceReport"
+                                       << ""
+                                       << "rpt_TrialBalanceReport2"
                                        << "Trial Balance Report" << 5 << 4;
-        QTest::newRow("selected") << "frm_rpt_SubSidiarySheetReport" << "" << "rpt_TrialBalanceReport2"
+        QTest::newRow("selected") << "frm_rpt_SubSidiarySheetReport"
+                                  << ""
+                                  << "rpt_TrialBalanceReport2"
                                   << "Trial Balance Report" << 1 << 4;
-        QTest::newRow("profit and loss A") << "frm_rpt_ProfitLossReport" << "Style A" << "rpt_ProfitAndLossReport2"
+        QTest::newRow("profit and loss A") << "frm_rpt_ProfitLossReport"
+                                           << "Style A"
+                                           << "rpt_ProfitAndLossReport2"
                                            << "Profit And Loss Report" << 2 << 4;
-        QTest::newRow("profit and loss F") << "frm_rpt_ProfitLossReport" << "Style F" << "rpt_ProfitAndLossReport3"
+        QTest::newRow("profit and loss F") << "frm_rpt_ProfitLossReport"
+                                           << "Style F"
+                                           << "rpt_ProfitAndLossReport3"
                                            << "Profit And Loss Report" << 2 << 3;
-        QTest::newRow("balance sheet F") << "frm_rpt_BalanceSheetReport" << "Style F" << "rpt_BalanceSheetReport6"
+        QTest::newRow("balance sheet F") << "frm_rpt_BalanceSheetReport"
+                                         << "Style F"
+                                         << "rpt_BalanceSheetReport6"
                                          << "Balance Sheet" << 6 << 3;
     }
     void show()
@@ -447,7 +475,8 @@ private slots:
         QCOMPARE(r->title(), title);
         QCOMPARE(r->rowCount(), rows);
         const QString criteria = QStringLiteral("Session : ") + w->dbc_Session->currentText()
-                                 + (window.contains(QLatin1String("SubSidiary")) ? QStringLiteral(", Group : Creditors") : QString())
+                                 + (window.contains(QLatin1String("SubSidiary")) ? QStringLiteral(", Group : Creditors")
+                                                                                 : QString())
                                  + QStringLiteral(",  From: ") + book.from.toString(QStringLiteral("dd-MMM-yyyy"))
                                  + QStringLiteral(" To ") + book.to.toString(QStringLiteral("dd-MMM-yyyy"));
         QCOMPARE(r->parameter(1).text(), core::gCompanyName);
@@ -467,7 +496,8 @@ private slots:
         KnownBook book;
         statements::registerStatementWindows();
         ScriptedAnswerer answers;
-        auto *w = qobject_cast<statements::frm_rpt_BalanceSheetReport *>(shell::openWindow(QStringLiteral("frm_rpt_BalanceSheetReport")));
+        auto *w = qobject_cast<statements::frm_rpt_BalanceSheetReport *>(
+            shell::openWindow(QStringLiteral("frm_rpt_BalanceSheetReport")));
         QTest::qWait(0);
         QCOMPARE(w->cbo_Style->currentText(), QStringLiteral("Style A"));
         QVERIFY(!w->defaultButton());
@@ -480,7 +510,8 @@ private slots:
         QCOMPARE(r->name(), QStringLiteral("rpt_BalanceSheetReport5"));
         QCOMPARE(r->title(), QStringLiteral("Balance Sheet"));
         QCOMPARE(r->parameter(4).number(), m(1));
-        const std::map<QString, int> subRows{{"rpt_ProfitLoss.rpt", 2}, {"rpt_Assests.rpt", 2}, {"rpt_Liabilities.rpt", 3}};
+        const std::map<QString, int> subRows{
+            {"rpt_ProfitLoss.rpt", 2}, {"rpt_Assests.rpt", 2}, {"rpt_Liabilities.rpt", 3}};
         for (const auto &[name, count] : subRows) {
             reportengine::Report *sub = r->openSubreport(name);
             QCOMPARE(sub->rowCount(), count);
@@ -538,7 +569,8 @@ private slots:
         tb->cmd_Show->click();
         QVERIFY(!tb->shownReport());
 
-        addAccount(210000, QStringLiteral("Creditors"), 200000, QStringLiteral("General"), QStringLiteral("LIABILITIES"), 2);
+        addAccount(210000, QStringLiteral("Creditors"), 200000, QStringLiteral("General"),
+                   QStringLiteral("LIABILITIES"), 2);
         auto *sel = qobject_cast<statements::frm_rpt_SubSidiarySheetReport *>(
             shell::openWindow(QStringLiteral("frm_rpt_SubSidiarySheetReport")));
         QTest::qWait(0);
@@ -564,7 +596,8 @@ private slots:
         QTRY_VERIFY(sel->dbc_AccountTitle->hasFocus());
 
         core::gDefaultIncomeReportStyle = QStringLiteral("Style Z");
-        auto *pl = qobject_cast<statements::frm_rpt_ProfitLossReport *>(shell::openWindow(QStringLiteral("frm_rpt_ProfitLossReport")));
+        auto *pl = qobject_cast<statements::frm_rpt_ProfitLossReport *>(
+            shell::openWindow(QStringLiteral("frm_rpt_ProfitLossReport")));
         QTest::qWait(0);
         QCOMPARE(pl->cbo_Style->currentIndex(), -1);
         pl->cmd_Show->click();
