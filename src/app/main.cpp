@@ -8,6 +8,8 @@
 #include "purchase/registration.h"
 #include "trading/registration.h"
 #include "sales/registration.h"
+#include "reports/statements/registration.h"
+#include "reports/books/registration.h"
 #include "vouchers/registration.h"
 
 #include <QApplication>
@@ -26,6 +28,8 @@ int main(int argc, char **argv)
     purchase::registerPurchaseWindows();
     trading::registerTradingWindows();
     sales::registerSalesWindows();
+    statements::registerStatementWindows();
+    books::registerBookWindows();
 
     if (!shell::StartUp()) {
         shell::EndProgramObjects();

@@ -179,6 +179,25 @@ const char *const kIndexesV1[] = {
 };
 
 // The reporting views. Each column is one that some window reads.
+// Every voucher line with its header, account, bank and item; the kinds and
+// serials of the numbers join the columns at %1 in a later version.
+const char *const kVouchersView =
+    "CREATE VIEW VW_Vouchers AS "
+    "SELECT v.VoucherID, v.VoucherDate, v.SessionID, v.VoucherNo, d.VoucherDetailID, v.ReadOnly, "
+    "d.AccountNo, a.AccountTitle, a.ParentAccount, a.AreaID, "
+    "CASE WHEN d.DrOrCr = 'Dr' THEN d.Amount ELSE 0 END AS Debit, "
+    "CASE WHEN d.DrOrCr = 'Cr' THEN d.Amount ELSE 0 END AS Credit, "
+    "d.DrOrCr, COALESCE(d.Remarks, '') AS Remarks, d.PartyID AS SubPartyID, "
+    "v.BankAccountID, b.AccountTitle AS BankAccountTitle, v.CustomerName, "
+    "COALESCE(v.Expense, 0) AS Expense, COALESCE(v.Discount, 0) AS Discount, "
+    "d.ItemID, i.ItemName, i.ItemNameUrdu, i.GroupID, g.GroupName, d.Qty, d.Rate, "
+    "COALESCE(d.ComAmountD, 0) AS SRate, d.Amount AS ActualAmount%1 "
+    "FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
+    "LEFT JOIN Accounts a ON a.AccountNo = d.AccountNo "
+    "LEFT JOIN Accounts b ON b.AccountNo = v.BankAccountID "
+    "LEFT JOIN Items i ON i.ItemID = d.ItemID "
+    "LEFT JOIN Groups g ON g.GroupID = i.GroupID";
+
 const char *const kViewsV1[] = {
     "CREATE VIEW vw_VouchersDetail AS "
     "SELECT d.VoucherDetailID, d.VoucherID, v.VoucherNo, v.VoucherDate, v.SessionID, v.ReadOnly, "
@@ -192,22 +211,6 @@ const char *const kViewsV1[] = {
     "FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
     "LEFT JOIN Accounts a ON a.AccountNo = d.AccountNo "
     "LEFT JOIN Accounts p ON p.AccountNo = d.PartyID",
-
-    "CREATE VIEW VW_Vouchers AS "
-    "SELECT v.VoucherID, v.VoucherDate, v.SessionID, v.VoucherNo, d.VoucherDetailID, v.ReadOnly, "
-    "d.AccountNo, a.AccountTitle, a.ParentAccount, a.AreaID, "
-    "CASE WHEN d.DrOrCr = 'Dr' THEN d.Amount ELSE 0 END AS Debit, "
-    "CASE WHEN d.DrOrCr = 'Cr' THEN d.Amount ELSE 0 END AS Credit, "
-    "d.DrOrCr, COALESCE(d.Remarks, '') AS Remarks, d.PartyID AS SubPartyID, "
-    "v.BankAccountID, b.AccountTitle AS BankAccountTitle, v.CustomerName, "
-    "COALESCE(v.Expense, 0) AS Expense, COALESCE(v.Discount, 0) AS Discount, "
-    "d.ItemID, i.ItemName, i.ItemNameUrdu, i.GroupID, g.GroupName, d.Qty, d.Rate, "
-    "COALESCE(d.ComAmountD, 0) AS SRate, d.Amount AS ActualAmount "
-    "FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
-    "LEFT JOIN Accounts a ON a.AccountNo = d.AccountNo "
-    "LEFT JOIN Accounts b ON b.AccountNo = v.BankAccountID "
-    "LEFT JOIN Items i ON i.ItemID = d.ItemID "
-    "LEFT JOIN Groups g ON g.GroupID = i.GroupID",
 
     // Opening: the label count a barcode sheet offers for a picked item.
     "CREATE VIEW vw_Items AS "
@@ -490,6 +493,7 @@ void createV1(Connection &c)
         c.execute(QString::fromLatin1(sql));
     for (const char *sql : kViewsV1)
         c.execute(QString::fromLatin1(sql));
+    c.execute(QString::fromLatin1(kVouchersView).arg(QString()));
     seedV1(c, QDate::currentDate());
 }
 
@@ -559,9 +563,17 @@ void stepAdminRules(Connection &c)
     }
 }
 
+// The voucher lines carry their number's kind and serial, so reports pick
+// kinds and number ranges on the indexed columns instead of matching text.
+void vouchersViewStep(Connection &c)
+{
+    c.execute(QStringLiteral("DROP VIEW VW_Vouchers"));
+    c.execute(QString::fromLatin1(kVouchersView).arg(QStringLiteral(", v.VoucherPrefix, v.VoucherSerial")));
+}
+
 // Steps that bring version n - 1 to n; index 0 brings an empty database to 1.
 using Step = void (*)(Connection &);
-const Step kSteps[] = {createV1, stepV2, totals::addTotals, stepV4, smsQueueStep, stepAdminRules};
+const Step kSteps[] = {createV1, stepV2, totals::addTotals, stepV4, smsQueueStep, stepAdminRules, vouchersViewStep};
 static_assert(std::size(kSteps) == kCurrentVersion);
 
 void setVersion(Connection &c, int version)

@@ -1,9 +1,11 @@
 #include "shell/formhelpers.h"
 
+#include "core/appconfig.h"
 #include "platform/db/error.h"
 #include "platform/db/recordset.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/datacombo.h"
+#include "platform/widgets/datebox.h"
 #include "platform/widgets/messagebox.h"
 #include "platform/widgets/textgrid.h"
 
@@ -171,6 +173,16 @@ void fillCombo(widgets::DataCombo *combo, const db::Recordset &rows, const QStri
         values << r.value(boundField);
     }
     combo->setRows(texts, values);
+}
+
+void followFromDate(widgets::DateBox *to, const QDate &from)
+{
+    if (!from.isValid())
+        to->clearValue();
+    else if (to->value().isValid() && from > to->value())
+        to->setValue(from);
+    else
+        to->setValue(core::gWorkDate);
 }
 
 } // namespace shell

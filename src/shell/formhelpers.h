@@ -2,6 +2,7 @@
 // along the tab order, grid headers, and the report of an error.
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QVariantList>
 #include <exception>
@@ -10,7 +11,7 @@
 class QLabel;
 class QWidget;
 namespace db { class Recordset; }
-namespace widgets { class DataCombo; class TextGrid; }
+namespace widgets { class DataCombo; class DateBox; class TextGrid; }
 
 namespace shell {
 
@@ -45,6 +46,10 @@ void SetupGridColumns(widgets::TextGrid *grid, const QVariantList &triples);
 void fillCombo(widgets::DataCombo *combo, const db::Recordset &rows, const QString &listField, const QString &boundField);
 
 // The error being handled, under "Error occured".
+// A To date that follows its From: emptied with it, carried along when From
+// passes it, else back to today.
+void followFromDate(widgets::DateBox *to, const QDate &from);
+
 void ShowErrorMessage(const QString &description);
 void ShowErrorMessage(const std::exception &error);
 // Runs the work of a window's handler; an error it raises is shown through

@@ -215,6 +215,11 @@ private slots:
         QCOMPARE(gConnection.scalar(QStringLiteral("SELECT TestStep FROM Voucher WHERE VoucherID = :v"), {{"v", v}}).toInt(), 7);
         QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = :v"), {{"v", v}}).toInt(), 1);
         QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts")).toInt(), accounts);
+        // The voucher lines read the number's kind and serial.
+        db::Recordset kind = gConnection.query(
+            QStringLiteral("SELECT VoucherPrefix, VoucherSerial FROM VW_Vouchers WHERE VoucherID = :v"), {{"v", v}});
+        QCOMPARE(kind.text("VoucherPrefix"), QStringLiteral("JV-"));
+        QCOMPARE(kind.integer("VoucherSerial"), 1);
         schema::prepareDatabase(gConnection, steps);
         QCOMPARE(stepRuns, 1);
 

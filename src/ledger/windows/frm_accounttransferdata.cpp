@@ -170,12 +170,7 @@ void frm_AccountTransferData::formActivate()
 
 void frm_AccountTransferData::fromDateChanged(const QDate &from)
 {
-    if (!from.isValid())
-        dtp_To->clearValue();
-    else if (dtp_To->value().isValid() && from > dtp_To->value())
-        dtp_To->setValue(from);
-    else
-        dtp_To->setValue(core::gWorkDate);
+    shell::followFromDate(dtp_To, from);
 }
 
 void frm_AccountTransferData::transfer()

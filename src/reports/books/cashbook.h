@@ -1,0 +1,33 @@
+// The cash book's rows: the counter lines of the cash vouchers and, on
+// request, the cash account's own lines of every other document, turned so
+// that Credit is always cash received and Debit cash paid.
+#pragma once
+
+#include "platform/money/money.h"
+#include "platform/reportengine/report.h"
+
+#include <QDate>
+
+namespace books {
+
+enum class CashStyle { A, B, C, D };
+
+// What the rows read: session 0 takes every session.
+struct CashBookCriteria {
+    qint64 cashAccount = 0;
+    qint32 session = 0;
+    QDate from, to;
+    bool allVouchers = false;
+};
+
+// The main rows, the cash received and the cash paid (the last two are the
+// subreports of styles B and D).
+enum class CashRows { Main, Received, Paid };
+
+reportengine::Rows cashBookRows(const CashBookCriteria &c, CashStyle style, CashRows which);
+
+// The account's balance at the start of from: the session's opening and its
+// lines before from; with session 0 every session's, added.
+money::Money openingBalance(qint64 account, qint32 session, const QDate &from);
+
+} // namespace books

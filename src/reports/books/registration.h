@@ -1,0 +1,8 @@
+// The books' report windows, registered with the shell's dispatch.
+#pragma once
+
+namespace books {
+
+void registerBookWindows();
+
+} // namespace books

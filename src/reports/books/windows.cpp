@@ -1,0 +1,103 @@
+#include "reports/books/windows.h"
+
+#include "core/appconfig.h"
+#include "platform/widgets/builders.h"
+#include "platform/widgets/datebox.h"
+#include "platform/widgets/twips.h"
+#include "reportlib/cls_tavo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+
+namespace books {
+namespace {
+
+shell::ReportSetup setupOf(const QString &caption, const QString &heading, shell::ReportSetup::Dates dates)
+{
+    shell::ReportSetup s;
+    s.caption = caption;
+    s.heading = heading;
+    s.dates = dates;
+    return s;
+}
+
+QComboBox *styleList(QWidget *band, QHBoxLayout *row, const QString &name)
+{
+    auto s = widgets::labelledBox<QComboBox>(band, name, QStringLiteral("Style :"));
+    s.box->setMinimumWidth(widgets::twips(1500));
+    row->addWidget(s.label);
+    row->addWidget(s.box);
+    return s.box;
+}
+
+const QStringList kFourStyles{QStringLiteral("Style A"), QStringLiteral("Style B"), QStringLiteral("Style C"),
+                              QStringLiteral("Style D")};
+
+} // namespace
+
+frm_rpt_DayBookReport::frm_rpt_DayBookReport()
+    : ReportForm(setupOf(QStringLiteral(" Cash Book Report"), QStringLiteral("Cash Book Report"),
+                         shell::ReportSetup::Dates::Today))
+{
+    QHBoxLayout *row = addBandRow();
+    Cbo_Style = styleList(Frame1, row, QStringLiteral("Cbo_Style"));
+    ChK_AllVouchers = new QCheckBox(QStringLiteral("Include All Vouchers"), Frame1);
+    ChK_AllVouchers->setObjectName(QStringLiteral("ChK_AllVouchers"));
+    ChK_AllVouchers->setLayoutDirection(Qt::RightToLeft);
+    row->addWidget(ChK_AllVouchers);
+    row->addStretch(1);
+}
+
+std::optional<CashStyle> frm_rpt_DayBookReport::style() const
+{
+    const int i = kFourStyles.indexOf(Cbo_Style->currentText());
+    if (i < 0)
+        return std::nullopt;
+    return CashStyle(i);
+}
+
+CashBookCriteria frm_rpt_DayBookReport::criteria() const
+{
+    return {core::gCashAccount, chosenSession(), dtp_From->value(), dtp_To->value(), ChK_AllVouchers->isChecked()};
+}
+
+void frm_rpt_DayBookReport::fillOwnLists()
+{
+    Cbo_Style->clear();
+    Cbo_Style->addItems(kFourStyles);
+}
+
+void frm_rpt_DayBookReport::setDefaults()
+{
+    ChK_AllVouchers->setChecked(false);
+    Cbo_Style->setCurrentIndex(Cbo_Style->findText(core::gDefaultCashBookReportStyle));
+}
+
+void frm_rpt_DayBookReport::showProcedure()
+{
+    const std::optional<CashStyle> s = style();
+    if (!s)
+        return;
+    const CashBookCriteria c = criteria();
+    const money::Money opening = openingBalance(c.cashAccount, c.session, c.from);
+    shell::ReportRun run;
+    static const shell::ReportLibrary::Method methods[] = {
+        &_Cls_Tavo::rpt_TransactionBookReport, &_Cls_Tavo::rpt_CashBookReport, &_Cls_Tavo::rpt_CashBookReportA,
+        &_Cls_Tavo::rpt_CashBookReportB};
+    run.method = methods[int(*s)];
+    run.rows = cashBookRows(c, *s, CashRows::Main);
+    run.title = c.allVouchers ? QStringLiteral("Day Book Report") : QStringLiteral("Cash Book Report");
+    const bool withSubs = *s == CashStyle::B || *s == CashStyle::D;
+    if (withSubs) {
+        run.subreports = {{QStringLiteral("Sub_Income.rpt"), cashBookRows(c, *s, CashRows::Received), {decimals()}},
+                          {QStringLiteral("Sub_Expense.rpt"), cashBookRows(c, *s, CashRows::Paid), {decimals()}}};
+    }
+    const QString criteriaStart = withSubs ? QStringLiteral("Cash Book Report") : QString();
+    QVariantList parameters = reportParameters(criteriaText({criteriaStart, sessionPiece(), datePiece()}), false);
+    parameters << opening.toVariant() << decimals();
+    run.parameters = parameters;
+    present(run);
+}
+
+} // namespace books

@@ -1,0 +1,8 @@
+// The statement windows, registered with the shell's dispatch.
+#pragma once
+
+namespace statements {
+
+void registerStatementWindows();
+
+} // namespace statements
