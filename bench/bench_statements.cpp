@@ -11,7 +11,7 @@
 #include "reports/statements/statements.h"
 #include "shell/reportlibrary.h"
 
-#include "benchtools.h"
+#include "benchsupport.h"
 #include <QApplication>
 
 #include <QElapsedTimer>
@@ -30,7 +30,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const QStringList a = app.arguments();
-    const std::optional<db::ConnectionProfile> named = bench::profileFromArguments(a);
+    const std::optional<db::ConnectionProfile> named = bench::profileFrom(a);
     if (!named) {
         say(QStringLiteral(
             "usage: bench_statements sqlite <file> | postgres <host> <port> <database> <user> [password]"));
