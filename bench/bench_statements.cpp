@@ -11,7 +11,7 @@
 #include "reports/statements/statements.h"
 #include "shell/reportlibrary.h"
 
-#include "benchtools.h"
+#include "benchsupport.h"
 #include <QApplication>
 
 #include <QElapsedTimer>
@@ -30,17 +30,13 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const QStringList a = app.arguments();
-    db::ConnectionProfile profile;
-    if (a.size() >= 3 && a[1] == QLatin1String("sqlite"))
-        profile = db::ConnectionProfile::sqlite(a[2]);
-    else if (a.size() >= 6 && a[1] == QLatin1String("postgres"))
-        profile = db::ConnectionProfile::postgres(a[2], a[3].toInt(), a[4], a[5],
-                                                  a.value(6, qEnvironmentVariable("TAVO_BENCH_PGPASSWORD")));
-    else {
+    const std::optional<db::ConnectionProfile> named = bench::profileFrom(a);
+    if (!named) {
         say(QStringLiteral(
             "usage: bench_statements sqlite <file> | postgres <host> <port> <database> <user> [password]"));
         return 2;
     }
+    const db::ConnectionProfile profile = *named;
     try {
         gConnection.open(profile);
         core::LoadAppConfig();
