@@ -1,6 +1,8 @@
 // The program Tavo: every subsystem registers its windows, then the shell's
 // start-up hands over to the login component and the event loop runs.
+#include "items/registration.h"
 #include "ledger/windows/register.h"
+#include "parties/registration.h"
 #include "shell/dispatch.h"
 #include "shell/startup.h"
 #include "vouchers/registration.h"
@@ -16,6 +18,8 @@ int main(int argc, char **argv)
     shell::registerShellWindows();
     ledger::windows::registerLedgerWindows();
     vouchers::registerVoucherWindows();
+    parties::registerPartyWindows();
+    items::registerItemWindows();
 
     if (!shell::StartUp()) {
         shell::EndProgramObjects();
