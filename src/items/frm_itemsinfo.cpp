@@ -62,7 +62,7 @@ QLineEdit *rateBox(QWidget *parent, const char *name)
 {
     QLineEdit *b = widgets::box(parent, QLatin1String(name));
     b->setMaxLength(9);
-    b->setFixedWidth(widgets::twips(2025));
+    b->setFixedWidth(widgets::twips(1500));
     widgets::installKeyFilter(b, widgets::KeyFilter::Number);
     return b;
 }
