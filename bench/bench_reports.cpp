@@ -13,18 +13,21 @@
 
 using namespace reportengine;
 
-static std::unique_ptr<Report> ledger(int n)
+// Amounts of a small shop, or (large) of a business whose every balance is
+// wider than its column and prints shrunk.
+static std::unique_ptr<Report> ledger(int n, bool large = false)
 {
     auto r = Report::fromFile(QStringLiteral(TAVO_LAYOUTS "/rpt_AccountLedgerReport.json"));
     Rows rows;
     rows.reserve(n);
     for (int i = 0; i < n; ++i)
         rows.append({i, QDate(2024, 1, 1).addDays(i % 365), QStringLiteral("JV-%1").arg(i), 210001, QStringLiteral("Customer One"), 0,
-                     i % 2 ? 1234.56 : 0.0, i % 2 ? 0.0 : 987.65, i % 2 ? QStringLiteral("Dr") : QStringLiteral("Cr"),
+                     i % 2 ? (large ? 1234567.89 : 1234.56) : 0.0, i % 2 ? 0.0 : (large ? 987654.32 : 987.65),
+                     i % 2 ? QStringLiteral("Dr") : QStringLiteral("Cr"),
                      QStringLiteral("Narration of line %1").arg(i)});
     r->setRows(rows);
     r->setParameter(1, QStringLiteral("Bench Company"));
-    r->setParameter(3, 1000);
+    r->setParameter(3, large ? 900000000 : 1000);
     r->setParameter(5, 2);
     return r;
 }
@@ -41,6 +44,14 @@ int main(int argc, char **argv)
         QString err;
         r->exportPdf(dir.filePath(QStringLiteral("l.pdf")), &err);
         std::printf("10,000-row ledger to PDF: %lld ms, %d pages\n", t.elapsed(), r->pageCount());
+    }
+    {
+        auto r = ledger(10000, true);
+        QElapsedTimer t;
+        t.start();
+        QString err;
+        r->exportPdf(dir.filePath(QStringLiteral("large.pdf")), &err);
+        std::printf("10,000-row ledger of balances near 1,000,000,000 to PDF: %lld ms\n", t.elapsed());
     }
     for (int n : {10000, 100000}) {
         std::shared_ptr<Report> r = ledger(n);

@@ -5,6 +5,7 @@
 #include "parties/registration.h"
 #include "shell/dispatch.h"
 #include "shell/startup.h"
+#include "purchase/registration.h"
 #include "vouchers/registration.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ int main(int argc, char **argv)
     vouchers::registerVoucherWindows();
     parties::registerPartyWindows();
     items::registerItemWindows();
+    purchase::registerPurchaseWindows();
 
     if (!shell::StartUp()) {
         shell::EndProgramObjects();

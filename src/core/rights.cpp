@@ -55,6 +55,16 @@ QString GetMenuRights(const QString &menuKey, qint64 loginId)
     return QStringLiteral("NOTHING");
 }
 
+bool isRightsObject(const QString &menuKey)
+{
+    db::Recordset objects = db::gConnection.query(QStringLiteral("SELECT MenuName FROM sec_RightsObjects"));
+    const QString key = menuKey.toUpper();
+    for (; !objects.eof(); objects.moveNext())
+        if (UnscrambleText(objects.bytes(QStringLiteral("MenuName"))).toUpper() == key)
+            return true;
+    return false;
+}
+
 QByteArray defaultRightsTemplate()
 {
     return ScrambleText(QString(500, u'N'), 500);

@@ -13,6 +13,10 @@ QString GetMenuRights(const QString &menuKey, qint64 loginId);
 
 QString RightLetterText(const QString &letter);
 
+// Whether a rights object carries the menu key (compared without regard to
+// case), so that a login's letter decides for it.
+bool isRightsObject(const QString &menuKey);
+
 // A login type's rights template as stored (scrambled); the built-in
 // default when the type has none. The id is the decimal text the employees
 // window passes.

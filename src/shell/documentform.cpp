@@ -18,6 +18,7 @@
 #include "shell/records.h"
 #include "platform/db/savepath.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -43,6 +44,33 @@ void closeWindow(QWidget *w)
     else
         w->close();
 }
+
+// The window's commands are off while a save or delete writes, so none is
+// pressed twice; each gets its state back, and the focus stays where it was.
+class CommandsOff {
+public:
+    explicit CommandsOff(const QList<QWidget *> &commands) : m_focus(QApplication::focusWidget())
+    {
+        for (QWidget *w : commands) {
+            m_states.append({w, w->isEnabled()});
+            w->setEnabled(false);
+        }
+    }
+    ~CommandsOff()
+    {
+        for (const auto &[w, enabled] : m_states)
+            if (w)
+                w->setEnabled(enabled);
+        if (m_focus && m_focus->isEnabled() && m_focus != QApplication::focusWidget())
+            m_focus->setFocus(Qt::OtherFocusReason);
+    }
+    CommandsOff(const CommandsOff &) = delete;
+    CommandsOff &operator=(const CommandsOff &) = delete;
+
+private:
+    QPointer<QWidget> m_focus;
+    QList<QPair<QPointer<QWidget>, bool>> m_states;
+};
 
 } // namespace
 
@@ -109,6 +137,25 @@ bool DocumentForm::guard(const std::function<void()> &work)
     }
 }
 
+QList<QWidget *> DocumentForm::commandButtons() const
+{
+    return {cmd_First, cmd_Previous, cmd_Next, cmd_Last, cmd_New, cmd_Edit, cmd_Delete, cmd_Search, cmd_Print,
+            cmd_Close, cmd_GO};
+}
+
+Rights DocumentForm::rights() const
+{
+    Rights r = Rights::fromText(RightsText);
+    for (const QString &text : m_alsoRightsTexts) {
+        const Rights also = Rights::fromText(text);
+        r.addNew = r.addNew && also.addNew;
+        r.edit = r.edit && also.edit;
+        r.remove = r.remove && also.remove;
+        r.print = r.print && also.print;
+    }
+    return r;
+}
+
 void DocumentForm::focusIfEnabled(QWidget *w)
 {
     if (w && w->isEnabled())
@@ -132,7 +179,12 @@ void DocumentForm::formLoad()
     // The rights are read once: a change takes effect when the window is
     // opened again.
     guard([this] {
-        RightsText = core::GetMenuRights(m_options.rightsKey, login::LoginManager::instance().CurrentLoginID());
+        const qint64 login = login::LoginManager::instance().CurrentLoginID();
+        RightsText = core::GetMenuRights(m_options.rightsKey, login);
+        m_alsoRightsTexts.clear();
+        for (const QString &key : m_options.alsoRightsKeys)
+            if (core::isRightsObject(key))
+                m_alsoRightsTexts << core::GetMenuRights(key, login);
     });
     CenterForm(this);
 }
@@ -305,7 +357,9 @@ void DocumentForm::applyLock()
     const Rights r = rights();
     const bool locked = isLocked(m_options.lockRule, CurrentRecord.integer(QStringLiteral("ReadOnly")) != 0,
                                  CurrentRecord.date(QStringLiteral("VoucherDate")));
-    cmd_Edit->setEnabled(!locked && r.edit);
+    const bool otherSession = m_options.editCurrentSessionOnly
+                              && CurrentRecord.integer(QStringLiteral("SessionID")) != core::gCurrentSessionID;
+    cmd_Edit->setEnabled(!locked && !otherSession && r.edit);
     cmd_Delete->setEnabled(!locked && r.remove);
 }
 
@@ -342,8 +396,13 @@ std::optional<qint64> DocumentForm::findByNumber(const QString &typed)
         break;
     case GoSession::Any:
         break;
+    case GoSession::AnyCurrentFirst:
+        sql += QStringLiteral(" ORDER BY CASE WHEN SessionID = :session THEN 0 ELSE 1 END, VoucherID DESC");
+        p.insert(QStringLiteral("session"), core::gCurrentSessionID);
+        break;
     }
-    sql += QStringLiteral(" ORDER BY VoucherID");
+    if (m_options.goSession != GoSession::AnyCurrentFirst)
+        sql += QStringLiteral(" ORDER BY VoucherID");
     const db::Recordset r = db::gConnection.query(sql, p);
     if (r.recordCount() == 0)
         return std::nullopt;
@@ -407,7 +466,10 @@ void DocumentForm::saveNew()
             return;
         }
     qint64 key = 0;
-    db::runInTransaction(db::gConnection, [&] { key = saveNewRecord(); });
+    {
+        const CommandsOff off(commandButtons());
+        db::runInTransaction(db::gConnection, [&] { key = saveNewRecord(); });
+    }
     // Stored: from here on the window never offers to save it again.
     EditMode = RecordMode::Browse;
     guard([&] {
@@ -434,7 +496,10 @@ void DocumentForm::update()
             return;
         }
     const qint64 key = CurrentID();
-    db::runInTransaction(db::gConnection, [&] { updateRecord(key); });
+    {
+        const CommandsOff off(commandButtons());
+        db::runInTransaction(db::gConnection, [&] { updateRecord(key); });
+    }
     EditMode = RecordMode::Browse;
     guard([&] {
         if (!navigate(key, core::KeyMatch::Exact))
@@ -444,7 +509,7 @@ void DocumentForm::update()
     SetEntryState(1);
     guard([this] { ShowCurrentRecord(); });
     layoutGrid();
-    if (chk_AutoPrint->isChecked() && hasRecord() && CurrentID() == key)
+    if (m_options.printAfterUpdate && chk_AutoPrint->isChecked() && hasRecord() && CurrentID() == key)
         guard([this] { printDocument(); });
 }
 
@@ -481,7 +546,10 @@ void DocumentForm::cmdDelete()
                             widgets::Icon::Critical, QStringLiteral("Delete Confirmation"))
             != widgets::Answer::Yes)
             return;
-        db::runInTransaction(db::gConnection, [&] { deleteRecord(key); });
+        {
+            const CommandsOff off(commandButtons());
+            db::runInTransaction(db::gConnection, [&] { deleteRecord(key); });
+        }
         // The neighbours as they were when the deleted document was shown.
         if (key > Nav.MinID)
             navigate(core::NavPrevious);
@@ -528,7 +596,7 @@ void DocumentForm::showReport(std::shared_ptr<reportengine::Report> report)
             widgets::msgBox(r.error, widgets::Buttons::Ok, widgets::Icon::Critical);
         return;
     }
-    frm_ReportViewer::preview(std::move(report), 110);
+    frm_ReportViewer::preview(std::move(report), m_options.viewerZoom);
 }
 
 void DocumentForm::cmdClose()

@@ -30,6 +30,7 @@
 #include "shell/recordrules.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -68,6 +69,9 @@ public:
         Chosen,    // the session chosen in the window (chosenSession())
         Any,       // every session; the first match wins
         Current,   // gCurrentSessionID
+        // Every session: the current session's document, else the newest
+        // (a number repeats in every session).
+        AnyCurrentFirst,
     };
     enum class GoNumber {
         AsNumber,  // the number read from the box, in plain decimal form
@@ -85,6 +89,9 @@ public:
 
     struct Options {
         QString rightsKey;                      // "mnuAccJV"
+        // Keys whose rights the login needs as well, each where a rights
+        // object carries it (a key none carries is not checked).
+        QStringList alsoRightsKeys;
         QString prefix;                         // "JV": numbering and Go
         std::vector<Prerequisite> prerequisites;
         LockRule lockRule = LockRule::ReadOnlyOrBackDated;
@@ -98,6 +105,11 @@ public:
         QString loadingText;                    // panel 1 while the first activation loads
         QString noRecordToEditText = QStringLiteral("Please Select The Proper Record.");
         bool clearKeepsDate = false;            // clearing leaves the date as it was
+        bool printAfterUpdate = true;           // Auto Print also prints an updated document
+        // A document of another session is never edited: saving it would
+        // date it into this one.
+        bool editCurrentSessionOnly = false;
+        int viewerZoom = 110;                   // per cent, on a screen wider than page width needs
     };
 
     explicit DocumentForm(Options options, QWidget *parent = nullptr);
@@ -120,7 +132,8 @@ public:
     qint64 CurrentID() const { return Nav.CurrentID; }
     qint64 RecCount() const { return Nav.RecCount; }
     bool hasRecord() const { return CurrentRecord.recordCount() > 0; }
-    Rights rights() const { return Rights::fromText(RightsText); }
+    // What RightsText grants, less what the other keys' rights withhold.
+    Rights rights() const;
 
     // The frame's controls; the window places them.
     widgets::DateBox *dtp_Date;
@@ -222,8 +235,10 @@ private:
     void applyLock();
     void applyAutoPrintEnabling();
     void focusIfEnabled(QWidget *w);
+    QList<QWidget *> commandButtons() const;
 
     Options m_options;
+    QStringList m_alsoRightsTexts;
     QVariant m_searchPick;
     bool m_activating = false;
     bool m_closing = false;

@@ -49,6 +49,22 @@ bool isLocked(LockRule rule, bool readOnly, const QDate &date)
     return true;
 }
 
+std::optional<Refusal> checkNotAfterWorkDate(const QDate &date)
+{
+    if (!(date > core::gWorkDate))
+        return std::nullopt;
+    return Refusal{QStringLiteral("Entry Date Can't Greater then Current Date..."), QStringLiteral("Date Missing"),
+                   widgets::Icon::Information, QStringLiteral("dtp_Date")};
+}
+
+std::optional<Refusal> checkNotBeforeSessionStart(const QDate &date)
+{
+    if (date.isValid() && !(date < core::gSessionStartDate))
+        return std::nullopt;
+    return Refusal{QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."),
+                   QStringLiteral("Date Missing"), widgets::Icon::Information, QStringLiteral("dtp_Date")};
+}
+
 money::Money leadingNumber(const QString &text)
 {
     const QString t = text.trimmed();

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 #include <span>
 
 namespace shell {
@@ -63,6 +64,12 @@ struct Refusal {
     widgets::Icon icon = widgets::Icon::Information;
     QString focus;
 };
+
+// The date checks of a document's save: not after gWorkDate, not before
+// gSessionStartDate (an empty date is before every session). Both under
+// "Date Missing", the focus to the date box.
+std::optional<Refusal> checkNotAfterWorkDate(const QDate &date);
+std::optional<Refusal> checkNotBeforeSessionStart(const QDate &date);
 
 // A number typed into a box: the number the text starts with, 0 when it
 // has none ("12.5kg" reads 12.5, "abc" 0).

@@ -50,23 +50,6 @@ std::optional<Refusal> checkNumber(Money number)
     return savingRefusal(QStringLiteral("Invalid or Missing V.No."), "txt_VNo");
 }
 
-std::optional<Refusal> checkNotAfterWorkDate(const QDate &date)
-{
-    if (!(date > core::gWorkDate))
-        return std::nullopt;
-    return Refusal{QStringLiteral("Entry Date Can't Greater then Current Date..."), QStringLiteral("Date Missing"),
-                   widgets::Icon::Information, QStringLiteral("dtp_Date")};
-}
-
-std::optional<Refusal> checkNotBeforeSessionStart(const QDate &date)
-{
-    // An empty date is before every session.
-    if (date.isValid() && !(date < core::gSessionStartDate))
-        return std::nullopt;
-    return Refusal{QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."), QStringLiteral("Date Missing"),
-                   widgets::Icon::Information, QStringLiteral("dtp_Date")};
-}
-
 QString amountPattern(int maxDigits, int decimals)
 {
     if (decimals <= 0)

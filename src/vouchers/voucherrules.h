@@ -29,8 +29,8 @@ void requireLines(const std::vector<ledger::PostingLine> &lines);
 // The header checks every voucher makes (the order is each kind's).
 std::optional<Refusal> checkSessionChosen(qint32 session, const QString &message = QStringLiteral("Please Select The Session"));
 std::optional<Refusal> checkNumber(Money number);
-std::optional<Refusal> checkNotAfterWorkDate(const QDate &date);
-std::optional<Refusal> checkNotBeforeSessionStart(const QDate &date);
+using shell::checkNotAfterWorkDate;
+using shell::checkNotBeforeSessionStart;
 
 // The amount in an amount box: a plain number with at most the given
 // decimals (the journal's and cash boxes take two); nothing for any other

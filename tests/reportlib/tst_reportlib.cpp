@@ -117,14 +117,18 @@ private slots:
     void everyMethodGivesANewObjectOfItsLayout_data();
     void everyMethodGivesANewObjectOfItsLayout();
     void methodsKeepTheContractOrder();
+    void everyFigureFitsAtTheFloorSize_data() { everyMethodGivesANewObjectOfItsLayout_data(); }
+    void everyFigureFitsAtTheFloorSize();
     void layoutsPrint_data();
     void layoutsPrint();
     void cashBookTakesCreditBeforeDebitButItsSubreportsDebitFirst();
+    void areaWiseListsRepeatTheirHeadingsOnEveryPage();
     void urduAndEnglishByPicture();
     void urduFieldsByPicture_data();
     void urduFieldsByPicture();
     void stickerSheetsHoldTheirLabelsAndEveryBarcodeScans_data();
     void stickerSheetsHoldTheirLabelsAndEveryBarcodeScans();
+    void codesTooLongToScanAreRefused();
     void tradingBillHeaderPictureAndMargins_data();
     void tradingBillHeaderPictureAndMargins();
     void missingLibraryIsAnErrorAndALaterCallTriesAgain();
@@ -175,6 +179,18 @@ void TestReportLib::methodsKeepTheContractOrder()
     QCOMPARE(slotOf(kMethods[48].second) - slotOf(kMethods[0].second), std::ptrdiff_t(48 * sizeof(void *)));
 }
 
+void TestReportLib::everyFigureFitsAtTheFloorSize()
+{
+    // Amounts up to 999,999,999.99 with their Dr/Cr and the words around
+    // them, and dates, print whole in every layout once shrunk to 6 pt.
+    QFETCH(int, index);
+    QString err;
+    auto r = shell::gReportLibrary.make(methodNamed(QString::fromLatin1(kContracts[index].method)), &err);
+    QVERIFY2(r, qPrintable(err));
+    const QStringList tooNarrow = reportengine::figuresThatDoNotFit(r->layout());
+    QVERIFY2(tooNarrow.isEmpty(), qPrintable(tooNarrow.join(u'\n')));
+}
+
 void TestReportLib::layoutsPrint_data()
 {
     QTest::addColumn<Case>("c");
@@ -198,19 +214,30 @@ void TestReportLib::layoutsPrint_data()
                                "March rent * Landlord", null}}),
                         {"CP Company", "Dated: 05-Mar-2024", "CP Footer"}, "Cash Payment Voucher", {}, {},
                         {rx("CP Company"), rx("Cash Payment Voucher"), rx("CP-00003"), rx("Dated: 05-Mar-2024"), rx("2023-2024"),
-                         "Rent Expense\\s+March rent \\* Landlord\\s+12,000.00", totals({"12,000.00"}), rx("CP Footer")}});
+                         "Rent Expense\\s+March rent \\* Landlord\\s+Dr\\s+12,000.00", totals({"12,000.00"}), rx("CP Footer")},
+                        {"05-Mar-2024[\\s\\S]*05-Mar-2024"}});
+    // The print of a receipt holds its party lines only (the cash line is
+    // not among the rows): their total, and no difference.
+    add("CPV style 1, a receipt balances", {"rpt_CPV_Stlyle1_Report",
+                        rows({{"2023-2024", "CR Company", d5, "CR-00009", "Collection", 210001, "Customer One", "Cr", 25000.25,
+                               "Bill 12 * ", null},
+                              {"2023-2024", "CR Company", d5, "CR-00009", "Collection", 210002, "Customer Two", "Cr", 12500.25,
+                               "Bill 14 * Sub Party", null}}),
+                        {"CR Company", "Dated: 05-Mar-2024", "CR Footer"}, "Cash Receipt Voucher", {}, {},
+                        {"Customer One\\s+Bill 12 \\*\\s+Cr\\s+25,000.25", totals({"37,500.50"})}, {"Difference", "Debit", "Credit"}});
     add("CPV style 2, nothing set", {"rpt_CPV_Stlyle2_Report",
                                      rows({{"2023-2024", "Acme Glass", d5, "QV-1", "Thank you", 1, 101, "Glass Sheet", "Clear 5mm",
                                             "Glass", 2.0, 4.0, 3.0, 24.0, 50.0, 1200.0, null, "Mr Buyer", "Quotation", "Body",
                                             100.0, 50.0, "STN-123", "NTN-456"}}),
                                      {}, QString(), {}, {},
-                                     {rx("VOUCHER"), rx("Acme Glass"), rx("STN: STN-123"), "Glass Sheet\\s+Clear 5mm",
+                                     {rx("VOUCHER"), rx("Acme Glass"), rx("STN: STN-123"), "Glass Sheet\\s+2\\s+4\\s+3\\s+24\\s+50.00\\s+1,200.00\\s+Clear 5mm \\(Glass\\)",
                                       rx("1,200.00"), "Net Amount\\s+1,150.00", rx("Mr Buyer")}});
     add("JV", {"rpt_JV_Stlyle1_Report",
                rows({{"2023-2024", "JV Co", d5, "JV-00007", "Adjust", 510002, "Salary Expense", "Dr", 3000.0, "Salary", null},
                      {"2023-2024", "JV Co", d5, "JV-00007", "Adjust", 210005, "Salary Payable", "Cr", 3000.0, "Salary", null}}),
                {"JV Company", "Dated: 05-Mar-2024", "JV Footer"}, "JOURNAL VOUCHER", {}, {},
-               {rx("JOURNAL VOUCHER"), rx("JV-00007"), rx("Salary Payable"), totals({"3,000.00", "3,000.00"}), rx("JV Footer")}});
+               {rx("JOURNAL VOUCHER"), rx("JV-00007"), rx("Salary Payable"), totals({"3,000.00", "3,000.00"}), rx("JV Footer"), rx("Dated: 05-Mar-2024")},
+               {"05-Mar-2024[\\s\\S]*05-Mar-2024", "Difference"}});
     add("ledger A: footer is parameter 2", {"rpt_AccountLedgerReport",
                         rows({{1, d1, "CR-1", 210001, "Customer One", 0, 0.0, 500.0, "Cr", "Cash received"},
                               {2, d5, "SI-4", 210001, "Customer One", 0, 1200.0, 0.0, "Dr", "Sale"}}),
@@ -249,7 +276,17 @@ void TestReportLib::layoutsPrint_data()
                          {"Sub_Expense.rpt", rows({{2, d5, "CP-1", 510001, "Rent", 200.0, 0.0, "Dr", "Paid"}})}},
                         2,
                         {totals({"500.00", "200.00"}), "Closing Balance\\s+1,300.00 Dr", "Cash Receipts\\s+Cash Payments",
-                         "Total\\s+500.00\\s+Total\\s+200.00", rx("CB Footer")}});
+                         "Total\\s+500.00\\s+Total\\s+200.00", rx("CB Footer"), "Receipts\\s+Payments\\s+Balance"}});
+    // An account ledger printed in the cash book's form: its own title, and
+    // a ledger's heads; with no title set, the cash book's.
+    const Rows ledgerLines = rows({{1, d5, "SI-4", 210001, "Customer One", 1200.0, 0.0, "Dr", "Sale"}});
+    add("cash book form of an account ledger", {"rpt_CashBookReport", ledgerLines,
+                        {"LC Company", "Account : 210001 - Customer One", "LC Footer", 0.0, 2}, "Account Ledger Report",
+                        {{"Sub_Income.rpt", rows({{1, d5, "SI-4", 210001, "Sale", 1200.0, 0.0, "Dr", "Customer One"}})}}, {},
+                        {rx("Account Ledger Report"), "Debit\\s+Credit\\s+Balance", "Debits\\s+Credits", "Closing Balance\\s+1,200.00 Dr"},
+                        {"Receipts", "Payments", "Cash Book Report"}});
+    add("cash book form, nothing set", {"rpt_CashBookReport", ledgerLines, {}, QString(), {}, {},
+                        {rx("Cash Book Report"), "Receipts\\s+Payments\\s+Balance", "Cash Receipts\\s+Cash Payments"}});
     add("cash book C", {"rpt_CashBookReportA",
                         rows({{1, d5, "SI-3", 110001, "Cash In Hand", 750.0, 0.0, "Dr", "Sale cash", "SI-3"}}),
                         {"CC Company", "CC criteria", "CC Footer", 0.0, 2}, "Day Book Report", {}, {},
@@ -341,6 +378,10 @@ void TestReportLib::layoutsPrint_data()
         {"PS Company", "PS criteria", "PS Footer"}, "Product Wise Summarize Report", {}, {},
         {rx("Product Wise Summarize Report"), "101\\s+Widget\\s+No\\s+5\\s+10\\s+3\\s+12", "Gadget\\s+No\\s+0\\s+4\\s+1.5\\s+2.5",
          totals({"5", "14", "4.5", "14.5"}), rx("PS criteria"), rx("PS Footer")}});
+    add("item summary: quantities in thousands", {"rpt_ProductSummary",
+        rows({{101, "Widget", "No", 12000.0, 3450.5, 1000.0}, {102, "Gadget", "No", 0.0, 1200.0, 0.0}}),
+        {"PS Company", "PS criteria", "PS Footer"}, "Product Wise Summarize Report", {}, {},
+        {"Widget\\s+No\\s+12,000\\s+3,450.5\\s+1,000\\s+14,450.5", totals({"12,000", "4,650.5", "1,000", "15,650.5"})}});
     const Rows slip = rows({{1, d5, "SI-12", "Dear Customer", 50.0, 20.0, 3, "Widget Large", 2, 150.0, 300.0, logo, "Six months warranty on parts"},
                             {1, d5, "SI-12", "Dear Customer", 50.0, 20.0, 4, "Gadget", 1, 99.5, 99.5, logo, "Six months warranty on parts"}});
     const QStringList slipText{rx("Slip Company"), rx("SALES INVOICE"), rx("SI-12"), rx("05-Mar-2024"), rx("Dear Customer"),
@@ -349,11 +390,29 @@ void TestReportLib::layoutsPrint_data()
     add("slip A", {"rpt_SlipA", slip, {"Slip Company", "Slip Footer"}, "SALES INVOICE", {}, {},
                    slipText + QStringList{totals({"3", "399.50"}), "Net Amount\\s+429.50"}});
     add("slip C takes slip A's rows", {"rpt_SlipC", slip, {"Slip Company", "Slip Footer"}, "SALES INVOICE", {}, {},
-                   slipText + QStringList{"Sub Total\\s+399.50", "Net Payable\\s+429.50", rx("For Slip Company")}});
+                   slipText + QStringList{rx("Bill To"), "Sub Total\\s+399.50", "Net Payable\\s+429.50", rx("For Slip Company")}});
     add("slip A for a purchase: twelve columns, no warranty", {"rpt_SlipA",
         rows({{5, d1, "PI-3", "Supplier One", 0.0, 0.0, 7, "Bolts", 100, 2.5, 250.0, logo}}),
         {"Slip Company", ""}, "PURCHASE INVOICE", {}, {},
-        {rx("PURCHASE INVOICE"), rx("Supplier One"), "Net Amount\\s+250.00"}, {"Warranty"}});
+        {rx("PURCHASE INVOICE"), rx("Supplier :"), rx("Supplier One"), "Net Amount\\s+250.00", rx("Supplier Signature")},
+        {"Warranty", "Customer"}});
+    add("slip A for a stock issue", {"rpt_SlipA", rows({{6, d1, "ST-2", "Cost Of Goods Sold", 0.0, 0.0, 7, "Bolts", 10, 2.5, 25.0, logo}}),
+        {"Slip Company", ""}, "STOCK ISSUE", {}, {}, {rx("Issued To :"), rx("Cost Of Goods Sold"), rx("Received By")}, {"Customer"}});
+    // A name of forty characters and a long letter-head footer print whole
+    // on the A5 slips, wrapped when they must be.
+    const QString longName = QStringLiteral("Al-Madina Cloth House & General Traders"),
+                  longFooter = QStringLiteral("Shop 12, Main Bazar, Faisalabad. Phone 041-2345678, 0300-1234567. No return without the bill.");
+    auto words = [](const QString &t) { return QRegularExpression::escape(t).replace(QLatin1String("\\ "), QLatin1String("\\s+")); };
+    add("slip A: a long company name and footer", {"rpt_SlipA", slip, {longName, longFooter}, "SALES INVOICE", {}, {},
+        {words(longName), words(longFooter)}, {QString(QChar(0x2026))}});
+    add("Urdu slip: a long company name and footer", {"rpt_SlipB",
+        rows({{1, d5, "PI-13", "Supplier One", 0.0, 0.0, 3, QStringLiteral("پنکھا"), 2, 150.0, 300.0, logo}}),
+        {longName, longFooter}, "PURCHASE INVOICE", {}, {}, {words(longName), words(longFooter)}, {QString(QChar(0x2026))}});
+    add("slip C for a sales return", {"rpt_SlipC",
+        rows({{2, d5, "SR-5", "Dear Customer", 0.0, 0.0, 3, "Widget Large", 1, 150.0, 150.0, logo, ""}}),
+        {longName, "Slip Footer"}, "SALES RETURN", {}, {},
+        {words(longName), rx("Returned By"), "Net Refund\\s+150.00", rx("For ") + words(longName), rx("Customer Signature")},
+        {"Bill To", "Net Payable", QString(QChar(0x2026))}});
     add("Urdu slip: English and numbers", {"rpt_SlipB",
         rows({{1, d5, "SI-13", "Dear Customer", 50.0, 20.0, 3, QStringLiteral("بڑا پنکھا"), 2, 150.0, 300.0, logo}}),
         {"Slip Company", "Slip Footer"}, "SALES RETURN", {}, {},
@@ -415,7 +474,7 @@ void TestReportLib::layoutsPrint_data()
         rows({{1, d5, "TI-12", 220001, "Farmer Co", "Potatoes", "LEA-1234", 230001, "Main Store", 20000.0, 500.0, QVariant(),
                20000.0, 17800.0, 300.0, 400.0, 5.0, 1000.0, 2.0, 100.0, 3.0, 150.0, 50.0, 100.0, 2200.0}}),
         {"IG Company", "IG criteria", "IG Footer"}, "Trade Invoice Wise Transactions Report", {}, {},
-        {"TI-12\\s+220001 - Farmer Co\\s+LEA-1234\\s+Main Store\\s+20,000\\s+5\\s+1,000\\s+100\\s+150\\s+500\\s+50\\s+300\\s+100\\s+2,200\\s+17,800",
+        {"TI-12\\s+LEA-1234\\s+20,000\\s+5\\s+1,000\\s+100\\s+150\\s+500\\s+50\\s+300\\s+100\\s+2,200\\s+17,800\\s+220001 - Farmer Co\\s+Main Store",
          totals({"20,000", "1,000", "100", "150", "500", "50", "300", "100", "2,200", "17,800"}, "Total \\(1 invoices\\)")}});
     add("barcode sheet of 33: sheet number, then company", {"rpt_BarCode",
         rows({{"Acme  Rs.1250/-", "Art.# : A-77", "A-77"}, {"Rs.99/-", "Art.# : B-5", "B-5"}}),
@@ -473,9 +532,9 @@ void TestReportLib::layoutsPrint_data()
          "210001 Ali Traders\\s+500.00\\s+500.00 Dr", "210002 Bilal Store\\s+300.00\\s+300.00 Cr",
          "Total Model Town\\s+500.00\\s+300.00\\s+200.00 Dr", "Total North\\s+1,300.00\\s+300.00\\s+1,000.00 Dr",
          "Total South\\s+100.00 Dr\\s+50.00\\s+20.00\\s+130.00 Dr", "Grand Total\\s+100.00 Dr\\s+1,350.00\\s+320.00\\s+1,130.00 Dr"},
-        {"Total North\\s+[\\s\\S]*Total North"}});
+        {"Total North\\s+[\\s\\S]*Total North", "210001\\s+210001"}});
     add("area-wise detail, second form", {"rpt_AreaWiseDetailA", parties, {"AW Company", "AW criteria", "AW Footer"}, "Accounts Balance List Report", {}, {},
-        {"210001 Ali Traders\\s+500.00", "Total Model Town\\s+500.00\\s+300.00", "Grand Total\\s+1,430.00\\s+300.00"}});
+        {"210001 Ali Traders\\s+500.00", "Total Model Town\\s+500.00\\s+300.00", "Grand Total\\s+1,430.00\\s+300.00"}, {"210001\\s+210001"}});
     add("area-wise summary", {"rpt_AreaWiseSummarize", parties, {"AW Company", "AW criteria", "AW Footer"}, "Accounts Balance List Report", {}, {},
         {"Model Town\\s+500.00\\s+300.00\\s+200.00 Dr", "Gulberg\\s+800.00\\s+800.00 Dr", "Total North\\s+1,300.00\\s+300.00\\s+1,000.00 Dr",
          "Grand Total\\s+100.00 Dr\\s+1,350.00\\s+320.00\\s+1,130.00 Dr"},
@@ -534,6 +593,29 @@ void TestReportLib::cashBookTakesCreditBeforeDebitButItsSubreportsDebitFirst()
     QVERIFY(tb->exportPdf(dir.filePath(QStringLiteral("tb.pdf")), &err));
     const QString t2 = pdfText(dir.filePath(QStringLiteral("tb.pdf")));
     QVERIFY2(t2.contains(QRegularExpression(QStringLiteral("Closing Balance\\s+70.00 Cr"))), qPrintable(t2));
+}
+
+void TestReportLib::areaWiseListsRepeatTheirHeadingsOnEveryPage()
+{
+    // Seventy parties of one sector: the second page begins with the
+    // region, area and sector they belong to.
+    QString err;
+    auto r = shell::gReportLibrary.make(&_Cls_Tavo::rpt_AreaWiseDetail, &err);
+    QVERIFY2(r, qPrintable(err));
+    Rows rows;
+    for (int i = 1; i <= 70; ++i)
+        rows.append({i, 210000 + i, 210000 + i, QStringLiteral("%1 Party %2").arg(210000 + i).arg(i), 0, 100.0 * i, 0, 1, "North", 2,
+                     "Lahore City", 12, "Model Town"});
+    r->setRows(rows);
+    r->setParameter(1, QStringLiteral("AW Company"));
+    QCOMPARE(r->pageCount(), 2);
+    const QString pdf = printout(QStringLiteral("area-wise continued"));
+    QVERIFY2(r->exportPdf(pdf, &err), qPrintable(err));
+    const QString page2 = pdfText(pdf, 2);
+    QVERIFY2(page2.contains(QRegularExpression(QStringLiteral("Balance\\s+North\\s+Lahore City\\s+Model Town\\s+2100\\d\\d Party"))),
+             qPrintable(page2));
+    QVERIFY2(page2.contains(QRegularExpression(QStringLiteral("Total Model Town[\\s\\S]*Total Lahore City[\\s\\S]*Total North"))),
+             qPrintable(page2));
 }
 
 void TestReportLib::urduAndEnglishByPicture()
@@ -662,6 +744,13 @@ void TestReportLib::stickerSheetsHoldTheirLabelsAndEveryBarcodeScans_data()
     QTest::newRow("56") << "rpt_BarCodeB" << 56 << QVariantList{"Acme"} << "TV%1";
     QTest::newRow("65") << "rpt_BarCodeA" << 65 << QVariantList{"Acme"} << "TV-%1";
     QTest::newRow("96") << "rpt_BarCodeC" << 96 << QVariantList{"Acme"} << "TV-%1";
+    // Codes as long as each sheet's field takes: a prefix and an article
+    // number of digits (27 characters on the 33 and 56 sheets, 19 on the
+    // others); on the 33 sheet letters all the way.
+    QTest::newRow("33, longest") << "rpt_BarCode" << 33 << QVariantList{1, "Acme"} << "ART-NO-ABCDEFGHIJKLMN-%1";
+    QTest::newRow("56, longest") << "rpt_BarCodeB" << 56 << QVariantList{"Acme"} << "TV-1234567890123456789%1";
+    QTest::newRow("65, longest") << "rpt_BarCodeA" << 65 << QVariantList{"Acme"} << "TV-12345678901%1";
+    QTest::newRow("96, longest") << "rpt_BarCodeC" << 96 << QVariantList{"Acme"} << "TV-12345678901%1";
 }
 
 void TestReportLib::stickerSheetsHoldTheirLabelsAndEveryBarcodeScans()
@@ -693,6 +782,24 @@ void TestReportLib::stickerSheetsHoldTheirLabelsAndEveryBarcodeScans()
     read.sort();
     expected.sort();
     QCOMPARE(read, expected);
+}
+
+void TestReportLib::codesTooLongToScanAreRefused()
+{
+    // Nineteen letters need more room than a 32 mm sticker gives bars that
+    // scan: the sheet is refused, naming the code and its row, rather than
+    // printed with bars no scanner reads.
+    QString err;
+    auto sheet = shell::gReportLibrary.make(&_Cls_Tavo::rpt_BarCodeC, &err);
+    QVERIFY2(sheet, qPrintable(err));
+    sheet->setRows({{"Rs.10/-", "Art.# : 1", "TV-1"}});
+    try {
+        sheet->setRows({{"Rs.10/-", "Art.# : 1", "TV-1"}, {"Rs.10/-", "Art.# : 2", "ABCDEFGHIJKLMNOPQRS"}});
+        QFAIL("the sheet was taken");
+    } catch (const reportengine::ReportError &e) {
+        QVERIFY2(e.message().contains(QLatin1String("the code \"ABCDEFGHIJKLMNOPQRS\" of row 2 is too long")), qPrintable(e.message()));
+    }
+    QCOMPARE(sheet->rowCount(), 0);
 }
 
 void TestReportLib::tradingBillHeaderPictureAndMargins_data()

@@ -68,6 +68,8 @@ struct SpecialRef : Expr {
 
 } // namespace
 
+Money probeFigure() { return Money::fromRaw(9'999'999'999'900); }
+
 int compareValues(const Value &a, const Value &b)
 {
     if (a.isDate() && b.isDate()) {
@@ -91,7 +93,7 @@ struct Unary : Expr {
     Value eval(const EvalScope &s) const override
     {
         const Value x = a->eval(s);
-        if (op == u'-') return Value(-x.number());
+        if (op == u'-') return s.probing() ? Value(probeFigure()) : Value(-x.number());
         return Value(!x.truth());
     }
 };
@@ -104,6 +106,11 @@ struct Binary : Expr {
         if (op == QLatin1String("and")) return Value(a->eval(s).truth() && b->eval(s).truth());
         if (op == QLatin1String("or")) return Value(a->eval(s).truth() || b->eval(s).truth());
         const Value x = a->eval(s), y = b->eval(s);
+        // A probe's figures all stand at the largest; so does what is
+        // reckoned from them (a difference of two would be 0).
+        if (s.probing() && (op == QLatin1String("+") || op == QLatin1String("-") || op == QLatin1String("*")
+                            || op == QLatin1String("/")))
+            return Value(probeFigure());
         if (op == QLatin1String("+")) return Value(x.number() + y.number());
         if (op == QLatin1String("-")) return Value(x.number() - y.number());
         if (op == QLatin1String("*")) return Value(x.number() * y.number());
@@ -125,9 +132,14 @@ struct Call : Expr {
     std::vector<std::unique_ptr<Expr>> args;
     Value eval(const EvalScope &s) const override
     {
-        if (fn == QLatin1String("if"))
+        if (fn == QLatin1String("if")) {
+            if (s.probing()) return s.wider(args[1]->eval(s), args[2]->eval(s));
             return args[0]->eval(s).truth() ? args[1]->eval(s) : args[2]->eval(s);
+        }
         const Value x = args[0]->eval(s);
+        if (s.probing() && (fn == QLatin1String("abs") || fn == QLatin1String("round") || fn == QLatin1String("max")
+                            || fn == QLatin1String("min")))
+            return Value(probeFigure());
         if (fn == QLatin1String("abs")) return Value(x.number().abs());
         if (fn == QLatin1String("isnull")) return Value(x.isNull());
         if (fn == QLatin1String("trim")) return Value(x.text().trimmed());
@@ -157,6 +169,15 @@ constexpr FnSpec kFunctions[] = {
     {"if", 3, 3}, {"abs", 1, 1}, {"isnull", 1, 1}, {"trim", 1, 1}, {"date", 1, 1}, {"len", 1, 1},
     {"fmt", 1, 2}, {"round", 1, 2}, {"max", 2, 2}, {"min", 2, 2}, {"left", 2, 2},
 };
+
+Shape joined(Shape a, Shape b)
+{
+    if (a == Shape::Text || b == Shape::Text) return Shape::Text;
+    if (a == Shape::Figure || b == Shape::Figure) return Shape::Figure;
+    return Shape::Words;
+}
+
+Shape shapeOf(const std::function<Shape(int)> &lookup, int index) { return lookup ? lookup(index) : Shape::Text; }
 
 class Parser {
 public:
@@ -210,6 +231,9 @@ private:
         if (!a || !b) return nullptr;
         auto n = std::make_unique<Binary>();
         n->op = op;
+        if (op == QLatin1String("&")) n->shape = joined(a->shape, b->shape);
+        else if (op == u'+' || op == u'-' || op == u'*' || op == u'/') n->shape = Shape::Figure;
+        else n->shape = Shape::Words;
         n->a = std::move(a);
         n->b = std::move(b);
         return n;
@@ -268,6 +292,7 @@ private:
             n->op = op;
             n->a = parseUnary();
             if (!n->a) return nullptr;
+            n->shape = op == u'-' ? Shape::Figure : Shape::Words;
             return n;
         }
         return parsePrimary();
@@ -294,6 +319,7 @@ private:
             }
             auto n = std::make_unique<Const>();
             n->value = Value(s.mid(pos + 1, end - pos - 1));
+            n->shape = Shape::Words;
             pos = end + 1;
             return n;
         }
@@ -307,6 +333,7 @@ private:
             }
             auto n = std::make_unique<Const>();
             n->value = Value(*m);
+            n->shape = Shape::Figure;
             pos = end;
             return n;
         }
@@ -333,6 +360,7 @@ private:
             }
             auto e = std::make_unique<ParamRef>();
             e->number = n;
+            e->shape = shapeOf(names.paramShape, n);
             return e;
         }
         if (ref.startsWith(u'@')) {
@@ -343,6 +371,7 @@ private:
             }
             auto e = std::make_unique<FormulaRef>();
             e->index = i;
+            e->shape = shapeOf(names.formulaShape, i);
             return e;
         }
         if (ref.startsWith(u'#')) {
@@ -354,6 +383,7 @@ private:
             usesTotals = true;
             auto e = std::make_unique<TotalRef>();
             e->index = i;
+            e->shape = Shape::Figure;
             return e;
         }
         const int i = names.field ? names.field(ref) : -1;
@@ -363,6 +393,7 @@ private:
         }
         auto e = std::make_unique<FieldRef>();
         e->index = i;
+        e->shape = shapeOf(names.fieldShape, i);
         return e;
     }
     std::unique_ptr<Expr> parseWord()
@@ -381,6 +412,7 @@ private:
             if (word.compare(QLatin1String(sp.name), Qt::CaseInsensitive) == 0) {
                 auto e = std::make_unique<SpecialRef>();
                 e->what = sp.what;
+                e->shape = sp.what == Special::Title ? Shape::Text : Shape::Figure;
                 if (sp.what == Special::PageNumber || sp.what == Special::PageCount) usesPage = true;
                 return e;
             }
@@ -389,9 +421,14 @@ private:
             || word.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) {
             auto e = std::make_unique<Const>();
             e->value = Value(word.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
+            e->shape = Shape::Words;
             return e;
         }
-        if (word.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0) return std::make_unique<Const>();
+        if (word.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0) {
+            auto e = std::make_unique<Const>();
+            e->shape = Shape::Words;
+            return e;
+        }
         const QString fn = word.toLower();
         const FnSpec *def = nullptr;
         for (const auto &f : kFunctions)
@@ -421,6 +458,10 @@ private:
             fail(QStringLiteral("%1 takes %2 argument(s)").arg(word).arg(def->minArgs));
             return nullptr;
         }
+        if (fn == QLatin1String("if")) call->shape = joined(call->args[1]->shape, call->args[2]->shape);
+        else if (fn == QLatin1String("trim") || fn == QLatin1String("left")) call->shape = call->args[0]->shape;
+        else if (fn == QLatin1String("isnull")) call->shape = Shape::Words;
+        else call->shape = Shape::Figure;
         return call;
     }
 };

@@ -16,6 +16,12 @@ namespace reportengine {
 
 enum class Special { PageNumber, PageCount, Title, PrintDate, RecordNumber };
 
+// What an expression prints, known when the layout is loaded: only fixed
+// words, a figure (numbers and dates, with fixed words around them, such as
+// "1,250.00 Dr" or "Dated: 05-Mar-2024"), or a text that carries something
+// else (a name, a narration). A figure is never cut when it is printed.
+enum class Shape { Words, Figure, Text };
+
 // What an expression reads when it is evaluated.
 class EvalScope {
 public:
@@ -27,7 +33,17 @@ public:
     virtual Value special(Special s) const = 0;
     // Amount formatting of the report (its decimals), for fmt().
     virtual QString formatAmount(money::Money m, int decimals) const = 0;
+
+    // A probe asks for the widest text an expression can print: every
+    // figure stands at its largest, and if() answers with the wider of its
+    // branches (see probeFigure).
+    virtual bool probing() const { return false; }
+    virtual Value wider(const Value &a, const Value &) const { return a; }
 };
+
+// The largest amount a probe gives: 999,999,999.99, what a layout's figure
+// columns must hold.
+money::Money probeFigure();
 
 // How names become indices while a layout is loaded; -1 means unknown.
 struct NameResolver {
@@ -35,6 +51,11 @@ struct NameResolver {
     std::function<int(const QString &)> formula;
     std::function<int(const QString &)> total;
     int parameterCount = 0;
+    // What a field, a parameter (from 1) or a formula prints; Text when not
+    // given.
+    std::function<Shape(int)> fieldShape;
+    std::function<Shape(int)> paramShape;
+    std::function<Shape(int)> formulaShape;
 };
 
 // Orders two values: dates by time, numbers exactly, texts without regard
@@ -51,6 +72,7 @@ public:
     // What the expression refers to, so bands know what they need.
     bool usesTotals = false;
     bool usesPage = false;
+    Shape shape = Shape::Text;
 };
 
 } // namespace reportengine

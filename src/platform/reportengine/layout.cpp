@@ -143,6 +143,15 @@ private:
             return -1;
         };
         r.parameterCount = int(L.params.size());
+        r.fieldShape = [this](int i) {
+            switch (L.fields[i].type) {
+            case FieldType::Text:
+            case FieldType::Picture: return Shape::Text;
+            default: return Shape::Figure;
+            }
+        };
+        r.paramShape = [this](int n) { return L.params[n - 1].type == ParamType::Text ? Shape::Text : Shape::Figure; };
+        r.formulaShape = [this](int i) { return L.formulas[i].expr ? L.formulas[i].expr->shape : Shape::Text; };
         return r;
     }
 
@@ -326,7 +335,7 @@ private:
 
     void band(const QJsonObject &o)
     {
-        checkKeys(o, {"type", "group", "height", "visibleIf", "items", "subreports", "keepWithNext", "columns", "comment"},
+        checkKeys(o, {"type", "group", "height", "visibleIf", "items", "subreports", "keepWithNext", "repeat", "columns", "comment"},
                   QStringLiteral("band"));
         static const QHash<QString, BandType> types = {
             {QStringLiteral("reportHeader"), BandType::ReportHeader}, {QStringLiteral("pageHeader"), BandType::PageHeader},
@@ -348,6 +357,8 @@ private:
         if (o.contains(QLatin1String("visibleIf")))
             b.visibleIf = expr(str(o.value(QLatin1String("visibleIf")), where), where);
         b.keepWithNext = o.value(QLatin1String("keepWithNext")).toBool(b.type == BandType::GroupHeader);
+        b.repeat = o.value(QLatin1String("repeat")).toBool();
+        if (b.repeat && b.type != BandType::GroupHeader) fail(where + QStringLiteral(": only group headers repeat"));
         if (b.type == BandType::Subreports) {
             for (const auto &v : o.value(QLatin1String("subreports")).toArray()) {
                 const QJsonObject s = v.toObject();
@@ -392,7 +403,7 @@ private:
         const QString where = bandWhere + QStringLiteral(", item ") + k;
         if (it == kinds.end()) fail(bandWhere + QStringLiteral(": unknown item kind \"%1\"").arg(k));
         checkKeys(o, {"kind", "at", "text", "suffix", "field", "param", "formula", "expr", "total", "special", "visibleIf",
-                      "format", "blankZero", "wrap", "decimals", "align", "font", "color", "fill", "lineWidth",
+                      "format", "blankZero", "wrap", "shrink", "decimals", "align", "font", "color", "fill", "lineWidth",
                       "symbology", "comment"},
                   where);
         Item i;
@@ -408,6 +419,7 @@ private:
         i.font = font(o.value(QLatin1String("font")), where);
         i.blankZero = o.value(QLatin1String("blankZero")).toBool();
         i.wrap = o.value(QLatin1String("wrap")).toBool();
+        i.shrink = o.value(QLatin1String("shrink")).toBool();
         i.decimals = o.value(QLatin1String("decimals")).toInt(-1);
         i.lineWidth = o.value(QLatin1String("lineWidth")).toDouble(0.25);
         if (o.contains(QLatin1String("color"))) i.color = QColor(o.value(QLatin1String("color")).toString());
@@ -488,6 +500,10 @@ private:
         default:
             break;
         }
+        i.figure = i.value && i.value->shape == Shape::Figure;
+        if (i.kind == ItemKind::Barcode && i.symbology != QLatin1String("code128") && i.symbology != QLatin1String("ean13")
+            && i.symbology != QLatin1String("code39") && i.symbology != QLatin1String("qr"))
+            fail(where + QStringLiteral(": symbology is code128, ean13, code39 or qr"));
         return i;
     }
 };

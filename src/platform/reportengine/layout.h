@@ -84,6 +84,10 @@ struct Item {
     Format format = Format::Auto;
     bool blankZero = false;
     bool wrap = false;
+    // A figure (numbers, dates, balances) shrinks its font to fit and is
+    // never cut; other texts end in "..." unless they are to shrink first.
+    bool figure = false;
+    bool shrink = false;
     int decimals = -1;                 // -1: the layout's decimals
     Qt::Alignment align = Qt::AlignLeft;
     FontSpec font;
@@ -108,6 +112,9 @@ struct Band {
     std::vector<Item> items;
     std::vector<SubreportPlacement> subreports; // Subreports bands: side by side
     bool keepWithNext = false;
+    // A group header printed again at the top of a page on which its group
+    // goes on.
+    bool repeat = false;
 };
 
 struct Layout {

@@ -152,7 +152,7 @@ public:
     {
         const std::vector<int> &order = m_report.order();
         openPage(order.empty() ? -1 : order.front(), order.empty() ? 0 : 1);
-        for (size_t i = 0; i < order.size(); ++i) placeRow(order[i], int(i) + 1, i == 0);
+        for (size_t i = 0; i < order.size(); ++i) placeRow(order[i], int(i) + 1, i == 0, i + 1 == order.size());
         if (!order.empty()) placeGroupFooters(0);
         endLine();
         for (const Band &b : m_layout.bands) {
@@ -174,6 +174,9 @@ private:
     // line ends when it is full or another band comes.
     int m_column = 0;
     double m_lineTop = 0, m_lineHeight = 0;
+    // Group levels whose header has printed and whose footer has not: a new
+    // page repeats their headers that are marked to repeat.
+    int m_openGroups = 0;
 
     int snapshot(const std::vector<Money> &totals)
     {
@@ -223,6 +226,13 @@ private:
     {
         closePage(row, seq);
         openPage(row, seq);
+        for (int g = 0; g < m_openGroups; ++g)
+            for (const Band &b : m_layout.bands)
+                if (b.type == BandType::GroupHeader && b.group == g && b.repeat && m_walker.visible(b, row, seq)) {
+                    put(b, row, seq, 0, m_y);
+                    m_y += b.height;
+                }
+        m_yAfterHeaders = m_y;
     }
 
     // Breaks the page unless the band (and what must stay with it) fits or
@@ -256,23 +266,44 @@ private:
     // row before.
     void placeGroupFooters(int level)
     {
-        for (int g = int(m_layout.groups.size()) - 1; g >= level; --g)
+        for (int g = int(m_layout.groups.size()) - 1; g >= level; --g) {
+            m_openGroups = g + 1;
             placeBands(BandType::GroupFooter, g, m_lastRow, m_lastSeq, 0);
+            m_openGroups = g;
+        }
     }
 
-    void placeRow(int row, int seq, bool first)
+    // What follows the last row to the end of the report: the footers of
+    // every group and of the report.
+    double closingHeight(int row, int seq) const
+    {
+        double h = 0;
+        for (const Band &b : m_layout.bands)
+            if ((b.type == BandType::GroupFooter || b.type == BandType::ReportFooter) && m_walker.visible(b, row, seq))
+                h += b.height;
+        return h;
+    }
+
+    void placeRow(int row, int seq, bool first, bool last)
     {
         const int level = m_walker.changedLevel(row, seq, first);
         if (!first) placeGroupFooters(level);
+        // The last row takes the closing totals with it (and its group
+        // headers take both), so the totals never stand alone on a page.
+        double height = m_walker.detailHeight(row, seq);
+        if (last && m_layout.detailColumns == 1 && height + closingHeight(row, seq) <= m_limit - m_yAfterHeaders)
+            height += closingHeight(row, seq);
+        m_openGroups = level;
         for (int g = level; g < int(m_layout.groups.size()); ++g) {
             m_walker.resetGroup(g);
-            placeBands(BandType::GroupHeader, g, row, seq, m_walker.detailHeight(row, seq));
+            placeBands(BandType::GroupHeader, g, row, seq, height);
+            m_openGroups = g + 1;
         }
         // Break first, so a page's totals hold only the rows it shows.
         if (m_layout.detailColumns > 1) {
             placeDetailInColumns(row, seq, level);
         } else {
-            ensure(m_walker.detailHeight(row, seq), row, seq);
+            ensure(height, row, seq);
             m_walker.accumulate(row, seq, level);
             placeBands(BandType::Detail, -1, row, seq, 0);
         }

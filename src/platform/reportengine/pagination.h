@@ -6,6 +6,7 @@
 #include "platform/reportengine/report.h"
 
 #include <QDateTime>
+#include <QFont>
 #include <vector>
 
 namespace reportengine {
@@ -52,6 +53,12 @@ private:
     int m_page, m_pages;
     QDateTime m_at;
 };
+
+// The Latin face of a font at its own size, or at the given size (points);
+// painter units are hundredths of a millimetre.
+QFont latinFont(const FontSpec &def, double points = 0);
+// The text an item prints for a value.
+QString formatValue(const Item &item, const Value &v, int reportDecimals);
 
 // Draws the items of one placed band.
 void drawPlaced(QPainter &p, const Placed &pl, const Pagination &pg, int page, double left, double top);

@@ -1,5 +1,6 @@
 // Drawing pages with QPainter: the painter's window is the page in
 // hundredths of a millimetre, whatever the device (printer, PDF, screen).
+#include "platform/reportengine/barcode.h"
 #include "platform/reportengine/pagination.h"
 #include "platform/reportengine/report.h"
 #include "platform/reportengine/urdu.h"
@@ -20,11 +21,16 @@ using money::Money;
 namespace {
 
 constexpr double kUnit = 100.0; // painter units per mm
+constexpr double kFloorPoints = kFigureFloorPoints;
 
-QFont latinFont(const FontSpec &def)
+double unitsOfPoints(double points) { return points * 25.4 / 72.0 * kUnit; }
+
+} // namespace
+
+QFont latinFont(const FontSpec &def, double points)
 {
     QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(qMax(1, qRound(def.size * 25.4 / 72.0 * kUnit)));
+    f.setPixelSize(qMax(1, qRound(unitsOfPoints(points > 0 ? points : def.size))));
     f.setBold(def.bold);
     f.setItalic(def.italic);
     f.setHintingPreference(QFont::PreferNoHinting);
@@ -46,7 +52,7 @@ QString formatValue(const Item &item, const Value &v, int reportDecimals)
     case Format::Number: {
         if (!v.isNumber()) return v.text();
         if (item.blankZero && v.number().isZero()) return QString();
-        return v.number().toPlainString();
+        return formatQuantity(v.number());
     }
     case Format::Integer:
         if (!v.isNumber()) return v.text();
@@ -71,6 +77,8 @@ QString formatValue(const Item &item, const Value &v, int reportDecimals)
     return v.text();
 }
 
+namespace {
+
 // Decoded pictures, so a logo repeated on every row is decoded once.
 QImage decodePicture(const QByteArray &bytes)
 {
@@ -86,63 +94,99 @@ QImage decodePicture(const QByteArray &bytes)
 void drawBarcode(QPainter &p, const QRectF &r, const Item &item, const QString &data)
 {
     if (data.isEmpty()) return;
-    zint_symbol *sym = ZBarcode_Create();
-    if (!sym) return;
-    sym->symbology = BARCODE_CODE128;
-    if (item.symbology == QLatin1String("ean13")) sym->symbology = BARCODE_EANX;
-    else if (item.symbology == QLatin1String("code39")) sym->symbology = BARCODE_CODE39;
-    else if (item.symbology == QLatin1String("qr")) sym->symbology = BARCODE_QRCODE;
-    sym->show_hrt = 0;
-    // The quiet zone a scanner needs is drawn inside the item's rectangle,
-    // so a layout cannot put text too close to the bars.
-    const bool square = sym->symbology == BARCODE_QRCODE;
-    sym->whitespace_width = square ? 4 : 10;
-    sym->whitespace_height = square ? 4 : 0;
-    const QByteArray utf8 = data.toUtf8();
-    if (ZBarcode_Encode(sym, reinterpret_cast<const unsigned char *>(utf8.constData()), int(utf8.size())) < ZINT_ERROR
-        && ZBarcode_Buffer_Vector(sym, 0) < ZINT_ERROR && sym->vector && sym->vector->width > 0) {
-        double sx = r.width() / sym->vector->width, sy = r.height() / sym->vector->height;
-        QPointF origin = r.topLeft();
-        if (square) {
-            sx = sy = std::min(sx, sy);
-            origin = r.center() - QPointF(sym->vector->width * sx / 2, sym->vector->height * sy / 2);
-        }
-        p.save();
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::black);
-        for (zint_vector_rect *rc = sym->vector->rectangles; rc; rc = rc->next)
-            p.drawRect(QRectF(origin.x() + rc->x * sx, origin.y() + rc->y * sy, rc->width * sx, rc->height * sy));
-        p.restore();
+    Barcode code(item.symbology, data);
+    if (!code.ok()) return;
+    const zint_vector *vec = code.symbol()->vector;
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    if (code.square()) {
+        // The quiet zone of a square code is part of its vector.
+        const double s = std::min(r.width() / vec->width, r.height() / vec->height);
+        const QPointF origin = r.center() - QPointF(vec->width * s / 2, vec->height * s / 2);
+        for (const zint_vector_rect *rc = vec->rectangles; rc; rc = rc->next)
+            p.drawRect(QRectF(origin.x() + rc->x * s, origin.y() + rc->y * s, rc->width * s, rc->height * s));
+    } else {
+        // Bars of whole printer dots, on the dots' grid of the page, centred
+        // in the item with their quiet zone inside it: stretched bars of
+        // fractional width are what a scanner misreads.
+        const double module = code.moduleMm(r.width() / kUnit) * kUnit;
+        const double dot = kBarcodeDotMm * kUnit;
+        const double perModule = vec->width / code.symbol()->width;
+        const double width = code.symbol()->width * module;
+        const double left = std::round((r.left() + (r.width() - width) / 2) / dot) * dot;
+        const double sy = r.height() / vec->height;
+        for (const zint_vector_rect *rc = vec->rectangles; rc; rc = rc->next)
+            p.drawRect(QRectF(left + rc->x / perModule * module, r.top() + rc->y * sy, rc->width / perModule * module,
+                              rc->height * sy));
     }
-    ZBarcode_Delete(sym);
+    p.restore();
 }
 
+// The text as it fits its item: a figure shrinks down to the floor and is
+// then drawn whole, beyond its box if it must; a text that may shrink does
+// the same and is then cut; any other text is cut with "...".
 void drawText(QPainter &p, const QRectF &r, const Item &item, const QString &text)
 {
     if (text.isEmpty()) return;
-    const double px = item.font.size * 25.4 / 72.0 * kUnit;
+    p.setPen(item.color);
     if (hasArabicScript(text)) {
         Qt::Alignment a = item.align;
         if (item.font.urdu && a == Qt::AlignLeft) a = Qt::AlignRight;
-        p.setPen(item.color);
-        if (drawUrdu(p, r, text, px, a, item.wrap)) return;
+        if (drawUrdu(p, r, text, unitsOfPoints(item.font.size), a, item.wrap)) return;
     }
-    const QFont f = latinFont(item.font);
-    p.setFont(f);
-    p.setPen(item.color);
-    const Qt::Alignment align = item.align | Qt::AlignAbsolute | (item.wrap ? Qt::AlignTop : Qt::AlignVCenter);
+    const double floor = std::min(item.font.size, kFloorPoints);
+    const bool mayShrink = item.figure || item.shrink;
+    QFont f = latinFont(item.font);
+    // A text that may shrink keeps to one line while it can stay at three
+    // quarters of its size; then it wraps.
+    const double oneLineSize = std::max(floor, item.font.size * 0.75);
+    if (item.wrap && item.shrink && QFontMetricsF(f).horizontalAdvance(text) * oneLineSize / item.font.size <= r.width()) {
+        const Item oneLine = [&] {
+            Item i;
+            i.kind = item.kind;
+            i.font = item.font;
+            i.align = item.align;
+            i.color = item.color;
+            i.shrink = true;
+            return i;
+        }();
+        drawText(p, r, oneLine, text);
+        return;
+    }
     if (item.wrap) {
+        int flags = int(item.align | Qt::AlignAbsolute | Qt::AlignTop) | Qt::TextWordWrap;
+        if (item.shrink) {
+            // Smaller until the lines fit the box, then centred in it.
+            for (double size = item.font.size; ; size = std::max(floor, size * 0.92)) {
+                f = latinFont(item.font, size);
+                if (QFontMetricsF(f).boundingRect(r, flags, text).height() <= r.height() || size <= floor) break;
+            }
+            flags = int(item.align | Qt::AlignAbsolute | Qt::AlignVCenter) | Qt::TextWordWrap;
+        }
+        p.setFont(f);
         p.save();
         p.setClipRect(r, Qt::IntersectClip);
-        p.drawText(r, int(align) | Qt::TextWordWrap, text);
+        p.drawText(r, flags, text);
         p.restore();
         return;
     }
-    const QFontMetricsF fm(f);
+    double width = QFontMetricsF(f).horizontalAdvance(text);
+    // Font sizes are whole painter units, so one more step may be needed.
+    for (int step = 0; step < 3 && mayShrink && width > r.width() && f.pixelSize() > qRound(unitsOfPoints(floor)); ++step) {
+        const double size = std::max(floor, double(f.pixelSize()) * r.width() / width * 72.0 / 25.4 / kUnit * 0.998);
+        f = latinFont(item.font, size);
+        width = QFontMetricsF(f).horizontalAdvance(text);
+    }
+    int flags = int(item.align | Qt::AlignAbsolute | Qt::AlignVCenter);
     QString shown = text;
-    if (fm.horizontalAdvance(text) > r.width()) shown = fm.elidedText(text, Qt::ElideRight, r.width());
+    if (width > r.width()) {
+        if (item.figure) flags |= Qt::TextDontClip;
+        else shown = QFontMetricsF(f).elidedText(text, Qt::ElideRight, r.width());
+    }
+    p.setFont(f);
     // Wide enough rectangle vertically so descenders are never cut.
-    p.drawText(r.adjusted(0, -r.height(), 0, r.height()), int(align), shown);
+    p.drawText(r.adjusted(0, -r.height(), 0, r.height()), flags, shown);
 }
 
 } // namespace

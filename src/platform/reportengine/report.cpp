@@ -1,18 +1,20 @@
 #include "platform/reportengine/report.h"
 
+#include "platform/reportengine/barcode.h"
 #include "platform/reportengine/pagination.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace reportengine {
 
 using money::Money;
 
-QString formatAmount(Money m, int decimals)
+namespace {
+
+QString grouped(QString s)
 {
-    decimals = std::clamp(decimals, 0, 4);
-    QString s = m.toString(decimals);
     const bool neg = s.startsWith(u'-');
     if (neg) s.remove(0, 1);
     const int point = s.indexOf(u'.');
@@ -21,9 +23,32 @@ QString formatAmount(Money m, int decimals)
     return neg ? QStringLiteral("-") + s : s;
 }
 
+} // namespace
+
+QString formatAmount(Money m, int decimals) { return grouped(m.toString(std::clamp(decimals, 0, 4))); }
+
+QString formatQuantity(Money m) { return grouped(m.toPlainString()); }
+
 namespace {
 
-Value convertCell(const QVariant &v, FieldType type)
+// A number handed over as text is read as the number it shows, thousands
+// separators and blanks included ("12,500.00", or "1,25,000" grouped in
+// lakhs); a text that shows no number would print in its column but count
+// as 0 in the totals beside it, so it is refused (why is returned). "1,5"
+// is refused too: it may mean one and a half.
+std::optional<Money> numberOfText(const QString &text, QString *why)
+{
+    QString t = text.trimmed();
+    static const QRegularExpression grouped(
+        QStringLiteral("^[+-]?(\\d{1,3}(,\\d{3})+|\\d{1,2}(,\\d{2})*,\\d{3})(\\.\\d*)?$"));
+    if (grouped.match(t).hasMatch()) t.remove(u',');
+    bool tooLarge = false;
+    if (auto m = Money::parse(t, &tooLarge)) return m;
+    *why = tooLarge ? QStringLiteral("a number too large to print") : QStringLiteral("no number");
+    return std::nullopt;
+}
+
+Value convertCell(const QVariant &v, FieldType type, QString *why)
 {
     if (!v.isValid() || v.isNull()) return Value();
     switch (type) {
@@ -33,11 +58,20 @@ Value convertCell(const QVariant &v, FieldType type)
     case FieldType::Number:
     case FieldType::Currency: {
         if (v.typeId() == QMetaType::QString) {
-            auto m = Money::parse(v.toString());
-            return m ? Value(*m) : Value(v.toString());
+            if (v.toString().trimmed().isEmpty()) return Value();
+            auto m = numberOfText(v.toString(), why);
+            return m ? Value(*m) : Value();
         }
-        if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) return Value(v.toString());
-        return Value(Money::fromVariant(v));
+        if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QByteArray) {
+            *why = QStringLiteral("no number");
+            return Value();
+        }
+        try {
+            return Value(Money::fromVariant(v));
+        } catch (const money::Overflow &) {
+            *why = QStringLiteral("a number too large to print");
+            return Value();
+        }
     }
     case FieldType::Boolean:
         if (v.typeId() == QMetaType::QString) {
@@ -113,10 +147,51 @@ void Report::setRows(const Rows &rows)
     for (const auto &r : rows) {
         std::vector<Value> cells(fields.size());
         const int n = std::min<int>(int(r.size()), int(fields.size()));
-        for (int i = 0; i < n; ++i) cells[i] = convertCell(r[i], fields[i].type);
+        for (int i = 0; i < n; ++i) {
+            QString why;
+            cells[i] = convertCell(r[i], fields[i].type, &why);
+            if (!why.isEmpty()) {
+                const int rowNumber = int(m_rows.size()) + 1;
+                m_rows.clear();
+                invalidate();
+                throw ReportError(QStringLiteral("Report \"%1\" cannot be printed: row %2, field \"%3\" holds \"%4\", which is %5.")
+                                      .arg(m_layout->name)
+                                      .arg(rowNumber)
+                                      .arg(fields[i].name, r[i].toString(), why));
+            }
+        }
         m_rows.push_back(std::move(cells));
     }
     invalidate();
+    checkBarcodes();
+}
+
+void Report::checkBarcodes()
+{
+    for (const Band &band : m_layout->bands)
+        for (const Item &item : band.items) {
+            if (item.kind != ItemKind::Barcode) continue;
+            for (size_t row = 0; row < m_rows.size(); ++row) {
+                const QString code = m_rows[row][item.pictureField].text();
+                if (code.isEmpty()) continue;
+                const Barcode barcode(item.symbology, code);
+                QString why;
+                if (!barcode.ok())
+                    why = QStringLiteral("cannot be drawn as a barcode (%1)").arg(barcode.error());
+                else if (!barcode.square() && barcode.minimumWidthMm() > item.w + 1e-6)
+                    why = QStringLiteral("is too long for a barcode that scans in the %1 mm of its label: it needs %2 mm "
+                                         "(a run of digits takes half the room of letters)")
+                              .arg(item.w, 0, 'f', 1)
+                              .arg(barcode.minimumWidthMm(), 0, 'f', 1);
+                if (why.isEmpty()) continue;
+                m_rows.clear();
+                invalidate();
+                throw ReportError(QStringLiteral("Report \"%1\" cannot be printed: the code \"%2\" of row %3 %4.")
+                                      .arg(m_layout->name, code)
+                                      .arg(row + 1)
+                                      .arg(why));
+            }
+        }
 }
 
 Report *Report::openSubreport(const QString &name)

@@ -45,7 +45,11 @@ public:
     QString name() const { return m_layout->name; }
 
     // 1. Rows, columns by position in the layout's field order; the names
-    // play no part. Missing columns are Null, extra ones are ignored.
+    // play no part. Missing columns are Null, extra ones are ignored. A
+    // number handed as text is read as the number it shows ("12,500.00");
+    // a number field holding anything else, or a code too long to scan as
+    // its barcode, refuses the rows: ReportError names the field or code and
+    // the row, and the report is left without rows.
     void setRows(const Rows &rows);
     int rowCount() const { return int(m_rows.size()); }
 
@@ -128,11 +132,24 @@ private:
     Report *m_parent = nullptr;
 
     void invalidate();
+    void checkBarcodes();
     friend class Pagination;
 };
 
 // Formats an amount with thousands separators and the given decimals.
 QString formatAmount(money::Money m, int decimals);
+// A quantity: thousands separators, and only the decimals it has.
+QString formatQuantity(money::Money m);
+
+// A figure that does not fit its item shrinks, but not below this size
+// (points), unless its layout sets it smaller.
+inline constexpr double kFigureFloorPoints = 6;
+
+// The items of a layout (and of its subreports) whose widest figure does
+// not fit at the floor size: amounts at 999,999,999.99 with whatever words
+// the item prints around them, dates at their widest. One line for each,
+// naming the layout, band and item; empty when every figure fits.
+QStringList figuresThatDoNotFit(const Layout &layout);
 
 // Hands a notice to the handler set with Report::setNoticeHandler.
 void tellNotice(const QString &text, bool isError = false);

@@ -205,6 +205,35 @@ void drawLine(QPainter &painter, const NastaliqFont &f, const ShapedLine &line, 
     }
 }
 
+// The longest beginning of the text that fits the width with a mark at its
+// end (on the left), so a cut name shows that it goes on.
+ShapedLine elided(const NastaliqFont &f, const QString &text, double pixelSize, double width)
+{
+    static const QString mark(QChar(0x2026));
+    const double markWidth = QFontMetricsF(latinFace(pixelSize)).horizontalAdvance(mark) + pixelSize * 0.1;
+    int lo = 0, hi = int(text.size());
+    ShapedLine best;
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        ShapedLine candidate = shape(f, text.left(mid).trimmed(), pixelSize);
+        if (candidate.width + markWidth <= width) {
+            lo = mid;
+            best = std::move(candidate);
+        } else {
+            hi = mid - 1;
+        }
+    }
+    if (lo == 0) best = ShapedLine();
+    for (Segment &seg : best.segments) seg.x += markWidth;
+    Segment dots;
+    dots.latin = true;
+    dots.text = mark;
+    dots.width = markWidth;
+    best.segments.insert(best.segments.begin(), std::move(dots));
+    best.width += markWidth;
+    return best;
+}
+
 // Breaks the text at blanks into lines no wider than the width; a word
 // wider than the line stands alone (and is cut when drawn).
 QStringList breakLines(const NastaliqFont &f, const QString &text, double pixelSize, double width)
@@ -235,12 +264,13 @@ bool drawUrdu(QPainter &painter, const QRectF &rect, const QString &text, double
     painter.save();
     if (!wrap) {
         // Nastaliq stands tall: centre its ascender-to-descender box on the
-        // rectangle's middle. A long name loses its end, on the left, at the
-        // item's edge; elsewhere the clip leaves room, as Nastaliq rises and
+        // rectangle's middle. A long name loses its end, on the left, to a
+        // mark that shows it is cut; the clip leaves room, as Nastaliq rises and
         // falls steeply and the stroke of an initial kaf or gaf reaches out
         // beyond the start of its word, on the right.
         const double baseline = rect.center().y() + (asc - desc) / 2 - (asc + desc) * 0.12;
-        const ShapedLine line = shape(*f, text, pixelSize);
+        ShapedLine line = shape(*f, text, pixelSize);
+        if (line.width > rect.width()) line = elided(*f, text, pixelSize, rect.width());
         const double leftRoom = line.width > rect.width() ? 0 : pixelSize * 0.5;
         painter.setClipRect(rect.adjusted(-leftRoom, -rect.height() * 0.6, pixelSize * 0.6, rect.height() * 0.4),
                             Qt::IntersectClip);

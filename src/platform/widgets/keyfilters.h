@@ -2,8 +2,10 @@
 // character when the box's text with it appended would no longer read as a
 // number; blank, "$", "+", "," and "-" are always refused, Enter and
 // Backspace always pass. The signed number filter is the number filter
-// that also lets "-" through, anywhere (a credit balance). The digits filter
-// lets only digits through.
+// that also lets "-" through, anywhere (a credit balance). The quantity
+// filter is the number filter that takes the decimal point always (a
+// quantity box may hold "1.2."; it reads as 1.2). The digits filter lets only
+// digits through.
 #pragma once
 
 #include <QString>
@@ -12,7 +14,7 @@ class QLineEdit;
 
 namespace widgets {
 
-enum class KeyFilter { Number, SignedNumber, Digits };
+enum class KeyFilter { Number, SignedNumber, Quantity, Digits };
 
 // Whether the text reads as a number ("12", "12.", "0.5", ".5").
 bool readsAsNumber(const QString &text);

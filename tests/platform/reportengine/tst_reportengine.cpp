@@ -56,6 +56,10 @@ private slots:
     void formulas();
     void pageBreakRepeatsHeaderAndTotalsAreExact();
     void badInputStillPrints();
+    void numbersHandedAsTextAreReadOrRefused_data();
+    void numbersHandedAsTextAreReadOrRefused();
+    void figuresShrinkAndAreNeverCut();
+    void groupHeadersRepeatAndClosingTotalsKeepWithTheLastRow();
     void urduIsShapedRightToLeft();
     void urduKeepsLatinLettersAndWraps();
     void marginsAreMillimetresAndHoldAtZero_data();
@@ -249,15 +253,141 @@ void TestReportEngine::badInputStillPrints()
     r->setRows({{},                                                    // no columns at all
                 {7},                                                   // fewer columns than fields
                 {QVariant(), QVariant(), QVariant(), QVariant()},      // Nulls
-                {8, longName, QStringLiteral("12.5"), QByteArray("not a picture at all")},
-                {9, QStringLiteral("Nine"), QStringLiteral("abc")}});  // a text where an amount goes
+                {8, longName, QStringLiteral("12.5"), QByteArray("not a picture at all")}});
     const QString text = printToText(*r, dir);
     QVERIFY2(!text.startsWith(QLatin1String("EXPORT FAILED")), qPrintable(text));
     QVERIFY(text.contains(QLatin1String("VeryLongName")));
     QVERIFY(!text.contains(longName)); // cut to its field, not spilling over
-    QVERIFY(text.contains(QLatin1String("abc")));
+    QVERIFY(text.contains(QString(QChar(0x2026))));
     QVERIFY(text.contains(QLatin1String("12.50")));
     QVERIFY(text.contains(QRegularExpression(QStringLiteral("Grand Total\\s+12\\.50"))));
+}
+
+void TestReportEngine::numbersHandedAsTextAreReadOrRefused_data()
+{
+    // An amount handed as text prints and counts as the number it shows, or
+    // the rows are refused: never a column that disagrees with its total.
+    QTest::addColumn<QVariant>("amount");
+    QTest::addColumn<QString>("total");   // when read
+    QTest::addColumn<QString>("refusal"); // when refused
+    QTest::newRow("thousands separators") << QVariant(QStringLiteral("12,500.00")) << "12,600.00" << QString();
+    QTest::newRow("lakhs") << QVariant(QStringLiteral(" 1,25,000 ")) << "125,100.00" << QString();
+    QTest::newRow("plain text") << QVariant(QStringLiteral("-7.5")) << "92.50" << QString();
+    QTest::newRow("blank is nothing") << QVariant(QStringLiteral("  ")) << "100.00" << QString();
+    QTest::newRow("a word") << QVariant(QStringLiteral("abc")) << QString()
+                            << QStringLiteral("row 2, field \"Amount\" holds \"abc\", which is no number");
+    QTest::newRow("a decimal comma") << QVariant(QStringLiteral("1,5")) << QString()
+                                     << QStringLiteral("row 2, field \"Amount\" holds \"1,5\"");
+    QTest::newRow("a date") << QVariant(QDate(2024, 3, 5)) << QString() << QStringLiteral("row 2, field \"Amount\"");
+    QTest::newRow("beyond any amount") << QVariant(QStringLiteral("1e30")) << QString()
+                                       << QStringLiteral("which is a number too large to print");
+}
+
+void TestReportEngine::numbersHandedAsTextAreReadOrRefused()
+{
+    QFETCH(QVariant, amount);
+    QFETCH(QString, total);
+    QFETCH(QString, refusal);
+    QTemporaryDir dir;
+    auto r = listing();
+    r->setRows({{1, QStringLiteral("Before"), 5}});
+    const Rows rows{{1, QStringLiteral("First"), 100}, {2, QStringLiteral("Second"), amount}};
+    try {
+        r->setRows(rows);
+        QVERIFY2(refusal.isEmpty(), "the rows were taken");
+    } catch (const ReportError &e) {
+        QVERIFY2(!refusal.isEmpty(), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(QLatin1String("\"tst_listing\"")) && e.message().contains(refusal), qPrintable(e.message()));
+        QCOMPARE(r->rowCount(), 0); // nothing half taken
+        return;
+    }
+    const QString text = printToText(*r, dir);
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Grand Total\\s+") + QRegularExpression::escape(total))), qPrintable(text));
+}
+
+// A layout of narrow columns: an amount and a balance in boxes too small
+// for them at 9 pt, a name, and a company name that may shrink.
+std::unique_ptr<Report> narrowColumns()
+{
+    const QByteArray json = R"json({"name": "tst_narrow", "page": {"size": "A4", "margins": [10, 10, 10, 10]},
+        "fields": [["Name", "text", 60], ["Amount", "number"], ["Qty", "number"]],
+        "parameters": [["Company", "text"]],
+        "totals": [{"name": "Total", "sum": "{Amount}"}],
+        "bands": [
+          {"type": "pageHeader", "height": 10, "items": [
+            {"kind": "param", "at": [0, 0, 60, 10], "param": 1, "font": {"size": 14, "bold": true}, "shrink": true}]},
+          {"type": "detail", "height": 6, "items": [
+            {"kind": "field", "at": [0, 0, 30, 6], "field": "Name"},
+            {"kind": "field", "at": [32, 0, 18, 6], "field": "Amount", "align": "right"},
+            {"kind": "field", "at": [52, 0, 12, 6], "field": "Qty", "align": "right", "format": "number"},
+            {"kind": "expr", "at": [66, 0, 16, 6], "expr": "fmt(abs({#Total})) & if({#Total} < 0, \" Cr\", \" Dr\")", "align": "right"},
+            {"kind": "field", "at": [124, 0, 6, 6], "field": "Amount", "align": "right"},
+            {"kind": "text", "at": [140, 0, 20, 6], "text": "Right Edge"}]}]})json";
+    return std::make_unique<Report>(Layout::fromJson(json, QStringLiteral("tst_narrow")));
+}
+
+void TestReportEngine::figuresShrinkAndAreNeverCut()
+{
+    QTemporaryDir dir;
+    auto r = narrowColumns();
+    r->setRows({{QStringLiteral("A name far too long for its column"), 1081239.75, 12345.5}});
+    r->setParameter(1, QStringLiteral("Company Name Of Forty Characters Exactly"));
+    const QString text = printToText(*r, dir);
+    // Figures whole, at a smaller size; the name cut with a mark.
+    QVERIFY2(text.contains(QLatin1String("1,081,239.75 Dr")), qPrintable(text));
+    QVERIFY2(text.contains(QLatin1String("12,345.5")), qPrintable(text));
+    QVERIFY2(text.contains(QLatin1String("Company Name Of Forty Characters Exactly")), qPrintable(text));
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("A name far[ a-z]*\u2026"))) && !text.contains(QLatin1String("column")),
+             qPrintable(text));
+    // A figure too wide even at the floor size prints whole beyond its box.
+    QVERIFY2(text.count(QLatin1String("1,081,239.75")) == 3, qPrintable(text));
+    // The layout check names the item that cannot hold the largest figure:
+    // the 6 mm one, the 12 mm quantity, and the balance whose Dr needs more
+    // than 16 mm at 6 pt.
+    const QStringList tooNarrow = figuresThatDoNotFit(r->layout());
+    QCOMPARE(tooNarrow.size(), 3);
+    QVERIFY2(tooNarrow.filter(QLatin1String("item at x 124 mm: \"999,999,999.99\"")).size() == 1, qPrintable(tooNarrow.join(u'\n')));
+    QVERIFY2(tooNarrow.filter(QLatin1String("item at x 66 mm: \"999,999,999.99 Dr\"")).size() == 1, qPrintable(tooNarrow.join(u'\n')));
+    QVERIFY2(tooNarrow.filter(QLatin1String("item at x 52 mm: \"999,999,999.99\"")).size() == 1, qPrintable(tooNarrow.join(u'\n')));
+}
+
+void TestReportEngine::groupHeadersRepeatAndClosingTotalsKeepWithTheLastRow()
+{
+    // Regions of 30 rows on a page that holds about 40: a continued region
+    // repeats its heading; the grand total never stands alone.
+    const QByteArray json = R"({"name": "tst_groups", "page": {"size": "A4", "margins": [10, 10, 10, 10]},
+        "fields": [["Region", "text", 20], ["Name", "text", 20], ["Amount", "number"]],
+        "groups": [["R", "{Region}"]],
+        "totals": [{"name": "Total", "sum": "{Amount}"}],
+        "bands": [
+          {"type": "groupHeader", "group": "R", "height": 6, "repeat": true, "items": [
+            {"kind": "field", "at": [0, 0, 60, 6], "field": "Region"}]},
+          {"type": "detail", "height": 6.5, "items": [
+            {"kind": "field", "at": [0, 0, 60, 6], "field": "Name"}]},
+          {"type": "reportFooter", "height": 12, "items": [
+            {"kind": "total", "at": [0, 0, 60, 6], "total": "Total", "text": "Grand Total "}]}]})";
+    Report r(Layout::fromJson(json, QStringLiteral("tst_groups")));
+    auto fill = [&](int rows) {
+        Rows data;
+        for (int i = 1; i <= rows; ++i) data.append({QStringLiteral("Region %1").arg((i - 1) / 30 + 1), QStringLiteral("Row %1").arg(i), 1});
+        r.setRows(data);
+    };
+    QTemporaryDir dir;
+    fill(60);
+    QCOMPARE(r.pageCount(), 2);
+    const QString p1 = printToText(r, dir, 1), p2 = printToText(r, dir, 2);
+    QVERIFY2(p1.contains(QRegularExpression(QStringLiteral("Row 30\\s+Region 2\\s+Row 31"))), qPrintable(p1));
+    QVERIFY2(p2.trimmed().startsWith(QLatin1String("Region 2")), qPrintable(p2));
+    QVERIFY(!p2.contains(QLatin1String("Region 1")));
+    QVERIFY2(p2.contains(QLatin1String("Grand Total 60")), qPrintable(p2));
+    // Rows that fill the first page to the last line: the last one goes over
+    // with the total rather than leave it alone.
+    const int perPage = int((277 - 6) / 6.5);
+    fill(perPage);
+    QCOMPARE(r.pageCount(), 2);
+    const QString last = printToText(r, dir, 2);
+    QVERIFY2(last.contains(QStringLiteral("Row %1").arg(perPage)) && last.contains(QLatin1String("Grand Total")), qPrintable(last));
+    QVERIFY(!printToText(r, dir, 1).contains(QStringLiteral("Row %1").arg(perPage)));
 }
 
 void TestReportEngine::urduIsShapedRightToLeft()
@@ -320,7 +450,7 @@ void TestReportEngine::urduKeepsLatinLettersAndWraps()
     QVERIFY(beyond > 0);
 
     // A wrapped Urdu text breaks at blanks into lines from the item's top;
-    // unwrapped, the same text keeps to one line (cut at its left).
+    // unwrapped, the same text keeps to one line (cut at its left, marked).
     auto tall = [](bool wrap) {
         QByteArray json = listingLayout(22).replace("\"at\": [120, 0, 60, 5], \"field\": \"Urdu\", \"align\": \"right\"",
                                                     "\"at\": [120, 0, 60, 20], \"field\": \"Urdu\", \"align\": \"right\"");
@@ -329,6 +459,9 @@ void TestReportEngine::urduKeepsLatinLettersAndWraps()
         rep->setRows({{1, QStringLiteral("Latin"), 1, QVariant(), QStringList(8, QStringLiteral("پاکستان")).join(u' ')}});
         return inkRows(rep->pageImage(0, 150), 150, QRectF(130, 22, 60, 30));
     };
+    // Too long for its one line, it ends (on the left) in a mark.
+    r->setRows({{1, QStringLiteral("Latin"), 1, QVariant(), QStringList(8, QStringLiteral("پاکستان")).join(u' ')}});
+    QVERIFY2(printToText(*r, dir).contains(QChar(0x2026)), "no mark at the end of a cut Urdu text");
     const auto one = tall(false), lines = tall(true);
     QVERIFY2(one.first > 0 && one.second - one.first < 8, qPrintable(QStringLiteral("%1..%2").arg(one.first).arg(one.second)));
     QVERIFY2(lines.first >= 29.5 && lines.second - lines.first > 10 && lines.second < 50.5,

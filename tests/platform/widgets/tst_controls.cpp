@@ -263,30 +263,41 @@ private slots:
     // ------------------------------------------------------------ key filters
     void numberFilter_data()
     {
+        QTest::addColumn<int>("filter");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("digit") << "12" << "3" << true;
-        QTest::newRow("point after a digit") << "12" << "." << true;
-        QTest::newRow("second point") << "12.5" << "." << false;
-        QTest::newRow("point first") << "" << "." << false;
-        QTest::newRow("letter") << "12" << "a" << false;
-        QTest::newRow("exponent") << "1" << "e" << false;
-        QTest::newRow("minus") << "" << "-" << false;
-        QTest::newRow("plus") << "" << "+" << false;
-        QTest::newRow("comma") << "1" << "," << false;
-        QTest::newRow("dollar") << "" << "$" << false;
-        QTest::newRow("blank") << "1" << " " << false;
-        QTest::newRow("backspace") << "12" << "\b" << true;
-        QTest::newRow("enter") << "12" << "\r" << true;
-        QTest::newRow("paste (Ctrl+V)") << "12" << QString(QChar(0x16)) << false;
+        const int number = int(KeyFilter::Number), quantity = int(KeyFilter::Quantity);
+        QTest::newRow("digit") << number << "12" << "3" << true;
+        QTest::newRow("point after a digit") << number << "12" << "." << true;
+        QTest::newRow("second point") << number << "12.5" << "." << false;
+        QTest::newRow("point first") << number << "" << "." << false;
+        QTest::newRow("letter") << number << "12" << "a" << false;
+        QTest::newRow("exponent") << number << "1" << "e" << false;
+        QTest::newRow("minus") << number << "" << "-" << false;
+        QTest::newRow("plus") << number << "" << "+" << false;
+        QTest::newRow("comma") << number << "1" << "," << false;
+        QTest::newRow("dollar") << number << "" << "$" << false;
+        QTest::newRow("blank") << number << "1" << " " << false;
+        QTest::newRow("backspace") << number << "12" << "\b" << true;
+        QTest::newRow("enter") << number << "12" << "\r" << true;
+        QTest::newRow("paste (Ctrl+V)") << number << "12" << QString(QChar(0x16)) << false;
+        // The quantity box takes the point always, and nothing else more.
+        QTest::newRow("quantity: point first") << quantity << "" << "." << true;
+        QTest::newRow("quantity: second point") << quantity << "1.2" << "." << true;
+        QTest::newRow("quantity: digit after two points") << quantity << "1.2." << "3" << false;
+        QTest::newRow("quantity: digit") << quantity << "1.2" << "5" << true;
+        QTest::newRow("quantity: minus") << quantity << "" << "-" << false;
+        QTest::newRow("quantity: blank") << quantity << "1" << " " << false;
+        QTest::newRow("quantity: letter") << quantity << "1" << "x" << false;
     }
     void numberFilter()
     {
+        QFETCH(int, filter);
         QFETCH(QString, text);
         QFETCH(QString, typed);
         QFETCH(bool, accepted);
-        QCOMPARE(keyAccepted(KeyFilter::Number, text, typed.at(0)), accepted);
+        QCOMPARE(keyAccepted(KeyFilter(filter), text, typed.at(0)), accepted);
     }
 
     void filtersOnABox()
@@ -306,6 +317,32 @@ private slots:
         QCOMPARE(amount.text(), QStringLiteral("12.5"));
         QTest::keyClicks(&cell, QStringLiteral("0300-1234.5"));
         QCOMPARE(cell.text(), QStringLiteral("030012345"));
+    }
+
+    // A paste that the keys could not have typed leaves the box as it was.
+    void pastesAreFiltered_data()
+    {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("after");   // the box held "12"
+        QTest::newRow("digits: a number") << int(KeyFilter::Digits) << "345" << "12345";
+        QTest::newRow("digits: letters") << int(KeyFilter::Digits) << "3a" << "12";
+        QTest::newRow("digits: a dash") << int(KeyFilter::Digits) << "-3" << "12";
+        QTest::newRow("number: a fraction") << int(KeyFilter::Number) << ".5" << "12.5";
+        QTest::newRow("number: a sign") << int(KeyFilter::Number) << "+5" << "12";
+        QTest::newRow("number: a second point") << int(KeyFilter::Number) << ".5.5" << "12";
+    }
+    void pastesAreFiltered()
+    {
+        QFETCH(int, filter);
+        QFETCH(QString, pasted);
+        QFETCH(QString, after);
+        QLineEdit box;
+        installKeyFilter(&box, KeyFilter(filter));
+        QTest::keyClicks(&box, QStringLiteral("12"));
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box.text(), after);
     }
 
     // The editing shortcuts work in filtered boxes as in any other.
