@@ -107,7 +107,7 @@ void benchWindows()
     t.start();
     grid->show();
     grid->activateWindow();
-    QTest::qWaitFor([grid] { return grid->Grid->Rows() > 1; }, 20000);
+    (void)QTest::qWaitFor([grid] { return grid->Grid->Rows() > 1; }, 20000);
     report(QStringLiteral("opening grid: first activation, loaded"), t.nsecsElapsed() / 1e6);
     say(QStringLiteral("  (grid rows: %1)").arg(grid->Grid->Rows() - 1));
     report(QStringLiteral("opening grid: loaded again (order changed)"),

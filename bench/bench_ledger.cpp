@@ -10,6 +10,7 @@
 // it reports saves, failures, and numbers repeated or skipped.
 #include "ledger/accounts.h"
 #include "ledger/posting.h"
+#include "ledger/totals.h"
 #include "platform/db/connection.h"
 #include "platform/db/savepath.h"
 #include "ledger/items.h"
@@ -64,8 +65,9 @@ QString addDays(const QString &dateParam, const QString &days)
 
 void generate()
 {
-    QElapsedTimer t;
+    QElapsedTimer t, whole;
     t.start();
+    whole.start();
     db::Transaction tx(gConnection);
     const QString heads[] = {QStringLiteral("120000"), QStringLiteral("210000"), QStringLiteral("310000"),
                              QStringLiteral("420000"), QStringLiteral("520000")};
@@ -154,11 +156,14 @@ void generate()
         say(QStringLiteral("  session %1: %2 vouchers, %3 ms").arg(s + 1).arg(count).arg(t.restart()));
     }
     tx.commit();
+    say(QStringLiteral("  commit: %1 ms").arg(t.restart()));
     if (!gConnection.isSqlite())
         gConnection.query(QStringLiteral("SELECT setval(pg_get_serial_sequence('voucher', 'voucherid'), (SELECT MAX(VoucherID) FROM Voucher))"));
-    for (const char *table : {"Accounts", "SessionBalances", "Voucher", "VoucherDetails", "Items", "Groups", "SessionInfo"})
+    for (const char *table : {"Accounts", "SessionBalances", "Voucher", "VoucherDetails", "Items", "Groups", "SessionInfo",
+                              "AccountTotals"})
         gConnection.execute(QStringLiteral("ANALYZE ") + QLatin1String(table));
     say(QStringLiteral("  analyze: %1 ms").arg(t.restart()));
+    say(QStringLiteral("  generated in %1 ms").arg(whole.elapsed()));
 }
 
 // Median of n runs, in milliseconds.
@@ -329,7 +334,13 @@ int main(int argc, char **argv)
         if (profile.engine == db::Engine::SQLite && !QFileInfo::exists(profile.file))
             db::createSqliteDatabase(profile.file, {});
         gConnection.open(profile);
+        const int versionBefore = core::schema::schemaVersion(gConnection);
+        QElapsedTimer prepared;
+        prepared.start();
         core::schema::prepareDatabase(gConnection);
+        if (versionBefore > 0 && versionBefore < core::schema::kCurrentVersion)
+            say(QStringLiteral("upgraded the book from schema %1 to %2: %3 ms")
+                    .arg(versionBefore).arg(core::schema::kCurrentVersion).arg(prepared.elapsed()));
         const qint64 have = gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toLongLong();
         say(QStringLiteral("engine: %1").arg(gConnection.isSqlite() ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL")));
         // The contention run takes the book as it is (its lines need no
@@ -372,6 +383,32 @@ int main(int argc, char **argv)
                timeIt(5, [&] { ledger::GetAccountBalance(110001, mid, s, true); }));
         report(QStringLiteral("GetAccountBalanceBefore, cash"),
                timeIt(5, [&] { ledger::GetAccountBalanceBefore(110001, mid, s); }));
+        const QDate lastDay = core::gSessionStartDate.addYears(1).addDays(-1);
+        report(QStringLiteral("GetAccountBalanceBefore, cash, last day"),
+               timeIt(50, [&] { ledger::GetAccountBalanceBefore(110001, lastDay, s); }));
+        report(QStringLiteral("accountTotals, cash, one month"),
+               timeIt(50, [&] { ledger::accountTotals(110001, s, mid.addDays(-30), mid); }));
+        report(QStringLiteral("accountTotals, typical, one month"),
+               timeIt(50, [&] { ledger::accountTotals(typical, s, mid.addDays(-30), mid); }));
+        report(QStringLiteral("sessionTotals, every account, before a date"),
+               timeIt(20, [&] { ledger::sessionTotals(s, mid); }));
+        report(QStringLiteral("sessionTotals, every account, before the last day"),
+               timeIt(20, [&] { ledger::sessionTotals(s, lastDay); }));
+        report(QStringLiteral("sessionTotals, every account, whole session"),
+               timeIt(20, [&] { ledger::sessionTotals(s, QDate()); }));
+        // The same figures summed from the lines, as a trial balance would
+        // read them without the kept totals.
+        report(QStringLiteral("every account before a date, from the lines"), timeIt(3, [&] {
+                   gConnection.query(
+                       QStringLiteral("SELECT a.AccountNo, o.OpeningBal, x.Debit, x.Credit FROM Accounts a "
+                                      "LEFT JOIN SessionBalances o ON o.AccountNo = a.AccountNo AND o.SessionID = :s "
+                                      "LEFT JOIN (SELECT d.AccountNo, SUM(CASE WHEN d.DrOrCr = 'Dr' THEN d.Amount ELSE 0 END) AS Debit, "
+                                      "SUM(CASE WHEN d.DrOrCr = 'Cr' THEN d.Amount ELSE 0 END) AS Credit "
+                                      "FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
+                                      "WHERE v.SessionID = :s AND v.VoucherDate < :d GROUP BY d.AccountNo) x ON x.AccountNo = a.AccountNo "
+                                      "WHERE a.AccountNature = 'Detail' ORDER BY a.AccountNo"),
+                       {{"s", s}, {"d", mid}});
+               }));
         report(QStringLiteral("NextVoucherNo(\"SI\")"), timeIt(200, [&] { ledger::NextVoucherNo(QStringLiteral("SI")); }));
         report(QStringLiteral("GetItemStock, whole session"), timeIt(50, [&] { ledger::GetItemStock(42, mid, s, true); }));
 
@@ -402,9 +439,20 @@ int main(int argc, char **argv)
                        ledger::postDocument(benchHeader(QStringLiteral("TV"), mid, QStringLiteral("bench post")), lines);
                    });
                }));
+        // The statements alone: on SQLite the commit's write to disk is
+        // most of a save.
+        report(QStringLiteral("post one 20-line document, rolled back"), timeIt(20, [&] {
+                   db::Transaction t(gConnection);
+                   ledger::postDocument(benchHeader(QStringLiteral("TV"), mid, QStringLiteral("bench post")), lines);
+                   t.rollback();
+               }));
         // Leave the book as it was generated, so runs compare.
         gConnection.execute(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID IN (SELECT VoucherID FROM Voucher WHERE Remarks = 'bench post')"));
         gConnection.execute(QStringLiteral("DELETE FROM Voucher WHERE Remarks = 'bench post'"));
+        QElapsedTimer checked;
+        checked.start();
+        const auto differences = ledger::checkTotals();
+        say(QStringLiteral("  recount of every total: %1 differences, %2 ms").arg(differences.size()).arg(checked.elapsed()));
         gConnection.close();
     } catch (const db::Error &e) {
         say(QStringLiteral("error: %1\n%2").arg(e.message(), e.sql()));

@@ -4,14 +4,13 @@
 # later runs) and on PostgreSQL in a private cluster (made afresh).
 source "$(dirname "$0")/common.sh"
 install_packages
-build
+build "$TAVO_BUILD" -DTAVO_BUILD_BENCH=ON
 cmake --build "$TAVO_BUILD" --target bench_ledger bench_chart
 mkdir -p "$TAVO_BUILD/bench"
 
 echo "================ ledger benchmark on SQLite ================"
 "$TAVO_BUILD/bin/bench_ledger" sqlite "$TAVO_BUILD/bench/book.db"
 "$TAVO_BUILD/bin/bench_ledger" sqlite "$TAVO_BUILD/bench/book.db" --writers 8 --seconds 35
-cmake --build "$TAVO_BUILD" --target bench_vouchers
 echo "================ voucher benchmark on SQLite ================"
 "$TAVO_BUILD/bin/bench_vouchers" sqlite "$TAVO_BUILD/bench/book.db"
 "$TAVO_BUILD/bin/bench_vouchers" sqlite "$TAVO_BUILD/bench/book.db" --writers 2 --vouchers 500
@@ -48,9 +47,7 @@ else
 fi
 
 echo "================ shell start-up benchmark ================"
-cmake --build "$TAVO_BUILD" --target bench_shell
 "$TAVO_BUILD/bin/bench_shell"
 
 echo "================ report engine benchmark ================"
-cmake --build "$TAVO_BUILD" --target bench_reports
 QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$TAVO_BUILD/bin/bench_reports"

@@ -1,5 +1,5 @@
-# Shared by scripts/run.sh and scripts/test.sh: install what the build
-# needs (Debian 12), then configure and build.
+# Shared by the scripts: install what the build needs (Debian 12), then
+# configure and build; start and stop a private PostgreSQL cluster.
 set -euo pipefail
 
 TAVO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -7,7 +7,7 @@ TAVO_BUILD="${TAVO_BUILD:-$TAVO_ROOT/build}"
 
 TAVO_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql
   qt6-serialport-dev qt6-svg-dev libsqlite3-dev libharfbuzz-dev libzint-dev fonts-noto-core
-  fonts-dejavu-core poppler-utils zbar-tools postgresql xvfb xauth x11-utils)
+  fonts-dejavu-core poppler-utils zbar-tools postgresql xvfb xauth x11-utils clang-format-14)
 
 install_packages() {
   local missing=()
@@ -25,9 +25,13 @@ install_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+# build [folder [cmake options...]]: configures and builds in the folder
+# ($TAVO_BUILD by default) on every core ($TAVO_JOBS to choose).
 build() {
-  cmake -S "$TAVO_ROOT" -B "$TAVO_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$TAVO_BUILD"
+  local dir="${1:-$TAVO_BUILD}"
+  if [ $# -gt 0 ]; then shift; fi
+  cmake -S "$TAVO_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$dir" --parallel "${TAVO_JOBS:-$(nproc)}"
 }
 
 # A private PostgreSQL cluster on a loopback port, with a role "tavo" that
@@ -64,4 +68,5 @@ stop_private_pg() {
   [ -n "${TAVO_PG_DIR:-}" ] || return 0
   "${TAVO_PG_AS[@]}" "$TAVO_PG_BIN/pg_ctl" -D "$TAVO_PG_DIR/data" -m immediate stop >/dev/null 2>&1 || true
   rm -rf "$TAVO_PG_DIR"
+  TAVO_PG_DIR=
 }

@@ -3,6 +3,9 @@
 # then on PostgreSQL in a private cluster on a loopback port. Without a
 # PostgreSQL server the second run is skipped, unless it is required
 # (CI=true or TAVO_REQUIRE_PG=1), when its absence fails the run.
+# With TAVO_SANITIZE_RUN=1 (on when CI=true) a second build under
+# AddressSanitizer and UndefinedBehaviorSanitizer, in $TAVO_BUILD-sanitize,
+# runs the suite once more on SQLite; the first report fails it.
 source "$(dirname "$0")/common.sh"
 install_packages
 build
@@ -10,26 +13,38 @@ build
 require_pg=0
 [ "${CI:-}" = "true" ] && require_pg=1
 [ "${TAVO_REQUIRE_PG:-0}" = "1" ] && require_pg=1
+sanitize=0
+[ "${CI:-}" = "true" ] && sanitize=1
+sanitize="${TAVO_SANITIZE_RUN:-$sanitize}"
 
 run_suite() {
   echo
-  echo "================ test run on $1 ================"
-  TAVO_TEST_ENGINE="$2" ctest --test-dir "$TAVO_BUILD" --output-on-failure -j "${TAVO_TEST_JOBS:-2}"
+  echo "================ test run on $2 ================"
+  TAVO_TEST_ENGINE="$3" ctest --test-dir "$1" --output-on-failure -j "${TAVO_TEST_JOBS:-2}"
 }
 
 status=0
-run_suite SQLite sqlite || status=1
+run_suite "$TAVO_BUILD" SQLite sqlite || status=1
 
 trap stop_private_pg EXIT
-if ! start_private_pg; then
-  if [ $require_pg -eq 1 ]; then
-    echo "PostgreSQL is required for this run but no server is installed" >&2
-    exit 1
-  fi
+if start_private_pg; then
+  export TAVO_TEST_PGHOST=127.0.0.1 TAVO_TEST_PGPORT=$TAVO_PG_PORT TAVO_TEST_PGUSER=tavo TAVO_TEST_PGPASSWORD=$TAVO_PG_PASSWORD
+  run_suite "$TAVO_BUILD" PostgreSQL postgres || status=1
+  stop_private_pg
+elif [ $require_pg -eq 1 ]; then
+  echo "PostgreSQL is required for this run but no server is installed" >&2
+  exit 1
+else
   echo "PostgreSQL server not installed: the PostgreSQL run is skipped"
-  exit $status
 fi
 
-export TAVO_TEST_PGHOST=127.0.0.1 TAVO_TEST_PGPORT=$TAVO_PG_PORT TAVO_TEST_PGUSER=tavo TAVO_TEST_PGPASSWORD=$TAVO_PG_PASSWORD
-run_suite PostgreSQL postgres || status=1
+if [ "$sanitize" = "1" ]; then
+  # -O1 keeps the build and the instrumented run short; line tables suffice
+  # for the reports' stacks. Debug keeps the assertions on.
+  echo
+  echo "================ sanitized build ================"
+  build "${TAVO_SANITIZE_BUILD:-$TAVO_BUILD-sanitize}" -DTAVO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
+    "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
+  run_suite "${TAVO_SANITIZE_BUILD:-$TAVO_BUILD-sanitize}" "SQLite, sanitized" sqlite || status=1
+fi
 exit $status

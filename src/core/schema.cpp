@@ -3,6 +3,7 @@
 #include "platform/db/dialect.h"
 #include "core/menutable.h"
 #include "core/scrambler.h"
+#include "core/totals.h"
 
 #include <QRegularExpression>
 #include <map>
@@ -538,7 +539,7 @@ void stepMasterCodes(Connection &c)
 
 // Steps that bring version n - 1 to n; index 0 brings an empty database to 1.
 using Step = void (*)(Connection &);
-const Step kSteps[] = {createV1, stepV2, stepMasterCodes};
+const Step kSteps[] = {createV1, stepV2, totals::addTotals, stepMasterCodes};
 static_assert(std::size(kSteps) == kCurrentVersion);
 
 void setVersion(Connection &c, int version)

@@ -11,7 +11,7 @@
 
 namespace core::schema {
 
-constexpr int kCurrentVersion = 3;
+constexpr int kCurrentVersion = 4;
 
 // Creates the schema in an empty database, upgrades an older one, loads
 // the database's own settings (the scrambler's key) and switches SQLite to
@@ -33,7 +33,10 @@ void prepareDatabase(db::Connection &c, const std::vector<VersionStep> &steps);
 int schemaVersion(db::Connection &c);
 
 // The program's own list of tables and their columns, for checking names
-// that come from data (the delete guard's rules). Case-insensitive.
+// that come from data (the delete guard's rules). Case-insensitive. The
+// totals the database keeps from the lines (core/totals.h) are not in it:
+// no rule names them, and a copy of the data must not carry them, since
+// the lines rebuild them as they are written.
 bool isKnownTable(const QString &table);
 bool isKnownColumn(const QString &table, const QString &column);
 // The schema's own spelling of a name, empty when it is not ours: what is

@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "ledger/items.h"
 #include "core/appconfig.h"
+#include "core/totals.h"
 
 namespace ledger {
 namespace {
@@ -25,26 +26,26 @@ QString accountText(const char *column, qint64 account)
 }
 
 // One statement: the session's opening (Null when the account has no row)
-// and the lines in the range.
+// and the totals the database keeps of the lines in the range, a few rows
+// however many lines the account has.
 std::optional<Money> balance(qint64 account, const QDate &date, qint32 session, bool beforeDate)
 {
-    QString sql = QStringLiteral(
-        "SELECT COUNT(*) AS Lines, SUM(CASE WHEN d.DrOrCr = 'Dr' THEN d.Amount ELSE 0 END) AS Debit, "
-        "SUM(CASE WHEN d.DrOrCr = 'Cr' THEN d.Amount ELSE 0 END) AS Credit, "
-        "(SELECT OpeningBal FROM CurrentAccountsBalance WHERE AccountNo = :a AND SessionID = :s) AS OpeningBal "
-        "FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
-        "WHERE d.AccountNo = :a AND v.SessionID = :s");
     db::Params p{{"a", account}, {"s", session}};
-    if (beforeDate) {
-        sql += QStringLiteral(" AND v.VoucherDate < :d");
-        p.insert(QStringLiteral("d"), date);
-    }
-    db::Recordset r = conn().query(sql, p);
+    core::totals::bindBefore(p, QStringLiteral("before"), date);
+    db::Recordset r = conn().query(
+        QStringLiteral("SELECT CAST(SUM(t.Lines) AS BIGINT) AS Lines, CAST(SUM(t.DebitRaw) AS BIGINT) AS DebitRaw, "
+                       "CAST(SUM(t.CreditRaw) AS BIGINT) AS CreditRaw, "
+                       "(SELECT OpeningBal FROM CurrentAccountsBalance WHERE AccountNo = :a AND SessionID = :s) AS OpeningBal "
+                       "FROM vw_AccountTotals t WHERE t.SessionID = :s AND t.AccountNo = :a AND %1")
+            .arg(beforeDate ? core::totals::beforeCondition(QStringLiteral("before"))
+                            : core::totals::wholeSessionCondition()),
+        p);
     const std::optional<Money> opening =
         r.isNull(QStringLiteral("OpeningBal")) ? std::nullopt : std::optional<Money>(r.money(QStringLiteral("OpeningBal")));
     if (r.integer(QStringLiteral("Lines")) == 0)
         return opening;
-    return opening.value_or(Money()) + r.money(QStringLiteral("Debit")) - r.money(QStringLiteral("Credit"));
+    return opening.value_or(Money()) + Money::fromRaw(r.integer(QStringLiteral("DebitRaw")))
+        - Money::fromRaw(r.integer(QStringLiteral("CreditRaw")));
 }
 
 } // namespace

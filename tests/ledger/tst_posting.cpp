@@ -3,6 +3,7 @@
 #include "books.h"
 #include "ledger/accounts.h"
 #include "ledger/posting.h"
+#include "ledger/totals.h"
 #include "platform/db/savepath.h"
 #include "core/appconfig.h"
 #include "testmain.h"
@@ -312,6 +313,8 @@ private slots:
         QCOMPARE(count("Voucher"), 1);
         QCOMPARE(linesOf(first.voucherId), QStringList());
         QCOMPARE(linesOf(second.voucherId).size(), 2);
+        QVERIFY(ledger::checkTotals().empty());
+        QCOMPARE(ledger::GetAccountBalance(110003, sessionStart(), core::gCurrentSessionID, true), Money::fromUnits(8));
         // Reposting a document another workstation deleted saves nothing.
         QVERIFY_THROWS_EXCEPTION(db::Error, db::runInTransaction(gConnection, [&] {
             ledger::repostDocument(first.voucherId, {}, {line(110002, Side::Dr, "1"), line(110001, Side::Cr, "1")});
@@ -390,6 +393,8 @@ private slots:
         QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(DISTINCT VoucherID) FROM VoucherDetails")).toInt(), documents);
         QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherPrefix = 'SI-' "
                                                    "AND Remarks <> 'SI.No. ' || substr(VoucherNo, 4)")).toInt(), 0);
+        // The totals the database keeps lost no writer's lines.
+        QVERIFY(ledger::checkTotals().empty());
     }
 };
 

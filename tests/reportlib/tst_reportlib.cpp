@@ -19,6 +19,8 @@ using testsupport::pdfText;
 namespace {
 
 using Method = shell::ReportLibrary::Method;
+// The formatter would break the braced macro body apart.
+// clang-format off
 #define M(n) {#n, &_Cls_Tavo::n}
 const std::pair<const char *, Method> kMethods[] = {
     M(rpt_COA_Report), M(rpt_AccPrint), M(rpt_CPV_Stlyle1_Report), M(rpt_CPV_Stlyle2_Report), M(rpt_JV_Stlyle1_Report),
@@ -32,6 +34,7 @@ const std::pair<const char *, Method> kMethods[] = {
     M(rpt_CustomerListA), M(rpt_SaleInvoice), M(rpt_SaleInvoiceA), M(rpt_AreaWiseDetail), M(rpt_AreaWiseDetailA),
     M(rpt_AreaWiseSummarize), M(rpt_AreaWiseSummarizeA)};
 #undef M
+// clang-format on
 
 Method methodNamed(const QString &name)
 {

@@ -107,7 +107,8 @@ private slots:
         QVERIFY(child);
         child->window()->activateWindow();
         p.main()->activateWindow();
-        QApplication::sendEvent(p.main(), new QEvent(QEvent::WindowActivate));
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(p.main(), &activate);
         QCoreApplication::processEvents();
         QCOMPARE(p.main()->windowTitle(), QStringLiteral("left alone"));
         QCOMPARE(gCashAccount, 4242);

@@ -51,7 +51,7 @@ frm_SearchWindowAccounts *openSearch(qint32 kind)
 {
     auto *w = new frm_SearchWindowAccounts(kind);
     shell::showChild(w);
-    QTest::qWaitFor([&] { return w->isActivatedOnce(); }, 3000);
+    (void)QTest::qWaitFor([&] { return w->isActivatedOnce(); }, 3000);
     return w;
 }
 

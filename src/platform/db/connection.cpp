@@ -245,6 +245,9 @@ void Connection::openSession(const ConnectionProfile &profile)
             // here, before anything could be written to it.
             query(QStringLiteral("SELECT count(*) FROM sqlite_master"));
             execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+            // A REPLACE that displaces a row fires its delete triggers, so
+            // the totals the triggers keep see the row leave.
+            execute(QStringLiteral("PRAGMA recursive_triggers = ON"));
         } else {
             execute(QStringLiteral("SET client_min_messages TO warning"));
         }

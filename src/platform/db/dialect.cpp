@@ -51,4 +51,18 @@ QString day(Engine e, const QString &d)
                                : QStringLiteral("CAST(EXTRACT(DAY FROM %1) AS INTEGER)").arg(d);
 }
 
+QString dayNumber(Engine e, const QString &d)
+{
+    if (e == Engine::SQLite)
+        return QStringLiteral("CAST(strftime('%Y%m%d', %1) AS INTEGER)").arg(d);
+    return QStringLiteral("(CAST(EXTRACT(YEAR FROM %1) AS INTEGER) * 10000 + CAST(EXTRACT(MONTH FROM %1) AS INTEGER) * 100 "
+                          "+ CAST(EXTRACT(DAY FROM %1) AS INTEGER))").arg(d);
+}
+
+QString moneyRaw(Engine e, const QString &m)
+{
+    return e == Engine::SQLite ? QStringLiteral("CAST(round(%1 * 10000) AS INTEGER)").arg(m)
+                               : QStringLiteral("CAST(%1 * 10000 AS BIGINT)").arg(m);
+}
+
 } // namespace db::dialect

@@ -25,6 +25,12 @@ QString serialOf(Engine e, const QString &voucherNoExpr);
 QString year(Engine e, const QString &dateExpr);
 QString month(Engine e, const QString &dateExpr);
 QString day(Engine e, const QString &dateExpr);
+// A date as the whole number yyyymmdd, Null for a Null date: compares as
+// the dates do, and its hundredth (yyyymm) names the month.
+QString dayNumber(Engine e, const QString &dateExpr);
+// A money value as its whole ten-thousandths, exactly: SQLite hands the
+// nearest double of a four-place amount, which rounds back to it.
+QString moneyRaw(Engine e, const QString &moneyExpr);
 // Text compared and sorted without regard to case.
 inline QString ci(const QString &expr) { return QStringLiteral("UPPER(%1)").arg(expr); }
 inline QString limit(int n) { return QStringLiteral(" LIMIT %1").arg(n); }

@@ -192,11 +192,9 @@ private slots:
     // end of their kind, the index is made, the settings gain their columns.
     void olderDatabaseUpgrades()
     {
-        FreshDatabase fresh;
-        gConnection.execute(QStringLiteral("DROP INDEX UX_Groups_TypeCode"));
-        gConnection.execute(QStringLiteral("ALTER TABLE AppConfig DROP COLUMN DefaultCellPrefix"));
-        gConnection.execute(QStringLiteral("ALTER TABLE AppConfig DROP COLUMN DefaultPhonePrefix"));
-        gConnection.execute(QStringLiteral("UPDATE SystemSettings SET SettingValue = '1' WHERE SettingName = 'SchemaVersion'"));
+        FreshDatabase fresh(FreshDatabase::Empty);
+        core::schema::prepareDatabase(gConnection, {core::schema::versionSteps().front()});
+        QCOMPARE(core::schema::schemaVersion(gConnection), 1);
         const qint64 first = addGroup(4, QStringLiteral("First"), 2);
         const qint64 second = addGroup(4, QStringLiteral("Second"), 2);
         const qint64 general = addGroup(4, QStringLiteral("General"), 0);
