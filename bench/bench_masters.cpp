@@ -38,7 +38,7 @@ void say(const QString &s)
 double timeIt(int n, const std::function<void()> &f)
 {
     std::vector<double> ms;
-    f();   // warm
+    f(); // warm
     for (int i = 0; i < n; ++i) {
         QElapsedTimer t;
         t.start();
@@ -64,9 +64,10 @@ void generateItems()
                 {{"c", g + 1}, {"n", g == 0 ? QStringLiteral("Aaa Big") : QStringLiteral("Group %1").arg(g)}});
             const int n = g == 0 ? 5000 : 556;
             for (int i = 0; i < n; ++i)
-                gConnection.execute(QStringLiteral("INSERT INTO Items (ItemCode, InUnit, ItemName, ItemNameUrdu, GroupID, "
-                                                   "PRate, SRate) VALUES (:c, 'PAITI', :n, '', :g, 10, 12)"),
-                                    {{"c", ++code}, {"n", QStringLiteral("Item %1").arg(code)}, {"g", group}});
+                gConnection.execute(
+                    QStringLiteral("INSERT INTO Items (ItemCode, InUnit, ItemName, ItemNameUrdu, GroupID, "
+                                   "PRate, SRate) VALUES (:c, 'PAITI', :n, '', :g, 10, 12)"),
+                    {{"c", ++code}, {"n", QStringLiteral("Item %1").arg(code)}, {"g", group}});
         }
     });
 }
@@ -82,8 +83,9 @@ int main(int argc, char **argv)
         return 2;
     }
     const db::ConnectionProfile profile = a[1] == QLatin1String("sqlite")
-        ? db::ConnectionProfile::sqlite(a[2])
-        : db::ConnectionProfile::postgres(a[2], a[3].toInt(), a[4], a[5], a.value(6));
+                                              ? db::ConnectionProfile::sqlite(a[2])
+                                              : db::ConnectionProfile::postgres(a[2], a[3].toInt(), a[4], a[5],
+                                                                                a.value(6));
     if (profile.engine == db::Engine::SQLite && !QFile::exists(a[2]))
         db::createSqliteDatabase(a[2], [](db::Connection &c) { core::schema::prepareDatabase(c); });
     gConnection.open(profile);
@@ -100,7 +102,8 @@ int main(int argc, char **argv)
     w->activateWindow();
     QTest::qWaitFor([w] { return w->isLoaded(); }, 20000);
     const qint64 big = w->dbc_Group->boundValue().toLongLong();
-    const qint64 other = gConnection.scalar(QStringLiteral("SELECT MAX(GroupID) FROM Groups WHERE Type = 1")).toLongLong();
+    const qint64 other =
+        gConnection.scalar(QStringLiteral("SELECT MAX(GroupID) FROM Groups WHERE Type = 1")).toLongLong();
     std::vector<double> choose;
     for (int i = 0; i < 6; ++i) {
         w->dbc_Group->setBoundValue(other);
@@ -122,7 +125,8 @@ int main(int argc, char **argv)
 
     shell::gReportLibrary.setFolder(QStringLiteral(TAVO_BIN_DIR));
     QList<items::LabelLine> lines;
-    const db::Recordset some = gConnection.query(QStringLiteral("SELECT ItemID FROM Items ORDER BY ItemID") + QStringLiteral(" LIMIT 8"));
+    const db::Recordset some = gConnection.query(QStringLiteral("SELECT ItemID FROM Items ORDER BY ItemID")
+                                                 + QStringLiteral(" LIMIT 8"));
     for (int r = 0; r < some.recordCount(); ++r)
         lines.append({some.row(r).at(0).toLongLong(), QString(), QString(), money::Money(12)});
     const items::LabelStyle style{96, true, QString(), QStringLiteral("Bench Store")};

@@ -46,7 +46,8 @@ reportengine::Rows labelRows(const QList<LabelLine> &lines, const LabelStyle &st
         if (labels <= 0)
             continue;
         const db::Recordset item = db::gConnection.query(
-            QStringLiteral("SELECT ItemCode, ItemName, SRate, ArticleNo FROM Items WHERE ItemID = :id"), {{"id", line.itemId}});
+            QStringLiteral("SELECT ItemCode, ItemName, SRate, ArticleNo FROM Items WHERE ItemID = :id"),
+            {{"id", line.itemId}});
         if (item.recordCount() == 0)
             continue;
         const QVariant rate = item.value(QStringLiteral("SRate"));

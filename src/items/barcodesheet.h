@@ -35,10 +35,10 @@ std::optional<QString> addLineRefusal(const QList<LabelLine> &lines, const Label
 
 // What the labels carry besides the item.
 struct LabelStyle {
-    int sheet = 56;            // 33, 56, 65 or 96
-    bool companyName = false;  // "Include Company Name in BarCode"
-    QString prefix;            // gBarCodePrefix; used from 2 characters on
-    QString company;           // gCompanyName
+    int sheet = 56;           // 33, 56, 65 or 96
+    bool companyName = false; // "Include Company Name in BarCode"
+    QString prefix;           // gBarCodePrefix; used from 2 characters on
+    QString company;          // gCompanyName
 };
 
 // The printout's rows (SRate, ItemName, ItemCode), label by label, a line's

@@ -6,12 +6,12 @@
 #include "platform/widgets/builders.h"
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/keyfilters.h"
+#include "platform/widgets/messagebox.h"
 #include "platform/widgets/statusbar.h"
 #include "platform/widgets/textgrid.h"
-#include "platform/widgets/messagebox.h"
 #include "shell/formhelpers.h"
-#include "shell/recordrules.h"
 #include "shell/frm_reportviewer.h"
+#include "shell/recordrules.h"
 #include "shell/reportlibrary.h"
 #include "shell/searchpresets.h"
 
@@ -63,7 +63,9 @@ frm_BarCodePrint::frm_BarCodePrint(QWidget *parent) : Form(parent)
     frame->setFrameShape(QFrame::StyledPanel);
     widgets::place(frame, {45, 600, 9870, 7760});
 
-    auto labelAt = [&](const QString &text, const Twips &at) { widgets::label(frame, QString(), text, Qt::AlignLeft | Qt::AlignBottom, at); };
+    auto labelAt = [&](const QString &text, const Twips &at) {
+        widgets::label(frame, QString(), text, Qt::AlignLeft | Qt::AlignBottom, at);
+    };
     labelAt(QStringLiteral("Group Name"), {135, 180, 2000, 240});
     dbc_Group = widgets::box<widgets::DataCombo>(frame, QStringLiteral("dbc_Group"), {135, 420, 5565, 420});
     labelAt(QStringLiteral("Sheet Style"), {5730, 180, 1440, 240});
@@ -71,9 +73,10 @@ frm_BarCodePrint::frm_BarCodePrint(QWidget *parent) : Form(parent)
     labelAt(QStringLiteral("Total Labels"), {7185, 180, 1155, 240});
     txt_Total = centredBox(frame, "txt_Total", {7185, 420, 1155, 420});
     txt_Total->setEnabled(false);
-    Chk_Company = checkBox(frame, "Chk_Company", QStringLiteral("Include Company Name in BarCode"), {2160, 900, 3345, 240});
+    Chk_Company = checkBox(frame, "Chk_Company", QStringLiteral("Include Company Name in BarCode"),
+                           {2160, 900, 3345, 240});
     chk_AutoPrint = checkBox(frame, "chk_AutoPrint", QStringLiteral("Auto Print"), {8430, 0, 1335, 240});
-    chk_AutoPrint->setLayoutDirection(Qt::RightToLeft);   // the box at the right of its caption
+    chk_AutoPrint->setLayoutDirection(Qt::RightToLeft); // the box at the right of its caption
     cmd_Print = widgets::button(frame, QStringLiteral("cmd_Print"), QStringLiteral("&Print"), {8400, 300, 1395, 615});
 
     labelAt(QStringLiteral("Code"), {135, 1150, 975, 240});
@@ -82,8 +85,10 @@ frm_BarCodePrint::frm_BarCodePrint(QWidget *parent) : Form(parent)
     dbc_Item = widgets::box<widgets::DataCombo>(frame, QStringLiteral("dbc_Item"), {1140, 1400, 6015, 420});
     labelAt(QStringLiteral("No.of Labels"), {7185, 1150, 1155, 240});
     txt_QtyUsed = centredBox(frame, "txt_QtyUsed", {7185, 1400, 1155, 420});
-    cmd_AddEntry = widgets::button(frame, QStringLiteral("cmd_AddEntry"), QStringLiteral("&Add "), {8400, 1400, 675, 420});
-    cmd_ClearEntry = widgets::button(frame, QStringLiteral("cmd_ClearEntry"), QStringLiteral("Clea&r "), {9090, 1400, 705, 420});
+    cmd_AddEntry = widgets::button(frame, QStringLiteral("cmd_AddEntry"), QStringLiteral("&Add "),
+                                   {8400, 1400, 675, 420});
+    cmd_ClearEntry = widgets::button(frame, QStringLiteral("cmd_ClearEntry"), QStringLiteral("Clea&r "),
+                                     {9090, 1400, 705, 420});
     Grid = widgets::box<widgets::TextGrid>(frame, QStringLiteral("Grid"), {90, 1900, 9690, 5760});
     for (QPushButton *b : {cmd_Print, cmd_AddEntry, cmd_ClearEntry})
         b->setAutoDefault(false);
@@ -95,8 +100,8 @@ frm_BarCodePrint::frm_BarCodePrint(QWidget *parent) : Form(parent)
 
     widgets::installKeyFilter(txt_Code, widgets::KeyFilter::Number);
     widgets::installKeyFilter(txt_QtyUsed, widgets::KeyFilter::Number);
-    const QList<QWidget *> order{dbc_Group, Cbo_Sheet, txt_Total, txt_Code, dbc_Item, txt_QtyUsed, cmd_AddEntry,
-                                 cmd_ClearEntry, Grid, cmd_Print, chk_AutoPrint, Chk_Company};
+    const QList<QWidget *> order{dbc_Group,    Cbo_Sheet,      txt_Total, txt_Code,  dbc_Item,      txt_QtyUsed,
+                                 cmd_AddEntry, cmd_ClearEntry, Grid,      cmd_Print, chk_AutoPrint, Chk_Company};
     for (int i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
     for (QLineEdit *b : {txt_Code, txt_QtyUsed})
@@ -148,8 +153,8 @@ frm_BarCodePrint::frm_BarCodePrint(QWidget *parent) : Form(parent)
 
 void frm_BarCodePrint::formLoad()
 {
-    shell::SetupGridColumns(Grid, {QStringLiteral("ID"), 0, 1, QStringLiteral("Code"), 1050, 4, QStringLiteral("Item Name"),
-                                   6050, 1, QStringLiteral("No.Of.Labels"), 1850, 4});
+    shell::SetupGridColumns(Grid, {QStringLiteral("ID"), 0, 1, QStringLiteral("Code"), 1050, 4,
+                                   QStringLiteral("Item Name"), 6050, 1, QStringLiteral("No.Of.Labels"), 1850, 4});
     Grid->setWordWrap(true);
     Grid->setHeaderHeight(int(Grid->HeaderHeight() * 1.5 + 0.5));
     Grid->clearRows();
@@ -163,11 +168,13 @@ void frm_BarCodePrint::formActivate()
             stb_Message->setPanelWidth(1, 0);
             stb_Message->setPanelText(1, QStringLiteral("Bar Code Stickers Printing Utility..."));
             Cbo_Sheet->clear();
-            Cbo_Sheet->addItems({QStringLiteral("33"), QStringLiteral("56"), QStringLiteral("65"), QStringLiteral("96")});
+            Cbo_Sheet->addItems(
+                {QStringLiteral("33"), QStringLiteral("56"), QStringLiteral("65"), QStringLiteral("96")});
             Cbo_Sheet->setCurrentIndex(1);
             shell::fillCombo(dbc_Group,
-                             gConnection.query(QStringLiteral("SELECT GroupID, GroupName FROM Groups WHERE Discontinue = 0 ORDER BY ")
-                                               + db::dialect::ci(QStringLiteral("GroupName"))),
+                             gConnection.query(
+                                 QStringLiteral("SELECT GroupID, GroupName FROM Groups WHERE Discontinue = 0 ORDER BY ")
+                                 + db::dialect::ci(QStringLiteral("GroupName"))),
                              QStringLiteral("GroupName"), QStringLiteral("GroupID"));
             PopulateItems();
         });
@@ -190,8 +197,10 @@ void frm_BarCodePrint::PopulateItems()
         sql += QStringLiteral(" AND GroupID = :g");
         params.insert(QStringLiteral("g"), dbc_Group->boundValue());
     }
-    shell::fillCombo(dbc_Item, gConnection.query(sql + QStringLiteral(" ORDER BY ") + db::dialect::ci(QStringLiteral("ItemName")), params),
-                     QStringLiteral("ItemName"), QStringLiteral("ItemID"));
+    shell::fillCombo(
+        dbc_Item,
+        gConnection.query(sql + QStringLiteral(" ORDER BY ") + db::dialect::ci(QStringLiteral("ItemName")), params),
+        QStringLiteral("ItemName"), QStringLiteral("ItemID"));
     dbc_Item->clearChoice();
 }
 
@@ -259,18 +268,20 @@ void frm_BarCodePrint::updateTotal() { txt_Total->setText(labelTotal(lines()).to
 
 void frm_BarCodePrint::addEntry()
 {
-    LabelLine line{dbc_Item->hasChoice() ? dbc_Item->boundValue().toLongLong() : 0, txt_Code->text(), dbc_Item->currentText(),
-                   shell::leadingNumber(txt_QtyUsed->text())};
+    LabelLine line{dbc_Item->hasChoice() ? dbc_Item->boundValue().toLongLong() : 0, txt_Code->text(),
+                   dbc_Item->currentText(), shell::leadingNumber(txt_QtyUsed->text())};
     if (const auto refusal = addLineRefusal(lines(), line, sheet())) {
         widgets::msgBox(*refusal, widgets::Buttons::Ok, widgets::Icon::Information);
-        QWidget *focus = refusal->startsWith(QLatin1String("Item Name")) || refusal->startsWith(QLatin1String("This Product"))
-            ? static_cast<QWidget *>(dbc_Item)
-            : txt_QtyUsed;
+        QWidget *focus = refusal->startsWith(QLatin1String("Item Name"))
+                                 || refusal->startsWith(QLatin1String("This Product"))
+                             ? static_cast<QWidget *>(dbc_Item)
+                             : txt_QtyUsed;
         if (focus->isEnabled())
             focus->setFocus();
         return;
     }
-    Grid->AddItem(QStringList{QString::number(line.itemId), line.code, line.name, line.count.toPlainString()}.join(u'\t'));
+    Grid->AddItem(
+        QStringList{QString::number(line.itemId), line.code, line.name, line.count.toPlainString()}.join(u'\t'));
     updateTotal();
     clearEntry();
     focusCode();
@@ -279,7 +290,8 @@ void frm_BarCodePrint::addEntry()
 void frm_BarCodePrint::takeLineBack()
 {
     if (!txt_Code->text().isEmpty() || !dbc_Item->currentText().isEmpty() || !txt_QtyUsed->text().isEmpty()) {
-        widgets::msgBox(QStringLiteral("First Clear the above entry...."), widgets::Buttons::Ok, widgets::Icon::Information);
+        widgets::msgBox(QStringLiteral("First Clear the above entry...."), widgets::Buttons::Ok,
+                        widgets::Icon::Information);
         return;
     }
     const int row = Grid->Row();
@@ -305,8 +317,8 @@ void frm_BarCodePrint::printSheet()
     const LabelStyle style{size, Chk_Company->isChecked(), core::gBarCodePrefix, core::gCompanyName};
     const reportengine::Rows rows = labelRows(lines(), style);
     if (rows.isEmpty()) {
-        widgets::msgBox(QStringLiteral("No Data Found To Preview Report...."), widgets::Buttons::Ok, widgets::Icon::Information,
-                        QStringLiteral("Preview Report"));
+        widgets::msgBox(QStringLiteral("No Data Found To Preview Report...."), widgets::Buttons::Ok,
+                        widgets::Icon::Information, QStringLiteral("Preview Report"));
         return;
     }
     std::unique_ptr<reportengine::Report> report = shell::gReportLibrary.makeOrTell(sheetLayout(size));

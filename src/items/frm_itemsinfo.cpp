@@ -5,11 +5,11 @@
 #include "platform/widgets/twips.h"
 #include "shell/recordrules.h"
 
+#include "platform/widgets/datacombo.h"
+#include "platform/widgets/urdubox.h"
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include "platform/widgets/datacombo.h"
-#include "platform/widgets/urdubox.h"
 
 namespace items {
 
@@ -85,7 +85,8 @@ frm_ItemsInfo::frm_ItemsInfo(QWidget *parent) : CodedMasterForm(kItems, itemsSet
     auto *row = new QHBoxLayout(rates);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(txt_PRate);
-    auto *saleLabel = widgets::label(rates, QString(), QStringLiteral("Sale Rate :"), Qt::AlignRight | Qt::AlignVCenter);
+    auto *saleLabel = widgets::label(rates, QString(), QStringLiteral("Sale Rate :"),
+                                     Qt::AlignRight | Qt::AlignVCenter);
     saleLabel->setBuddy(txt_SRate);
     row->addWidget(saleLabel);
     row->addWidget(txt_SRate);
@@ -129,7 +130,8 @@ void frm_ItemsInfo::ShowFields(const db::Recordset &row)
 bool frm_ItemsInfo::validateMore()
 {
     if (txt_InUnit->text().trimmed().isEmpty())
-        return refuse(QStringLiteral(" Please Enter The Valid Item Article No "), QStringLiteral("Save Validation"), txt_InUnit);
+        return refuse(QStringLiteral(" Please Enter The Valid Item Article No "), QStringLiteral("Save Validation"),
+                      txt_InUnit);
     return true;
 }
 

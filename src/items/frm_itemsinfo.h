@@ -12,10 +12,9 @@ class frm_GroupInfo1 : public ledger::windows::GroupForm {
     Q_OBJECT
 public:
     explicit frm_GroupInfo1(QWidget *parent = nullptr)
-        : GroupForm(ledger::windows::kItemGroups, "frm_GroupInfo1", " Item Groups Information", "Item Groups Information",
-                    "Groups Name", parent)
-    {
-    }
+        : GroupForm(ledger::windows::kItemGroups, "frm_GroupInfo1", " Item Groups Information",
+                    "Item Groups Information", "Groups Name", parent)
+    {}
 };
 
 class frm_ItemsInfo : public shell::CodedMasterForm {

@@ -26,11 +26,15 @@ namespace parties {
 
 using db::gConnection;
 
-const PartyKind kSuppliers{"frm_SupplierInfo",  " Supplier's Information", "Supplier's Information",
-                           "Supplier Name :",   "Supplier Name",           &core::gSupplierParentAccount,
+const PartyKind kSuppliers{"frm_SupplierInfo", " Supplier's Information", "Supplier's Information",
+                           "Supplier Name :",  "Supplier Name",           &core::gSupplierParentAccount,
                            "LIABILITIES"};
-const PartyKind kCustomers{"frm_CustomerInfo",  " Customer's Information", "Customer's Information",
-                           "Customer Name :",   "Customer Name",           &core::gCustomerParentAccount,
+const PartyKind kCustomers{"frm_CustomerInfo",
+                           " Customer's Information",
+                           "Customer's Information",
+                           "Customer Name :",
+                           "Customer Name",
+                           &core::gCustomerParentAccount,
                            "ASSETS"};
 
 std::optional<QString> parentRefusal(const qint64 *setting)
@@ -40,8 +44,8 @@ std::optional<QString> parentRefusal(const qint64 *setting)
         return QStringLiteral("The account setting \"%1\" is not set. Please set it in Utilities, Application "
                               "Configuration before adding a party.")
             .arg(label);
-    const QVariant nature =
-        gConnection.scalar(QStringLiteral("SELECT AccountNature FROM Accounts WHERE AccountNo = :a"), {{"a", *setting}});
+    const QVariant nature = gConnection.scalar(
+        QStringLiteral("SELECT AccountNature FROM Accounts WHERE AccountNo = :a"), {{"a", *setting}});
     if (!nature.isValid() || nature.isNull()
         || nature.toString().trimmed().compare(QLatin1String("General"), Qt::CaseInsensitive) != 0)
         return QStringLiteral("The account setting \"%1\" (%2) names no general account. Please correct it in "
@@ -86,8 +90,15 @@ shell::MasterSetup partySetup(const PartyKind &k, int nameWidth)
     s.keyColumn = QStringLiteral("AccountNo");
     s.caption = QString::fromLatin1(k.caption);
     s.heading = QString::fromLatin1(k.heading);
-    s.listColumns = {QStringLiteral("Code"), 0, 1, QStringLiteral("A/c No."), 1000, 4, QString::fromLatin1(k.listHeader),
-                     nameWidth, 1};
+    s.listColumns = {QStringLiteral("Code"),
+                     0,
+                     1,
+                     QStringLiteral("A/c No."),
+                     1000,
+                     4,
+                     QString::fromLatin1(k.listHeader),
+                     nameWidth,
+                     1};
     s.visibleRows = 24;
     s.scrollDistance = 6;
     s.listShowsSavedRow = true;
@@ -139,7 +150,8 @@ PartyForm::PartyForm(const PartyKind &kind, shell::MasterSetup setup, QWidget *p
     txt_NameUrdu = urduBox(area, "txt_NameUrdu", 150, 18);
 
     setCodeField(txt_AccountNo);
-    for (QWidget *w : std::initializer_list<QWidget *>{txt_AccountTitle, txt_CellNo, txt_Phone, txt_NameUrdu, chk_Discontinoue})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{txt_AccountTitle, txt_CellNo, txt_Phone, txt_NameUrdu, chk_Discontinoue})
         addEntryField(w);
     for (QLineEdit *b : {txt_AccountTitle, txt_CellNo, txt_Phone, static_cast<QLineEdit *>(txt_NameUrdu)})
         selectAllOnFocus(b);
@@ -155,8 +167,9 @@ QString PartyForm::BuildNavigationSql(db::Params &params)
 QString PartyForm::listSql(db::Params &params)
 {
     params.insert(QStringLiteral("parent"), parentAccount());
-    return QStringLiteral("SELECT AccountNo, AccountNo AS ShownNo, AccountTitle FROM Accounts WHERE ParentAccount = :parent")
-        + scopeFilter(params) + QStringLiteral(" ORDER BY AccountNo");
+    return QStringLiteral(
+               "SELECT AccountNo, AccountNo AS ShownNo, AccountTitle FROM Accounts WHERE ParentAccount = :parent")
+           + scopeFilter(params) + QStringLiteral(" ORDER BY AccountNo");
 }
 
 void PartyForm::ShowFields(const db::Recordset &row)
@@ -181,7 +194,8 @@ qint64 PartyForm::NextCode() { return ledger::NextChildAccountNo(parentAccount()
 bool PartyForm::ValidateRecord()
 {
     if (txt_AccountNo->text().trimmed().toLongLong() <= 0)
-        return refuse(QStringLiteral(" Please Enter The Account Code "), QStringLiteral("Save Validation"), txt_AccountNo);
+        return refuse(QStringLiteral(" Please Enter The Account Code "), QStringLiteral("Save Validation"),
+                      txt_AccountNo);
     if (txt_AccountTitle->text().trimmed().isEmpty())
         return refuse(QStringLiteral(" Please Enter The Account Title "), QStringLiteral("Save Validation"),
                       txt_AccountTitle);
@@ -191,11 +205,13 @@ bool PartyForm::ValidateRecord()
 bool PartyForm::ValidateUpdatedRecord()
 {
     if (gConnection
-            .scalar(QStringLiteral("SELECT COUNT(*) AS RecCount FROM Accounts WHERE AccountNo <> :id AND AccountNo = :no"),
-                    {{"id", CurrentID()}, {"no", txt_AccountNo->text().trimmed().toLongLong()}})
+            .scalar(
+                QStringLiteral("SELECT COUNT(*) AS RecCount FROM Accounts WHERE AccountNo <> :id AND AccountNo = :no"),
+                {{"id", CurrentID()}, {"no", txt_AccountNo->text().trimmed().toLongLong()}})
             .toLongLong()
         > 0)
-        return refuse(QStringLiteral("Account Code Already Exists"), QStringLiteral("Repetation Discouraged"), txt_AccountNo);
+        return refuse(QStringLiteral("Account Code Already Exists"), QStringLiteral("Repetation Discouraged"),
+                      txt_AccountNo);
     return true;
 }
 
@@ -256,8 +272,8 @@ qint64 PartyForm::updateStatements(qint64 key)
         sets << QStringLiteral("%1 = :v%2").arg(QString::fromLatin1(vs[i].column)).arg(i);
         params.insert(QStringLiteral("v%1").arg(i), vs[i].value);
     }
-    gConnection.execute(QStringLiteral("UPDATE Accounts SET %1 WHERE AccountNo = :key").arg(sets.join(QStringLiteral(", "))),
-                        params);
+    gConnection.execute(
+        QStringLiteral("UPDATE Accounts SET %1 WHERE AccountNo = :key").arg(sets.join(QStringLiteral(", "))), params);
     // A party without any opening row gets the current session's.
     if (!ledger::hasOpeningRows(key))
         ledger::addZeroOpening(key, core::gCurrentSessionID);
@@ -302,8 +318,8 @@ AreaPartyForm::AreaPartyForm(const PartyKind &kind, QWidget *parent) : PartyForm
     grid->addWidget(txt_CellNo, 3, 1);
     grid->addWidget(rightLabel(area, QStringLiteral("Phone No :"), txt_Phone), 4, 0);
     grid->addWidget(txt_Phone, 4, 1);
-    grid->addWidget(widgets::label(area, QString(), QStringLiteral("Name in Urdu :"), Qt::AlignRight | Qt::AlignTop), 5, 0,
-                    Qt::AlignRight | Qt::AlignTop);
+    grid->addWidget(widgets::label(area, QString(), QStringLiteral("Name in Urdu :"), Qt::AlignRight | Qt::AlignTop), 5,
+                    0, Qt::AlignRight | Qt::AlignTop);
     grid->addWidget(txt_NameUrdu, 5, 1);
     grid->setRowStretch(6, 1);
     grid->setColumnStretch(1, 1);
@@ -414,8 +430,12 @@ frm_CustomerInfoB::frm_CustomerInfoB(QWidget *parent) : PartyForm(kCustomers, ca
         int column;
         QString heading;
         QList<widgets::UrduBox *> boxes;
-    } guarantors[] = {{3, QStringLiteral("ضامن نمبر 2"), {txt_ZaminName2, txt_ZaminWald2, txt_ZaminQOM2, txt_ZaminWork2, txt_ZaminAddress2}},
-                      {4, QStringLiteral("ضامن نمبر 1"), {txt_ZaminName1, txt_ZaminWald1, txt_ZaminQOM1, txt_ZaminWork1, txt_ZaminAddress1}}};
+    } guarantors[] = {{3,
+                       QStringLiteral("ضامن نمبر 2"),
+                       {txt_ZaminName2, txt_ZaminWald2, txt_ZaminQOM2, txt_ZaminWork2, txt_ZaminAddress2}},
+                      {4,
+                       QStringLiteral("ضامن نمبر 1"),
+                       {txt_ZaminName1, txt_ZaminWald1, txt_ZaminQOM1, txt_ZaminWork1, txt_ZaminAddress1}}};
     for (const auto &g : guarantors) {
         const QString labels[] = {g.heading, parentage, caste, work, address};
         for (int i = 0; i < 5; ++i) {
@@ -430,10 +450,11 @@ frm_CustomerInfoB::frm_CustomerInfoB(QWidget *parent) : PartyForm(kCustomers, ca
     for (int c : {0, 1, 3, 4})
         grid->setColumnStretch(c, 1);
 
-    QList<QWidget *> order{txt_AccountTitle, txt_NameUrdu, txt_WaldUrdu, txt_QOM, txt_WorkType, txt_CellNo, txt_Phone,
-                           txt_Remarks, txt_ZaminName1, txt_ZaminWald1, txt_ZaminQOM1, txt_ZaminWork1, txt_ZaminAddress1,
-                           txt_ZaminName2, txt_ZaminWald2, txt_ZaminQOM2, txt_ZaminWork2, txt_ZaminAddress2, Grid,
-                           cmd_First, cmd_Previous, cmd_Next, cmd_Last, cmd_New};
+    QList<QWidget *> order{txt_AccountTitle, txt_NameUrdu,   txt_WaldUrdu,      txt_QOM,        txt_WorkType,
+                           txt_CellNo,       txt_Phone,      txt_Remarks,       txt_ZaminName1, txt_ZaminWald1,
+                           txt_ZaminQOM1,    txt_ZaminWork1, txt_ZaminAddress1, txt_ZaminName2, txt_ZaminWald2,
+                           txt_ZaminQOM2,    txt_ZaminWork2, txt_ZaminAddress2, Grid,           cmd_First,
+                           cmd_Previous,     cmd_Next,       cmd_Last,          cmd_New};
     for (int i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
     for (auto [b, tip] : {std::pair{cmd_First, "Go to First Record"}, std::pair{cmd_Previous, "Go To Previous Record"},

@@ -22,10 +22,10 @@ namespace parties {
 struct PartyKind {
     const char *objectName;
     const char *caption;
-    const char *heading;     // "Supplier's Information"
-    const char *nameLabel;   // "Supplier Name :"
-    const char *listHeader;  // "Supplier Name"
-    const qint64 *parent;    // &core::gSupplierParentAccount ...
+    const char *heading;    // "Supplier's Information"
+    const char *nameLabel;  // "Supplier Name :"
+    const char *listHeader; // "Supplier Name"
+    const qint64 *parent;   // &core::gSupplierParentAccount ...
     const char *accountType;
 };
 

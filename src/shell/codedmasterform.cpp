@@ -64,8 +64,9 @@ CodedMasterForm::CodedMasterForm(const CodedTable &table, MasterSetup setup, QWi
     m_codeRow = new QHBoxLayout;
     m_codeRow->addWidget(txt_Code);
     m_codeRow->addStretch(1);
-    m_grid->addWidget(widgets::label(area, QString(), QString::fromLatin1(table.codeLabel), Qt::AlignRight | Qt::AlignVCenter),
-                      m_rows, 0);
+    m_grid->addWidget(
+        widgets::label(area, QString(), QString::fromLatin1(table.codeLabel), Qt::AlignRight | Qt::AlignVCenter),
+        m_rows, 0);
     m_grid->addLayout(m_codeRow, m_rows++, 1);
     txt_Title = boldLine(area, "txt_Title", table.titleLength);
     addFieldRow(QString::fromLatin1(table.titleLabel), txt_Title);
@@ -92,8 +93,9 @@ void CodedMasterForm::addFieldRow(const QString &label, QWidget *field)
 {
     QLabel *l = widgets::label(fieldsArea(), QString(), label, Qt::AlignRight | Qt::AlignVCenter);
     l->setBuddy(field);
-    m_grid->addWidget(l, m_rows, 0, field->minimumHeight() > widgets::twips(600) ? Qt::AlignRight | Qt::AlignTop
-                                                                                  : Qt::AlignRight | Qt::AlignVCenter);
+    m_grid->addWidget(l, m_rows, 0,
+                      field->minimumHeight() > widgets::twips(600) ? Qt::AlignRight | Qt::AlignTop
+                                                                   : Qt::AlignRight | Qt::AlignVCenter);
     m_grid->addWidget(field, m_rows++, 1);
     m_grid->setRowStretch(m_rows, 1);
     m_grid->setRowStretch(m_rows - 1, 0);
@@ -117,7 +119,7 @@ QString CodedMasterForm::kindFilter(db::Params &params, const QString &prefix) c
 QString CodedMasterForm::BuildNavigationSql(db::Params &params)
 {
     QString sql = QStringLiteral("SELECT * FROM %1 WHERE 0 = 0").arg(col(m_table.table))
-        + kindFilter(params, QStringLiteral(" AND "));
+                  + kindFilter(params, QStringLiteral(" AND "));
     if (scope() > 0) {
         sql += QStringLiteral(" AND %1 = :scope").arg(col(m_table.scopeColumn));
         params.insert(QStringLiteral("scope"), scope());
@@ -133,7 +135,7 @@ QString CodedMasterForm::listSql(db::Params &params)
     QString sql = QStringLiteral("SELECT %1, %2%3 FROM %4 WHERE 0 = 0")
                       .arg(col(m_table.key), withCode ? col(m_table.code) + QStringLiteral(", ") : QString(),
                            col(m_table.name), col(m_table.table))
-        + kindFilter(params, QStringLiteral(" AND "));
+                  + kindFilter(params, QStringLiteral(" AND "));
     if (!m_table.scopeColumn)
         return sql + QStringLiteral(" ORDER BY ") + db::dialect::ci(col(m_table.name));
     if (scope() > 0) {
@@ -162,7 +164,8 @@ void CodedMasterForm::ShowFields(const db::Recordset &row)
 qint64 CodedMasterForm::nextCodeIn(qint64 inScope) const
 {
     db::Params params;
-    QString sql = QStringLiteral("SELECT MAX(%1) AS MxVNo FROM %2 WHERE 0 = 0").arg(col(m_table.code), col(m_table.table));
+    QString sql =
+        QStringLiteral("SELECT MAX(%1) AS MxVNo FROM %2 WHERE 0 = 0").arg(col(m_table.code), col(m_table.table));
     if (!m_table.codeOverAllKinds)
         sql += kindFilter(params, QStringLiteral(" AND "));
     if (m_table.codeSeriesFilter)
@@ -205,21 +208,24 @@ bool CodedMasterForm::nameTaken(qint64 other)
 {
     db::Params p{{"id", other}, {"name", txt_Title->text().trimmed()}, {"urdu", txt_TitleUrdu->text().trimmed()}};
     QString where = QStringLiteral(" FROM %1 WHERE %2 <> :id").arg(col(m_table.table), col(m_table.key))
-        + kindFilter(p, QStringLiteral(" AND "));
+                    + kindFilter(p, QStringLiteral(" AND "));
     if (m_table.scopeColumn) {
         where += QStringLiteral(" AND %1 = :scope").arg(col(m_table.scopeColumn));
         p.insert(QStringLiteral("scope"), scope());
     }
     const QString count = QStringLiteral("SELECT COUNT(*) AS RecCount") + where;
-    if (gConnection.scalar(count + QStringLiteral(" AND %1 = %2").arg(db::dialect::ci(col(m_table.name)),
-                                                                      db::dialect::ci(QStringLiteral(":name"))),
-                           p)
+    if (gConnection
+            .scalar(count
+                        + QStringLiteral(" AND %1 = %2")
+                              .arg(db::dialect::ci(col(m_table.name)), db::dialect::ci(QStringLiteral(":name"))),
+                    p)
             .toLongLong()
         > 0)
         return !refuse(QString::fromLatin1(m_table.nameExists), QStringLiteral("Repetation Discouraged"), txt_Title);
     if (m_table.urduUnique && !txt_TitleUrdu->text().trimmed().isEmpty()
         && gConnection.scalar(count + QStringLiteral(" AND %1 = :urdu").arg(col(m_table.urdu)), p).toLongLong() > 0)
-        return !refuse(QString::fromLatin1(m_table.nameExists), QStringLiteral("Repetation Discouraged"), txt_TitleUrdu);
+        return !refuse(QString::fromLatin1(m_table.nameExists), QStringLiteral("Repetation Discouraged"),
+                       txt_TitleUrdu);
     return false;
 }
 
@@ -231,7 +237,7 @@ bool CodedMasterForm::ValidateUpdatedRecord()
         db::Params p{{"id", CurrentID()}, {"code", numberIn(txt_Code)}};
         const QString sql = QStringLiteral("SELECT COUNT(*) AS RecCount FROM %1 WHERE %2 <> :id AND %3 = :code")
                                 .arg(col(m_table.table), col(m_table.key), col(m_table.code))
-            + kindFilter(p, QStringLiteral(" AND "));
+                            + kindFilter(p, QStringLiteral(" AND "));
         if (gConnection.scalar(sql, p).toLongLong() > 0)
             return refuse(QString::fromLatin1(m_table.codeExists), QStringLiteral("Repetation Discouraged"), txt_Code);
     }

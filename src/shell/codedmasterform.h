@@ -44,11 +44,11 @@ struct CodedTable {
     const char *codeLabel, *titleLabel, *urduLabel;
     int codeLength, titleLength, urduLength;
     // Messages.
-    const char *enterCode;     // " Please Enter The ... Code "
-    const char *enterTitle;    // " Please Enter The ... Title "
-    const char *nameExists;    // "... Name or Title Already Exists"
-    const char *codeExists;    // on update; nullptr: codes are not checked
-    const char *noScope;       // "Please Select a Valid ..."
+    const char *enterCode;  // " Please Enter The ... Code "
+    const char *enterTitle; // " Please Enter The ... Title "
+    const char *nameExists; // "... Name or Title Already Exists"
+    const char *codeExists; // on update; nullptr: codes are not checked
+    const char *noScope;    // "Please Select a Valid ..."
 };
 
 class CodedMasterForm : public MasterRecordForm {
@@ -56,7 +56,7 @@ class CodedMasterForm : public MasterRecordForm {
 public:
     CodedMasterForm(const CodedTable &table, MasterSetup setup, QWidget *parent = nullptr);
 
-    widgets::DataCombo *scopeList = nullptr;   // dbc_Region, dbc_Group
+    widgets::DataCombo *scopeList = nullptr; // dbc_Region, dbc_Group
     QLineEdit *txt_Code, *txt_Title;
     widgets::UrduBox *txt_TitleUrdu;
     QCheckBox *chk_Discontinoue;

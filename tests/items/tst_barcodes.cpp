@@ -59,15 +59,20 @@ private slots:
         QTest::addColumn<int>("sheet");
         QTest::addColumn<qint64>("item");
         QTest::addColumn<QString>("count");
-        QTest::addColumn<QString>("message");   // empty: accepted
+        QTest::addColumn<QString>("message"); // empty: accepted
         // On the sheet: item 1 with 20 labels, item 2 with 13.
-        QTest::newRow("no item") << 96 << qint64(0) << "1" << "Item Name is Missing";
-        QTest::newRow("no count") << 96 << qint64(3) << "0" << "Item No. Of Sticker Printing Quantity is Missing";
+        QTest::newRow("no item") << 96 << qint64(0) << "1"
+                                 << "Item Name is Missing";
+        QTest::newRow("no count") << 96 << qint64(3) << "0"
+                                  << "Item No. Of Sticker Printing Quantity is Missing";
         QTest::newRow("beyond the sheet") << 33 << qint64(3) << "1"
                                           << "You can Add only 33 No. Of Stickers for this Sheet Style...";
-        QTest::newRow("fills it") << 34 << qint64(3) << "1" << "";
-        QTest::newRow("an item twice") << 96 << qint64(2) << "1" << "This Product has Been Already Entered...";
-        QTest::newRow("a fraction counts") << 56 << qint64(3) << "22.5" << "";
+        QTest::newRow("fills it") << 34 << qint64(3) << "1"
+                                  << "";
+        QTest::newRow("an item twice") << 96 << qint64(2) << "1"
+                                       << "This Product has Been Already Entered...";
+        QTest::newRow("a fraction counts") << 56 << qint64(3) << "22.5"
+                                           << "";
         QTest::newRow("a fraction beyond") << 56 << qint64(3) << "23.01"
                                            << "You can Add only 56 No. Of Stickers for this Sheet Style...";
     }
@@ -89,7 +94,7 @@ private slots:
         QTest::addColumn<QString>("prefix");
         QTest::addColumn<int>("sheet");
         QTest::addColumn<bool>("company");
-        QTest::addColumn<QString>("first");   // the first label; the code is ArticleNo, else ItemCode
+        QTest::addColumn<QString>("first"); // the first label; the code is ArticleNo, else ItemCode
         QTest::newRow("33") << "" << 33 << false << "Rs.150/- | Art.# : A-7 | A-7";
         QTest::newRow("33 with company") << "X" << 33 << true << "Shah & Co  Rs.150/- | Art.# : A-7 | A-7";
         QTest::newRow("56") << "" << 56 << false << "150 | Rs.150/- | A-7";
@@ -110,11 +115,10 @@ private slots:
         const qint64 iron = addItem(102, QStringLiteral("Iron"), g, m("99.5"));
         const qint64 gone = addItem(103, QStringLiteral("Gone"), g);
         gConnection.execute(QStringLiteral("DELETE FROM Items WHERE ItemID = :i"), {{"i", gone}});
-        const QList<LabelLine> lines{{fan, "101", "Ceiling Fan", Money(3)},
-                                     {gone, "103", "Gone", Money(4)},
-                                     {iron, "102", "Iron", m("2.5")}};
-        const reportengine::Rows rows =
-            items::labelRows(lines, LabelStyle{sheet, company, prefix, QStringLiteral("Shah & Co")});
+        const QList<LabelLine> lines{
+            {fan, "101", "Ceiling Fan", Money(3)}, {gone, "103", "Gone", Money(4)}, {iron, "102", "Iron", m("2.5")}};
+        const reportengine::Rows rows = items::labelRows(
+            lines, LabelStyle{sheet, company, prefix, QStringLiteral("Shah & Co")});
         QCOMPARE(rows.size(), 5);
         QCOMPARE(rowText(rows[0]), first);
         QCOMPARE(rowText(rows[2]), first);
@@ -132,7 +136,8 @@ private slots:
         const qint64 g = addGroup(1, QStringLiteral("Fans"), 1);
         QList<LabelLine> lines;
         for (int i = 0; i < 96; ++i)
-            lines.append({addItem(201 + i, QStringLiteral("Item %1").arg(i), g, Money(10 + i)), QString(), QString(), Money(1)});
+            lines.append(
+                {addItem(201 + i, QStringLiteral("Item %1").arg(i), g, Money(10 + i)), QString(), QString(), Money(1)});
         const LabelStyle style{96, false, QStringLiteral("TV"), QStringLiteral("Shop")};
         shell::gReportLibrary.setFolder(QStringLiteral(TAVO_BIN_DIR));
         auto report = shell::gReportLibrary.make(items::sheetLayout(96));
@@ -174,14 +179,15 @@ private slots:
         QTest::keyClicks(w->txt_Code, QStringLiteral("102"));
         w->txt_QtyUsed->setText(QStringLiteral("13"));
         w->txt_QtyUsed->setFocus();
-        QTest::keyClick(w->txt_QtyUsed, Qt::Key_Return);   // Enter adds the line
+        QTest::keyClick(w->txt_QtyUsed, Qt::Key_Return); // Enter adds the line
         QCOMPARE(w->Grid->Rows(), 3);
         QCOMPARE(w->txt_Total->text(), QStringLiteral("33"));
         // A further label is refused; a line taken back needs an empty entry.
         ScriptedAnswerer answers;
         w->txt_Code->setFocus();
         QTest::keyClicks(w->txt_Code, QStringLiteral("101"));
-        answers.expect(QStringLiteral("Tavo"), QStringLiteral("You can Add only 33 No. Of Stickers for this Sheet Style..."));
+        answers.expect(QStringLiteral("Tavo"),
+                       QStringLiteral("You can Add only 33 No. Of Stickers for this Sheet Style..."));
         w->cmd_AddEntry->click();
         answers.expect(QStringLiteral("Tavo"), QStringLiteral("First Clear the above entry...."));
         w->Grid->setCurrentCell(0, 1);

@@ -34,7 +34,7 @@ private slots:
         MasterDesk d;
         addGroup(1, QStringLiteral("Fans"), 1);
         addGroup(7, QStringLiteral("Irons"), 1);
-        addGroup(40, QStringLiteral("Lights"), 0);   // a general group: its code and name do not count
+        addGroup(40, QStringLiteral("Lights"), 0); // a general group: its code and name do not count
         auto *w = d.loaded<frm_GroupInfo1>(QStringLiteral("mnuGroupInfo1"));
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral(" Item Groups Information"));
@@ -50,7 +50,8 @@ private slots:
         w->cmd_New->click();
         CHECK_ANSWERS(answers);
         QCOMPARE(w->EditMode(), 0);
-        QCOMPARE(countOf(QStringLiteral("SELECT GroupCode FROM Groups WHERE GroupName = 'Lights' AND Type = 1")), qint64(8));
+        QCOMPARE(countOf(QStringLiteral("SELECT GroupCode FROM Groups WHERE GroupName = 'Lights' AND Type = 1")),
+                 qint64(8));
     }
 
     // A new item: the first failing check, nothing written, the entry kept;
@@ -61,19 +62,38 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("rate");
         QTest::addColumn<bool>("noGroup");
-        QTest::addColumn<QString>("message");   // empty: saved
+        QTest::addColumn<QString>("message"); // empty: saved
         QTest::addColumn<QString>("boxTitle");
-        QTest::addColumn<QString>("stored");    // the sale rate stored
+        QTest::addColumn<QString>("stored"); // the sale rate stored
         // Stored: "Ceiling Fan" in Fans, "Table Lamp" in Lights.
-        QTest::newRow("blank unit") << " " << "Pedestal" << "" << false << " Please Enter The Valid Item Article No " << kSave << "";
-        QTest::newRow("blank title") << "PAITI" << "  " << "" << false << " Please Enter The Item Title " << kSave << "";
-        QTest::newRow("no group") << "PAITI" << "Pedestal" << "" << true << "Please Select a Valid Group" << kRepeat << "";
-        QTest::newRow("name in other case, same group") << "PAITI" << "ceiling FAN" << "" << false
-                                                        << "Item Name or Title Already Exists" << kRepeat << "";
-        QTest::newRow("another group's name") << "PAITI" << "Table Lamp" << "12.5" << false << "" << "" << "12.5";
-        QTest::newRow("empty rate is 0") << "Dozen" << "Pedestal's \"Best\"" << "" << false << "" << "" << "0";
-        QTest::newRow("pasted letters read as their leading number") << "PAITI" << "Wall" << "7.25kg" << false << "" << ""
-                                                                      << "7.25";
+        QTest::newRow("blank unit") << " "
+                                    << "Pedestal"
+                                    << "" << false << " Please Enter The Valid Item Article No " << kSave << "";
+        QTest::newRow("blank title") << "PAITI"
+                                     << "  "
+                                     << "" << false << " Please Enter The Item Title " << kSave << "";
+        QTest::newRow("no group") << "PAITI"
+                                  << "Pedestal"
+                                  << "" << true << "Please Select a Valid Group" << kRepeat << "";
+        QTest::newRow("name in other case, same group")
+            << "PAITI"
+            << "ceiling FAN"
+            << "" << false << "Item Name or Title Already Exists" << kRepeat << "";
+        QTest::newRow("another group's name") << "PAITI"
+                                              << "Table Lamp"
+                                              << "12.5" << false << ""
+                                              << ""
+                                              << "12.5";
+        QTest::newRow("empty rate is 0") << "Dozen"
+                                         << "Pedestal's \"Best\""
+                                         << "" << false << ""
+                                         << ""
+                                         << "0";
+        QTest::newRow("pasted letters read as their leading number") << "PAITI"
+                                                                     << "Wall"
+                                                                     << "7.25kg" << false << ""
+                                                                     << ""
+                                                                     << "7.25";
     }
     void newItemChecks()
     {
@@ -114,7 +134,8 @@ private slots:
         }
         QCOMPARE(itemCount(), before + 1);
         const db::Recordset r = gConnection.query(
-            QStringLiteral("SELECT * FROM Items WHERE ItemName = :n AND GroupID = :g"), {{"n", title.trimmed()}, {"g", fans}});
+            QStringLiteral("SELECT * FROM Items WHERE ItemName = :n AND GroupID = :g"),
+            {{"n", title.trimmed()}, {"g", fans}});
         QCOMPARE(r.recordCount(), 1);
         QCOMPARE(r.integer(QStringLiteral("ItemCode")), qint64(3));
         QCOMPARE(r.text(QStringLiteral("InUnit")), unit.trimmed());
@@ -146,7 +167,8 @@ private slots:
         {
             db::Connection other(QStringLiteral("other"));
             other.open(d.program.fresh.profile());
-            other.execute(QStringLiteral("INSERT INTO Items (ItemCode, ItemName, GroupID) VALUES (13, 'Theirs', :g)"), {{"g", irons}});
+            other.execute(QStringLiteral("INSERT INTO Items (ItemCode, ItemName, GroupID) VALUES (13, 'Theirs', :g)"),
+                          {{"g", irons}});
         }
         w->cmd_New->click();
         QCOMPARE(w->EditMode(), 0);
@@ -168,8 +190,8 @@ private slots:
         QVERIFY(pickListRow(w->Grid, first));
         QCOMPARE(w->txt_Title->text(), QStringLiteral("Old Fan"));
         ScriptedAnswerer answers;
-        answers.expect(QStringLiteral("Edit Confirmation"), QStringLiteral("Are you sure you want to Edit this Record..."),
-                       Answer::Yes);
+        answers.expect(QStringLiteral("Edit Confirmation"),
+                       QStringLiteral("Are you sure you want to Edit this Record..."), Answer::Yes);
         w->cmd_Edit->click();
         w->txt_InUnit->setText(QStringLiteral("PAITI"));
         w->txt_PRate->setText(QStringLiteral("99"));
@@ -177,8 +199,8 @@ private slots:
         QCOMPARE(w->txt_Title->text(), QStringLiteral("New Fan"));
         QCOMPARE(w->Grid->Row(), 2);
         QVERIFY(pickListRow(w->Grid, first));
-        answers.expect(QStringLiteral("Edit Confirmation"), QStringLiteral("Are you sure you want to Edit this Record..."),
-                       Answer::Yes);
+        answers.expect(QStringLiteral("Edit Confirmation"),
+                       QStringLiteral("Are you sure you want to Edit this Record..."), Answer::Yes);
         w->cmd_Edit->click();
         w->txt_InUnit->setText(QStringLiteral("PAITI"));
         QVERIFY(w->dbc_Group->setBoundValue(irons));
@@ -187,7 +209,7 @@ private slots:
         QCOMPARE(countOf(QStringLiteral("SELECT GroupID FROM Items WHERE ItemID = :i"), {{"i", first}}), irons);
         QCOMPARE(countOf(QStringLiteral("SELECT ItemCode FROM Items WHERE ItemID = :i"), {{"i", first}}), qint64(1));
         QCOMPARE(w->Grid->Rows(), 3);
-        QCOMPARE(w->txt_Title->text(), QStringLiteral("Iron"));   // the group's newest
+        QCOMPARE(w->txt_Title->text(), QStringLiteral("Iron")); // the group's newest
     }
 
     // No group at all closes the window; only general groups leave it
@@ -197,7 +219,8 @@ private slots:
         {
             MasterDesk d;
             ScriptedAnswerer answers;
-            answers.expect(QStringLiteral("Tavo"), QStringLiteral("No Group is Defined. Please First Make At least One Group."));
+            answers.expect(QStringLiteral("Tavo"),
+                           QStringLiteral("No Group is Defined. Please First Make At least One Group."));
             d.open<frm_ItemsInfo>(QStringLiteral("mnuItemsInfo"));
             QTRY_VERIFY(!shell::openedWindow(QStringLiteral("frm_ItemsInfo")));
             CHECK_ANSWERS(answers);

@@ -28,16 +28,18 @@ struct MasterDesk : Desk {
 inline qint64 addRegion(qint64 code, const QString &name, int discontinue = 0)
 {
     return db::gConnection.insertReturning(
-        QStringLiteral("INSERT INTO Region (RegionCode, RegionName, RegionNameUrdu, Discontinue) VALUES (:c, :n, '', :d) "
-                       "RETURNING RegionID"),
+        QStringLiteral(
+            "INSERT INTO Region (RegionCode, RegionName, RegionNameUrdu, Discontinue) VALUES (:c, :n, '', :d) "
+            "RETURNING RegionID"),
         {{"c", code}, {"n", name}, {"d", discontinue}});
 }
 
 inline qint64 addArea(qint64 region, qint64 code, const QString &name)
 {
     return db::gConnection.insertReturning(
-        QStringLiteral("INSERT INTO Area (AreaCode, AreaName, AreaNameUrdu, RegionID, Discontinue) VALUES (:c, :n, '', :r, 0) "
-                       "RETURNING AreaID"),
+        QStringLiteral(
+            "INSERT INTO Area (AreaCode, AreaName, AreaNameUrdu, RegionID, Discontinue) VALUES (:c, :n, '', :r, 0) "
+            "RETURNING AreaID"),
         {{"c", code}, {"n", name}, {"r", region}});
 }
 

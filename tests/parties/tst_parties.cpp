@@ -33,7 +33,8 @@ const QString kEditQuestion = QStringLiteral("Are you sure you want to Edit this
 void loadHeads()
 {
     addAccount(130000, QStringLiteral("Customers"), 100000, QStringLiteral("General"), QStringLiteral("ASSETS"), 2);
-    addAccount(210000, QStringLiteral("Suppliers"), 200000, QStringLiteral("General"), QStringLiteral("LIABILITIES"), 2);
+    addAccount(210000, QStringLiteral("Suppliers"), 200000, QStringLiteral("General"), QStringLiteral("LIABILITIES"),
+               2);
     addAccount(130001, QStringLiteral("Old Customer"), 130000);
     addAccount(210001, QStringLiteral("Old Supplier"), 210000, QStringLiteral("Detail"), QStringLiteral("LIABILITIES"));
     core::gCustomerParentAccount = 130000;
@@ -55,13 +56,14 @@ db::Recordset account(qint64 no)
 void grantCardRights(const QString &letter)
 {
     const qint64 objects = countOf(QStringLiteral("SELECT COUNT(*) FROM sec_RightsObjects"));
-    gConnection.execute(QStringLiteral("INSERT INTO sec_RightsObjects (ObjectId, ObjectName, ObjectType, MenuName, ObjectLetters) "
-                                       "VALUES (:id, :n, :t, :m, :l)"),
-                        {{"id", objects + 1},
-                         {"n", core::ScrambleText(QStringLiteral("Customer Card"), 40)},
-                         {"t", core::ScrambleText(QStringLiteral("Form"), 15)},
-                         {"m", core::ScrambleText(QStringLiteral("mnuCustomerInfo"), 40)},
-                         {"l", core::ScrambleText(QStringLiteral("NA"), 20)}});
+    gConnection.execute(
+        QStringLiteral("INSERT INTO sec_RightsObjects (ObjectId, ObjectName, ObjectType, MenuName, ObjectLetters) "
+                       "VALUES (:id, :n, :t, :m, :l)"),
+        {{"id", objects + 1},
+         {"n", core::ScrambleText(QStringLiteral("Customer Card"), 40)},
+         {"t", core::ScrambleText(QStringLiteral("Form"), 15)},
+         {"m", core::ScrambleText(QStringLiteral("mnuCustomerInfo"), 40)},
+         {"l", core::ScrambleText(QStringLiteral("NA"), 20)}});
     gConnection.execute(QStringLiteral("UPDATE LoginInfo SET RightsString = :r WHERE EmployeeCode = 1"),
                         {{"r", core::ScrambleText(QString(int(objects), u'Q') + letter, 500)}});
 }
@@ -75,10 +77,14 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("window");
-        QTest::newRow("suppliers") << "mnuSupplierInfo" << "frm_SupplierInfo";
-        QTest::newRow("customers") << "mnuCustomerInfo" << "frm_CustomerInfo";
-        QTest::newRow("regions") << "mnuRegionInfo" << "frm_RegionInfo";
-        QTest::newRow("areas") << "mnuAreaInfo" << "frm_AreaInfo";
+        QTest::newRow("suppliers") << "mnuSupplierInfo"
+                                   << "frm_SupplierInfo";
+        QTest::newRow("customers") << "mnuCustomerInfo"
+                                   << "frm_CustomerInfo";
+        QTest::newRow("regions") << "mnuRegionInfo"
+                                 << "frm_RegionInfo";
+        QTest::newRow("areas") << "mnuAreaInfo"
+                               << "frm_AreaInfo";
     }
     void keysOpenTheWindows()
     {
@@ -135,10 +141,11 @@ private slots:
         QCOMPARE(a.text(QStringLiteral("Phone")), QString());
         QVERIFY(!a.isNull(QStringLiteral("Phone")));
         QCOMPARE(a.text(QStringLiteral("NameUrdu")), QStringLiteral("حاجی سنز"));
-        QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = :a AND SessionID = :s AND "
-                                        "OpeningBal = 0 AND DrAmount = 0 AND CrAmount = 0"),
-                         {{"a", number}, {"s", currentSession()}}),
-                 qint64(1));
+        QCOMPARE(
+            countOf(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = :a AND SessionID = :s AND "
+                                   "OpeningBal = 0 AND DrAmount = 0 AND CrAmount = 0"),
+                    {{"a", number}, {"s", currentSession()}}),
+            qint64(1));
         QCOMPARE(w->txt_AccountNo->text(), QString::number(number));
     }
 
@@ -177,9 +184,10 @@ private slots:
         {
             db::Connection other(QStringLiteral("other"));
             other.open(d.program.fresh.profile());
-            other.execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
-                                         "ParentAccount, AccountLevel) VALUES (210002, 'Theirs', 'LIABILITIES', 'Detail', "
-                                         "210000, 3)"));
+            other.execute(
+                QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                               "ParentAccount, AccountLevel) VALUES (210002, 'Theirs', 'LIABILITIES', 'Detail', "
+                               "210000, 3)"));
         }
         w->cmd_New->click();
         QCOMPARE(w->EditMode(), 0);
@@ -223,14 +231,18 @@ private slots:
     void deleteRefusals_data()
     {
         QTest::addColumn<QString>("use");
-        QTest::addColumn<QString>("message");   // empty: deleted
-        QTest::newRow("voucher lines") << "line" << "This Account No is Used in Accounts Vouchers...";
-        QTest::newRow("opening balance") << "opening"
-                                         << "Information.....!  This Account No  (210001 - Old Supplier)  Have Some Opening "
-                                            "Balance. So! Please First Delete its Opening Balance from Accounts Opening "
-                                            "Balances Form and Then Try Again Later..... ";
-        QTest::newRow("a posting account setting") << "setting" << "It Cannot Be Deleted...";
-        QTest::newRow("free") << "" << "";
+        QTest::addColumn<QString>("message"); // empty: deleted
+        QTest::newRow("voucher lines") << "line"
+                                       << "This Account No is Used in Accounts Vouchers...";
+        QTest::newRow("opening balance")
+            << "opening"
+            << "Information.....!  This Account No  (210001 - Old Supplier)  Have Some Opening "
+               "Balance. So! Please First Delete its Opening Balance from Accounts Opening "
+               "Balances Form and Then Try Again Later..... ";
+        QTest::newRow("a posting account setting") << "setting"
+                                                   << "It Cannot Be Deleted...";
+        QTest::newRow("free") << ""
+                              << "";
     }
     void deleteRefusals()
     {
@@ -252,8 +264,8 @@ private slots:
         QCOMPARE(w->txt_AccountTitle->text(), QStringLiteral("Old Supplier"));
         ScriptedAnswerer answers;
         if (message.isEmpty()) {
-            answers.expect(QStringLiteral("Delete Confirmation"), QStringLiteral("Are you sure you want to Delete this Record..."),
-                           Answer::Yes);
+            answers.expect(QStringLiteral("Delete Confirmation"),
+                           QStringLiteral("Are you sure you want to Delete this Record..."), Answer::Yes);
         } else {
             answers.expectAny();
         }
@@ -262,7 +274,8 @@ private slots:
         const qint64 left = countOf(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = 210001"));
         if (message.isEmpty()) {
             QCOMPARE(left, qint64(0));
-            QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = 210001")), qint64(0));
+            QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = 210001")),
+                     qint64(0));
             QVERIFY(!w->cmd_Delete->isEnabled());
         } else {
             QCOMPARE(answers.shown().size(), 1);
@@ -299,7 +312,8 @@ private slots:
         QCOMPARE(w->txt_AccountTitle->text(), QStringLiteral("Renamed"));
         // Cancel brings the stored values back.
         answers.expect(QStringLiteral("Edit Confirmation"), kEditQuestion, Answer::Yes);
-        answers.expect(QStringLiteral("Voucher Cancellation"), QStringLiteral("Cancel the Current Voucher???"), Answer::Yes);
+        answers.expect(QStringLiteral("Voucher Cancellation"), QStringLiteral("Cancel the Current Voucher???"),
+                       Answer::Yes);
         w->cmd_Edit->click();
         w->txt_AccountTitle->setText(QStringLiteral("Dropped"));
         w->cmd_Close->click();
@@ -324,7 +338,7 @@ private slots:
     // Edit and Update follow EDIT, Delete follows DELETE.
     void cardRights_data()
     {
-        QTest::addColumn<QString>("letter");   // empty: no rights object
+        QTest::addColumn<QString>("letter"); // empty: no rights object
         QTest::addColumn<bool>("newOn");
         QTest::addColumn<bool>("editOn");
         QTest::addColumn<bool>("deleteOn");
@@ -368,18 +382,21 @@ private slots:
         MasterDesk d;
         loadHeads();
         grantCardRights(QStringLiteral("L"));
-        gConnection.execute(QStringLiteral("UPDATE Accounts SET ZaminName1 = :z, Remarks = :r WHERE AccountNo = 130001"),
-                            {{"z", QStringLiteral("احمد")}, {"r", QStringLiteral("لاہور")}});
+        gConnection.execute(
+            QStringLiteral("UPDATE Accounts SET ZaminName1 = :z, Remarks = :r WHERE AccountNo = 130001"),
+            {{"z", QStringLiteral("احمد")}, {"r", QStringLiteral("لاہور")}});
         auto *w = d.loaded<frm_CustomerInfoB>(QStringLiteral("frm_CustomerInfoB"));
         w->cmd_New->click();
         QCOMPARE(w->txt_AccountNo->text(), QStringLiteral("130002"));
         QCOMPARE(w->txt_ZaminName1->text(), QStringLiteral("احمد"));
         ScriptedAnswerer answers;
-        answers.expect(QStringLiteral("Repetation Discouraged"), QStringLiteral("Account Name or Title Already Exists"));
-        w->cmd_New->click();   // still the shown customer's title
+        answers.expect(QStringLiteral("Repetation Discouraged"),
+                       QStringLiteral("Account Name or Title Already Exists"));
+        w->cmd_New->click(); // still the shown customer's title
         // Another account of the chart, in other letter case.
         w->txt_AccountTitle->setText(QStringLiteral("old supplier"));
-        answers.expect(QStringLiteral("Repetation Discouraged"), QStringLiteral("Account Name or Title Already Exists"));
+        answers.expect(QStringLiteral("Repetation Discouraged"),
+                       QStringLiteral("Account Name or Title Already Exists"));
         w->cmd_New->click();
         CHECK_ANSWERS(answers);
         QCOMPARE(w->EditMode(), 2);
@@ -396,7 +413,8 @@ private slots:
         QCOMPARE(w->txt_AccountTitle->text(), QStringLiteral("New Renter"));
         // An update under a title another account carries is refused too.
         answers.expect(QStringLiteral("Edit Confirmation"), kEditQuestion, Answer::Yes);
-        answers.expect(QStringLiteral("Repetation Discouraged"), QStringLiteral("Account Name or Title Already Exists"));
+        answers.expect(QStringLiteral("Repetation Discouraged"),
+                       QStringLiteral("Account Name or Title Already Exists"));
         w->cmd_Edit->click();
         w->txt_AccountTitle->setText(QStringLiteral("Cash"));
         w->cmd_New->click();

@@ -39,17 +39,32 @@ private slots:
         QTest::addColumn<bool>("area");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("urdu");
-        QTest::addColumn<QString>("message");   // empty: saved
+        QTest::addColumn<QString>("message"); // empty: saved
         QTest::addColumn<QString>("boxTitle");
         // Stored: region "North" with area "Saddar".
-        QTest::newRow("region: blank") << false << "" << "" << " Please Enter The Region Title " << kSave;
-        QTest::newRow("region: spaces only") << false << "   " << "" << " Please Enter The Region Title " << kSave;
-        QTest::newRow("region: name in other case") << false << "NORTH" << "" << "Region Name or Title Already Exists" << kRepeat;
-        QTest::newRow("region: quotes, signs and Urdu") << false << " O'Hara; DROP -- " << "شمال" << "" << "";
-        QTest::newRow("area: blank") << true << " " << "" << " Please Enter The Area Title " << kSave;
-        QTest::newRow("area: name in other case, same region") << true << "sADDAR" << "" << "Area Name or Title Already Exists"
-                                                               << kRepeat;
-        QTest::newRow("area: quotes and Urdu") << true << "Shah's Town" << "صدر" << "" << "";
+        QTest::newRow("region: blank") << false << ""
+                                       << ""
+                                       << " Please Enter The Region Title " << kSave;
+        QTest::newRow("region: spaces only") << false << "   "
+                                             << ""
+                                             << " Please Enter The Region Title " << kSave;
+        QTest::newRow("region: name in other case") << false << "NORTH"
+                                                    << ""
+                                                    << "Region Name or Title Already Exists" << kRepeat;
+        QTest::newRow("region: quotes, signs and Urdu") << false << " O'Hara; DROP -- "
+                                                        << "شمال"
+                                                        << ""
+                                                        << "";
+        QTest::newRow("area: blank") << true << " "
+                                     << ""
+                                     << " Please Enter The Area Title " << kSave;
+        QTest::newRow("area: name in other case, same region") << true << "sADDAR"
+                                                               << ""
+                                                               << "Area Name or Title Already Exists" << kRepeat;
+        QTest::newRow("area: quotes and Urdu") << true << "Shah's Town"
+                                               << "صدر"
+                                               << ""
+                                               << "";
     }
     void newRowChecks()
     {
@@ -61,7 +76,8 @@ private slots:
         MasterDesk d;
         const qint64 north = addRegion(1, QStringLiteral("North"));
         addArea(north, 1, QStringLiteral("Saddar"));
-        shell::CodedMasterForm *w = area ? static_cast<shell::CodedMasterForm *>(d.loaded<frm_AreaInfo>(QStringLiteral("mnuAreaInfo")))
+        shell::CodedMasterForm *w = area ? static_cast<shell::CodedMasterForm *>(
+                                        d.loaded<frm_AreaInfo>(QStringLiteral("mnuAreaInfo")))
                                          : d.loaded<frm_RegionInfo>(QStringLiteral("mnuRegionInfo"));
         QVERIFY(w);
         const QString table = area ? QStringLiteral("Area") : QStringLiteral("Region");
@@ -108,18 +124,22 @@ private slots:
         regions->cmd_New->click();
         QCOMPARE(regions->txt_Code->text(), QStringLiteral("10"));
         ScriptedAnswerer answers;
-        answers.expect(QStringLiteral("Cancel Confirmation"), QStringLiteral("Do you want to Cancel Current Operation"), Answer::Yes);
+        answers.expect(QStringLiteral("Cancel Confirmation"), QStringLiteral("Do you want to Cancel Current Operation"),
+                       Answer::Yes);
         regions->cmd_Close->click();
         regions->close();
 
         auto *areas = d.loaded<frm_AreaInfo>(QStringLiteral("mnuAreaInfo"));
-        const struct { qint64 region; const char *code; } cases[] = {{north, "6"}, {west, "10"}};
+        const struct {
+            qint64 region;
+            const char *code;
+        } cases[] = {{north, "6"}, {west, "10"}};
         for (const auto &c : cases) {
             QVERIFY(areas->dbc_Region->setBoundValue(c.region));
             areas->cmd_New->click();
             QCOMPARE(areas->txt_Code->text(), QLatin1String(c.code));
-            answers.expect(QStringLiteral("Cancel Confirmation"), QStringLiteral("Do you want to Cancel Current Operation"),
-                           Answer::Yes);
+            answers.expect(QStringLiteral("Cancel Confirmation"),
+                           QStringLiteral("Do you want to Cancel Current Operation"), Answer::Yes);
             areas->cmd_Close->click();
         }
         CHECK_ANSWERS(answers);
@@ -139,7 +159,8 @@ private slots:
         MasterDesk d;
         const qint64 north = addRegion(1, QStringLiteral("North"));
         addArea(north, 1, QStringLiteral("Saddar"));
-        shell::CodedMasterForm *w = area ? static_cast<shell::CodedMasterForm *>(d.loaded<frm_AreaInfo>(QStringLiteral("mnuAreaInfo")))
+        shell::CodedMasterForm *w = area ? static_cast<shell::CodedMasterForm *>(
+                                        d.loaded<frm_AreaInfo>(QStringLiteral("mnuAreaInfo")))
                                          : d.loaded<frm_RegionInfo>(QStringLiteral("mnuRegionInfo"));
         w->cmd_New->click();
         QCOMPARE(w->txt_Code->text(), QStringLiteral("2"));
@@ -148,7 +169,9 @@ private slots:
             db::Connection other(QStringLiteral("other"));
             other.open(d.program.fresh.profile());
             if (area)
-                other.execute(QStringLiteral("INSERT INTO Area (AreaCode, AreaName, RegionID) VALUES (2, 'Theirs', :r)"), {{"r", north}});
+                other.execute(
+                    QStringLiteral("INSERT INTO Area (AreaCode, AreaName, RegionID) VALUES (2, 'Theirs', :r)"),
+                    {{"r", north}});
             else
                 other.execute(QStringLiteral("INSERT INTO Region (RegionCode, RegionName) VALUES (2, 'Theirs')"));
         }
@@ -162,7 +185,8 @@ private slots:
     {
         QTest::addColumn<QString>("insert");
         QTest::newRow("region") << "INSERT INTO Region (RegionCode, RegionName) VALUES (7, 'Twice')";
-        QTest::newRow("area in one region") << "INSERT INTO Area (AreaCode, AreaName, RegionID) VALUES (7, 'Twice', :r)";
+        QTest::newRow("area in one region")
+            << "INSERT INTO Area (AreaCode, AreaName, RegionID) VALUES (7, 'Twice', :r)";
         QTest::newRow("item") << "INSERT INTO Items (ItemCode, ItemName, GroupID) VALUES (7, 'Twice', :r)";
     }
     void codesAreUnique()
@@ -172,7 +196,7 @@ private slots:
         const qint64 once = addRegion(7, QStringLiteral("Once"));
         const qint64 other = addRegion(8, QStringLiteral("Other"));
         addArea(once, 7, QStringLiteral("Once"));
-        addArea(other, 7, QStringLiteral("Other"));   // another region may use the code
+        addArea(other, 7, QStringLiteral("Other")); // another region may use the code
         addItem(7, QStringLiteral("Once"), once);
         try {
             if (insert.contains(QLatin1String(":r")))
@@ -192,7 +216,8 @@ private slots:
         FreshDatabase fresh;
         for (const char *index : {"UX_Region_Code", "UX_Area_RegionCode", "UX_Items_Code"})
             gConnection.execute(QStringLiteral("DROP INDEX ") + QLatin1String(index));
-        gConnection.execute(QStringLiteral("UPDATE SystemSettings SET SettingValue = '3' WHERE SettingName = 'SchemaVersion'"));
+        gConnection.execute(
+            QStringLiteral("UPDATE SystemSettings SET SettingValue = '3' WHERE SettingName = 'SchemaVersion'"));
         const qint64 a = addRegion(1, QStringLiteral("A"));
         const qint64 b = addRegion(1, QStringLiteral("B"));
         const qint64 a1 = addArea(a, 1, QStringLiteral("A1"));
@@ -213,7 +238,8 @@ private slots:
         {
             MasterDesk d;
             ScriptedAnswerer answers;
-            answers.expect(QStringLiteral("Tavo"), QStringLiteral("No Region is Defined. Please First Make At least One Region."));
+            answers.expect(QStringLiteral("Tavo"),
+                           QStringLiteral("No Region is Defined. Please First Make At least One Region."));
             d.open<frm_AreaInfo>(QStringLiteral("mnuAreaInfo"));
             QTRY_VERIFY(!shell::openedWindow(QStringLiteral("frm_AreaInfo")));
             CHECK_ANSWERS(answers);
@@ -253,11 +279,12 @@ private slots:
         QCOMPARE(w->txt_Code->text(), QStringLiteral("2"));
         w->txt_Title->setText(QStringLiteral("Saddar"));
         QVERIFY(w->dbc_Region->setBoundValue(west));
-        QCOMPARE(w->Grid->Rows(), 2);   // the list stays while entering
+        QCOMPARE(w->Grid->Rows(), 2); // the list stays while entering
         w->cmd_New->click();
         QCOMPARE(w->EditMode(), 0);
         const db::Recordset saved = gConnection.query(
-            QStringLiteral("SELECT AreaCode, RegionID FROM Area WHERE AreaName = 'Saddar' AND RegionID = :w"), {{"w", west}});
+            QStringLiteral("SELECT AreaCode, RegionID FROM Area WHERE AreaName = 'Saddar' AND RegionID = :w"),
+            {{"w", west}});
         QCOMPARE(saved.recordCount(), 1);
         // The code is the chosen region's next one, not the one shown at New.
         QCOMPARE(saved.integer(QStringLiteral("AreaCode")), qint64(4));
@@ -280,8 +307,8 @@ private slots:
         addArea(west, 2, QStringLiteral("W2"));
         auto *w = d.loaded<frm_AreaInfo>(QStringLiteral("mnuAreaInfo"));
         ScriptedAnswerer answers;
-        answers.expect(QStringLiteral("Edit Confirmation"), QStringLiteral("Are you sure you want to Edit this Record..."),
-                       Answer::Yes);
+        answers.expect(QStringLiteral("Edit Confirmation"),
+                       QStringLiteral("Are you sure you want to Edit this Record..."), Answer::Yes);
         w->cmd_Edit->click();
         QVERIFY(w->dbc_Region->setBoundValue(west));
         w->cmd_New->click();
@@ -306,8 +333,8 @@ private slots:
         auto *w = d.loaded<frm_RegionInfo>(QStringLiteral("mnuRegionInfo"));
         QCOMPARE(w->txt_Title->text(), QStringLiteral("Free"));
         ScriptedAnswerer answers;
-        answers.expect(QStringLiteral("Delete Confirmation"), QStringLiteral("Are you sure you want to Delete this Record..."),
-                       Answer::Yes);
+        answers.expect(QStringLiteral("Delete Confirmation"),
+                       QStringLiteral("Are you sure you want to Delete this Record..."), Answer::Yes);
         w->cmd_Delete->click();
         QCOMPARE(w->txt_Title->text(), QStringLiteral("Used"));
         answers.expectAny();
