@@ -17,6 +17,8 @@
 #include "platform/widgets/messagebox.h"
 #include "platform/widgets/textgrid.h"
 
+#include "benchsupport.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -33,25 +35,8 @@ using db::gConnection;
 
 namespace {
 
-void say(const QString &s)
-{
-    std::printf("%s\n", qPrintable(s));
-    std::fflush(stdout);
-}
-
-double timeIt(int n, const std::function<void()> &f)
-{
-    std::vector<double> ms;
-    f();   // warm
-    for (int i = 0; i < n; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
+using bench::say;
+using bench::timeIt;
 
 void report(const QString &what, double ms) { say(QStringLiteral("  %1 %2 ms").arg(what, -48).arg(ms, 9, 'f', 1)); }
 

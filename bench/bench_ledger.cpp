@@ -19,6 +19,8 @@
 #include "core/appconfig.h"
 #include "core/storedprocs.h"
 
+#include "benchsupport.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -38,17 +40,14 @@ using money::Money;
 
 namespace {
 
+using bench::say;
+using bench::timeIt;
+
 constexpr int kVouchers = 1000000;
 constexpr int kSessions = 3;
 constexpr int kAccounts = 2000;   // detail accounts, cash included
 constexpr int kItems = 5000;
 constexpr qint64 kSale = 420001, kPurchase = 520001;
-
-void say(const QString &s)
-{
-    std::printf("%s\n", qPrintable(s));
-    std::fflush(stdout);
-}
 
 // The k-th generated detail account (k from 0): spread over five heads.
 QString accountExpr(const QString &k)
@@ -164,21 +163,6 @@ void generate()
         gConnection.execute(QStringLiteral("ANALYZE ") + QLatin1String(table));
     say(QStringLiteral("  analyze: %1 ms").arg(t.restart()));
     say(QStringLiteral("  generated in %1 ms").arg(whole.elapsed()));
-}
-
-// Median of n runs, in milliseconds.
-double timeIt(int n, const std::function<void()> &f)
-{
-    std::vector<double> ms;
-    f();   // warm
-    for (int i = 0; i < n; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
 }
 
 void report(const QString &what, double ms) { say(QStringLiteral("  %1 %2 ms").arg(what, -44).arg(ms, 9, 'f', 3)); }

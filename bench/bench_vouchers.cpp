@@ -13,45 +13,20 @@
 #include "vouchers/cashvoucher.h"
 #include "vouchers/journal.h"
 
+#include "benchsupport.h"
+
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QProcess>
-#include <algorithm>
-#include <cstdio>
-#include <functional>
-#include <memory>
-#include <vector>
 
 using db::gConnection;
 using money::Money;
 using namespace vouchers;
+using bench::report;
+using bench::say;
+using bench::timeIt;
 
 namespace {
 
 const QString kRemarks = QStringLiteral("bench vouchers");
-
-void say(const QString &s)
-{
-    std::printf("%s\n", qPrintable(s));
-    std::fflush(stdout);
-}
-
-// Median of n runs after one to warm up, in milliseconds.
-double timeIt(int n, const std::function<void()> &f)
-{
-    std::vector<double> ms;
-    f();
-    for (int i = 0; i < n; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
-
-void report(const QString &what, double ms) { say(QStringLiteral("  %1 %2 ms").arg(what, -52).arg(ms, 9, 'f', 3)); }
 
 // Ten debits and ten credits on the book's generated accounts.
 JournalVoucher journal20()
@@ -158,30 +133,14 @@ int runWriter(int writer, int vouchers)
     return failed ? 1 : 0;
 }
 
-int runWriters(const QStringList &connectArgs, int writers, int vouchers)
+int runWriters(const QStringList &connectArgs, const db::ConnectionProfile &profile, int writers, int vouchers)
 {
     say(QStringLiteral("two workstations: %1 processes saving %2 cash receipts each").arg(writers).arg(vouchers));
     removeBenchVouchers();
     QElapsedTimer t;
     t.start();
-    std::vector<std::unique_ptr<QProcess>> procs;
-    for (int w = 0; w < writers; ++w) {
-        auto p = std::make_unique<QProcess>();
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QCoreApplication::applicationFilePath(),
-                 connectArgs + QStringList{QStringLiteral("--writer"), QString::number(w), QStringLiteral("--vouchers"),
-                                           QString::number(vouchers)});
-        procs.push_back(std::move(p));
-    }
-    int failedProcs = 0;
-    for (auto &p : procs) {
-        p->waitForFinished(-1);
-        if (p->exitCode() != 0)
-            ++failedProcs;
-        const QString out = QString::fromUtf8(p->readAllStandardOutput()).trimmed();
-        if (!out.isEmpty())
-            say(QStringLiteral("  writer: ") + out.split(u'\n').last());
-    }
+    const int failedProcs = bench::runWriterProcesses(
+        connectArgs, profile, writers, {QStringLiteral("--vouchers"), QString::number(vouchers)});
     const double seconds = t.nsecsElapsed() / 1e9;
     const db::Recordset r = gConnection.query(
         QStringLiteral("SELECT COUNT(*) AS n, COUNT(DISTINCT VoucherNo) AS d FROM Voucher WHERE Remarks = :r"),
@@ -204,50 +163,18 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QStringList a = app.arguments();
-    auto option = [&a](const char *name, const QString &fallback) {
-        const int i = a.indexOf(QLatin1String(name));
-        if (i < 0 || i + 1 >= a.size())
-            return fallback;
-        const QString v = a[i + 1];
-        a.remove(i, 2);
-        return v;
-    };
-    const int writers = option("--writers", QStringLiteral("0")).toInt();
-    const int writer = option("--writer", QStringLiteral("-1")).toInt();
-    const int vouchers = option("--vouchers", QStringLiteral("500")).toInt();
-    db::ConnectionProfile profile;
-    if (a.size() >= 3 && a[1] == QLatin1String("sqlite"))
-        profile = db::ConnectionProfile::sqlite(a[2]);
-    else if (a.size() >= 6 && a[1] == QLatin1String("postgres"))
-        profile = db::ConnectionProfile::postgres(a[2], a[3].toInt(), a[4], a[5],
-                                                  a.value(6, qEnvironmentVariable("TAVO_BENCH_PGPASSWORD")));
-    else {
+    const int writers = bench::takeOption(a, "--writers", QStringLiteral("0")).toInt();
+    const int writer = bench::takeOption(a, "--writer", QStringLiteral("-1")).toInt();
+    const int vouchers = bench::takeOption(a, "--vouchers", QStringLiteral("500")).toInt();
+    const std::optional<db::ConnectionProfile> given = bench::profileFrom(a);
+    if (!given) {
         say(QStringLiteral("usage: bench_vouchers sqlite <file> | postgres <host> <port> <database> <user> [password] "
                            "[--writers N [--vouchers M]]"));
         return 2;
     }
-    try {
-        gConnection.open(profile);
-        core::LoadAppConfig();
-        if (writer >= 0)
-            return runWriter(writer, vouchers);
-        say(QStringLiteral("engine: %1").arg(gConnection.isSqlite() ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL")));
-        if (gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toLongLong() == 0) {
-            say(QStringLiteral("the book is empty: run bench_ledger on it first"));
-            return 2;
-        }
-        if (writers > 0) {
-            if (!profile.password.isEmpty())
-                qputenv("TAVO_BENCH_PGPASSWORD", profile.password.toUtf8());
-            const int status = runWriters(a.mid(1, profile.engine == db::Engine::SQLite ? 2 : 5), writers, vouchers);
-            gConnection.close();
-            return status;
-        }
-        timings();
-        gConnection.close();
-    } catch (const db::Error &e) {
-        say(QStringLiteral("error: %1\n%2").arg(e.message(), e.sql()));
-        return 1;
-    }
-    return 0;
+    const db::ConnectionProfile profile = *given;
+    return bench::runOnBook(a, profile, writer, writers,
+                            {[&](int w) { return runWriter(w, vouchers); },
+                             [&](const QStringList &connectArgs) { return runWriters(connectArgs, profile, writers, vouchers); },
+                             timings});
 }

@@ -14,6 +14,10 @@ echo "================ ledger benchmark on SQLite ================"
 echo "================ voucher benchmark on SQLite ================"
 "$TAVO_BUILD/bin/bench_vouchers" sqlite "$TAVO_BUILD/bench/book.db"
 "$TAVO_BUILD/bin/bench_vouchers" sqlite "$TAVO_BUILD/bench/book.db" --writers 2 --vouchers 500
+cmake --build "$TAVO_BUILD" --target bench_purchase
+echo "================ purchase benchmark on SQLite ================"
+"$TAVO_BUILD/bin/bench_purchase" sqlite "$TAVO_BUILD/bench/book.db"
+"$TAVO_BUILD/bin/bench_purchase" sqlite "$TAVO_BUILD/bench/book.db" --writers 2 --vouchers 500
 echo "================ chart benchmark on SQLite ================"
 rm -f "$TAVO_BUILD/bench/chart.db"*
 QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" \
@@ -34,6 +38,10 @@ if TAVO_PG_OPTIONS="-c shared_buffers=512MB -c work_mem=64MB -c max_wal_size=4GB
   TAVO_BENCH_PGPASSWORD="$TAVO_PG_PASSWORD" "$TAVO_BUILD/bin/bench_vouchers" postgres 127.0.0.1 "$TAVO_PG_PORT" tavobench tavo
   TAVO_BENCH_PGPASSWORD="$TAVO_PG_PASSWORD" \
     "$TAVO_BUILD/bin/bench_vouchers" postgres 127.0.0.1 "$TAVO_PG_PORT" tavobench tavo --writers 2 --vouchers 500
+  echo "================ purchase benchmark on PostgreSQL ================"
+  TAVO_BENCH_PGPASSWORD="$TAVO_PG_PASSWORD" "$TAVO_BUILD/bin/bench_purchase" postgres 127.0.0.1 "$TAVO_PG_PORT" tavobench tavo
+  TAVO_BENCH_PGPASSWORD="$TAVO_PG_PASSWORD" \
+    "$TAVO_BUILD/bin/bench_purchase" postgres 127.0.0.1 "$TAVO_PG_PORT" tavobench tavo --writers 2 --vouchers 500
   echo "================ chart benchmark on PostgreSQL ================"
   "${TAVO_PG_AS[@]}" psql -q -h "$TAVO_PG_DIR" -p "$TAVO_PG_PORT" -U postgres -d postgres -c "CREATE DATABASE tavochart OWNER tavo"
   QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" TAVO_BENCH_PGPASSWORD="$TAVO_PG_PASSWORD" \

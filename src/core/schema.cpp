@@ -501,6 +501,14 @@ void stepV2(Connection &c)
     c.execute(QStringLiteral("CREATE UNIQUE INDEX UX_Groups_TypeCode ON Groups (Type, GroupCode)"));
 }
 
+// The documents browsed across every session (purchase invoices, returns,
+// stock issues) are found by their prefix alone: without this index every
+// count and step of their navigation reads the whole Voucher table.
+void stepV4(Connection &c)
+{
+    c.execute(QStringLiteral("CREATE INDEX IX_Voucher_Prefix ON Voucher (VoucherPrefix, VoucherID)"));
+}
+
 // Region, area and item codes are unique (an area's within its region): a
 // code taken twice under an older version moves to the end of its series
 // before the index guards every later save.
@@ -539,7 +547,7 @@ void stepMasterCodes(Connection &c)
 
 // Steps that bring version n - 1 to n; index 0 brings an empty database to 1.
 using Step = void (*)(Connection &);
-const Step kSteps[] = {createV1, stepV2, totals::addTotals, stepMasterCodes};
+const Step kSteps[] = {createV1, stepV2, totals::addTotals, stepV4, stepMasterCodes};
 static_assert(std::size(kSteps) == kCurrentVersion);
 
 void setVersion(Connection &c, int version)

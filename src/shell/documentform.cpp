@@ -543,7 +543,7 @@ void DocumentForm::cmdDelete()
         if (deleteRefused(key))
             return;
         if (widgets::msgBox(QStringLiteral("Are you sure you want to Delete this Record..."), widgets::Buttons::YesNo,
-                            widgets::Icon::Critical, QStringLiteral("Delete Confirmation"))
+                            widgets::Icon::Critical, QStringLiteral("Delete Confirmation"), widgets::Answer::No)
             != widgets::Answer::Yes)
             return;
         {

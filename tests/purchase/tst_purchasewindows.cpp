@@ -841,6 +841,8 @@ private slots:
         w->cmd_Delete->click();
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 3);
         QCOMPARE(int(a.shown().last().icon), int(widgets::Icon::Critical));
+        // Enter alone must not delete.
+        QVERIFY(a.shown().last().defaultButton == Answer::No);
         a.expect(QStringLiteral("Delete Confirmation"), QStringLiteral("Are you sure you want to Delete this Record..."),
                  Answer::Yes);
         w->cmd_Delete->click();

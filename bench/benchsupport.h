@@ -1,0 +1,137 @@
+// What the document benchmarks share: printing, medians, the command line
+// (a connection, and the options of a contention run), and the contention
+// run's processes, each a workstation on its own connection.
+#pragma once
+
+#include "core/appconfig.h"
+#include "core/schema.h"
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStringList>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace bench {
+
+inline void say(const QString &s)
+{
+    std::printf("%s\n", qPrintable(s));
+    std::fflush(stdout);
+}
+
+// Median of n runs after one to warm up, in milliseconds.
+inline double timeIt(int n, const std::function<void()> &f)
+{
+    std::vector<double> ms;
+    f();
+    for (int i = 0; i < n; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+inline void report(const QString &what, double ms) { say(QStringLiteral("  %1 %2 ms").arg(what, -52).arg(ms, 9, 'f', 3)); }
+
+// Takes "--name value" off the arguments.
+inline QString takeOption(QStringList &args, const char *name, const QString &fallback)
+{
+    const int i = args.indexOf(QLatin1String(name));
+    if (i < 0 || i + 1 >= args.size())
+        return fallback;
+    const QString v = args[i + 1];
+    args.remove(i, 2);
+    return v;
+}
+
+// "sqlite <file>" or "postgres <host> <port> <database> <user> [password]"
+// after the program's name; the password may come from
+// TAVO_BENCH_PGPASSWORD, so that it is not on a writer's command line.
+inline std::optional<db::ConnectionProfile> profileFrom(const QStringList &args)
+{
+    if (args.size() >= 3 && args[1] == QLatin1String("sqlite"))
+        return db::ConnectionProfile::sqlite(args[2]);
+    if (args.size() >= 6 && args[1] == QLatin1String("postgres"))
+        return db::ConnectionProfile::postgres(args[2], args[3].toInt(), args[4], args[5],
+                                               args.value(6, qEnvironmentVariable("TAVO_BENCH_PGPASSWORD")));
+    return std::nullopt;
+}
+
+// The connection's own arguments, without a password.
+inline QStringList connectionArgs(const QStringList &args, const db::ConnectionProfile &profile)
+{
+    return args.mid(1, profile.engine == db::Engine::SQLite ? 2 : 5);
+}
+
+// Runs this program once per writer ("--writer i" and the extra arguments
+// after the connection's), all at once, and waits for them; says each one's
+// last line and returns how many failed.
+inline int runWriterProcesses(const QStringList &connectArgs, const db::ConnectionProfile &profile, int writers,
+                              const QStringList &extra)
+{
+    if (!profile.password.isEmpty())
+        qputenv("TAVO_BENCH_PGPASSWORD", profile.password.toUtf8());
+    std::vector<std::unique_ptr<QProcess>> procs;
+    for (int w = 0; w < writers; ++w) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QCoreApplication::applicationFilePath(),
+                 connectArgs + QStringList{QStringLiteral("--writer"), QString::number(w)} + extra);
+        procs.push_back(std::move(p));
+    }
+    int failed = 0;
+    for (auto &p : procs) {
+        p->waitForFinished(-1);
+        if (p->exitCode() != 0)
+            ++failed;
+        const QString out = QString::fromUtf8(p->readAllStandardOutput()).trimmed();
+        if (!out.isEmpty())
+            say(QStringLiteral("  writer: ") + out.split(u'\n').last());
+    }
+    return failed;
+}
+
+// A run on the ledger benchmark's book: a writer of a contention run, the
+// contention run itself, or the timings. A book made by an older build gets
+// its version steps first.
+struct BookRuns {
+    std::function<int(int writer)> writer;
+    std::function<int(const QStringList &connectArgs)> writers;
+    std::function<void()> timings;
+};
+inline int runOnBook(const QStringList &args, const db::ConnectionProfile &profile, int writer, int writers,
+                     const BookRuns &runs)
+{
+    try {
+        db::gConnection.open(profile);
+        if (writer < 0)
+            core::schema::prepareDatabase(db::gConnection);
+        core::LoadAppConfig();
+        if (writer >= 0)
+            return runs.writer(writer);
+        say(QStringLiteral("engine: %1").arg(db::gConnection.isSqlite() ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL")));
+        if (db::gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toLongLong() == 0) {
+            say(QStringLiteral("the book is empty: run bench_ledger on it first"));
+            return 2;
+        }
+        const int status = writers > 0 ? runs.writers(connectionArgs(args, profile)) : (runs.timings(), 0);
+        db::gConnection.close();
+        return status;
+    } catch (const db::Error &e) {
+        say(QStringLiteral("error: %1\n%2").arg(e.message(), e.sql()));
+        return 1;
+    }
+}
+
+} // namespace bench
