@@ -18,6 +18,10 @@ cmake --build "$TAVO_BUILD" --target bench_purchase
 echo "================ purchase benchmark on SQLite ================"
 "$TAVO_BUILD/bin/bench_purchase" sqlite "$TAVO_BUILD/bench/book.db"
 "$TAVO_BUILD/bin/bench_purchase" sqlite "$TAVO_BUILD/bench/book.db" --writers 2 --vouchers 500
+cmake --build "$TAVO_BUILD" --target bench_trading
+echo "================ trading benchmark on SQLite ================"
+QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$TAVO_BUILD/bin/bench_trading" sqlite "$TAVO_BUILD/bench/book.db"
+"$TAVO_BUILD/bin/bench_trading" sqlite "$TAVO_BUILD/bench/book.db" --writers 2 --invoices 500
 echo "================ chart benchmark on SQLite ================"
 rm -f "$TAVO_BUILD/bench/chart.db"*
 QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" \
@@ -26,6 +30,9 @@ cmake --build "$TAVO_BUILD" --target bench_masters
 echo "================ item master and barcode benchmark on SQLite ================"
 rm -f "$TAVO_BUILD/bench/masters.db"*
 QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$TAVO_BUILD/bin/bench_masters" sqlite "$TAVO_BUILD/bench/masters.db"
+echo "================ SMS benchmark on SQLite ================"
+cmake --build "$TAVO_BUILD" --target bench_sms
+QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$TAVO_BUILD/bin/bench_sms" sqlite "$TAVO_BUILD/bench/sms.db"
 
 trap stop_private_pg EXIT
 if TAVO_PG_OPTIONS="-c shared_buffers=512MB -c work_mem=64MB -c max_wal_size=4GB" start_private_pg; then
@@ -42,6 +49,11 @@ if TAVO_PG_OPTIONS="-c shared_buffers=512MB -c work_mem=64MB -c max_wal_size=4GB
   TAVO_BENCH_PGPASSWORD="$TAVO_PG_PASSWORD" "$TAVO_BUILD/bin/bench_purchase" postgres 127.0.0.1 "$TAVO_PG_PORT" tavobench tavo
   TAVO_BENCH_PGPASSWORD="$TAVO_PG_PASSWORD" \
     "$TAVO_BUILD/bin/bench_purchase" postgres 127.0.0.1 "$TAVO_PG_PORT" tavobench tavo --writers 2 --vouchers 500
+  echo "================ trading benchmark on PostgreSQL ================"
+  QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" TAVO_BENCH_PGPASSWORD="$TAVO_PG_PASSWORD" \
+    "$TAVO_BUILD/bin/bench_trading" postgres 127.0.0.1 "$TAVO_PG_PORT" tavobench tavo
+  TAVO_BENCH_PGPASSWORD="$TAVO_PG_PASSWORD" \
+    "$TAVO_BUILD/bin/bench_trading" postgres 127.0.0.1 "$TAVO_PG_PORT" tavobench tavo --writers 2 --invoices 500
   echo "================ chart benchmark on PostgreSQL ================"
   "${TAVO_PG_AS[@]}" psql -q -h "$TAVO_PG_DIR" -p "$TAVO_PG_PORT" -U postgres -d postgres -c "CREATE DATABASE tavochart OWNER tavo"
   QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" TAVO_BENCH_PGPASSWORD="$TAVO_PG_PASSWORD" \
@@ -50,6 +62,10 @@ if TAVO_PG_OPTIONS="-c shared_buffers=512MB -c work_mem=64MB -c max_wal_size=4GB
   "${TAVO_PG_AS[@]}" psql -q -h "$TAVO_PG_DIR" -p "$TAVO_PG_PORT" -U postgres -d postgres -c "CREATE DATABASE tavomasters OWNER tavo"
   QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" \
     "$TAVO_BUILD/bin/bench_masters" postgres 127.0.0.1 "$TAVO_PG_PORT" tavomasters tavo "$TAVO_PG_PASSWORD"
+  echo "================ SMS benchmark on PostgreSQL ================"
+  "${TAVO_PG_AS[@]}" psql -q -h "$TAVO_PG_DIR" -p "$TAVO_PG_PORT" -U postgres -d postgres -c "CREATE DATABASE tavosms OWNER tavo"
+  QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" \
+    "$TAVO_BUILD/bin/bench_sms" postgres 127.0.0.1 "$TAVO_PG_PORT" tavosms tavo "$TAVO_PG_PASSWORD"
 else
   echo "PostgreSQL server not installed: its benchmark is skipped"
 fi

@@ -5,7 +5,9 @@
 #include "parties/registration.h"
 #include "shell/dispatch.h"
 #include "shell/startup.h"
+#include "sms/smswindows.h"
 #include "purchase/registration.h"
+#include "trading/registration.h"
 #include "vouchers/registration.h"
 
 #include <QApplication>
@@ -21,7 +23,9 @@ int main(int argc, char **argv)
     vouchers::registerVoucherWindows();
     parties::registerPartyWindows();
     items::registerItemWindows();
+    sms::registerSmsWindows();
     purchase::registerPurchaseWindows();
+    trading::registerTradingWindows();
 
     if (!shell::StartUp()) {
         shell::EndProgramObjects();

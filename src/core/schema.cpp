@@ -284,6 +284,10 @@ struct AddedColumn {
     const char *table;
     const char *column;
 };
+const AddedColumn kSmsQueueColumns[] = {
+    // Why an outgoing message failed.
+    {"ComRecords", "FailReason VARCHAR(200)"},
+};
 const AddedColumn kColumnsV2[] = {
     // The dialling prefixes a new ledger account's numbers start with.
     {"AppConfig", "DefaultCellPrefix VARCHAR(25)"},
@@ -320,9 +324,14 @@ const Known &known()
             for (const char *c : t.columns)
                 table.columns[columnName(c).toUpper()] = columnName(c);
         }
-        for (const AddedColumn &a : kColumnsV2)
+        auto add = [&out](const AddedColumn &a) {
             out.tables[QString::fromLatin1(a.table).toUpper()].columns[columnName(a.column).toUpper()] =
                 columnName(a.column);
+        };
+        for (const AddedColumn &a : kColumnsV2)
+            add(a);
+        for (const AddedColumn &a : kSmsQueueColumns)
+            add(a);
         return out;
     }();
     return k;
@@ -509,6 +518,18 @@ void stepV4(Connection &c)
     c.execute(QStringLiteral("CREATE INDEX IX_Voucher_Prefix ON Voucher (VoucherPrefix, VoucherID)"));
 }
 
+// The SMS queue keeps why a message failed; the gateway's sender and its
+// folders read through indexes, not the whole queue; a phone-book number is
+// held once by the database too.
+void smsQueueStep(Connection &c)
+{
+    for (const AddedColumn &a : kSmsQueueColumns)
+        c.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(QLatin1String(a.table), columnSql(a.column, c.engine())));
+    c.execute(QStringLiteral("CREATE INDEX IX_ComRecords_Out ON ComRecords (FromNo, IsSMS, IsProcessed, IsFailed, ComTime)"));
+    c.execute(QStringLiteral("CREATE INDEX IX_ComRecords_In ON ComRecords (ToNo, IsSMS, ComTime)"));
+    c.execute(QStringLiteral("CREATE UNIQUE INDEX UX_PhoneBook_CellNo ON PhoneBook (CellNo)"));
+}
+
 // Region, area and item codes are unique (an area's within its region): a
 // code taken twice under an older version moves to the end of its series
 // before the index guards every later save.
@@ -547,7 +568,7 @@ void stepMasterCodes(Connection &c)
 
 // Steps that bring version n - 1 to n; index 0 brings an empty database to 1.
 using Step = void (*)(Connection &);
-const Step kSteps[] = {createV1, stepV2, totals::addTotals, stepV4, stepMasterCodes};
+const Step kSteps[] = {createV1, stepV2, totals::addTotals, stepV4, smsQueueStep, stepMasterCodes};
 static_assert(std::size(kSteps) == kCurrentVersion);
 
 void setVersion(Connection &c, int version)

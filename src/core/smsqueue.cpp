@@ -24,6 +24,12 @@ bool fail(QString *error, const QString &why)
 bool QueueSms(const QString &fromNo, const QString &toNo, const QString &body, const QDateTime &time,
               bool received, QString *error)
 {
+    return QueueSms(db::gConnection, fromNo, toNo, body, time, received, error);
+}
+
+bool QueueSms(db::Connection &c, const QString &fromNo, const QString &toNo, const QString &body,
+              const QDateTime &time, bool received, QString *error)
+{
     const QString from = withoutLineBreaks(fromNo);
     const QString to = withoutLineBreaks(toNo);
     if (from.size() > 20)
@@ -34,14 +40,14 @@ bool QueueSms(const QString &fromNo, const QString &toNo, const QString &body, c
         return fail(error, QStringLiteral("The message is longer than 500 characters."));
     if (!time.isValid())
         return fail(error, QStringLiteral("The message has no valid time."));
-    if (!db::gConnection.isOpen())
+    if (!c.isOpen())
         return fail(error, QStringLiteral("The connection to the database is not open."));
 
     try {
         // A savepoint of its own, so a refused insert does not spoil the
         // caller's transaction on PostgreSQL.
-        db::Transaction t(db::gConnection);
-        db::gConnection.execute(
+        db::Transaction t(c);
+        c.execute(
             QStringLiteral("INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, HostName, IsSMS, "
                            "IsProcessed, IsFailed) VALUES (:from, :to, :body, :time, :now, :host, :sms, 0, 0)"),
             {{"from", from}, {"to", to}, {"body", body}, {"time", time}, {"now", QDateTime::currentDateTime()},

@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QString>
 
+namespace db { class Connection; }
+
 namespace core {
 
 // Appends one message to the queue, inside the caller's transaction when one
@@ -13,5 +15,8 @@ namespace core {
 // caller may go on with its next message.
 bool QueueSms(const QString &fromNo, const QString &toNo, const QString &body, const QDateTime &time,
               bool received, QString *error = nullptr);
+// The same on another connection (the SMS gateway's own).
+bool QueueSms(db::Connection &c, const QString &fromNo, const QString &toNo, const QString &body,
+              const QDateTime &time, bool received, QString *error = nullptr);
 
 } // namespace core

@@ -531,7 +531,8 @@ void MasterRecordForm::SaveNewRecord()
     if (!ValidateRecord() || !ValidateNewRecord())
         return;
     qint64 key = 0;
-    db::runInTransaction(db::gConnection, [&] { key = insertStatements(); });
+    if (!write(Write::Insert, [&] { key = insertStatements(); }))
+        return;
     afterWrite(Write::Insert);
     if (m_setup.afterSave == MasterSetup::Then::SavedRow)
         navigate(key, core::KeyMatch::Exact);
@@ -542,6 +543,18 @@ void MasterRecordForm::SaveNewRecord()
     ShowCurrentRecord();
     FillGrid();
     selectShownRowInList();
+}
+
+bool MasterRecordForm::write(Write what, const std::function<void()> &statements)
+{
+    try {
+        db::runInTransaction(db::gConnection, statements);
+    } catch (const db::Error &e) {
+        if (writeRefused(what, e))
+            return false;
+        throw;
+    }
+    return true;
 }
 
 void MasterRecordForm::BeginEdit()
@@ -570,7 +583,8 @@ void MasterRecordForm::UpdateRecord()
     if (!ValidateRecord() || !ValidateUpdatedRecord())
         return;
     qint64 key = m_state.CurrentID;
-    db::runInTransaction(db::gConnection, [&] { key = updateStatements(m_state.CurrentID); });
+    if (!write(Write::Update, [&] { key = updateStatements(m_state.CurrentID); }))
+        return;
     afterWrite(Write::Update);
     if (m_setup.afterUpdate == MasterSetup::Then::Newest)
         navigate(core::NavNewest);

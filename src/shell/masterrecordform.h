@@ -17,6 +17,7 @@
 #pragma once
 
 #include "core/navigation.h"
+#include "platform/db/error.h"
 #include "platform/db/recordset.h"
 #include "platform/widgets/messagebox.h"
 #include "shell/form.h"
@@ -190,6 +191,10 @@ protected:
     enum class Write { Insert, Update, Delete };
     // After a write is committed, before the window moves on.
     virtual void afterWrite(Write) {}
+    // A save or update the database refused (rolled back): true when the
+    // window has told the user why in its own words (a unique index that
+    // caught what its check could not see), false to show the error.
+    virtual bool writeRefused(Write, const db::Error &) { return false; }
     // Whether Edit and Delete may act on the row (rights allowing).
     virtual bool rowWritable(const db::Recordset &) const { return true; }
     virtual void Print() {}
@@ -246,6 +251,9 @@ private:
     void newClicked();
     void StartNewRecord();
     void SaveNewRecord();
+    // The statements in one transaction; false when the window has
+    // explained the database's refusal itself.
+    bool write(Write what, const std::function<void()> &statements);
     void BeginEdit();
     void UpdateRecord();
     void DeleteRecord();

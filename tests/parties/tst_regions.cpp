@@ -217,7 +217,7 @@ private slots:
         for (const char *index : {"UX_Region_Code", "UX_Area_RegionCode", "UX_Items_Code"})
             gConnection.execute(QStringLiteral("DROP INDEX ") + QLatin1String(index));
         gConnection.execute(
-            QStringLiteral("UPDATE SystemSettings SET SettingValue = '4' WHERE SettingName = 'SchemaVersion'"));
+            QStringLiteral("UPDATE SystemSettings SET SettingValue = '5' WHERE SettingName = 'SchemaVersion'"));
         const qint64 a = addRegion(1, QStringLiteral("A"));
         const qint64 b = addRegion(1, QStringLiteral("B"));
         const qint64 a1 = addArea(a, 1, QStringLiteral("A1"));

@@ -65,4 +65,30 @@ QString moneyRaw(Engine e, const QString &m)
                                : QStringLiteral("CAST(%1 * 10000 AS BIGINT)").arg(m);
 }
 
+void emptyTable(Connection &c, const QString &table)
+{
+    if (c.isSqlite()) {
+        c.execute(QStringLiteral("DELETE FROM %1").arg(table));
+        c.execute(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = :t"), {{"t", table}});
+    } else {
+        // Rolled back with the transaction, the identity's restart too.
+        c.execute(QStringLiteral("TRUNCATE %1 RESTART IDENTITY").arg(table));
+    }
+}
+
+QVariant idListValue(Engine e, const QList<qint64> &ids)
+{
+    QStringList parts;
+    parts.reserve(ids.size());
+    for (qint64 id : ids)
+        parts << QString::number(id);
+    return e == Engine::SQLite ? u'[' + parts.join(u',') + u']' : u'{' + parts.join(u',') + u'}';
+}
+
+QString inIdList(Engine e, const QString &expr, const QString &placeholder)
+{
+    return e == Engine::SQLite ? QStringLiteral("%1 IN (SELECT value FROM json_each(%2))").arg(expr, placeholder)
+                               : QStringLiteral("%1 = ANY(CAST(%2 AS BIGINT[]))").arg(expr, placeholder);
+}
+
 } // namespace db::dialect

@@ -35,6 +35,15 @@ QString moneyRaw(Engine e, const QString &moneyExpr);
 inline QString ci(const QString &expr) { return QStringLiteral("UPPER(%1)").arg(expr); }
 inline QString limit(int n) { return QStringLiteral(" LIMIT %1").arg(n); }
 
+// Removes every row of a table and starts its identity again at 1, inside
+// the caller's transaction. The names are the program's own constants.
+void emptyTable(Connection &c, const QString &table);
+
+// A list of whole numbers as one bound value: idListValue gives the value,
+// inIdList the condition "expr is one of them" on the placeholder.
+QVariant idListValue(Engine e, const QList<qint64> &ids);
+QString inIdList(Engine e, const QString &expr, const QString &placeholder);
+
 // The same, for the program's connection.
 inline QString intText(const QString &expr) { return intText(gConnection.engine(), expr); }
 inline QString serialOf(const QString &expr) { return serialOf(gConnection.engine(), expr); }

@@ -6,6 +6,7 @@
 
 #include "../../shell/program.h"
 #include "answerer.h"
+#include "listrows.h"
 #include "ledger/windows/register.h"
 #include "pdftools.h"
 #include "platform/db/connection.h"
@@ -102,19 +103,6 @@ inline void failInsertsInto(const QString &table) { failWritesTo(table, QStringL
 inline qint64 countOf(const QString &sql, const db::Params &p = {})
 {
     return db::gConnection.scalar(sql, p).toLongLong();
-}
-
-// The list row whose hidden key is the key, picked as a click picks it.
-inline bool pickListRow(widgets::TextGrid *grid, qint64 key)
-{
-    for (int r = 1; r < grid->Rows(); ++r)
-        if (grid->TextMatrix(r, 0).toLongLong() == key) {
-            grid->setCurrentCell(-1, -1);
-            grid->setCurrentCell(r - 1, 1);
-            emit grid->cellClicked(r - 1, 1);
-            return true;
-        }
-    return false;
 }
 
 inline QString panel(widgets::StatusBar *bar) { return bar->panelText(1); }

@@ -1,0 +1,8 @@
+// The SMS windows in the dispatch's registry.
+#pragma once
+
+namespace sms {
+
+void registerSmsWindows();
+
+} // namespace sms
