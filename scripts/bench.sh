@@ -30,6 +30,10 @@ echo "================ chart benchmark on SQLite ================"
 rm -f "$TAVO_BUILD/bench/chart.db"*
 QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" \
   "$TAVO_BUILD/bin/bench_chart" sqlite "$TAVO_BUILD/bench/chart.db" "$TAVO_BUILD/bench/book.db"
+cmake --build "$TAVO_BUILD" --target bench_masters
+echo "================ item master and barcode benchmark on SQLite ================"
+rm -f "$TAVO_BUILD/bench/masters.db"*
+QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$TAVO_BUILD/bin/bench_masters" sqlite "$TAVO_BUILD/bench/masters.db"
 echo "================ SMS benchmark on SQLite ================"
 cmake --build "$TAVO_BUILD" --target bench_sms
 QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$TAVO_BUILD/bin/bench_sms" sqlite "$TAVO_BUILD/bench/sms.db"
@@ -66,6 +70,10 @@ if TAVO_PG_OPTIONS="-c shared_buffers=512MB -c work_mem=64MB -c max_wal_size=4GB
   "${TAVO_PG_AS[@]}" psql -q -h "$TAVO_PG_DIR" -p "$TAVO_PG_PORT" -U postgres -d postgres -c "CREATE DATABASE tavochart OWNER tavo"
   QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" TAVO_BENCH_PGPASSWORD="$TAVO_PG_PASSWORD" \
     "$TAVO_BUILD/bin/bench_chart" postgres 127.0.0.1 "$TAVO_PG_PORT" tavochart tavobench tavo
+  echo "================ item master and barcode benchmark on PostgreSQL ================"
+  "${TAVO_PG_AS[@]}" psql -q -h "$TAVO_PG_DIR" -p "$TAVO_PG_PORT" -U postgres -d postgres -c "CREATE DATABASE tavomasters OWNER tavo"
+  QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" \
+    "$TAVO_BUILD/bin/bench_masters" postgres 127.0.0.1 "$TAVO_PG_PORT" tavomasters tavo "$TAVO_PG_PASSWORD"
   echo "================ SMS benchmark on PostgreSQL ================"
   "${TAVO_PG_AS[@]}" psql -q -h "$TAVO_PG_DIR" -p "$TAVO_PG_PORT" -U postgres -d postgres -c "CREATE DATABASE tavosms OWNER tavo"
   QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" \

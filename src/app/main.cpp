@@ -1,7 +1,9 @@
 // The program Tavo: every subsystem registers its windows, then the shell's
 // start-up hands over to the login component and the event loop runs.
 #include "admin/adminwindows.h"
+#include "items/registration.h"
 #include "ledger/windows/register.h"
+#include "parties/registration.h"
 #include "shell/dispatch.h"
 #include "shell/startup.h"
 #include "sms/smswindows.h"
@@ -23,6 +25,8 @@ int main(int argc, char **argv)
     shell::registerShellWindows();
     ledger::windows::registerLedgerWindows();
     vouchers::registerVoucherWindows();
+    parties::registerPartyWindows();
+    items::registerItemWindows();
     sms::registerSmsWindows();
     admin::registerAdminWindows();
     purchase::registerPurchaseWindows();

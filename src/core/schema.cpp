@@ -571,9 +571,46 @@ void vouchersViewStep(Connection &c)
     c.execute(QString::fromLatin1(kVouchersView).arg(QStringLiteral(", v.VoucherPrefix, v.VoucherSerial")));
 }
 
+// Region, area and item codes are unique (an area's within its region): a
+// code taken twice under an older version moves to the end of its series
+// before the index guards every later save.
+void stepMasterCodes(Connection &c)
+{
+    struct Series {
+        const char *table, *key, *code, *scope, *index;
+    };
+    const Series series[] = {
+        {"Region", "RegionID", "RegionCode", nullptr, "CREATE UNIQUE INDEX IF NOT EXISTS UX_Region_Code ON Region (RegionCode)"},
+        {"Area", "AreaID", "AreaCode", "RegionID", "CREATE UNIQUE INDEX IF NOT EXISTS UX_Area_RegionCode ON Area (RegionID, AreaCode)"},
+        {"Items", "ItemID", "ItemCode", nullptr, "CREATE UNIQUE INDEX IF NOT EXISTS UX_Items_Code ON Items (ItemCode)"},
+    };
+    for (const Series &s : series) {
+        const QString same = s.scope ? QStringLiteral(" AND o.%1 = t.%1").arg(QLatin1String(s.scope)) : QString();
+        db::Recordset twice = c.query(QStringLiteral("SELECT t.%1 FROM %2 t WHERE t.%3 IS NOT NULL AND EXISTS (SELECT 1 FROM %2 o "
+                                                     "WHERE o.%3 = t.%3 AND o.%1 < t.%1%4) ORDER BY t.%1")
+                                          .arg(QLatin1String(s.key), QLatin1String(s.table), QLatin1String(s.code), same));
+        const QString sameScope = s.scope ? QStringLiteral(" WHERE %1 = (SELECT %1 FROM %2 WHERE %3 = :id)")
+                                                .arg(QLatin1String(s.scope), QLatin1String(s.table), QLatin1String(s.key))
+                                          : QString();
+        for (; !twice.eof(); twice.moveNext()) {
+            // The highest code is read first: an UPDATE reading its own table
+            // in a subquery is refused by some engines.
+            const QVariant id = twice.value(QLatin1String(s.key));
+            const qint64 top = c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2%3").arg(QLatin1String(s.code), QLatin1String(s.table), sameScope),
+                                        {{"id", id}})
+                                   .toLongLong();
+            c.execute(QStringLiteral("UPDATE %1 SET %2 = :code WHERE %3 = :id")
+                          .arg(QLatin1String(s.table), QLatin1String(s.code), QLatin1String(s.key)),
+                      {{"code", top + 1}, {"id", id}});
+        }
+        c.execute(QLatin1String(s.index));
+    }
+}
+
 // Steps that bring version n - 1 to n; index 0 brings an empty database to 1.
 using Step = void (*)(Connection &);
-const Step kSteps[] = {createV1, stepV2, totals::addTotals, stepV4, smsQueueStep, stepAdminRules, vouchersViewStep};
+const Step kSteps[] = {createV1, stepV2, totals::addTotals, stepV4, smsQueueStep, stepAdminRules, vouchersViewStep,
+                       stepMasterCodes};
 static_assert(std::size(kSteps) == kCurrentVersion);
 
 void setVersion(Connection &c, int version)

@@ -6,6 +6,7 @@
 #include "platform/db/savepath.h"
 #include "platform/login/loginmanager.h"
 #include "platform/widgets/builders.h"
+#include "platform/widgets/datacombo.h"
 #include "platform/widgets/statusbar.h"
 #include "platform/widgets/textgrid.h"
 #include "platform/widgets/twips.h"
@@ -327,6 +328,24 @@ void MasterRecordForm::FillGrid()
         Grid->setTopRow(Grid->Rows() - m_setup.visibleRows + 1);
 }
 
+void MasterRecordForm::setScopeList(widgets::DataCombo *list)
+{
+    m_scopeList = list;
+    connect(list, &widgets::DataCombo::choiceChanged, this, [this] {
+        if (m_scopeList && m_scopeList->hasChoice())
+            scopeChanged();
+    });
+}
+
+void MasterRecordForm::fillScopeList(const db::Recordset &rows, const QString &shownField, const QString &boundField)
+{
+    fillCombo(m_scopeList, rows, shownField, boundField);
+    if (m_scopeList->rowCount() > 0)
+        m_scopeList->setCurrentIndex(0);
+    else
+        cmd_Delete->setEnabled(false);
+}
+
 void MasterRecordForm::makeListRowCurrent(int row)
 {
     if (!Grid || row < 1 || row >= Grid->Rows())
@@ -496,7 +515,8 @@ void MasterRecordForm::StartNewRecord()
     const qint64 code = m_code ? NextCode() : 0;
     m_mode = SetFormMode(ModeNew);
     SetEntryState(0);
-    SetEntryState(2);
+    if (m_setup.newClearsFields)
+        SetEntryState(2);
     if (m_code)
         m_code->setText(QString::number(code));
     const qint64 n = m_state.RecCount + 1;

@@ -36,6 +36,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 namespace widgets {
+class DataCombo;
 class StatusBar;
 class TextGrid;
 } // namespace widgets
@@ -103,6 +104,8 @@ struct MasterSetup {
     // false: the first activation only fills the window's lists, whose
     // first choice shows the rows (scopeChanged).
     bool initNavigates = true;
+    // false: New keeps the values shown in the fields (only the code is new).
+    bool newClearsFields = true;
 };
 
 class MasterRecordForm : public Form {
@@ -224,6 +227,12 @@ protected:
     void scopeChanged();
     void ShowCurrentRecord();
     int SetFormMode(int mode);
+    // A list whose choice is the window's scope (an area's region): choosing
+    // one while browsing shows that scope's newest row.
+    void setScopeList(widgets::DataCombo *list);
+    // Fills it and chooses its first row, which shows the first rows; with
+    // no row nothing is shown and Delete has nothing to act on.
+    void fillScopeList(const db::Recordset &rows, const QString &shownField, const QString &boundField);
     // Makes a list row current without moving to it, with the scroll rule.
     void makeListRowCurrent(int row);
     // Runs the work; an exception is shown through ShowErrorMessage. True
@@ -273,6 +282,7 @@ private:
     };
     QList<Entry> m_entries;
     QPointer<QLineEdit> m_code;
+    QPointer<widgets::DataCombo> m_scopeList;
     QPointer<QWidget> m_first, m_activationFocus, m_cancelFocus, m_listWidget;
     bool m_cancelFocusSet = false;
     bool m_settingListRow = false;

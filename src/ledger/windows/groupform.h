@@ -1,76 +1,42 @@
-// The groups windows: one master window over the rows of Groups of one
-// Type (sub parties 2, general groups 0; item groups 1 are the same window
-// with their own texts). Codes are numbered per kind and taken again inside
-// the save, under the numbering lock, so two workstations never store the
-// same code.
+// The groups windows: the coded master window over the rows of Groups of
+// one Type (sub parties 2, general groups 0, item groups 1), each with its
+// own texts. Codes are numbered per kind.
 #pragma once
 
-#include "shell/masterrecordform.h"
-
-class QCheckBox;
-class QLineEdit;
-namespace widgets { class UrduBox; }
+#include "shell/codedmasterform.h"
 
 namespace ledger::windows {
 
-struct GroupKind {
-    int type;
-    const char *objectName;
-    const char *caption;
-    const char *heading;
-    const char *listHeader;
-    // Messages.
-    const char *enterCode;    // " Please Enter The ... Code "
-    const char *enterTitle;   // " Please Enter The ... Title "
-    const char *nameExists;   // "... Name or Title Already Exists"
-    const char *codeExists;   // "... Code Already Exists"
-    // The next code follows the highest code of every kind, not only this one.
-    bool codeOverAllKinds;
-    // The Urdu name is unique within the kind too.
-    bool urduUnique;
-};
+extern const shell::CodedTable kSubPartyGroups;   // frm_GroupInfo2
+extern const shell::CodedTable kGeneralGroups;    // frm_GroupInfo
+extern const shell::CodedTable kItemGroups;       // frm_GroupInfo1
 
-extern const GroupKind kSubPartyGroups;   // frm_GroupInfo2
-extern const GroupKind kGeneralGroups;    // frm_GroupInfo
-
-class GroupForm : public shell::MasterRecordForm {
+class GroupForm : public shell::CodedMasterForm {
     Q_OBJECT
 public:
-    explicit GroupForm(const GroupKind &kind, QWidget *parent = nullptr);
+    GroupForm(const shell::CodedTable &kind, const char *objectName, const char *caption, const char *heading,
+              const char *listHeader, QWidget *parent = nullptr);
 
-    QLineEdit *txt_Code, *txt_Title;
-    widgets::UrduBox *txt_TitleUrdu;
-    QCheckBox *chk_Discontinoue;
-
-    // The next code of the kind as the table stands.
-    qint64 nextGroupCode() const;
-
-protected:
-    QString BuildNavigationSql(db::Params &params) override;
-    QString listSql(db::Params &params) override;
-    void ShowFields(const db::Recordset &row) override;
-    qint64 NextCode() override { return nextGroupCode(); }
-    bool ValidateRecord() override;
-    bool ValidateNewRecord() override;
-    bool ValidateUpdatedRecord() override;
-    qint64 insertStatements() override;
-    qint64 updateStatements(qint64 key) override;
-
-private:
-    bool nameTaken(qint64 other);
-    const GroupKind &m_kind;
+    qint64 nextGroupCode() const { return nextCode(); }
 };
 
 class frm_GroupInfo2 : public GroupForm {
     Q_OBJECT
 public:
-    explicit frm_GroupInfo2(QWidget *parent = nullptr) : GroupForm(kSubPartyGroups, parent) {}
+    explicit frm_GroupInfo2(QWidget *parent = nullptr)
+        : GroupForm(kSubPartyGroups, "frm_GroupInfo2", " Sub Party Information - (G2)", "Sub Party Information",
+                    "Sub Party Name", parent)
+    {
+    }
 };
 
 class frm_GroupInfo : public GroupForm {
     Q_OBJECT
 public:
-    explicit frm_GroupInfo(QWidget *parent = nullptr) : GroupForm(kGeneralGroups, parent) {}
+    explicit frm_GroupInfo(QWidget *parent = nullptr)
+        : GroupForm(kGeneralGroups, "frm_GroupInfo", " Groups Information", "Groups Information", "Groups Name", parent)
+    {
+    }
 };
 
 } // namespace ledger::windows

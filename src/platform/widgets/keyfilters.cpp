@@ -1,5 +1,7 @@
 #include "platform/widgets/keyfilters.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -45,6 +47,9 @@ public:
         // Shortcuts (Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+Z ...) type nothing of
         // their own: the box handles them as any box does.
         const auto *k = static_cast<QKeyEvent *>(e);
+        // A paste must leave text the keys could have typed.
+        if (k->matches(QKeySequence::Paste))
+            return !pasteAccepted();
         if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
             return false;
         const QString typed = k->text();
@@ -60,6 +65,20 @@ public:
     }
 
 private:
+    bool pasteAccepted() const
+    {
+        QString after = m_box->text();
+        const int from = m_box->hasSelectedText() ? m_box->selectionStart() : m_box->cursorPosition();
+        after.replace(from, m_box->selectedText().size(), QGuiApplication::clipboard()->text());
+        QString text;
+        for (QChar c : after) {
+            if (!keyAccepted(m_kind, text, c))
+                return false;
+            text += c;
+        }
+        return true;
+    }
+
     QLineEdit *m_box;
     KeyFilter m_kind;
 };

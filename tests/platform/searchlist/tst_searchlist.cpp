@@ -15,10 +15,12 @@ namespace {
 void setUp(SearchList &list)
 {
     db::gConnection.execute(QStringLiteral("INSERT INTO Region (RegionCode, RegionName, Discontinue) VALUES (1, 'North', 0)"));
+    // Area codes are unique within a region.
+    int code = 0;
     for (const char *name : {"Multan", "Lahore", "Layyah", "Karachi"})
         db::gConnection.execute(QStringLiteral("INSERT INTO Area (AreaCode, AreaName, RegionID, Discontinue) "
-                                               "VALUES (1, :n, 1, 0)"),
-                                {{"n", QLatin1String(name)}});
+                                               "VALUES (:c, :n, 1, 0)"),
+                                {{"c", ++code}, {"n", QLatin1String(name)}});
     list.ListCaption = QStringLiteral("Area Name Search List ...");
     list.setSqlText(QStringLiteral("SELECT AreaID, AreaName, AreaCode FROM Area WHERE 0=0 ORDER BY AreaID"));
     list.AddColumn(0, QStringLiteral("AreaID"), QStringLiteral("AreaID"));

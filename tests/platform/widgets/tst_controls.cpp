@@ -343,6 +343,32 @@ private slots:
         QCOMPARE(cell.text(), QStringLiteral("030012345"));
     }
 
+    // A paste that the keys could not have typed leaves the box as it was.
+    void pastesAreFiltered_data()
+    {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("after");   // the box held "12"
+        QTest::newRow("digits: a number") << int(KeyFilter::Digits) << "345" << "12345";
+        QTest::newRow("digits: letters") << int(KeyFilter::Digits) << "3a" << "12";
+        QTest::newRow("digits: a dash") << int(KeyFilter::Digits) << "-3" << "12";
+        QTest::newRow("number: a fraction") << int(KeyFilter::Number) << ".5" << "12.5";
+        QTest::newRow("number: a sign") << int(KeyFilter::Number) << "+5" << "12";
+        QTest::newRow("number: a second point") << int(KeyFilter::Number) << ".5.5" << "12";
+    }
+    void pastesAreFiltered()
+    {
+        QFETCH(int, filter);
+        QFETCH(QString, pasted);
+        QFETCH(QString, after);
+        QLineEdit box;
+        installKeyFilter(&box, KeyFilter(filter));
+        QTest::keyClicks(&box, QStringLiteral("12"));
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box.text(), after);
+    }
+
     // The editing shortcuts work in filtered boxes as in any other.
     void filteredBoxesKeepTheirShortcuts_data()
     {

@@ -1,0 +1,8 @@
+// The item windows in the registry of the menu dispatch.
+#pragma once
+
+namespace items {
+
+void registerItemWindows();
+
+} // namespace items
