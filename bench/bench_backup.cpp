@@ -51,7 +51,8 @@ int main(int argc, char **argv)
                                                   qEnvironmentVariable("TAVO_BENCH_PGPASSWORD"));
         folder = a[6];
     } else {
-        say(QStringLiteral("usage: bench_backup sqlite <file> <folder> | postgres <host> <port> <database> <user> <folder>"));
+        say(QStringLiteral(
+            "usage: bench_backup sqlite <file> <folder> | postgres <host> <port> <database> <user> <folder>"));
         return 2;
     }
     try {

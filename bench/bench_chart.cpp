@@ -50,20 +50,27 @@ void generateChart()
             for (int h = 1; h <= 9; ++h) {
                 const qint64 head = r * 100000 + h * 10000;
                 if (head == 110000)
-                    continue;   // shipped
-                gConnection.execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
-                                                   "ParentAccount, AccountLevel, ReadOnly) VALUES (:no, :t, :type, 'General', :p, 2, 1)"),
-                                    {{"no", head}, {"t", QStringLiteral("Head %1").arg(head)},
-                                     {"type", QString::fromLatin1(types[r - 1])}, {"p", r * 100000}});
+                    continue; // shipped
+                gConnection.execute(
+                    QStringLiteral(
+                        "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                        "ParentAccount, AccountLevel, ReadOnly) VALUES (:no, :t, :type, 'General', :p, 2, 1)"),
+                    {{"no", head},
+                     {"t", QStringLiteral("Head %1").arg(head)},
+                     {"type", QString::fromLatin1(types[r - 1])},
+                     {"p", r * 100000}});
             }
-        const QString numbers = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 4948) ");
+        const QString numbers = QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 4948) ");
         gConnection.execute(
-            QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel) ")
-                + numbers
-                + QStringLiteral("SELECT a.Parent + 2 + (n.i % 110), 'Ledger ' || CAST(n.i AS VARCHAR(10)), a.AccountType, 'Detail', "
-                                 "a.Parent, 3 FROM n JOIN (SELECT AccountNo AS Parent, AccountType, "
-                                 "ROW_NUMBER() OVER (ORDER BY AccountNo) - 1 AS k FROM Accounts WHERE AccountLevel = 2) a "
-                                 "ON a.k = n.i / 110"));
+            QStringLiteral(
+                "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel) ")
+            + numbers
+            + QStringLiteral(
+                "SELECT a.Parent + 2 + (n.i % 110), 'Ledger ' || CAST(n.i AS VARCHAR(10)), a.AccountType, 'Detail', "
+                "a.Parent, 3 FROM n JOIN (SELECT AccountNo AS Parent, AccountType, "
+                "ROW_NUMBER() OVER (ORDER BY AccountNo) - 1 AS k FROM Accounts WHERE AccountLevel = 2) a "
+                "ON a.k = n.i / 110"));
         core::sp_InsertIntoSessionBalances(core::gCurrentSessionID);
     });
 }
@@ -79,7 +86,8 @@ void benchWindows()
     core::LoadAppConfig();
     say(QStringLiteral("chart: %1 accounts, %2 ledgers")
             .arg(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts")).toLongLong())
-            .arg(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNature = 'Detail'")).toLongLong()));
+            .arg(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNature = 'Detail'"))
+                     .toLongLong()));
 
     ledger::windows::frm_HirearichalChartofAccounts chart;
     chart.resize(900, 600);
@@ -115,17 +123,24 @@ void benchTransfer()
     }
     core::LoadAppConfig();
     const qint64 spare = 110999;
-    if (gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = :a"), {{"a", spare}}).toLongLong() == 0)
-        gConnection.execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
-                                           "ParentAccount, AccountLevel) VALUES (:a, 'Transfer Bench', 'ASSETS', 'Detail', 110000, 3)"),
-                            {{"a", spare}});
+    if (gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = :a"), {{"a", spare}})
+            .toLongLong()
+        == 0)
+        gConnection.execute(
+            QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+                           "ParentAccount, AccountLevel) VALUES (:a, 'Transfer Bench', 'ASSETS', 'Detail', 110000, 3)"),
+            {{"a", spare}});
     const qint32 session = core::gCurrentSessionID;
     const qint64 lines = gConnection
-                             .scalar(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails d JOIN Voucher v ON v.VoucherID = "
-                                                    "d.VoucherID WHERE d.AccountNo = :a AND v.SessionID = :s"),
-                                     {{"a", core::gCashAccount}, {"s", session}})
+                             .scalar(
+                                 QStringLiteral("SELECT COUNT(*) FROM VoucherDetails d JOIN Voucher v ON v.VoucherID = "
+                                                "d.VoucherID WHERE d.AccountNo = :a AND v.SessionID = :s"),
+                                 {{"a", core::gCashAccount}, {"s", session}})
                              .toLongLong();
-    say(QStringLiteral("transfer: cash account %1, %2 lines in session %3").arg(core::gCashAccount).arg(lines).arg(session));
+    say(QStringLiteral("transfer: cash account %1, %2 lines in session %3")
+            .arg(core::gCashAccount)
+            .arg(lines)
+            .arg(session));
     int moved = 0;
     QElapsedTimer t;
     t.start();
@@ -134,7 +149,8 @@ void benchTransfer()
     });
     report(QStringLiteral("transfer: cash lines of a session moved"), t.nsecsElapsed() / 1e6);
     t.restart();
-    db::runInTransaction(gConnection, [&] { ledger::transferAccountLines(spare, core::gCashAccount, session, QDate(), QDate()); });
+    db::runInTransaction(gConnection,
+                         [&] { ledger::transferAccountLines(spare, core::gCashAccount, session, QDate(), QDate()); });
     report(QStringLiteral("transfer: and moved back"), t.nsecsElapsed() / 1e6);
     say(QStringLiteral("  (%1 lines each way)").arg(moved));
 }
@@ -143,7 +159,8 @@ void benchTransfer()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     const QStringList a = app.arguments();
     db::ConnectionProfile chart, book;
@@ -159,14 +176,16 @@ int main(int argc, char **argv)
         book = db::ConnectionProfile::postgres(a[2], a[3].toInt(), a[5], a[6], password);
         haveBook = true;
     } else {
-        say(QStringLiteral("usage: bench_chart sqlite <chart file> [<book file>] | postgres <host> <port> <chart database> "
-                           "<book database> <user> [password]"));
+        say(QStringLiteral(
+            "usage: bench_chart sqlite <chart file> [<book file>] | postgres <host> <port> <chart database> "
+            "<book database> <user> [password]"));
         return 2;
     }
     try {
         gConnection.open(chart);
         core::schema::prepareDatabase(gConnection);
-        say(QStringLiteral("engine: %1").arg(gConnection.isSqlite() ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL")));
+        say(QStringLiteral("engine: %1")
+                .arg(gConnection.isSqlite() ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL")));
         benchWindows();
         gConnection.close();
         if (haveBook) {

@@ -50,7 +50,8 @@ PurchaseDocument invoice20(int k)
     d.remarks = kRemarks;
     d.cash = Money::fromUnits(500);
     for (int l = 0; l < 20; ++l)
-        d.lines.append(itemLine(1 + (k + l) % 5000, Money::fromUnits(l + 1), Money::fromUnits(100 + l) + Money::fromRaw(2500)));
+        d.lines.append(
+            itemLine(1 + (k + l) % 5000, Money::fromUnits(l + 1), Money::fromUnits(100 + l) + Money::fromRaw(2500)));
     return d;
 }
 
@@ -64,7 +65,8 @@ PurchaseDocument contendedInvoice(int k)
     d.party = kSupplier;
     d.remarks = kRemarks;
     for (int l = 0; l < 3; ++l)
-        d.lines.append(itemLine(1 + (k * 5 + l * 7) % kContendedItems, Money::fromUnits(1 + l), Money::fromUnits(50 + k % 10)));
+        d.lines.append(
+            itemLine(1 + (k * 5 + l * 7) % kContendedItems, Money::fromUnits(1 + l), Money::fromUnits(50 + k % 10)));
     return d;
 }
 
@@ -87,14 +89,18 @@ void timings()
                postPurchase(invoice20(k += 20));
                t.rollback();
            }));
-    const qint64 saved = gConnection.scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher WHERE Remarks = :r"),
-                                            {{"r", kRemarks}}).toLongLong();
-    report(QStringLiteral("purchase invoice: update 20 lines"), timeIt(30, [&] { repostPurchase(saved, invoice20(k += 20)); }));
+    const qint64 saved = gConnection
+                             .scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher WHERE Remarks = :r"),
+                                     {{"r", kRemarks}})
+                             .toLongLong();
+    report(QStringLiteral("purchase invoice: update 20 lines"),
+           timeIt(30, [&] { repostPurchase(saved, invoice20(k += 20)); }));
     removeBenchDocuments();
 
     say(QStringLiteral("  items %1, detail accounts %2")
             .arg(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Items")).toLongLong())
-            .arg(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNature = 'Detail'")).toLongLong()));
+            .arg(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNature = 'Detail'"))
+                     .toLongLong()));
     // From the window's making to its first activation done: the lists,
     // the navigation and the newest document shown.
     report(QStringLiteral("purchase invoice window: open"), timeIt(5, [] {
@@ -141,25 +147,35 @@ int runWriters(const QStringList &connectArgs, const db::ConnectionProfile &prof
             bought[int(l.itemId)] += l.qty;
     QElapsedTimer t;
     t.start();
-    const int failedProcs = bench::runWriterProcesses(
-        connectArgs, profile, writers, {QStringLiteral("--vouchers"), QString::number(vouchers)});
+    const int failedProcs = bench::runWriterProcesses(connectArgs, profile, writers,
+                                                      {QStringLiteral("--vouchers"), QString::number(vouchers)});
     const double seconds = t.nsecsElapsed() / 1e9;
     const db::Recordset r = gConnection.query(
         QStringLiteral("SELECT COUNT(*) AS n, COUNT(DISTINCT VoucherNo) AS d FROM Voucher WHERE Remarks = :r"),
         {{"r", kRemarks}});
-    const qint64 unbalanced = gConnection.scalar(
-        QStringLiteral("SELECT COUNT(*) FROM (SELECT d.VoucherID FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = "
-                       "d.VoucherID WHERE v.Remarks = :r GROUP BY d.VoucherID HAVING SUM(CASE WHEN d.DrOrCr = 'Dr' THEN "
-                       "d.Amount ELSE 0 END) <> SUM(CASE WHEN d.DrOrCr = 'Cr' THEN d.Amount ELSE 0 END)) x"),
-        {{"r", kRemarks}}).toLongLong();
+    const qint64 unbalanced =
+        gConnection
+            .scalar(
+                QStringLiteral(
+                    "SELECT COUNT(*) FROM (SELECT d.VoucherID FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = "
+                    "d.VoucherID WHERE v.Remarks = :r GROUP BY d.VoucherID HAVING SUM(CASE WHEN d.DrOrCr = 'Dr' THEN "
+                    "d.Amount ELSE 0 END) <> SUM(CASE WHEN d.DrOrCr = 'Cr' THEN d.Amount ELSE 0 END)) x"),
+                {{"r", kRemarks}})
+            .toLongLong();
     const QMap<int, Money> after = stockOfContendedItems();
     int stockWrong = 0;
     for (int i = 1; i <= kContendedItems; ++i)
         if (after[i] - before[i] != bought.value(i))
             ++stockWrong;
-    say(QStringLiteral("  %1 s: %2 invoices, %3 distinct numbers, %4 unbalanced, %5 of %6 items' stock wrong, %7 writers failed")
-            .arg(seconds, 0, 'f', 2).arg(r.integer(QStringLiteral("n"))).arg(r.integer(QStringLiteral("d")))
-            .arg(unbalanced).arg(stockWrong).arg(kContendedItems).arg(failedProcs));
+    say(QStringLiteral(
+            "  %1 s: %2 invoices, %3 distinct numbers, %4 unbalanced, %5 of %6 items' stock wrong, %7 writers failed")
+            .arg(seconds, 0, 'f', 2)
+            .arg(r.integer(QStringLiteral("n")))
+            .arg(r.integer(QStringLiteral("d")))
+            .arg(unbalanced)
+            .arg(stockWrong)
+            .arg(kContendedItems)
+            .arg(failedProcs));
     removeBenchDocuments();
     return failedProcs || stockWrong ? 1 : 0;
 }
@@ -168,7 +184,8 @@ int runWriters(const QStringList &connectArgs, const db::ConnectionProfile &prof
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QStringList a = app.arguments();
     const int writers = bench::takeOption(a, "--writers", QStringLiteral("0")).toInt();
@@ -181,8 +198,8 @@ int main(int argc, char **argv)
         return 2;
     }
     const db::ConnectionProfile profile = *given;
-    return bench::runOnBook(a, profile, writer, writers,
-                            {[&](int w) { return runWriter(w, vouchers); },
-                             [&](const QStringList &connectArgs) { return runWriters(connectArgs, profile, writers, vouchers); },
-                             timings});
+    return bench::runOnBook(
+        a, profile, writer, writers,
+        {[&](int w) { return runWriter(w, vouchers); },
+         [&](const QStringList &connectArgs) { return runWriters(connectArgs, profile, writers, vouchers); }, timings});
 }

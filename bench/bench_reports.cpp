@@ -21,9 +21,9 @@ static std::unique_ptr<Report> ledger(int n, bool large = false)
     Rows rows;
     rows.reserve(n);
     for (int i = 0; i < n; ++i)
-        rows.append({i, QDate(2024, 1, 1).addDays(i % 365), QStringLiteral("JV-%1").arg(i), 210001, QStringLiteral("Customer One"), 0,
-                     i % 2 ? (large ? 1234567.89 : 1234.56) : 0.0, i % 2 ? 0.0 : (large ? 987654.32 : 987.65),
-                     i % 2 ? QStringLiteral("Dr") : QStringLiteral("Cr"),
+        rows.append({i, QDate(2024, 1, 1).addDays(i % 365), QStringLiteral("JV-%1").arg(i), 210001,
+                     QStringLiteral("Customer One"), 0, i % 2 ? (large ? 1234567.89 : 1234.56) : 0.0,
+                     i % 2 ? 0.0 : (large ? 987654.32 : 987.65), i % 2 ? QStringLiteral("Dr") : QStringLiteral("Cr"),
                      QStringLiteral("Narration of line %1").arg(i)});
     r->setRows(rows);
     r->setParameter(1, QStringLiteral("Bench Company"));

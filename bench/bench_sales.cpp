@@ -130,7 +130,9 @@ int runWriters(const QStringList &connectArgs, int writers, int bills)
     const QString stockSql = QStringLiteral(
         "SELECT COALESCE(SUM(CASE WHEN d.DrOrCr = 'Dr' THEN d.Qty ELSE -d.Qty END), 0) AS m FROM VoucherDetails d "
         "INNER JOIN Voucher v ON v.VoucherID = d.VoucherID WHERE d.ItemID IS NOT NULL AND v.SessionID = :s");
-    auto stock = [&] { return gConnection.query(stockSql, {{"s", core::gCurrentSessionID}}).money(QStringLiteral("m")); };
+    auto stock = [&] {
+        return gConnection.query(stockSql, {{"s", core::gCurrentSessionID}}).money(QStringLiteral("m"));
+    };
     const Money before = stock();
     QElapsedTimer t;
     t.start();
@@ -139,8 +141,9 @@ int runWriters(const QStringList &connectArgs, int writers, int bills)
         auto p = std::make_unique<QProcess>();
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p->start(QCoreApplication::applicationFilePath(),
-                 connectArgs + QStringList{QStringLiteral("--writer"), QString::number(w), QStringLiteral("--bills"),
-                                           QString::number(bills)});
+                 connectArgs
+                     + QStringList{QStringLiteral("--writer"), QString::number(w), QStringLiteral("--bills"),
+                                   QString::number(bills)});
         procs.push_back(std::move(p));
     }
     int failedProcs = 0;
@@ -156,11 +159,15 @@ int runWriters(const QStringList &connectArgs, int writers, int bills)
     const db::Recordset r = gConnection.query(
         QStringLiteral("SELECT COUNT(*) AS n, COUNT(DISTINCT VoucherNo) AS d FROM Voucher WHERE CustomerName = :c"),
         {{"c", kCustomer}});
-    const qint64 unbalanced = gConnection.scalar(
-        QStringLiteral("SELECT COUNT(*) FROM (SELECT d.VoucherID FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = "
-                       "d.VoucherID WHERE v.CustomerName = :c GROUP BY d.VoucherID HAVING SUM(CASE WHEN d.DrOrCr = 'Dr' "
-                       "THEN d.Amount ELSE 0 END) <> SUM(CASE WHEN d.DrOrCr = 'Cr' THEN d.Amount ELSE 0 END)) x"),
-        {{"c", kCustomer}}).toLongLong();
+    const qint64 unbalanced =
+        gConnection
+            .scalar(
+                QStringLiteral(
+                    "SELECT COUNT(*) FROM (SELECT d.VoucherID FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = "
+                    "d.VoucherID WHERE v.CustomerName = :c GROUP BY d.VoucherID HAVING SUM(CASE WHEN d.DrOrCr = 'Dr' "
+                    "THEN d.Amount ELSE 0 END) <> SUM(CASE WHEN d.DrOrCr = 'Cr' THEN d.Amount ELSE 0 END)) x"),
+                {{"c", kCustomer}})
+            .toLongLong();
     // Each bill of three lines sells 1 + 2 + 3 pieces.
     Money implied;
     for (int w = 0; w < writers; ++w)
@@ -170,8 +177,12 @@ int runWriters(const QStringList &connectArgs, int writers, int bills)
     const Money moved = before - stock();
     say(QStringLiteral("  %1 s: %2 bills, %3 distinct numbers, %4 unbalanced, stock moved %5 (the bills imply %6), "
                        "%7 writers failed")
-            .arg(seconds, 0, 'f', 2).arg(r.integer(QStringLiteral("n"))).arg(r.integer(QStringLiteral("d")))
-            .arg(unbalanced).arg(moved.toString(), implied.toString()).arg(failedProcs));
+            .arg(seconds, 0, 'f', 2)
+            .arg(r.integer(QStringLiteral("n")))
+            .arg(r.integer(QStringLiteral("d")))
+            .arg(unbalanced)
+            .arg(moved.toString(), implied.toString())
+            .arg(failedProcs));
     removeBenchBills();
     return failedProcs ? 1 : 0;
 }
@@ -180,7 +191,8 @@ int runWriters(const QStringList &connectArgs, int writers, int bills)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QStringList a = app.arguments();
     auto option = [&a](const char *name, const QString &fallback) {
@@ -213,7 +225,8 @@ int main(int argc, char **argv)
         core::gSaleDiscountAccount = 520002;
         if (writer >= 0)
             return runWriter(writer, bills);
-        say(QStringLiteral("engine: %1").arg(gConnection.isSqlite() ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL")));
+        say(QStringLiteral("engine: %1")
+                .arg(gConnection.isSqlite() ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL")));
         if (gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Items")).toLongLong() == 0) {
             say(QStringLiteral("the book is empty: run bench_ledger on it first"));
             return 2;

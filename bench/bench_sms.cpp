@@ -9,10 +9,10 @@
 //    answers at once, with a wait unit of 1 ms: each sent once, the time
 //    per message.
 // 3. A series of 10,000 numbers queued by the series generator.
-#include "fakemodem.h"
 #include "core/appconfig.h"
 #include "core/schema.h"
 #include "core/smsqueue.h"
+#include "fakemodem.h"
 #include "platform/db/connection.h"
 #include "platform/settings/settings.h"
 #include "platform/widgets/datacombo.h"
@@ -24,10 +24,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
 #include <QTextEdit>
-#include <QLineEdit>
 #include <algorithm>
 #include <cstdio>
 
@@ -35,8 +35,8 @@ using db::gConnection;
 
 namespace {
 constexpr int kQueue = 1000000;
-const QString kBusySim = QStringLiteral("03001112222");   // the SIM whose folders are timed
-const QString kBenchSim = QStringLiteral("03009990000");  // the SIM the modem run sends for
+const QString kBusySim = QStringLiteral("03001112222");  // the SIM whose folders are timed
+const QString kBenchSim = QStringLiteral("03009990000"); // the SIM the modem run sends for
 
 void say(const QString &s)
 {
@@ -74,7 +74,8 @@ void generate()
     const QString time = lite ? QStringLiteral("datetime(:start, '+' || (i * 10) || ' seconds')")
                               : QStringLiteral("CAST(:start AS TIMESTAMP) + (i * 10) * INTERVAL '1 second'");
     const QString sim = lite ? QStringLiteral("CASE WHEN i % 8 = 0 THEN :busy ELSE '0300' || (2000000 + i % 50) END")
-                             : QStringLiteral("CASE WHEN i % 8 = 0 THEN :busy ELSE '0300' || CAST(2000000 + i % 50 AS TEXT) END");
+                             : QStringLiteral(
+                                 "CASE WHEN i % 8 = 0 THEN :busy ELSE '0300' || CAST(2000000 + i % 50 AS TEXT) END");
     const QString other = lite ? QStringLiteral("'0345' || (1000000 + i % 997)")
                                : QStringLiteral("'0345' || CAST(1000000 + i % 997 AS TEXT)");
     // One in seven is a received message: from the other number to the SIM.
@@ -86,7 +87,8 @@ void generate()
                        "IsFailed) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                        "SELECT %2, %3, 'Dear customer, your bill is due this week. Thank you.', %4, %4, 'bench', "
                        "CASE WHEN i % 7 = 0 THEN 0 ELSE 1 END, CASE WHEN i % 11 = 0 THEN 0 ELSE 1 END, 0 FROM n")
-            .arg(kQueue).arg(from, to, time),
+            .arg(kQueue)
+            .arg(from, to, time),
         {{"start", start}, {"busy", kBusySim}});
     t.commit();
 }
@@ -118,8 +120,8 @@ void modemRun()
     {
         db::Transaction t(gConnection);
         for (int i = 0; i < kMessages; ++i)
-            core::QueueSms(kBenchSim, QStringLiteral("0333%1").arg(1000000 + i), QStringLiteral("Bench message %1").arg(i),
-                           QDateTime::currentDateTime(), false);
+            core::QueueSms(kBenchSim, QStringLiteral("0333%1").arg(1000000 + i),
+                           QStringLiteral("Bench message %1").arg(i), QDateTime::currentDateTime(), false);
         t.commit();
     }
     testsupport::FakeModem modem;
@@ -144,12 +146,19 @@ void modemRun()
     QElapsedTimer clock;
     clock.start();
     auto sent = [] {
-        return gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM ComRecords WHERE FromNo = :s AND IsProcessed = 1"),
-                                  {{"s", kBenchSim}}).toInt();
+        return gConnection
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM ComRecords WHERE FromNo = :s AND IsProcessed = 1"),
+                    {{"s", kBenchSim}})
+            .toInt();
     };
     int done = 0;
-    while ((done = sent()) + gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM ComRecords WHERE FromNo = :s AND "
-                                                               "IsFailed = 1"), {{"s", kBenchSim}}).toInt() < kMessages
+    while ((done = sent())
+                   + gConnection
+                         .scalar(QStringLiteral("SELECT COUNT(*) FROM ComRecords WHERE FromNo = :s AND "
+                                                "IsFailed = 1"),
+                                 {{"s", kBenchSim}})
+                         .toInt()
+               < kMessages
            && clock.elapsed() < 600000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 200);
     const double ms = clock.elapsed();
@@ -159,7 +168,11 @@ void modemRun()
         numbers.insert(m.number);
     say(QStringLiteral("1000 messages through the modem: %1 sent, %2 given to the modem, %3 distinct; %4 s, %5 ms each "
                        "(15 units' gap of 1 ms between messages)")
-            .arg(done).arg(out.size()).arg(numbers.size()).arg(ms / 1000, 0, 'f', 1).arg(ms / kMessages, 0, 'f', 1));
+            .arg(done)
+            .arg(out.size())
+            .arg(numbers.size())
+            .arg(ms / 1000, 0, 'f', 1)
+            .arg(ms / kMessages, 0, 'f', 1));
     for (const QString &f : failures)
         say(QStringLiteral("  ") + f);
     g.closePort();
@@ -171,7 +184,8 @@ void modemRun()
 void seriesRun()
 {
     gConnection.execute(QStringLiteral("DELETE FROM MobileSeries WHERE City = 'Bench'"));
-    gConnection.execute(QStringLiteral("INSERT INTO MobileSeries (City, Network, SeriesCode) VALUES ('Bench', 'Bench', 3450000000)"));
+    gConnection.execute(
+        QStringLiteral("INSERT INTO MobileSeries (City, Network, SeriesCode) VALUES ('Bench', 'Bench', 3450000000)"));
     const qint64 before = gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM ComRecords")).toLongLong();
     widgets::setMessageHandler([](const widgets::MessageBoxCall &) { return widgets::Answer::Ok; });
     core::gSimNo = kBenchSim;
@@ -187,7 +201,9 @@ void seriesRun()
     w->Cmd_Export->click();
     const double ms = clock.elapsed();
     const qint64 queued = gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM ComRecords")).toLongLong() - before;
-    say(QStringLiteral("series of 10000 numbers queued (%1 rows, one insert each): %2 s").arg(queued).arg(ms / 1000, 0, 'f', 2));
+    say(QStringLiteral("series of 10000 numbers queued (%1 rows, one insert each): %2 s")
+            .arg(queued)
+            .arg(ms / 1000, 0, 'f', 2));
     delete w;
     widgets::setMessageHandler({});
     gConnection.execute(QStringLiteral("DELETE FROM ComRecords WHERE FromNo = :s"), {{"s", kBenchSim}});
@@ -197,7 +213,8 @@ void seriesRun()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     const QStringList a = app.arguments();
     db::ConnectionProfile profile;
@@ -216,7 +233,8 @@ int main(int argc, char **argv)
         gConnection.open(profile);
         core::schema::prepareDatabase(gConnection);
         core::LoadAppConfig();
-        say(QStringLiteral("engine: %1").arg(gConnection.isSqlite() ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL")));
+        say(QStringLiteral("engine: %1")
+                .arg(gConnection.isSqlite() ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL")));
         if (gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM ComRecords")).toLongLong() < kQueue) {
             say(QStringLiteral("generating %1 queued messages ...").arg(kQueue));
             QElapsedTimer c;

@@ -76,8 +76,10 @@ void timings()
                postTradingInvoice(v);
                t.rollback();
            }));
-    const qint64 saved = gConnection.scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher WHERE Remarks = :r"),
-                                            {{"r", kRemarks}}).toLongLong();
+    const qint64 saved = gConnection
+                             .scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher WHERE Remarks = :r"),
+                                     {{"r", kRemarks}})
+                             .toLongLong();
     report(QStringLiteral("trading: update a 20-parcel invoice"), timeIt(30, [&] { repostTradingInvoice(saved, v); }));
     say(QStringLiteral("  items %1, accounts %2")
             .arg(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Items")).toLongLong())
@@ -119,8 +121,11 @@ int runWriters(const QStringList &connectArgs, int writers, int invoices)
         connectArgs + QStringList{QStringLiteral("--invoices"), QString::number(invoices)}, writers);
     const bench::SavedDocuments saved = bench::savedDocuments(kRemarks, 0);
     say(QStringLiteral("  %1 s: %2 invoices, %3 distinct numbers, %4 unbalanced, %5 writers failed, stock %6")
-            .arg(run.seconds, 0, 'f', 2).arg(saved.count).arg(saved.distinctNumbers)
-            .arg(saved.unbalanced).arg(run.failed)
+            .arg(run.seconds, 0, 'f', 2)
+            .arg(saved.count)
+            .arg(saved.distinctNumbers)
+            .arg(saved.unbalanced)
+            .arg(run.failed)
             .arg(stock() == stockBefore ? QStringLiteral("unchanged") : QStringLiteral("CHANGED")));
     removeBenchInvoices();
     return run.failed ? 1 : 0;
@@ -148,7 +153,8 @@ int main(int argc, char **argv)
         configureAccounts();
         if (writer >= 0)
             return runWriter(writer, invoices);
-        say(QStringLiteral("engine: %1").arg(gConnection.isSqlite() ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL")));
+        say(QStringLiteral("engine: %1")
+                .arg(gConnection.isSqlite() ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL")));
         if (gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toLongLong() == 0) {
             say(QStringLiteral("the book is empty: run bench_ledger on it first"));
             return 2;

@@ -37,8 +37,10 @@ JournalVoucher journal20()
     v.date = core::gWorkDate;
     v.remarks = kRemarks;
     for (int l = 0; l < 10; ++l) {
-        v.lines.append({120001 + 5 * l, QString(), Money::fromUnits(100 + l), ledger::Side::Dr, QStringLiteral("debit")});
-        v.lines.append({210001 + 5 * l, QString(), Money::fromUnits(100 + l), ledger::Side::Cr, QStringLiteral("credit")});
+        v.lines.append(
+            {120001 + 5 * l, QString(), Money::fromUnits(100 + l), ledger::Side::Dr, QStringLiteral("debit")});
+        v.lines.append(
+            {210001 + 5 * l, QString(), Money::fromUnits(100 + l), ledger::Side::Cr, QStringLiteral("credit")});
     }
     return v;
 }
@@ -52,8 +54,8 @@ CashVoucher receipt(int k)
     v.date = core::gWorkDate;
     v.remarks = kRemarks;
     for (int l = 0; l < 3; ++l)
-        v.lines.append({120001 + (k + l) % 300, QString(), 0, QString(), Money::fromUnits(10 + l) + Money::fromRaw(2500),
-                        QStringLiteral("line %1").arg(l)});
+        v.lines.append({120001 + (k + l) % 300, QString(), 0, QString(),
+                        Money::fromUnits(10 + l) + Money::fromRaw(2500), QStringLiteral("line %1").arg(l)});
     return v;
 }
 
@@ -71,11 +73,12 @@ void timings()
 {
     // The journal window's navigation query, and what one click does: the
     // move, then the shown voucher's lines.
-    const QString jv = QStringLiteral("SELECT Voucher.VoucherID, Voucher.VoucherDate, Voucher.VoucherNo, Voucher.SessionID, "
-                                      "Voucher.Remarks, Voucher.ReadOnly FROM Voucher WHERE Voucher.VoucherPrefix = 'JV-' "
-                                      "AND Voucher.SessionID = :session");
-    const core::NavigationQuery q{jv, QString(), QStringLiteral("Voucher"), QStringLiteral("VoucherID"),
-                                  {{"session", core::gCurrentSessionID}}};
+    const QString jv = QStringLiteral(
+        "SELECT Voucher.VoucherID, Voucher.VoucherDate, Voucher.VoucherNo, Voucher.SessionID, "
+        "Voucher.Remarks, Voucher.ReadOnly FROM Voucher WHERE Voucher.VoucherPrefix = 'JV-' "
+        "AND Voucher.SessionID = :session");
+    const core::NavigationQuery q{
+        jv, QString(), QStringLiteral("Voucher"), QStringLiteral("VoucherID"), {{"session", core::gCurrentSessionID}}};
     db::Recordset rs;
     core::NavigationState st;
     auto click = [&](qint64 mode) {
@@ -111,8 +114,10 @@ void timings()
                postJournal(v);
                t.rollback();
            }));
-    const qint64 saved = gConnection.scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher WHERE Remarks = :r"),
-                                            {{"r", kRemarks}}).toLongLong();
+    const qint64 saved = gConnection
+                             .scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher WHERE Remarks = :r"),
+                                     {{"r", kRemarks}})
+                             .toLongLong();
     report(QStringLiteral("journal: update a 20-line voucher"), timeIt(30, [&] { repostJournal(saved, v); }));
     report(QStringLiteral("cash receipt: save a 3-line voucher"), timeIt(30, [&] { postCash(receipt(1)); }));
     removeBenchVouchers();
@@ -139,20 +144,27 @@ int runWriters(const QStringList &connectArgs, const db::ConnectionProfile &prof
     removeBenchVouchers();
     QElapsedTimer t;
     t.start();
-    const int failedProcs = bench::runWriterProcesses(
-        connectArgs, profile, writers, {QStringLiteral("--vouchers"), QString::number(vouchers)});
+    const int failedProcs = bench::runWriterProcesses(connectArgs, profile, writers,
+                                                      {QStringLiteral("--vouchers"), QString::number(vouchers)});
     const double seconds = t.nsecsElapsed() / 1e9;
     const db::Recordset r = gConnection.query(
         QStringLiteral("SELECT COUNT(*) AS n, COUNT(DISTINCT VoucherNo) AS d FROM Voucher WHERE Remarks = :r"),
         {{"r", kRemarks}});
-    const qint64 unbalanced = gConnection.scalar(
-        QStringLiteral("SELECT COUNT(*) FROM (SELECT d.VoucherID FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = "
-                       "d.VoucherID WHERE v.Remarks = :r GROUP BY d.VoucherID HAVING SUM(CASE WHEN d.DrOrCr = 'Dr' THEN "
-                       "d.Amount ELSE 0 END) <> SUM(CASE WHEN d.DrOrCr = 'Cr' THEN d.Amount ELSE 0 END) OR COUNT(*) <> 4) x"),
-        {{"r", kRemarks}}).toLongLong();
+    const qint64 unbalanced =
+        gConnection
+            .scalar(
+                QStringLiteral(
+                    "SELECT COUNT(*) FROM (SELECT d.VoucherID FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = "
+                    "d.VoucherID WHERE v.Remarks = :r GROUP BY d.VoucherID HAVING SUM(CASE WHEN d.DrOrCr = 'Dr' THEN "
+                    "d.Amount ELSE 0 END) <> SUM(CASE WHEN d.DrOrCr = 'Cr' THEN d.Amount ELSE 0 END) OR COUNT(*) <> 4) x"),
+                {{"r", kRemarks}})
+            .toLongLong();
     say(QStringLiteral("  %1 s: %2 vouchers, %3 distinct numbers, %4 unbalanced or short, %5 writers failed")
-            .arg(seconds, 0, 'f', 2).arg(r.integer(QStringLiteral("n"))).arg(r.integer(QStringLiteral("d")))
-            .arg(unbalanced).arg(failedProcs));
+            .arg(seconds, 0, 'f', 2)
+            .arg(r.integer(QStringLiteral("n")))
+            .arg(r.integer(QStringLiteral("d")))
+            .arg(unbalanced)
+            .arg(failedProcs));
     removeBenchVouchers();
     return failedProcs ? 1 : 0;
 }
@@ -173,8 +185,8 @@ int main(int argc, char **argv)
         return 2;
     }
     const db::ConnectionProfile profile = *given;
-    return bench::runOnBook(a, profile, writer, writers,
-                            {[&](int w) { return runWriter(w, vouchers); },
-                             [&](const QStringList &connectArgs) { return runWriters(connectArgs, profile, writers, vouchers); },
-                             timings});
+    return bench::runOnBook(
+        a, profile, writer, writers,
+        {[&](int w) { return runWriter(w, vouchers); },
+         [&](const QStringList &connectArgs) { return runWriters(connectArgs, profile, writers, vouchers); }, timings});
 }

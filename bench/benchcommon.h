@@ -39,7 +39,10 @@ inline double timeIt(int n, const std::function<void()> &f)
     return ms[ms.size() / 2];
 }
 
-inline void report(const QString &what, double ms) { say(QStringLiteral("  %1 %2 ms").arg(what, -52).arg(ms, 9, 'f', 3)); }
+inline void report(const QString &what, double ms)
+{
+    say(QStringLiteral("  %1 %2 ms").arg(what, -52).arg(ms, 9, 'f', 3));
+}
 
 // Takes "--name value" out of the arguments.
 inline QString takeOption(QStringList &args, const char *name, const QString &fallback)
@@ -74,7 +77,7 @@ inline QStringList connectionArgs(const QStringList &a, const db::ConnectionProf
 }
 
 struct WritersRun {
-    int failed = 0;    // processes that did not end well
+    int failed = 0; // processes that did not end well
     double seconds = 0;
 };
 
@@ -88,7 +91,8 @@ inline WritersRun runWriterProcesses(const QStringList &args, int writers)
     for (int w = 0; w < writers; ++w) {
         auto p = std::make_unique<QProcess>();
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QCoreApplication::applicationFilePath(), args + QStringList{QStringLiteral("--writer"), QString::number(w)});
+        p->start(QCoreApplication::applicationFilePath(),
+                 args + QStringList{QStringLiteral("--writer"), QString::number(w)});
         procs.push_back(std::move(p));
     }
     WritersRun run;
@@ -118,12 +122,16 @@ inline SavedDocuments savedDocuments(const QString &remarks, int linesEach = 0)
     SavedDocuments s;
     s.count = r.integer(QStringLiteral("n"));
     s.distinctNumbers = r.integer(QStringLiteral("d"));
-    s.unbalanced = db::gConnection.scalar(
-        QStringLiteral("SELECT COUNT(*) FROM (SELECT d.VoucherID FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = "
-                       "d.VoucherID WHERE v.Remarks = :r GROUP BY d.VoucherID HAVING SUM(CASE WHEN d.DrOrCr = 'Dr' THEN "
-                       "d.Amount ELSE 0 END) <> SUM(CASE WHEN d.DrOrCr = 'Cr' THEN d.Amount ELSE 0 END) "
-                       "OR (:each > 0 AND COUNT(*) <> :each)) x"),
-        {{"r", remarks}, {"each", linesEach}}).toLongLong();
+    s.unbalanced =
+        db::gConnection
+            .scalar(
+                QStringLiteral(
+                    "SELECT COUNT(*) FROM (SELECT d.VoucherID FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = "
+                    "d.VoucherID WHERE v.Remarks = :r GROUP BY d.VoucherID HAVING SUM(CASE WHEN d.DrOrCr = 'Dr' THEN "
+                    "d.Amount ELSE 0 END) <> SUM(CASE WHEN d.DrOrCr = 'Cr' THEN d.Amount ELSE 0 END) "
+                    "OR (:each > 0 AND COUNT(*) <> :each)) x"),
+                {{"r", remarks}, {"each", linesEach}})
+            .toLongLong();
     return s;
 }
 

@@ -42,7 +42,10 @@ inline double timeIt(int n, const std::function<void()> &f)
     return ms[ms.size() / 2];
 }
 
-inline void report(const QString &what, double ms) { say(QStringLiteral("  %1 %2 ms").arg(what, -52).arg(ms, 9, 'f', 3)); }
+inline void report(const QString &what, double ms)
+{
+    say(QStringLiteral("  %1 %2 ms").arg(what, -52).arg(ms, 9, 'f', 3));
+}
 
 // Takes "--name value" off the arguments.
 inline QString takeOption(QStringList &args, const char *name, const QString &fallback)
@@ -120,7 +123,8 @@ inline int runOnBook(const QStringList &args, const db::ConnectionProfile &profi
         core::LoadAppConfig();
         if (writer >= 0)
             return runs.writer(writer);
-        say(QStringLiteral("engine: %1").arg(db::gConnection.isSqlite() ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL")));
+        say(QStringLiteral("engine: %1")
+                .arg(db::gConnection.isSqlite() ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL")));
         if (db::gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toLongLong() == 0) {
             say(QStringLiteral("the book is empty: run bench_ledger on it first"));
             return 2;

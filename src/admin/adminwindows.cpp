@@ -13,7 +13,8 @@ namespace admin {
 
 void registerAdminWindows()
 {
-    shell::registerWindow(QStringLiteral("frm_ApplicationConfiguration"), [] { return new frm_ApplicationConfiguration; });
+    shell::registerWindow(QStringLiteral("frm_ApplicationConfiguration"),
+                          [] { return new frm_ApplicationConfiguration; });
     shell::registerWindow(QStringLiteral("frm_BackUpDB"), [] { return new frm_BackUpDB; });
     shell::registerWindow(QStringLiteral("frm_RestoreDB"), [] { return new frm_RestoreDB; });
     shell::registerWindow(QStringLiteral("frm_LoginInfo"), [] { return new frm_LoginInfo; });

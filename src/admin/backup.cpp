@@ -32,8 +32,7 @@ namespace admin::backup {
 
 BackupError::BackupError(int number, const QString &description)
     : std::runtime_error(description.toStdString()), m_number(number), m_description(description)
-{
-}
+{}
 
 namespace {
 
@@ -41,8 +40,8 @@ using db::Engine;
 
 const QString kSection = QStringLiteral("Backup");
 const QByteArray kMagic = QByteArrayLiteral("TAVO BACKUP 1\n");
-constexpr qint64 kTrailer = 32;      // SHA-256 of everything before it
-constexpr qint64 kLengthBytes = 8;   // the header's length, before the trailer
+constexpr qint64 kTrailer = 32;    // SHA-256 of everything before it
+constexpr qint64 kLengthBytes = 8; // the header's length, before the trailer
 constexpr qint64 kMaxHeader = 1 << 20;
 constexpr qint64 kChunk = 1 << 20;
 
@@ -58,7 +57,8 @@ QString engineName(Engine e) { return e == Engine::SQLite ? QStringLiteral("SQLi
 
 QByteArray deriveKey(const QString &password)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), kKeySalt, kKeyIterations, 32);
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), kKeySalt, kKeyIterations,
+                                              32);
 }
 
 QString keyRecord(const QByteArray &key)
@@ -80,10 +80,11 @@ QByteArray currentKey()
     const QByteArray key = parts.size() == 4 ? QByteArray::fromBase64(parts.at(3).toLatin1()) : QByteArray();
     if (parts.size() != 4 || parts.at(0) != QLatin1String(kKeyScheme) || parts.at(1) != QString::number(kKeyIterations)
         || QByteArray::fromBase64(parts.at(2).toLatin1()) != kKeySalt || key.size() != 32)
-        throw BackupError(BackupError::Failed,
-                          QStringLiteral("The backup-set password setting (section \"Backup\", key \"PasswordKey\" of %1) "
-                                         "is not one Tavo wrote. Set the password again in the backup window.")
-                              .arg(settings::storePath()));
+        throw BackupError(
+            BackupError::Failed,
+            QStringLiteral("The backup-set password setting (section \"Backup\", key \"PasswordKey\" of %1) "
+                           "is not one Tavo wrote. Set the password again in the backup window.")
+                .arg(settings::storePath()));
     return key;
 }
 
@@ -185,7 +186,8 @@ void writeContainer(const QString &out, const QString &payloadFile, QJsonObject 
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(kChunk);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-            throw BackupError(BackupError::Files, QStringLiteral("Tavo cannot read the copy: %1").arg(in.errorString()));
+            throw BackupError(BackupError::Files,
+                              QStringLiteral("Tavo cannot read the copy: %1").arg(in.errorString()));
         payload.addData(chunk);
         size += chunk.size();
         put(chunk);
@@ -213,7 +215,8 @@ Layout readLayout(const QString &file)
 {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
-        throw BackupError(BackupError::CannotRead, QStringLiteral("The file %1 cannot be read: %2").arg(file, f.errorString()));
+        throw BackupError(BackupError::CannotRead,
+                          QStringLiteral("The file %1 cannot be read: %2").arg(file, f.errorString()));
     if (f.read(kMagic.size()) != kMagic)
         throw BackupError(BackupError::NotOurs, QStringLiteral("The file %1 is not a backup made by Tavo.").arg(file));
     const qint64 size = f.size();
@@ -277,19 +280,24 @@ BackupInfo checkLayout(const QString &file, const Layout &l)
     if (info.engine != here)
         throw BackupError(BackupError::OtherEngine,
                           QStringLiteral("The file %1 is a backup of a %2 database; this database is %3. Only a backup "
-                                         "taken on %3 can be restored here.").arg(file, info.engine.isEmpty() ? QStringLiteral("unknown") : info.engine, here));
+                                         "taken on %3 can be restored here.")
+                              .arg(file, info.engine.isEmpty() ? QStringLiteral("unknown") : info.engine, here));
     if (info.schema < 1)
         throw BackupError(BackupError::Damaged, damaged(file, QStringLiteral("it names no schema version")));
     if (info.schema > core::schema::kCurrentVersion)
-        throw BackupError(BackupError::NewerSchema,
-                          QStringLiteral("The file %1 is a backup from a newer version of Tavo (schema %2; this program "
-                                         "knows up to %3). Restore it with that version.")
-                              .arg(file).arg(info.schema).arg(core::schema::kCurrentVersion));
+        throw BackupError(
+            BackupError::NewerSchema,
+            QStringLiteral("The file %1 is a backup from a newer version of Tavo (schema %2; this program "
+                           "knows up to %3). Restore it with that version.")
+                .arg(file)
+                .arg(info.schema)
+                .arg(core::schema::kCurrentVersion));
     const QByteArray check = QByteArray::fromHex(l.header.value(QLatin1String("check")).toString().toLatin1());
     if (!sameBytes(check, passwordCheck(currentKey(), l.header)))
         throw BackupError(BackupError::OtherPassword,
                           QStringLiteral("The file %1 was backed up under another backup-set password. Set that "
-                                         "password in the backup window to restore it.").arg(file));
+                                         "password in the backup window to restore it.")
+                              .arg(file));
     return info;
 }
 
@@ -297,7 +305,8 @@ void extractPayload(const QString &file, const Layout &l, const QString &to)
 {
     QFile in(file), out(to);
     if (!in.open(QIODevice::ReadOnly))
-        throw BackupError(BackupError::CannotRead, QStringLiteral("The file %1 cannot be read: %2").arg(file, in.errorString()));
+        throw BackupError(BackupError::CannotRead,
+                          QStringLiteral("The file %1 cannot be read: %2").arg(file, in.errorString()));
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw BackupError(BackupError::Files, QStringLiteral("Tavo cannot write %1: %2").arg(to, out.errorString()));
     in.seek(l.payloadOffset);
@@ -305,9 +314,11 @@ void extractPayload(const QString &file, const Layout &l, const QString &to)
     while (left > 0) {
         const QByteArray chunk = in.read(qMin(kChunk, left));
         if (chunk.isEmpty())
-            throw BackupError(BackupError::CannotRead, QStringLiteral("The file %1 cannot be read: %2").arg(file, in.errorString()));
+            throw BackupError(BackupError::CannotRead,
+                              QStringLiteral("The file %1 cannot be read: %2").arg(file, in.errorString()));
         if (out.write(chunk) != chunk.size())
-            throw BackupError(BackupError::Files, QStringLiteral("Tavo cannot write %1: %2").arg(to, out.errorString()));
+            throw BackupError(BackupError::Files,
+                              QStringLiteral("Tavo cannot write %1: %2").arg(to, out.errorString()));
         left -= chunk.size();
     }
     flushToDisk(out);
@@ -382,7 +393,8 @@ void sqliteCopy(const QString &live, const QString &copy)
     for (int attempt = 0;; ++attempt) {
         sqlite3_backup *b = sqlite3_backup_init(dst.h, "main", src.h, "main");
         if (!b)
-            throw BackupError(BackupError::Failed, QStringLiteral("SQLite cannot copy the database: %1").arg(dst.error()));
+            throw BackupError(BackupError::Failed,
+                              QStringLiteral("SQLite cannot copy the database: %1").arg(dst.error()));
         const int rc = sqlite3_backup_step(b, -1);
         sqlite3_backup_finish(b);
         if (rc == SQLITE_DONE)
@@ -391,8 +403,9 @@ void sqliteCopy(const QString &live, const QString &copy)
             QThread::msleep(100);
             continue;
         }
-        throw BackupError(BackupError::Failed,
-                          QStringLiteral("SQLite cannot copy the database: %1").arg(QString::fromUtf8(sqlite3_errstr(rc))));
+        throw BackupError(
+            BackupError::Failed,
+            QStringLiteral("SQLite cannot copy the database: %1").arg(QString::fromUtf8(sqlite3_errstr(rc))));
     }
 }
 
@@ -410,16 +423,19 @@ void checkSqliteCopy(const QString &copy, int schema, const QString &file)
     const QString check = c.value("PRAGMA quick_check", &failed);
     if (failed || check != QLatin1String("ok"))
         throw BackupError(BackupError::Damaged, damaged(file, QStringLiteral("the copy inside it fails its check")));
-    const QString version = c.value("SELECT SettingValue FROM SystemSettings WHERE SettingName = 'SchemaVersion'", &failed);
+    const QString version = c.value("SELECT SettingValue FROM SystemSettings WHERE SettingName = 'SchemaVersion'",
+                                    &failed);
     if (failed || version != QString::number(schema))
-        throw BackupError(BackupError::Damaged, damaged(file, QStringLiteral("the copy inside it is of another schema")));
+        throw BackupError(BackupError::Damaged,
+                          damaged(file, QStringLiteral("the copy inside it is of another schema")));
 }
 
 // ---- PostgreSQL's tools
 
 int serverMajor()
 {
-    return int(db::gConnection.scalar(QStringLiteral("SELECT current_setting('server_version_num')")).toString().toInt() / 10000);
+    return int(db::gConnection.scalar(QStringLiteral("SELECT current_setting('server_version_num')")).toString().toInt()
+               / 10000);
 }
 
 // The tool of the newest PostgreSQL installed, when it is at least the
@@ -456,11 +472,16 @@ QString pgTool(const QString &name, int server)
     if (best.isEmpty())
         throw BackupError(BackupError::Tools,
                           QStringLiteral("PostgreSQL's %1 is not installed on this workstation: install the PostgreSQL "
-                                         "client (version %2 or newer).").arg(name).arg(server));
+                                         "client (version %2 or newer).")
+                              .arg(name)
+                              .arg(server));
     if (bestMajor < server)
         throw BackupError(BackupError::Tools,
                           QStringLiteral("The newest %1 on this workstation is of PostgreSQL %2, older than the server "
-                                         "(%3): install the PostgreSQL %3 client.").arg(name).arg(bestMajor).arg(server));
+                                         "(%3): install the PostgreSQL %3 client.")
+                              .arg(name)
+                              .arg(bestMajor)
+                              .arg(server));
     return best;
 }
 
@@ -474,7 +495,9 @@ QProcessEnvironment pgEnvironment(qint64 ownSession = 0)
     // The program's own session, which the replacement does not count as
     // another user of the database, reaches it as a setting of its session.
     if (ownSession > 0)
-        env.insert(QStringLiteral("PGOPTIONS"), (env.value(QStringLiteral("PGOPTIONS")) + QStringLiteral(" -c tavo.own_session=%1").arg(ownSession)).trimmed());
+        env.insert(QStringLiteral("PGOPTIONS"),
+                   (env.value(QStringLiteral("PGOPTIONS")) + QStringLiteral(" -c tavo.own_session=%1").arg(ownSession))
+                       .trimmed());
     env.insert(QStringLiteral("PGHOST"), p.host);
     env.insert(QStringLiteral("PGPORT"), QString::number(p.port));
     env.insert(QStringLiteral("PGDATABASE"), p.database);
@@ -493,8 +516,9 @@ QString toolMessage(QProcess &p)
         err = err.left(2000) + QStringLiteral(" ...");
     if (p.error() == QProcess::FailedToStart)
         return QStringLiteral("%1 could not be started.").arg(p.program());
-    return err.isEmpty() ? QStringLiteral("%1 ended with code %2.").arg(QFileInfo(p.program()).fileName()).arg(p.exitCode())
-                         : err;
+    return err.isEmpty()
+               ? QStringLiteral("%1 ended with code %2.").arg(QFileInfo(p.program()).fileName()).arg(p.exitCode())
+               : err;
 }
 
 void runTool(const QString &program, const QStringList &args, int number)
@@ -512,8 +536,9 @@ void runTool(const QString &program, const QStringList &args, int number)
 void pgDump(const QString &to)
 {
     const QString dump = pgTool(QStringLiteral("pg_dump"), serverMajor());
-    runTool(dump, {QStringLiteral("--format=custom"), QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
-                   QStringLiteral("--file"), to},
+    runTool(dump,
+            {QStringLiteral("--format=custom"), QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
+             QStringLiteral("--file"), to},
             BackupError::Failed);
 }
 
@@ -525,7 +550,8 @@ void checkPgCopy(const QString &copy, const QString &file)
     p.start(pgTool(QStringLiteral("pg_restore"), serverMajor()), {QStringLiteral("--list"), copy});
     p.waitForFinished(-1);
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        throw BackupError(BackupError::Damaged, damaged(file, QStringLiteral("the copy inside it cannot be read: %1").arg(toolMessage(p))));
+        throw BackupError(BackupError::Damaged,
+                          damaged(file, QStringLiteral("the copy inside it cannot be read: %1").arg(toolMessage(p))));
 }
 
 // Empties the database's schema and loads the copy, in one transaction:
@@ -567,10 +593,11 @@ void pgReplace(const QString &copy)
     script.setStandardInputFile(QProcess::nullDevice());
     script.setStandardOutputProcess(&psql);
     psql.setStandardOutputFile(QProcess::nullDevice());
-    psql.start(psqlTool, {QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"), QStringLiteral("--set=ON_ERROR_STOP=1"),
-                          QStringLiteral("--single-transaction"), QStringLiteral("--command=") + QLatin1String(kEmptySchema),
-                          QStringLiteral("--file=-")});
-    script.start(restoreTool, {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"), QStringLiteral("--file=-"), copy});
+    psql.start(psqlTool, {QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"),
+                          QStringLiteral("--set=ON_ERROR_STOP=1"), QStringLiteral("--single-transaction"),
+                          QStringLiteral("--command=") + QLatin1String(kEmptySchema), QStringLiteral("--file=-")});
+    script.start(restoreTool,
+                 {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"), QStringLiteral("--file=-"), copy});
     QDeadlineTimer deadline(qint64(restoreTimeLimit()) * 1000);
     const bool scriptDone = script.waitForFinished(int(qMax<qint64>(1, deadline.remainingTime())));
     const bool psqlDone = scriptDone && psql.waitForFinished(int(qMax<qint64>(1, deadline.remainingTime())));
@@ -580,19 +607,21 @@ void pgReplace(const QString &copy)
         psql.kill();
         script.waitForFinished(10000);
         psql.waitForFinished(10000);
-        throw BackupError(BackupError::TimedOut,
-                          QStringLiteral("The restore took longer than its limit of %1 seconds and was undone. The limit "
-                                         "is the setting \"RestoreSeconds\" of section \"Backup\" in %2.")
-                              .arg(restoreTimeLimit()).arg(settings::storePath()));
+        throw BackupError(
+            BackupError::TimedOut,
+            QStringLiteral("The restore took longer than its limit of %1 seconds and was undone. The limit "
+                           "is the setting \"RestoreSeconds\" of section \"Backup\" in %2.")
+                .arg(restoreTimeLimit())
+                .arg(settings::storePath()));
     }
     if (psql.exitStatus() != QProcess::NormalExit || psql.exitCode() != 0) {
         const QString why = toolMessage(psql);
-        throw BackupError(why.contains(QLatin1String("Another program or workstation")) ? BackupError::InUse
-                                                                                        : BackupError::Failed,
-                          why.contains(QLatin1String("Another program or workstation"))
-                              ? QStringLiteral("Another program or workstation is using the database: close it there and "
-                                               "try again. Nothing was changed.")
-                              : QStringLiteral("The restore failed and was undone: %1").arg(why));
+        throw BackupError(
+            why.contains(QLatin1String("Another program or workstation")) ? BackupError::InUse : BackupError::Failed,
+            why.contains(QLatin1String("Another program or workstation"))
+                ? QStringLiteral("Another program or workstation is using the database: close it there and "
+                                 "try again. Nothing was changed.")
+                : QStringLiteral("The restore failed and was undone: %1").arg(why));
     }
     if (script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0)
         throw BackupError(BackupError::Failed, QStringLiteral("The restore failed: %1").arg(toolMessage(script)));
@@ -604,7 +633,7 @@ bool otherPgSessions()
                .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
                                       "AND pid <> pg_backend_pid() AND backend_type = 'client backend'"))
                .toLongLong()
-        > 0;
+           > 0;
 }
 
 // ---- After the replacement
@@ -666,9 +695,11 @@ void restoreSqlite(const QString &file, const Layout &l, const BackupInfo &info)
         removeSqliteFiles(copy);
         backToWork();
         if (e.number() == BackupError::InUse)
-            throw BackupError(BackupError::InUse,
-                              QStringLiteral("Another program is using the database %1: close it and try again. Nothing "
-                                             "was changed.").arg(live));
+            throw BackupError(
+                BackupError::InUse,
+                QStringLiteral("Another program is using the database %1: close it and try again. Nothing "
+                               "was changed.")
+                    .arg(live));
         throw;
     }
 
@@ -706,9 +737,11 @@ void restoreSqlite(const QString &file, const Layout &l, const BackupInfo &info)
     } catch (const std::exception &e) {
         putOldBack();
         backToWork();
-        throw BackupError(BackupError::CheckFailed,
-                          QStringLiteral("The restored database could not be used (%1); the database is as it was before "
-                                         "the restore.").arg(QString::fromUtf8(e.what())));
+        throw BackupError(
+            BackupError::CheckFailed,
+            QStringLiteral("The restored database could not be used (%1); the database is as it was before "
+                           "the restore.")
+                .arg(QString::fromUtf8(e.what())));
     }
     db::reopenConnections(others);
 }
@@ -738,9 +771,10 @@ void restorePostgres(const QString &file, const Layout &l, const BackupInfo &)
     };
     try {
         if (otherPgSessions())
-            throw BackupError(BackupError::InUse, QStringLiteral("Another program or workstation is using the database "
-                                                                 "%1: close it there and try again. Nothing was changed.")
-                                                      .arg(profile.database));
+            throw BackupError(BackupError::InUse,
+                              QStringLiteral("Another program or workstation is using the database "
+                                             "%1: close it there and try again. Nothing was changed.")
+                                  .arg(profile.database));
         // What the database holds now, kept in the backup folder, where the
         // restore window finds it.
         writeBackup(QDir(folder).filePath(QStringLiteral("%1-before-restore-%2.bak").arg(profile.database, stamp())));
@@ -780,7 +814,8 @@ QString backupFolder()
 int restoreTimeLimit()
 {
     bool ok = false;
-    const int s = settings::getSetting(kSection, QStringLiteral("RestoreSeconds"), QStringLiteral("100")).trimmed().toInt(&ok);
+    const int s =
+        settings::getSetting(kSection, QStringLiteral("RestoreSeconds"), QStringLiteral("100")).trimmed().toInt(&ok);
     return ok && s > 0 ? s : 100;
 }
 
@@ -823,7 +858,8 @@ void writeBackup(const QString &file)
         sqliteCopy(c.profile().file, copy);
         Sqlite check;
         check.open(copy, SQLITE_OPEN_READONLY);
-        const int schema = check.value("SELECT SettingValue FROM SystemSettings WHERE SettingName = 'SchemaVersion'").toInt();
+        const int schema =
+            check.value("SELECT SettingValue FROM SystemSettings WHERE SettingName = 'SchemaVersion'").toInt();
         check.close();
         QFile::remove(copy + QStringLiteral("-wal"));
         QFile::remove(copy + QStringLiteral("-shm"));

@@ -17,18 +17,18 @@ namespace admin::backup {
 class BackupError : public std::runtime_error {
 public:
     enum Number {
-        CannotRead = 1,      // the file cannot be read
-        NotOurs = 2,         // not a backup of this program
-        Damaged = 3,         // truncated or altered
-        OtherEngine = 4,     // taken on the other engine
-        NewerSchema = 5,     // from a newer version of the program
-        OtherPassword = 6,   // taken under another backup-set password
-        InUse = 7,           // another program or workstation uses the database
-        Tools = 8,           // PostgreSQL's tools missing or older than the server
-        Failed = 9,          // the copy or the replacement failed
-        TimedOut = 10,       // the replacement took longer than its limit
-        CheckFailed = 11,    // the restored database failed its checks; the old one is back
-        Files = 12,          // a file could not be written, renamed or removed
+        CannotRead = 1,    // the file cannot be read
+        NotOurs = 2,       // not a backup of this program
+        Damaged = 3,       // truncated or altered
+        OtherEngine = 4,   // taken on the other engine
+        NewerSchema = 5,   // from a newer version of the program
+        OtherPassword = 6, // taken under another backup-set password
+        InUse = 7,         // another program or workstation uses the database
+        Tools = 8,         // PostgreSQL's tools missing or older than the server
+        Failed = 9,        // the copy or the replacement failed
+        TimedOut = 10,     // the replacement took longer than its limit
+        CheckFailed = 11,  // the restored database failed its checks; the old one is back
+        Files = 12,        // a file could not be written, renamed or removed
     };
     BackupError(int number, const QString &description);
     int number() const { return m_number; }
@@ -54,10 +54,10 @@ bool backupPasswordMatches(const QString &password);
 void setBackupPassword(const QString &password);
 
 struct BackupInfo {
-    QString engine;     // "SQLite" or "PostgreSQL"
-    int schema = 0;     // the database's schema version
+    QString engine; // "SQLite" or "PostgreSQL"
+    int schema = 0; // the database's schema version
     QDateTime created;
-    QString database;   // the file's or the database's name
+    QString database; // the file's or the database's name
 };
 
 // Backs the connected database up into the file, made under a temporary

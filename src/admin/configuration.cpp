@@ -72,9 +72,11 @@ QStringList listEntries(const QString &control)
         || control == QLatin1String("Cbo_DefaultIncomeReportStyle"))
         return styleAF;
     if (control == QLatin1String("Cbo_DefaultCashBookReportStyle"))
-        return {QStringLiteral("Style A"), QStringLiteral("Style B"), QStringLiteral("Style C"), QStringLiteral("Style D")};
+        return {QStringLiteral("Style A"), QStringLiteral("Style B"), QStringLiteral("Style C"),
+                QStringLiteral("Style D")};
     if (control == QLatin1String("Cbo_DefaultAcLedgerReportStyle"))
-        return {QStringLiteral("Ledger A"), QStringLiteral("Ledger B"), QStringLiteral("Ledger C"), QStringLiteral("Ledger D")};
+        return {QStringLiteral("Ledger A"), QStringLiteral("Ledger B"), QStringLiteral("Ledger C"),
+                QStringLiteral("Ledger D")};
     if (control == QLatin1String("Cbo_DefaultPurchasePrintStyle"))
         return {QStringLiteral("English Bill"), QStringLiteral("Urdu Bill")};
     if (control == QLatin1String("Cbo_DefaultSalePrintStyle"))
@@ -85,9 +87,13 @@ QStringList listEntries(const QString &control)
     if (control == QLatin1String("Cbo_DefaultSaleVoucher"))
         return {QStringLiteral("Style A"), QStringLiteral("Style B"), QStringLiteral("Style C")};
     if (control == QLatin1String("Cbo_DefaultItemForm"))
-        return {QStringLiteral("Phone List"), QStringLiteral("Balance List A"), QStringLiteral("Balance List B"),
-                QStringLiteral("Area Wise Summrazie A"), QStringLiteral("Area Wise Summrazie B"),
-                QStringLiteral("Area Wise Detail A"), QStringLiteral("Area Wise Detail B")};
+        return {QStringLiteral("Phone List"),
+                QStringLiteral("Balance List A"),
+                QStringLiteral("Balance List B"),
+                QStringLiteral("Area Wise Summrazie A"),
+                QStringLiteral("Area Wise Summrazie B"),
+                QStringLiteral("Area Wise Detail A"),
+                QStringLiteral("Area Wise Detail B")};
     return {};
 }
 
@@ -110,7 +116,8 @@ std::optional<QString> backupAliasRefusal(const QString &alias)
     for (QChar c : alias.trimmed())
         if (!(c.isLetterOrNumber() || c == u' ' || c == u'-' || c == u'_'))
             return QStringLiteral("The backup file name may hold only letters, digits, blanks, \"-\" and \"_\": "
-                                  "\"%1\" cannot be used.").arg(c.isPrint() ? QString(c) : QStringLiteral("?"));
+                                  "\"%1\" cannot be used.")
+                .arg(c.isPrint() ? QString(c) : QStringLiteral("?"));
     return std::nullopt;
 }
 
@@ -130,7 +137,7 @@ void SaveConfiguration(const QVector<QVariant> &values)
     }
     const QString update = QStringLiteral("UPDATE AppConfig SET ") + assignments.join(QLatin1String(", "));
     const QString insert = QStringLiteral("INSERT INTO AppConfig (") + names.join(QLatin1String(", "))
-        + QStringLiteral(") VALUES (") + placeholders.join(QLatin1String(", ")) + u')';
+                           + QStringLiteral(") VALUES (") + placeholders.join(QLatin1String(", ")) + u')';
     db::Connection &c = db::gConnection;
     db::runInTransaction(c, [&] {
         if (c.execute(update, params) > 0)

@@ -14,19 +14,19 @@
 namespace admin {
 
 enum class ConfigKind {
-    Text,        // trimmed text; NULL when nothing is left
-    StyleText,   // the chosen entry's text; '' when none is chosen
-    IndexText,   // the chosen entry's position as text; '-1' when none
-    Index,       // the chosen entry's position; -1 when none
-    Margin,      // a whole number; 0 when the box is empty
-    Flag,        // 1 ticked, 0 not
-    Account,     // an account number above 0; NULL for an empty box or 0
+    Text,      // trimmed text; NULL when nothing is left
+    StyleText, // the chosen entry's text; '' when none is chosen
+    IndexText, // the chosen entry's position as text; '-1' when none
+    Index,     // the chosen entry's position; -1 when none
+    Margin,    // a whole number; 0 when the box is empty
+    Flag,      // 1 ticked, 0 not
+    Account,   // an account number above 0; NULL for an empty box or 0
 };
 
 struct ConfigColumn {
-    const char *column;    // AppConfig's column
+    const char *column; // AppConfig's column
     ConfigKind kind;
-    const char *control;   // the configuration window's control
+    const char *control; // the configuration window's control
 };
 
 // The 44 columns in the order every statement names them.

@@ -32,7 +32,7 @@ namespace {
 
 struct AccountPlace {
     const char *column;
-    const char *label;   // as the window shows it, access key included
+    const char *label; // as the window shows it, access key included
     const char *box;
     const char *button;
 };
@@ -51,7 +51,8 @@ const AccountPlace kAccountPlaces[] = {
     {"SaleExpenseAccount", "Sales Expense A/c ", "txt_SaleExpenseAccount", "Cmd_SaleExpenseAccount"},
     {"PurchaseDiscountAccount", "Purchase Disc. A/c", "txt_PurchaseDiscountAccount", "Cmd_PurchaseDiscountAccount"},
     {"SaleDiscountAccount", "Sales Discount A/c", "txt_SaleDiscountAccount", "Cmd_SaleDiscountAccount"},
-    {"PurchaseComissionAccount", "Purchase Commisssion A/c", "txt_PurchaseComissionAccount", "Cmd_PurchaseComissionAccount"},
+    {"PurchaseComissionAccount", "Purchase Commisssion A/c", "txt_PurchaseComissionAccount",
+     "Cmd_PurchaseComissionAccount"},
     {"SaleComissionAccount", "Sales Commission A/c", "txt_SaleComissionAccount", "Cmd_SaleComissionAccount"},
     {"LabourOPAccount", "Laboour (OP) A/c", "txt_LabourOPAccount", "Cmd_LabourOPAccount"},
     {"LabourAccount", "Labour A/c", "txt_LabourAccount", "Cmd_LabourAccount"},
@@ -64,8 +65,17 @@ const AccountPlace kAccountPlaces[] = {
 // The account boxes that select their text when they get the focus (the
 // trading invoice's eight do not).
 const char *const kSelectingAccounts[] = {
-    "Cash", "EquityAccount", "SalemanParentAccount", "CGSAccount", "CustomerParentAccount", "SupplierParentAccount",
-    "PurchaseAccount", "SaleAccount", "PurchaseExpenseAccount", "SaleExpenseAccount", "PurchaseDiscountAccount",
+    "Cash",
+    "EquityAccount",
+    "SalemanParentAccount",
+    "CGSAccount",
+    "CustomerParentAccount",
+    "SupplierParentAccount",
+    "PurchaseAccount",
+    "SaleAccount",
+    "PurchaseExpenseAccount",
+    "SaleExpenseAccount",
+    "PurchaseDiscountAccount",
     "SaleDiscountAccount",
 };
 
@@ -221,7 +231,10 @@ void frm_ApplicationConfiguration::buildSystemTab(QWidget *tab)
     // Middle: the report and print styles.
     auto *middle = new QVBoxLayout;
     middle->setSpacing(6);
-    const struct { const char *text; QComboBox *c; } styles[] = {
+    const struct {
+        const char *text;
+        QComboBox *c;
+    } styles[] = {
         {"&Default A/c Opening Print Style", Cbo_OpeningPrintStyle},
         {"Default Cash Book Style", Cbo_DefaultCashBookReportStyle},
         {"Default A/c Ledger Style", Cbo_DefaultAcLedgerReportStyle},
@@ -238,7 +251,10 @@ void frm_ApplicationConfiguration::buildSystemTab(QWidget *tab)
     // Right: the voucher and form lists, then the switches.
     auto *right = new QVBoxLayout;
     right->setSpacing(6);
-    const struct { const char *text; QComboBox *c; } forms[] = {
+    const struct {
+        const char *text;
+        QComboBox *c;
+    } forms[] = {
         {"Default &Purchae Voucher", Cbo_DefaultPurchaseVoucher},
         {"Default Sale Voucher", Cbo_DefaultSaleVoucher},
         {"Default A/c Balances Report Style", Cbo_DefaultItemForm},
@@ -256,9 +272,12 @@ void frm_ApplicationConfiguration::buildSystemTab(QWidget *tab)
         right->addWidget(c);
         return c;
     };
-    Chk_AllowDuplicateInAccountsVouchers = check("Chk_AllowDuplicateInAccountsVouchers", "Allow Duplicate Entry in Accounts Vouchers");
-    Chk_AllowDuplicateInSystemVouchers = check("Chk_AllowDuplicateInSystemVouchers", "Allow Duplicate in Inventory Vouchers");
-    Chk_AddEachDetailEntryInAccountVouchers = check("Chk_AddEachDetailEntryInAccountVouchers", "Add Each Detail Entry in Account Vouchers");
+    Chk_AllowDuplicateInAccountsVouchers = check("Chk_AllowDuplicateInAccountsVouchers",
+                                                 "Allow Duplicate Entry in Accounts Vouchers");
+    Chk_AllowDuplicateInSystemVouchers = check("Chk_AllowDuplicateInSystemVouchers",
+                                               "Allow Duplicate in Inventory Vouchers");
+    Chk_AddEachDetailEntryInAccountVouchers = check("Chk_AddEachDetailEntryInAccountVouchers",
+                                                    "Add Each Detail Entry in Account Vouchers");
     Chk_ModifyBackDateVouchers = check("Chk_ModifyBackDateVouchers", "Modify Back Date Vouchers");
     Chk_AutoPrintAccount = check("Chk_AutoPrintAccount", "Auto Print Account in Account Vouchers");
     Chk_AutoPrintSales = check("Chk_AutoPrintSales", "Auto Print in &Inventory Vouchers");
@@ -275,10 +294,13 @@ void frm_ApplicationConfiguration::buildSystemTab(QWidget *tab)
                     << txt_LabReportBotttomMargin;
 
     // Tab order as the tab lists them.
-    QList<QWidget *> order{txt_BackupAlias, txt_BarCode, txt_LabReportTopMargin, txt_LabReportBotttomMargin,
-                           txt_SMSHeader, txt_SMSFooter, txt_Warranty};
-    for (const auto &s : styles) order << s.c;
-    for (const auto &f : forms) order << f.c;
+    QList<QWidget *> order{
+        txt_BackupAlias, txt_BarCode, txt_LabReportTopMargin, txt_LabReportBotttomMargin, txt_SMSHeader,
+        txt_SMSFooter,   txt_Warranty};
+    for (const auto &s : styles)
+        order << s.c;
+    for (const auto &f : forms)
+        order << f.c;
     order << Chk_AllowDuplicateInAccountsVouchers << Chk_AllowDuplicateInSystemVouchers
           << Chk_AddEachDetailEntryInAccountVouchers << Chk_ModifyBackDateVouchers << Chk_AutoPrintAccount
           << Chk_AutoPrintSales;
@@ -477,9 +499,7 @@ bool frm_ApplicationConfiguration::collectValues(QVector<QVariant> *values)
         case ConfigKind::IndexText:
             *values << QVariant(QString::number(qobject_cast<QComboBox *>(control)->currentIndex()));
             break;
-        case ConfigKind::Index:
-            *values << QVariant(qobject_cast<QComboBox *>(control)->currentIndex());
-            break;
+        case ConfigKind::Index: *values << QVariant(qobject_cast<QComboBox *>(control)->currentIndex()); break;
         case ConfigKind::Margin: {
             const std::optional<qint32> n = boxNumber(qobject_cast<QLineEdit *>(control)->text());
             if (!n)
@@ -489,14 +509,13 @@ bool frm_ApplicationConfiguration::collectValues(QVector<QVariant> *values)
             *values << QVariant(*n);
             break;
         }
-        case ConfigKind::Flag:
-            *values << QVariant(qobject_cast<QCheckBox *>(control)->isChecked() ? 1 : 0);
-            break;
+        case ConfigKind::Flag: *values << QVariant(qobject_cast<QCheckBox *>(control)->isChecked() ? 1 : 0); break;
         case ConfigKind::Account: {
             const std::optional<qint32> n = boxNumber(qobject_cast<QLineEdit *>(control)->text());
             if (!n)
                 return refuse(QStringLiteral("The number in \"%1\" is too large for an account number: account "
-                                             "numbers go up to 2147483647.").arg(settingLabel(col.column)),
+                                             "numbers go up to 2147483647.")
+                                  .arg(settingLabel(col.column)),
                               control);
             *values << (*n > 0 ? QVariant(*n) : QVariant());
             break;
@@ -565,7 +584,7 @@ bool frm_ApplicationConfiguration::eventFilter(QObject *o, QEvent *e)
         const auto *k = static_cast<QKeyEvent *>(e);
         const QString typed = k->text();
         const bool types = !typed.isEmpty() && typed.at(0).isPrint()
-            && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+                           && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
         if (types) {
             if (auto *c = qobject_cast<QComboBox *>(o); c && m_noTyping.contains(c))
                 return true;

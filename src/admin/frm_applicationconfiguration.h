@@ -16,7 +16,9 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
-namespace widgets { class MultiLineBox; }
+namespace widgets {
+class MultiLineBox;
+}
 
 namespace admin {
 

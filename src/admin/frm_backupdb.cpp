@@ -87,7 +87,8 @@ void frm_BackUpDB::formLoad()
 void frm_BackUpDB::formActivate()
 {
     try {
-        db::Recordset r = db::gConnection.query(QStringLiteral("SELECT COALESCE(BackUpAlias, '') AS BackUpAlias FROM AppConfig"));
+        db::Recordset r = db::gConnection.query(
+            QStringLiteral("SELECT COALESCE(BackUpAlias, '') AS BackUpAlias FROM AppConfig"));
         if (r.recordCount() > 0) {
             Cbo_BackUpDevice->clear();
             Cbo_BackUpDevice->addItem(r.text(QStringLiteral("BackUpAlias")));
@@ -103,8 +104,8 @@ void frm_BackUpDB::formActivate()
 void frm_BackUpDB::ok()
 {
     if (Cbo_BackUpDevice->currentText().trimmed().isEmpty()) {
-        widgets::msgBox(QStringLiteral("Please. Select A Valid Back Up Device From Combo Box....."), widgets::Buttons::Ok,
-                        widgets::Icon::Information);
+        widgets::msgBox(QStringLiteral("Please. Select A Valid Back Up Device From Combo Box....."),
+                        widgets::Buttons::Ok, widgets::Icon::Information);
         return;
     }
     StatusBar1->setPanelText(1, QStringLiteral("Please Wait While Taking Backup..."));

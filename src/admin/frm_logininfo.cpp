@@ -32,7 +32,8 @@ shell::MasterSetup employeeSetup()
     s.navigationButtons = true;
     s.missingRecordTitle = QStringLiteral("Out of Bound");
     s.afterCancel = shell::MasterSetup::Then::Reinit;
-    s.listColumns = {QStringLiteral("ID"), 0, 1, QStringLiteral("Ref. No"), 1000, 4, QStringLiteral("Employee"), 2700, 1};
+    s.listColumns = {QStringLiteral("ID"),       0,    1, QStringLiteral("Ref. No"), 1000, 4,
+                     QStringLiteral("Employee"), 2700, 1};
     s.headerFactor = 1.2;
     s.visibleRows = 10;
     s.scrollDistance = 12;
@@ -89,7 +90,10 @@ frm_LoginInfo::frm_LoginInfo(QWidget *parent) : MasterRecordForm(employeeSetup()
     selectAllOnFocus(txt_EmpCode);
 }
 
-qint64 frm_LoginInfo::NextEmployeeCode() { return nextCode(QStringLiteral("Employees"), QStringLiteral("EmployeeCode")); }
+qint64 frm_LoginInfo::NextEmployeeCode()
+{
+    return nextCode(QStringLiteral("Employees"), QStringLiteral("EmployeeCode"));
+}
 
 QString frm_LoginInfo::BuildNavigationSql(db::Params &)
 {
@@ -106,8 +110,8 @@ QString frm_LoginInfo::listSql(db::Params &)
 void frm_LoginInfo::fillLists()
 {
     Cbo_LoginType->clear();
-    db::Recordset types =
-        gConnection.query(QStringLiteral("SELECT LoginTypeID, TypeName FROM LoginTypes ORDER BY LoginTypeID"));
+    db::Recordset types = gConnection.query(
+        QStringLiteral("SELECT LoginTypeID, TypeName FROM LoginTypes ORDER BY LoginTypeID"));
     for (; !types.eof(); types.moveNext())
         Cbo_LoginType->addItem(core::UnscrambleText(types.bytes(QStringLiteral("TypeName"))).trimmed(),
                                types.integer(QStringLiteral("LoginTypeID")));
@@ -124,8 +128,8 @@ void frm_LoginInfo::ShowFields(const db::Recordset &row)
     if (login.eof())
         return;
     const QString type = login.isNull(QStringLiteral("LoginType"))
-        ? QStringLiteral("Administrator")
-        : core::UnscrambleText(login.bytes(QStringLiteral("LoginType"))).trimmed();
+                             ? QStringLiteral("Administrator")
+                             : core::UnscrambleText(login.bytes(QStringLiteral("LoginType"))).trimmed();
     Cbo_LoginType->setCurrentIndex(Cbo_LoginType->findText(type));
     txt_LoginName->setText(login.isNull(QStringLiteral("LoginName"))
                                ? QString()
@@ -138,7 +142,8 @@ bool frm_LoginInfo::ValidateRecord()
     if (txt_EmpCode->text().trimmed().isEmpty())
         return refuse(QStringLiteral(" Please Enter The Ref. No "), QStringLiteral("Save Validation"), txt_EmpCode);
     if (Cbo_LoginType->currentIndex() < 0 || Cbo_LoginType->currentText().trimmed().isEmpty())
-        return refuse(QStringLiteral(" Please Enter The Department "), QStringLiteral("Save Validation"), Cbo_LoginType);
+        return refuse(QStringLiteral(" Please Enter The Department "), QStringLiteral("Save Validation"),
+                      Cbo_LoginType);
     if (txt_LoginName->text().trimmed().isEmpty())
         return refuse(QStringLiteral(" Please Enter The Login Name"), QStringLiteral("Save Validation"), txt_LoginName);
     return true;
@@ -153,7 +158,9 @@ bool frm_LoginInfo::loginNameTaken(qint64 ownCode)
         QStringLiteral("SELECT LoginName FROM LoginInfo WHERE EmployeeCode <> :code AND LoginName IS NOT NULL"),
         {{"code", ownCode}});
     for (; !logins.eof(); logins.moveNext())
-        if (core::UnscrambleText(logins.bytes(QStringLiteral("LoginName"))).trimmed().compare(wanted, Qt::CaseInsensitive)
+        if (core::UnscrambleText(logins.bytes(QStringLiteral("LoginName")))
+                .trimmed()
+                .compare(wanted, Qt::CaseInsensitive)
             == 0)
             return !refuse(QStringLiteral("Login Name Already Exists"), QStringLiteral("Repetation Discouraged"),
                            txt_LoginName);
@@ -186,8 +193,9 @@ qint64 frm_LoginInfo::insertStatements()
         QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (:code, :name) RETURNING EmployeeID"),
         {{"code", code}, {"name", storedText(txt_EmpName->text())}});
     gConnection.execute(
-        QStringLiteral("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, LoginType, RightsString, "
-                       "Discontinue, BackDateWorkingAllowed) VALUES (:code, :login, :code, :password, :type, :rights, 0, 0)"),
+        QStringLiteral(
+            "INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, LoginType, RightsString, "
+            "Discontinue, BackDateWorkingAllowed) VALUES (:code, :login, :code, :password, :type, :rights, 0, 0)"),
         {{"code", code},
          {"login", core::ScrambleText(txt_LoginName->text().trimmed(), kScrambledWidth)},
          {"password", login::hashPassword(txt_Password->text())},
@@ -217,9 +225,11 @@ qint64 frm_LoginInfo::updateStatements(qint64 key)
 bool frm_LoginInfo::isAdministrator() const
 {
     return hasShownRow()
-        && CurrentRecordset().text(QStringLiteral("EmployeeName")).trimmed().compare(QStringLiteral("ADMINISTRATOR"),
-                                                                                    Qt::CaseInsensitive)
-        == 0;
+           && CurrentRecordset()
+                      .text(QStringLiteral("EmployeeName"))
+                      .trimmed()
+                      .compare(QStringLiteral("ADMINISTRATOR"), Qt::CaseInsensitive)
+                  == 0;
 }
 
 bool frm_LoginInfo::BeforeEdit()

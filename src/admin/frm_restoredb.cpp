@@ -150,13 +150,15 @@ bool frm_RestoreDB::setFolder(const QString &path)
     int depth = 0;
     for (const QString &p : std::as_const(chain)) {
         const QString name = QDir(p).isRoot() ? QDir::toNativeSeparators(p) : QFileInfo(p).fileName();
-        auto *item = new QListWidgetItem(st->standardIcon(QStyle::SP_DirOpenIcon), QString(depth * 2, u' ') + name, Dir);
+        auto *item = new QListWidgetItem(st->standardIcon(QStyle::SP_DirOpenIcon), QString(depth * 2, u' ') + name,
+                                         Dir);
         item->setData(kPathRole, p);
         ++depth;
     }
     Dir->setCurrentRow(Dir->count() - 1);
     for (const QString &sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
-        auto *item = new QListWidgetItem(st->standardIcon(QStyle::SP_DirClosedIcon), QString(depth * 2, u' ') + sub, Dir);
+        auto *item = new QListWidgetItem(st->standardIcon(QStyle::SP_DirClosedIcon), QString(depth * 2, u' ') + sub,
+                                         Dir);
         item->setData(kPathRole, dir.filePath(sub));
     }
     m_folder = clean;
@@ -251,8 +253,8 @@ void frm_RestoreDB::restore()
                         widgets::Icon::Critical, QStringLiteral("Restore Error"));
         return;
     }
-    widgets::msgBox(QStringLiteral("Restore Operation was Successful"), widgets::Buttons::Ok, widgets::Icon::Information,
-                    QStringLiteral("Restore Database"));
+    widgets::msgBox(QStringLiteral("Restore Operation was Successful"), widgets::Buttons::Ok,
+                    widgets::Icon::Information, QStringLiteral("Restore Database"));
     close();
 }
 

@@ -34,7 +34,7 @@ shell::MasterSetup sessionSetup()
     s.afterCancel = shell::MasterSetup::Then::Restore;
     s.cancelRefillsList = false;
     s.listColumns = {QStringLiteral("Session ID "), 0, 1, QStringLiteral("Session Name "), 3650, 1,
-                     QStringLiteral("Remarks "), 0, 1};
+                     QStringLiteral("Remarks "),    0, 1};
     s.headerFactor = 1.5;
     s.visibleRows = 7;
     s.scrollDistance = 6;
@@ -83,7 +83,10 @@ frm_SessionInfo::frm_SessionInfo(QWidget *parent) : MasterRecordForm(sessionSetu
     selectAllOnFocus(txt_Title);
 }
 
-qint64 frm_SessionInfo::NextSessionCode() { return nextCode(QStringLiteral("SessionInfo"), QStringLiteral("SessionCode")); }
+qint64 frm_SessionInfo::NextSessionCode()
+{
+    return nextCode(QStringLiteral("SessionInfo"), QStringLiteral("SessionCode"));
+}
 
 QString frm_SessionInfo::BuildNavigationSql(db::Params &)
 {
@@ -95,7 +98,7 @@ QString frm_SessionInfo::listSql(db::Params &)
 {
     return QStringLiteral(" SELECT     SessionInfo.SessionID, SessionInfo.SessionTitle, SessionInfo.Remarks  FROM "
                           "SessionInfo  ORDER BY ")
-        + db::dialect::ci(QStringLiteral("SessionInfo.SessionTitle"));
+           + db::dialect::ci(QStringLiteral("SessionInfo.SessionTitle"));
 }
 
 // After a save the list's last row is made current, as the list is in
@@ -158,17 +161,21 @@ qint64 frm_SessionInfo::insertStatements()
     return gConnection.insertReturning(
         QStringLiteral("INSERT INTO SessionInfo (SessionCode, SessionTitle, Remarks, Discontinue) "
                        "VALUES (:code, :title, :remarks, :flag) RETURNING SessionID"),
-        {{"code", NextSessionCode()}, {"title", storedText(txt_Title->text())},
-         {"remarks", storedText(txt_Remarks->text())}, {"flag", chk_Discontinoue->isChecked() ? 1 : 0}});
+        {{"code", NextSessionCode()},
+         {"title", storedText(txt_Title->text())},
+         {"remarks", storedText(txt_Remarks->text())},
+         {"flag", chk_Discontinoue->isChecked() ? 1 : 0}});
 }
 
 qint64 frm_SessionInfo::updateStatements(qint64 key)
 {
     gConnection.execute(QStringLiteral("UPDATE SessionInfo SET SessionCode = :code, SessionTitle = :title, "
                                        "Remarks = :remarks, Discontinue = :flag WHERE SessionID = :id"),
-                        {{"code", codeIn(txt_Code)}, {"title", storedText(txt_Title->text())},
+                        {{"code", codeIn(txt_Code)},
+                         {"title", storedText(txt_Title->text())},
                          {"remarks", storedText(txt_Remarks->text())},
-                         {"flag", chk_Discontinoue->isChecked() ? 1 : 0}, {"id", key}});
+                         {"flag", chk_Discontinoue->isChecked() ? 1 : 0},
+                         {"id", key}});
     return key;
 }
 
@@ -181,7 +188,7 @@ bool frm_SessionInfo::CanDeleteRecord()
                    .scalar(QStringLiteral("SELECT CurrentSession FROM SessionInfo WHERE SessionID = :id"),
                            {{"id", CurrentID()}})
                    .toInt()
-            == 1)
+               == 1)
         return refuse(QStringLiteral("The current session can not be deleted."), QStringLiteral("Delete Validation"));
     return true;
 }

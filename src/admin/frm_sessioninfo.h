@@ -7,7 +7,9 @@
 
 class QCheckBox;
 class QLineEdit;
-namespace widgets { class MultiLineBox; }
+namespace widgets {
+class MultiLineBox;
+}
 
 namespace admin {
 

@@ -25,7 +25,8 @@ shell::MasterSetup shiftSetup()
     s.picture = QStringLiteral("formGraphicsMedium3");
     s.twipsSize = QSize(9105, 4605);
     s.missingRecordTitle = QStringLiteral("Out of Bound");
-    s.listColumns = {QStringLiteral("ID"), 0, 1, QStringLiteral("Shift Title"), 3700, 1, QStringLiteral("Remarks"), 0, 1};
+    s.listColumns = {QStringLiteral("ID"),      0, 1, QStringLiteral("Shift Title"), 3700, 1,
+                     QStringLiteral("Remarks"), 0, 1};
     s.headerFactor = 1.2;
     s.visibleRows = 0;
     s.scrollDistance = 0;
@@ -114,9 +115,12 @@ qint64 frm_ShiftInfo::insertStatements()
 
 qint64 frm_ShiftInfo::updateStatements(qint64 key)
 {
-    gConnection.execute(QStringLiteral("UPDATE Shifts SET ShiftTitle = :t, Remarks = :r, Discontinue = :d WHERE ShiftID = :id"),
-                        {{"t", txt_Name->text().trimmed()}, {"r", txt_Remarks->text().trimmed()},
-                         {"d", chk_discontinue->isChecked() ? 1 : 0}, {"id", key}});
+    gConnection.execute(
+        QStringLiteral("UPDATE Shifts SET ShiftTitle = :t, Remarks = :r, Discontinue = :d WHERE ShiftID = :id"),
+        {{"t", txt_Name->text().trimmed()},
+         {"r", txt_Remarks->text().trimmed()},
+         {"d", chk_discontinue->isChecked() ? 1 : 0},
+         {"id", key}});
     return key;
 }
 

@@ -81,8 +81,11 @@ frmCompanyInfo::frmCompanyInfo(QWidget *parent) : Form(parent)
     const struct {
         const char *label;
         QWidget *box;
-    } rows[] = {{"Company Name :", txt_CompanyName}, {"Report Footer :", txt_ReportFooter},
-                {"Cont&act Person :", txt_ContactPerson}, {"S.T.N No. :", txt_STNNo}, {"N.T.N No. :", txt_NTNNo}};
+    } rows[] = {{"Company Name :", txt_CompanyName},
+                {"Report Footer :", txt_ReportFooter},
+                {"Cont&act Person :", txt_ContactPerson},
+                {"S.T.N No. :", txt_STNNo},
+                {"N.T.N No. :", txt_NTNNo}};
     int r = 0;
     for (const auto &row : rows) {
         QLabel *l = widgets::label(this, QString(), QString::fromLatin1(row.label),
@@ -247,8 +250,7 @@ bool frmCompanyInfo::SaveProfile()
                          {"ntn", txt_NTNNo->text().trimmed()}};
             // The one row, whoever made it: a profile saved meanwhile on
             // another workstation is updated, not doubled.
-            const QVariant id =
-                gConnection.scalar(QStringLiteral("SELECT MIN(CompanyInfoID) FROM CompanyInfo"));
+            const QVariant id = gConnection.scalar(QStringLiteral("SELECT MIN(CompanyInfoID) FROM CompanyInfo"));
             qint64 key;
             if (id.isNull() || !id.isValid()) {
                 key = gConnection.insertReturning(
@@ -258,10 +260,11 @@ bool frmCompanyInfo::SaveProfile()
             } else {
                 key = id.toLongLong();
                 p.insert(QStringLiteral("id"), key);
-                gConnection.execute(QStringLiteral("UPDATE CompanyInfo SET CompanyName = :name, ContactName = :contact, "
-                                                   "LetterHeadFooter = :footer, STNNo = :stn, NTNNo = :ntn "
-                                                   "WHERE CompanyInfoID = :id"),
-                                    p);
+                gConnection.execute(
+                    QStringLiteral("UPDATE CompanyInfo SET CompanyName = :name, ContactName = :contact, "
+                                   "LetterHeadFooter = :footer, STNNo = :stn, NTNNo = :ntn "
+                                   "WHERE CompanyInfoID = :id"),
+                    p);
             }
             if (m_logo.chosen)
                 gConnection.execute(QStringLiteral("UPDATE CompanyInfo SET CompanyLogo = :b WHERE CompanyInfoID = :id"),

@@ -11,7 +11,9 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-namespace widgets { class MultiLineBox; }
+namespace widgets {
+class MultiLineBox;
+}
 
 namespace admin {
 

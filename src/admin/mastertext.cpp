@@ -31,7 +31,7 @@ bool valueTaken(const QString &table, const QString &keyColumn, const QString &c
                            .arg(t, k, db::dialect::ci(c), db::dialect::ci(QStringLiteral(":v"))),
                        {{"id", other}, {"v", value}})
                .toLongLong()
-        > 0;
+           > 0;
 }
 
 qint64 nextCode(const QString &table, const QString &column)

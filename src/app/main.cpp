@@ -4,14 +4,14 @@
 #include "items/registration.h"
 #include "ledger/windows/register.h"
 #include "parties/registration.h"
+#include "purchase/registration.h"
+#include "reports/books/registration.h"
+#include "reports/statements/registration.h"
+#include "sales/registration.h"
 #include "shell/dispatch.h"
 #include "shell/startup.h"
 #include "sms/smswindows.h"
-#include "purchase/registration.h"
 #include "trading/registration.h"
-#include "sales/registration.h"
-#include "reports/statements/registration.h"
-#include "reports/books/registration.h"
 #include "vouchers/registration.h"
 
 #include <QApplication>

@@ -2,22 +2,22 @@
 
 #include "core/postingaccounts.h"
 
+#include "core/storedprocs.h"
 #include "platform/db/connection.h"
 #include "platform/settings/settings.h"
-#include "core/storedprocs.h"
 
 namespace core {
 
-qint64 gCashAccount, gEquityAccount, gCGSAccount, gSalemanParentAccount, gCustomerParentAccount,
-    gSupplierParentAccount, gPurchaseAccount, gPurchaseExpenseAccount, gPurchaseDiscountAccount, gSaleAccount,
-    gSaleExpenseAccount, gSaleDiscountAccount, gPurchaseCommissionAccount, gSaleCommissionAccount,
-    gLabourOPAccount, gLabourAccount, gFreightAccount, gMunshianaAccount, gOtherExpAccount, gStoreAccount;
+qint64 gCashAccount, gEquityAccount, gCGSAccount, gSalemanParentAccount, gCustomerParentAccount, gSupplierParentAccount,
+    gPurchaseAccount, gPurchaseExpenseAccount, gPurchaseDiscountAccount, gSaleAccount, gSaleExpenseAccount,
+    gSaleDiscountAccount, gPurchaseCommissionAccount, gSaleCommissionAccount, gLabourOPAccount, gLabourAccount,
+    gFreightAccount, gMunshianaAccount, gOtherExpAccount, gStoreAccount;
 bool gAllowDuplicateInAccountsVouchers, gAllowDuplicateInSystemVouchers, gAddEachDetailEntryInAccountVouchers,
     gModifyBackDateVouchers, gAutoPrintAccount, gAutoPrintSales;
 QString gDefaultOpeningPrintStyle, gDefaultBalanceSheetReportStyle, gDefaultIncomeReportStyle,
     gDefaultCashBookReportStyle, gDefaultAcLedgerReportStyle;
-int gDefaultPurchasePrintStyle, gDefaultSalePrintStyle, gDefaultPurchaseVoucher, gDefaultSaleVoucher,
-    gDefaultItemForm, gDefaultCustomerForm;
+int gDefaultPurchasePrintStyle, gDefaultSalePrintStyle, gDefaultPurchaseVoucher, gDefaultSaleVoucher, gDefaultItemForm,
+    gDefaultCustomerForm;
 QString gSMSHeader, gSMSFooter, gWarranty, gBarCodePrefix;
 QString gDefaultCellPrefix, gDefaultPhonePrefix;
 qint32 gLabReportTopMargin, gLabReportBottomMargin;
@@ -30,7 +30,10 @@ int gShowMyToolBar;
 
 namespace {
 
-struct FlagSetting { bool *target; const char *column; };
+struct FlagSetting {
+    bool *target;
+    const char *column;
+};
 const FlagSetting kFlags[] = {
     {&gAllowDuplicateInAccountsVouchers, "AllowDuplicateInAccountsVouchers"},
     {&gAllowDuplicateInSystemVouchers, "AllowDuplicateInSystemVouchers"},
@@ -40,33 +43,50 @@ const FlagSetting kFlags[] = {
     {&gAutoPrintSales, "AutoPrintSales"},
 };
 
-struct TextSetting { QString *target; const char *column; };
+struct TextSetting {
+    QString *target;
+    const char *column;
+};
 const TextSetting kTexts[] = {
     {&gDefaultOpeningPrintStyle, "DefaultOpeiningPrintStyle"},
     {&gDefaultBalanceSheetReportStyle, "DefaultBalanceSheetReportStyle"},
     {&gDefaultIncomeReportStyle, "DefaultIncomeReportStyle"},
     {&gDefaultCashBookReportStyle, "DefaultCashBookReportStyle"},
     {&gDefaultAcLedgerReportStyle, "DefaultAcLedgerReportStyle"},
-    {&gSMSHeader, "SMSHeader"}, {&gSMSFooter, "SMSFooter"}, {&gWarranty, "Warranty"}, {&gBarCodePrefix, "BarCode"},
-    {&gDefaultCellPrefix, "DefaultCellPrefix"}, {&gDefaultPhonePrefix, "DefaultPhonePrefix"},
+    {&gSMSHeader, "SMSHeader"},
+    {&gSMSFooter, "SMSFooter"},
+    {&gWarranty, "Warranty"},
+    {&gBarCodePrefix, "BarCode"},
+    {&gDefaultCellPrefix, "DefaultCellPrefix"},
+    {&gDefaultPhonePrefix, "DefaultPhonePrefix"},
 };
 
-struct IntSetting { int *target; const char *column; };
+struct IntSetting {
+    int *target;
+    const char *column;
+};
 const IntSetting kInts[] = {
-    {&gDefaultPurchasePrintStyle, "DefaultPurchasePrintStyle"}, {&gDefaultSalePrintStyle, "DefaultSalePrintStyle"},
-    {&gDefaultPurchaseVoucher, "DefaultPurchaseVoucher"}, {&gDefaultSaleVoucher, "DefaultSaleVoucher"},
-    {&gDefaultItemForm, "DefaultItemForm"}, {&gDefaultCustomerForm, "DefaultCustomerForm"},
+    {&gDefaultPurchasePrintStyle, "DefaultPurchasePrintStyle"},
+    {&gDefaultSalePrintStyle, "DefaultSalePrintStyle"},
+    {&gDefaultPurchaseVoucher, "DefaultPurchaseVoucher"},
+    {&gDefaultSaleVoucher, "DefaultSaleVoucher"},
+    {&gDefaultItemForm, "DefaultItemForm"},
+    {&gDefaultCustomerForm, "DefaultCustomerForm"},
 };
 
 void applyAppConfigDefaults()
 {
-    for (const auto &a : accountSettings()) *a.value = 0;
+    for (const auto &a : accountSettings())
+        *a.value = 0;
     gCashAccount = 110001;
-    for (const auto &f : kFlags) *f.target = false;
-    for (const auto &i : kInts) *i.target = 0;
+    for (const auto &f : kFlags)
+        *f.target = false;
+    for (const auto &i : kInts)
+        *i.target = 0;
     gLabReportTopMargin = gLabReportBottomMargin = 0;
     gDefaultOpeningPrintStyle = QStringLiteral("Style-1");
-    gDefaultBalanceSheetReportStyle = gDefaultIncomeReportStyle = gDefaultCashBookReportStyle = QStringLiteral("Style A");
+    gDefaultBalanceSheetReportStyle = gDefaultIncomeReportStyle = gDefaultCashBookReportStyle = QStringLiteral(
+        "Style A");
     gDefaultAcLedgerReportStyle = QStringLiteral("0");
     gSMSHeader = QStringLiteral("Alert!");
     gSMSFooter.clear();
@@ -78,7 +98,9 @@ void applyAppConfigDefaults()
 
 QString thisAndNextYear(const QDate &today)
 {
-    return QStringLiteral("%1 - %2").arg(today.year(), 4, 10, QLatin1Char('0')).arg(today.year() + 1, 4, 10, QLatin1Char('0'));
+    return QStringLiteral("%1 - %2")
+        .arg(today.year(), 4, 10, QLatin1Char('0'))
+        .arg(today.year() + 1, 4, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -94,20 +116,25 @@ void LoadAppConfig()
     } else {
         // A Null column keeps what the setting held before.
         for (const auto &a : accountSettings())
-            if (!cfg.isNull(QLatin1String(a.column))) *a.value = cfg.integer(QLatin1String(a.column));
+            if (!cfg.isNull(QLatin1String(a.column)))
+                *a.value = cfg.integer(QLatin1String(a.column));
         for (const auto &f : kFlags)
-            if (!cfg.isNull(QLatin1String(f.column))) *f.target = cfg.integer(QLatin1String(f.column)) != 0;
+            if (!cfg.isNull(QLatin1String(f.column)))
+                *f.target = cfg.integer(QLatin1String(f.column)) != 0;
         for (const auto &t : kTexts)
-            if (!cfg.isNull(QLatin1String(t.column))) *t.target = cfg.text(QLatin1String(t.column));
+            if (!cfg.isNull(QLatin1String(t.column)))
+                *t.target = cfg.text(QLatin1String(t.column));
         for (const auto &i : kInts)
-            if (!cfg.isNull(QLatin1String(i.column))) *i.target = int(cfg.integer(QLatin1String(i.column)));
+            if (!cfg.isNull(QLatin1String(i.column)))
+                *i.target = int(cfg.integer(QLatin1String(i.column)));
         if (!cfg.isNull(QStringLiteral("LabReportTopMargin")))
             gLabReportTopMargin = qint32(cfg.integer(QStringLiteral("LabReportTopMargin")));
         if (!cfg.isNull(QStringLiteral("LabReportBotttomMargin")))
             gLabReportBottomMargin = qint32(cfg.integer(QStringLiteral("LabReportBotttomMargin")));
     }
 
-    db::Recordset session = c.query(QStringLiteral("SELECT * FROM SessionInfo WHERE CurrentSession = 1 ORDER BY SessionID"));
+    db::Recordset session = c.query(
+        QStringLiteral("SELECT * FROM SessionInfo WHERE CurrentSession = 1 ORDER BY SessionID"));
     if (session.recordCount() < 1) {
         gCurrentSessionID = 1;
         gCurrentSessionTitle = thisAndNextYear(today);
@@ -129,10 +156,13 @@ void LoadAppConfig()
         gSTNNo.clear();
         gNTNNo.clear();
     } else {
-        const TextSetting texts[] = {{&gCompanyName, "CompanyName"}, {&gLetterHeadFooter, "LetterHeadFooter"},
-                                     {&gSTNNo, "STNNo"}, {&gNTNNo, "NTNNo"}};
+        const TextSetting texts[] = {{&gCompanyName, "CompanyName"},
+                                     {&gLetterHeadFooter, "LetterHeadFooter"},
+                                     {&gSTNNo, "STNNo"},
+                                     {&gNTNNo, "NTNNo"}};
         for (const auto &t : texts)
-            if (!company.isNull(QLatin1String(t.column))) *t.target = company.text(QLatin1String(t.column));
+            if (!company.isNull(QLatin1String(t.column)))
+                *t.target = company.text(QLatin1String(t.column));
     }
 
     db::Recordset ports = c.query(QStringLiteral("SELECT * FROM Ports ORDER BY PortID"));
@@ -142,8 +172,10 @@ void LoadAppConfig()
         gSimNo = ports.text(QStringLiteral("SimNo"));
 
     gInboxListLimit = gOutboxListLimit = gSentListLimit = gFailedListLimit = 5000;
-    gShowMyToolBar = settings::getSetting(QStringLiteral("Options"), QStringLiteral("ShowMyToolBar"), QStringLiteral("0"))
-                         .trimmed().toInt();
+    gShowMyToolBar = settings::getSetting(QStringLiteral("Options"), QStringLiteral("ShowMyToolBar"),
+                                          QStringLiteral("0"))
+                         .trimmed()
+                         .toInt();
 
     // Accounts made since the last load (or by another workstation) get
     // their opening row, so their lines always count in a balance.
@@ -152,10 +184,14 @@ void LoadAppConfig()
 
 void resetAppConfig()
 {
-    for (const auto &a : accountSettings()) *a.value = 0;
-    for (const auto &f : kFlags) *f.target = false;
-    for (const auto &t : kTexts) t.target->clear();
-    for (const auto &i : kInts) *i.target = 0;
+    for (const auto &a : accountSettings())
+        *a.value = 0;
+    for (const auto &f : kFlags)
+        *f.target = false;
+    for (const auto &t : kTexts)
+        t.target->clear();
+    for (const auto &i : kInts)
+        *i.target = 0;
     gLabReportTopMargin = gLabReportBottomMargin = 0;
     gCurrentSessionID = 0;
     gCurrentSessionTitle.clear();

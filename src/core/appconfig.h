@@ -11,12 +11,12 @@ namespace core {
 // Account numbers (0 when unset).
 extern qint64 gCashAccount, gEquityAccount, gCGSAccount, gSalemanParentAccount, gCustomerParentAccount,
     gSupplierParentAccount, gPurchaseAccount, gPurchaseExpenseAccount, gPurchaseDiscountAccount, gSaleAccount,
-    gSaleExpenseAccount, gSaleDiscountAccount, gPurchaseCommissionAccount, gSaleCommissionAccount,
-    gLabourOPAccount, gLabourAccount, gFreightAccount, gMunshianaAccount, gOtherExpAccount, gStoreAccount;
+    gSaleExpenseAccount, gSaleDiscountAccount, gPurchaseCommissionAccount, gSaleCommissionAccount, gLabourOPAccount,
+    gLabourAccount, gFreightAccount, gMunshianaAccount, gOtherExpAccount, gStoreAccount;
 
 // Switches.
-extern bool gAllowDuplicateInAccountsVouchers, gAllowDuplicateInSystemVouchers,
-    gAddEachDetailEntryInAccountVouchers, gModifyBackDateVouchers, gAutoPrintAccount, gAutoPrintSales;
+extern bool gAllowDuplicateInAccountsVouchers, gAllowDuplicateInSystemVouchers, gAddEachDetailEntryInAccountVouchers,
+    gModifyBackDateVouchers, gAutoPrintAccount, gAutoPrintSales;
 
 // Default styles and forms.
 extern QString gDefaultOpeningPrintStyle, gDefaultBalanceSheetReportStyle, gDefaultIncomeReportStyle,
@@ -35,7 +35,7 @@ extern qint32 gLabReportTopMargin, gLabReportBottomMargin;
 extern qint32 gCurrentSessionID;
 extern QString gCurrentSessionTitle;
 extern QDate gSessionStartDate;
-extern QDate gWorkDate;   // "today" of every date check, as of the last load
+extern QDate gWorkDate; // "today" of every date check, as of the last load
 
 // Company profile and modem.
 extern QString gCompanyName, gLetterHeadFooter, gSTNNo, gNTNNo, gSimNo;

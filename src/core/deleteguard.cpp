@@ -1,7 +1,7 @@
 #include "core/deleteguard.h"
 
-#include "platform/db/connection.h"
 #include "core/schema.h"
+#include "platform/db/connection.h"
 
 namespace core {
 
@@ -9,7 +9,8 @@ QString FindReferences(const QString &tableName, const QString &keyColumn, qint6
 {
     QString text;
     db::Recordset rules = db::gConnection.query(
-        QStringLiteral("SELECT * FROM TableRelationships WHERE TableName = :t AND PrimaryKey = :k ORDER BY RelationshipID"),
+        QStringLiteral(
+            "SELECT * FROM TableRelationships WHERE TableName = :t AND PrimaryKey = :k ORDER BY RelationshipID"),
         {{"t", tableName.toUpper()}, {"k", keyColumn.toUpper()}});
     for (; !rules.eof(); rules.moveNext()) {
         const QString ruleTable = rules.text(QStringLiteral("ForeignTableName")).trimmed();

@@ -9,11 +9,11 @@ namespace core {
 
 struct MenuEntry {
     enum Kind { Menu, Item, Separator };
-    int level;             // 0 top menu, 1 its item, 2 an item of a sub-menu
-    Kind kind;             // a Menu at level 1 is a sub-menu
-    const char *caption;   // as the menu shows it, ampersands and blanks included
-    const char *key;       // "" for the separators that have none
-    const char *shortcut;  // QKeySequence text, "" for none
+    int level;            // 0 top menu, 1 its item, 2 an item of a sub-menu
+    Kind kind;            // a Menu at level 1 is a sub-menu
+    const char *caption;  // as the menu shows it, ampersands and blanks included
+    const char *key;      // "" for the separators that have none
+    const char *shortcut; // QKeySequence text, "" for none
 };
 
 // Depth-first menu order: entry i is rights object i + 1.

@@ -33,14 +33,15 @@ qint64 scalarInt(const QString &sql, const db::Params &p)
 // wrapped in parentheses, so a condition with OR stays whole when the
 // navigator adds its own with AND.
 struct MoveSql {
-    QString table, key;     // the schema's spelling
+    QString table, key; // the schema's spelling
     QString subQuery;
-    QString where;          // " WHERE (condition)" or empty
-    QString rows;           // the window's rows: its query, narrowed by the sub-query
+    QString where; // " WHERE (condition)" or empty
+    QString rows;  // the window's rows: its query, narrowed by the sub-query
     bool rowsFiltered = false;
 
     MoveSql(const NavigationQuery &q)
-        : table(schema::knownTableName(q.table)), key(schema::knownColumnName(q.table, q.keyColumn)), subQuery(q.subQuery)
+        : table(schema::knownTableName(q.table)), key(schema::knownColumnName(q.table, q.keyColumn)),
+          subQuery(q.subQuery)
     {
         // Names are pasted into SQL: only the schema's own will do.
         if (table.isEmpty() || key.isEmpty())
@@ -78,7 +79,8 @@ struct MoveSql {
         const QString cmp = next ? QStringLiteral(">") : QStringLiteral("<");
         if (subQuery.isEmpty())
             return QStringLiteral("%1.%2=(Select %3(%2) From %1%4%2%5:nav_current)").arg(table, key, agg, join, cmp);
-        return QStringLiteral("%1.%2=(Select %3(%2) From %1%4%2 IN (Select %2 From (%5) VekTempTable01 ) AND %2%6:nav_current)")
+        return QStringLiteral(
+                   "%1.%2=(Select %3(%2) From %1%4%2 IN (Select %2 From (%5) VekTempTable01 ) AND %2%6:nav_current)")
             .arg(table, key, agg, join, subQuery, cmp);
     }
 };
@@ -91,19 +93,11 @@ QString targetPosition(const MoveSql &sql, const NavigationState &state, qint64 
         if (!sql.subQuery.isEmpty())
             return QString();
         return QStringLiteral("%1.%2=(Select Max(%2) From %1%3)").arg(sql.table, sql.key, sql.where);
-    case NavFirst:
-        p.insert(QStringLiteral("nav_key"), state.MinID);
-        return sql.keyIs(QStringLiteral("nav_key"));
-    case NavLast:
-        p.insert(QStringLiteral("nav_key"), state.MaxID);
-        return sql.keyIs(QStringLiteral("nav_key"));
+    case NavFirst: p.insert(QStringLiteral("nav_key"), state.MinID); return sql.keyIs(QStringLiteral("nav_key"));
+    case NavLast: p.insert(QStringLiteral("nav_key"), state.MaxID); return sql.keyIs(QStringLiteral("nav_key"));
     case NavNext:
-    case NavPrevious:
-        p.insert(QStringLiteral("nav_current"), state.CurrentID);
-        return sql.neighbour(mode == NavNext);
-    default:
-        p.insert(QStringLiteral("nav_key"), mode);
-        return sql.keyIs(QStringLiteral("nav_key"));
+    case NavPrevious: p.insert(QStringLiteral("nav_current"), state.CurrentID); return sql.neighbour(mode == NavNext);
+    default: p.insert(QStringLiteral("nav_key"), mode); return sql.keyIs(QStringLiteral("nav_key"));
     }
 }
 
@@ -162,7 +156,8 @@ MoveResult MoveRecord(const NavigationQuery &query, db::Recordset &recordset, Na
             next.CurrentID = found.integer(sql.key);
             p.insert(QStringLiteral("nav_current"), next.CurrentID);
             next.RecNo = scalarInt(
-                QStringLiteral("Select Count(*) as RecCount From (%1) VekTempTable Where %2<=:nav_current").arg(sql.rows, sql.key),
+                QStringLiteral("Select Count(*) as RecCount From (%1) VekTempTable Where %2<=:nav_current")
+                    .arg(sql.rows, sql.key),
                 p);
         }
     }

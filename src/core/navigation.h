@@ -12,12 +12,12 @@ namespace core {
 
 // Position state of a record window, passed to every call.
 struct NavigationState {
-    qint64 RecNo = 0;       // 1-based position of the shown row in key order
+    qint64 RecNo = 0; // 1-based position of the shown row in key order
     qint64 MaxID = 0;
     qint64 MinID = 0;
     qint64 CurrentID = 0;
-    qint64 RecCount = 0;    // rows of the window's query
-    qint64 TotalCount = 0;  // rows of the table under the query's WHERE clause
+    qint64 RecCount = 0;   // rows of the window's query
+    qint64 TotalCount = 0; // rows of the table under the query's WHERE clause
 };
 
 enum NavigationMode : qint64 { NavNewest = 0, NavFirst = -1, NavPrevious = -2, NavNext = -3, NavLast = -4 };
@@ -25,15 +25,15 @@ enum NavigationMode : qint64 { NavNewest = 0, NavFirst = -1, NavPrevious = -2, N
 // What a key asked for does when its row is not in the query (another
 // workstation deleted it, or the window's query does not hold it).
 enum class KeyMatch {
-    Nearest,   // the next row that is there takes its place
-    Exact,     // nothing moves; the call answers NotFound
+    Nearest, // the next row that is there takes its place
+    Exact,   // nothing moves; the call answers NotFound
 };
 
 enum class MoveResult {
     Moved,
-    AtFirst,    // Previous on the first row: nothing changed
-    AtLast,     // Next on the last row: nothing changed
-    NotFound,   // an exact key that is not there: nothing changed
+    AtFirst,  // Previous on the first row: nothing changed
+    AtLast,   // Next on the last row: nothing changed
+    NotFound, // an exact key that is not there: nothing changed
 };
 
 // The window's query: a SELECT over the one table it names, with its values

@@ -45,12 +45,16 @@ std::optional<QString> postingAccountRefusal(const qint64 *setting)
     const QString label = accountSettingLabel(setting);
     if (*setting == 0)
         return QStringLiteral("The account setting \"%1\" is not set. Please set it in Utilities, Application "
-                              "Configuration before saving.").arg(label);
+                              "Configuration before saving.")
+            .arg(label);
     const QVariant nature = db::gConnection.scalar(
         QStringLiteral("SELECT AccountNature FROM Accounts WHERE AccountNo = :a"), {{"a", *setting}});
-    if (!nature.isValid() || nature.isNull() || nature.toString().trimmed().compare(QLatin1String("Detail"), Qt::CaseInsensitive) != 0)
+    if (!nature.isValid() || nature.isNull()
+        || nature.toString().trimmed().compare(QLatin1String("Detail"), Qt::CaseInsensitive) != 0)
         return QStringLiteral("The account setting \"%1\" (%2) names no ledger account. Please correct it in "
-                              "Utilities, Application Configuration before saving.").arg(label).arg(*setting);
+                              "Utilities, Application Configuration before saving.")
+            .arg(label)
+            .arg(*setting);
     return std::nullopt;
 }
 

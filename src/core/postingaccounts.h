@@ -11,9 +11,9 @@
 namespace core {
 
 struct AccountSetting {
-    qint64 *value;        // the program-wide setting (gCashAccount ...)
-    const char *column;   // its AppConfig column
-    const char *label;    // the configuration window's label, without its "&"
+    qint64 *value;      // the program-wide setting (gCashAccount ...)
+    const char *column; // its AppConfig column
+    const char *label;  // the configuration window's label, without its "&"
 };
 
 // In the configuration window's order, row by row, left before right.

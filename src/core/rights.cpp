@@ -1,8 +1,8 @@
 #include "core/rights.h"
 
-#include "platform/db/connection.h"
-#include "ledger/items.h"
 #include "core/scrambler.h"
+#include "ledger/items.h"
+#include "platform/db/connection.h"
 
 namespace core {
 
@@ -65,18 +65,15 @@ bool isRightsObject(const QString &menuKey)
     return false;
 }
 
-QByteArray defaultRightsTemplate()
-{
-    return ScrambleText(QString(500, u'N'), 500);
-}
+QByteArray defaultRightsTemplate() { return ScrambleText(QString(500, u'N'), 500); }
 
 QByteArray GetLoginTypeRights(const QString &loginTypeId)
 {
     const auto id = money::wholeNumber(loginTypeId);
     if (!id)
         return defaultRightsTemplate();
-    db::Recordset r = db::gConnection.query(QStringLiteral("SELECT RightsString FROM LoginTypes WHERE LoginTypeID = :id"),
-                                            {{"id", *id}});
+    db::Recordset r = db::gConnection.query(
+        QStringLiteral("SELECT RightsString FROM LoginTypes WHERE LoginTypeID = :id"), {{"id", *id}});
     if (r.recordCount() == 0 || r.isNull(QStringLiteral("RightsString")))
         return defaultRightsTemplate();
     return r.bytes(QStringLiteral("RightsString"));

@@ -1,9 +1,9 @@
 #include "core/schema.h"
 
-#include "platform/db/dialect.h"
 #include "core/menutable.h"
 #include "core/scrambler.h"
 #include "core/totals.h"
+#include "platform/db/dialect.h"
 
 #include <QRegularExpression>
 #include <map>
@@ -27,18 +27,35 @@ struct TableDef {
 const std::vector<TableDef> &tablesV1()
 {
     static const std::vector<TableDef> defs = {
-        {"SystemSettings",
-         {"SettingName VARCHAR(50) NOT NULL PRIMARY KEY", "SettingValue VARCHAR(255) NOT NULL"}, {}},
+        {"SystemSettings", {"SettingName VARCHAR(50) NOT NULL PRIMARY KEY", "SettingValue VARCHAR(255) NOT NULL"}, {}},
         {"Accounts",
-         {"AccountNo INTEGER NOT NULL PRIMARY KEY", "AccountTitle VARCHAR(100) NOT NULL",
-          "AccountType VARCHAR(20)", "AccountNature VARCHAR(10) NOT NULL", "ParentAccount INTEGER",
-          "AccountLevel SMALLINT NOT NULL", "ReadOnly SMALLINT NOT NULL DEFAULT 0",
-          "ThroughSystemOnly SMALLINT NOT NULL DEFAULT 0", "Discontinue SMALLINT NOT NULL DEFAULT 0",
-          "NameUrdu VARCHAR(150)", "AreaID INTEGER", "CellNo VARCHAR(25)", "Phone VARCHAR(25)",
-          "Remarks VARCHAR(150)", "WaldUrdu VARCHAR(100)", "QOM VARCHAR(25)", "WorkType VARCHAR(25)",
-          "ZaminName1 VARCHAR(100)", "ZaminWald1 VARCHAR(100)", "ZaminQOM1 VARCHAR(25)", "ZaminWork1 VARCHAR(25)",
-          "ZaminAddress1 VARCHAR(150)", "ZaminName2 VARCHAR(100)", "ZaminWald2 VARCHAR(100)",
-          "ZaminQOM2 VARCHAR(25)", "ZaminWork2 VARCHAR(25)", "ZaminAddress2 VARCHAR(150)"},
+         {"AccountNo INTEGER NOT NULL PRIMARY KEY",
+          "AccountTitle VARCHAR(100) NOT NULL",
+          "AccountType VARCHAR(20)",
+          "AccountNature VARCHAR(10) NOT NULL",
+          "ParentAccount INTEGER",
+          "AccountLevel SMALLINT NOT NULL",
+          "ReadOnly SMALLINT NOT NULL DEFAULT 0",
+          "ThroughSystemOnly SMALLINT NOT NULL DEFAULT 0",
+          "Discontinue SMALLINT NOT NULL DEFAULT 0",
+          "NameUrdu VARCHAR(150)",
+          "AreaID INTEGER",
+          "CellNo VARCHAR(25)",
+          "Phone VARCHAR(25)",
+          "Remarks VARCHAR(150)",
+          "WaldUrdu VARCHAR(100)",
+          "QOM VARCHAR(25)",
+          "WorkType VARCHAR(25)",
+          "ZaminName1 VARCHAR(100)",
+          "ZaminWald1 VARCHAR(100)",
+          "ZaminQOM1 VARCHAR(25)",
+          "ZaminWork1 VARCHAR(25)",
+          "ZaminAddress1 VARCHAR(150)",
+          "ZaminName2 VARCHAR(100)",
+          "ZaminWald2 VARCHAR(100)",
+          "ZaminQOM2 VARCHAR(25)",
+          "ZaminWork2 VARCHAR(25)",
+          "ZaminAddress2 VARCHAR(150)"},
          {}},
         {"SessionBalances",
          {"SessionBalancesID {KEY}", "SessionID INTEGER NOT NULL", "AccountNo INTEGER NOT NULL",
@@ -52,21 +69,18 @@ const std::vector<TableDef> &tablesV1()
           "SerialNo VARCHAR(50)", "ModelNo VARCHAR(50)", "ReceiptNo VARCHAR(50)", "DateDelivery DATE",
           "MonthRent {MONEY}", "VehicleNo VARCHAR(50)", "StoreID INTEGER", "StoreRent {MONEY}",
           "ComAmountPurchase {MONEY}", "ComPercent {MONEY}", "ComAmount {MONEY}", "LabourOP {MONEY}",
-          "LabourOPAmount {MONEY}", "Labour {MONEY}", "LabourAmount {MONEY}", "Munshiana {MONEY}",
-          "OtherExp {MONEY}", "TotalAmount {MONEY}", "TotalExp {MONEY}", "NetAmount {MONEY}",
-          "ReadOnly SMALLINT NOT NULL DEFAULT 0",
+          "LabourOPAmount {MONEY}", "Labour {MONEY}", "LabourAmount {MONEY}", "Munshiana {MONEY}", "OtherExp {MONEY}",
+          "TotalAmount {MONEY}", "TotalExp {MONEY}", "NetAmount {MONEY}", "ReadOnly SMALLINT NOT NULL DEFAULT 0",
           // Kept by the database from VoucherNo, so the next serial of a
           // kind is one index seek however large the book grows.
-          "VoucherPrefix VARCHAR(3) {GENERATED:substr(VoucherNo, 1, 3)}",
-          "VoucherSerial INTEGER {GENERATED:{SERIAL}}"},
+          "VoucherPrefix VARCHAR(3) {GENERATED:substr(VoucherNo, 1, 3)}", "VoucherSerial INTEGER {GENERATED:{SERIAL}}"},
          {}},
         {"VoucherDetails",
          {"VoucherDetailID {KEY}", "VoucherID INTEGER NOT NULL REFERENCES Voucher (VoucherID)",
           "AccountNo INTEGER NOT NULL", "Amount {MONEY} NOT NULL DEFAULT 0",
           "DrOrCr VARCHAR(2) NOT NULL CHECK (DrOrCr IN ('Dr', 'Cr'))", "Remarks VARCHAR(500)", "ItemID INTEGER",
           "Qty {MONEY} DEFAULT 0", "Rate {MONEY} DEFAULT 0", "ComPercentD {MONEY} DEFAULT 0",
-          "ComAmountD {MONEY} DEFAULT 0", "TotalAmountD {MONEY} DEFAULT 0", "LotNo VARCHAR(50)",
-          "PartyID INTEGER"},
+          "ComAmountD {MONEY} DEFAULT 0", "TotalAmountD {MONEY} DEFAULT 0", "LotNo VARCHAR(50)", "PartyID INTEGER"},
          {"CHECK (Amount >= 0)"}},
         {"Groups",
          {"GroupID {KEY}", "GroupCode INTEGER", "GroupName VARCHAR(25) NOT NULL", "GroupNameUrdu VARCHAR(25)",
@@ -92,35 +106,63 @@ const std::vector<TableDef> &tablesV1()
           "MenuName VARCHAR(40)", "ObjectLetters VARCHAR(20)"},
          {}},
         {"AppConfig",
-         {"AppConfigID {KEY}", "BackUpAlias VARCHAR(20)", "DefaultOpeiningPrintStyle VARCHAR(20)",
-          "DefaultBalanceSheetReportStyle VARCHAR(20)", "DefaultIncomeReportStyle VARCHAR(20)",
-          "DefaultCashBookReportStyle VARCHAR(20)", "DefaultAcLedgerReportStyle VARCHAR(5)",
-          "DefaultPurchasePrintStyle SMALLINT", "DefaultSalePrintStyle SMALLINT", "DefaultPurchaseVoucher SMALLINT",
-          "DefaultSaleVoucher SMALLINT", "DefaultItemForm SMALLINT", "DefaultCustomerForm SMALLINT",
-          "SMSHeader VARCHAR(150)", "SMSFooter VARCHAR(150)", "Warranty VARCHAR(786)", "BarCode VARCHAR(20)",
-          "LabReportTopMargin INTEGER", "LabReportBotttomMargin INTEGER", "AllowDuplicateInAccountsVouchers SMALLINT",
-          "AllowDuplicateInSystemVouchers SMALLINT", "AddEachDetailEntryInAccountVouchers SMALLINT",
-          "ModifyBackDateVouchers SMALLINT", "AutoPrintAccount SMALLINT", "AutoPrintSales SMALLINT",
-          "Cash INTEGER", "EquityAccount INTEGER", "CGSAccount INTEGER", "SalemanParentAccount INTEGER",
-          "CustomerParentAccount INTEGER", "SupplierParentAccount INTEGER", "PurchaseAccount INTEGER",
-          "PurchaseExpenseAccount INTEGER", "PurchaseDiscountAccount INTEGER", "SaleAccount INTEGER",
-          "SaleExpenseAccount INTEGER", "SaleDiscountAccount INTEGER", "PurchaseComissionAccount INTEGER",
-          "SaleComissionAccount INTEGER", "LabourOPAccount INTEGER", "LabourAccount INTEGER",
-          "FreightAccount INTEGER", "MunshianaAccount INTEGER", "OtherExpAccount INTEGER", "StoreAccount INTEGER"},
+         {"AppConfigID {KEY}",
+          "BackUpAlias VARCHAR(20)",
+          "DefaultOpeiningPrintStyle VARCHAR(20)",
+          "DefaultBalanceSheetReportStyle VARCHAR(20)",
+          "DefaultIncomeReportStyle VARCHAR(20)",
+          "DefaultCashBookReportStyle VARCHAR(20)",
+          "DefaultAcLedgerReportStyle VARCHAR(5)",
+          "DefaultPurchasePrintStyle SMALLINT",
+          "DefaultSalePrintStyle SMALLINT",
+          "DefaultPurchaseVoucher SMALLINT",
+          "DefaultSaleVoucher SMALLINT",
+          "DefaultItemForm SMALLINT",
+          "DefaultCustomerForm SMALLINT",
+          "SMSHeader VARCHAR(150)",
+          "SMSFooter VARCHAR(150)",
+          "Warranty VARCHAR(786)",
+          "BarCode VARCHAR(20)",
+          "LabReportTopMargin INTEGER",
+          "LabReportBotttomMargin INTEGER",
+          "AllowDuplicateInAccountsVouchers SMALLINT",
+          "AllowDuplicateInSystemVouchers SMALLINT",
+          "AddEachDetailEntryInAccountVouchers SMALLINT",
+          "ModifyBackDateVouchers SMALLINT",
+          "AutoPrintAccount SMALLINT",
+          "AutoPrintSales SMALLINT",
+          "Cash INTEGER",
+          "EquityAccount INTEGER",
+          "CGSAccount INTEGER",
+          "SalemanParentAccount INTEGER",
+          "CustomerParentAccount INTEGER",
+          "SupplierParentAccount INTEGER",
+          "PurchaseAccount INTEGER",
+          "PurchaseExpenseAccount INTEGER",
+          "PurchaseDiscountAccount INTEGER",
+          "SaleAccount INTEGER",
+          "SaleExpenseAccount INTEGER",
+          "SaleDiscountAccount INTEGER",
+          "PurchaseComissionAccount INTEGER",
+          "SaleComissionAccount INTEGER",
+          "LabourOPAccount INTEGER",
+          "LabourAccount INTEGER",
+          "FreightAccount INTEGER",
+          "MunshianaAccount INTEGER",
+          "OtherExpAccount INTEGER",
+          "StoreAccount INTEGER"},
          {}},
-        {"Employees",
-         {"EmployeeID {KEY}", "EmployeeCode INTEGER NOT NULL", "EmployeeName VARCHAR(50)"}, {}},
+        {"Employees", {"EmployeeID {KEY}", "EmployeeCode INTEGER NOT NULL", "EmployeeName VARCHAR(50)"}, {}},
         {"LoginInfo",
          {"LoginId INTEGER NOT NULL PRIMARY KEY", "LoginName {BYTES}", "EmployeeCode INTEGER NOT NULL",
           // A salted PBKDF2 hash; Null until the password is set.
           "Password VARCHAR(200)", "LoginType {BYTES}", "RightsString {BYTES}",
           "Discontinue SMALLINT NOT NULL DEFAULT 0", "BackDateWorkingAllowed SMALLINT NOT NULL DEFAULT 0"},
          {}},
-        {"LoginTypes",
-         {"LoginTypeID INTEGER NOT NULL PRIMARY KEY", "TypeName {BYTES}", "RightsString {BYTES}"}, {}},
+        {"LoginTypes", {"LoginTypeID INTEGER NOT NULL PRIMARY KEY", "TypeName {BYTES}", "RightsString {BYTES}"}, {}},
         {"SessionInfo",
-         {"SessionID {KEY}", "SessionCode INTEGER", "SessionTitle VARCHAR(50)", "SessionFrom DATE",
-          "SessionTo DATE", "CurrentSession SMALLINT NOT NULL DEFAULT 0", "Remarks VARCHAR(100)",
+         {"SessionID {KEY}", "SessionCode INTEGER", "SessionTitle VARCHAR(50)", "SessionFrom DATE", "SessionTo DATE",
+          "CurrentSession SMALLINT NOT NULL DEFAULT 0", "Remarks VARCHAR(100)",
           "Discontinue SMALLINT NOT NULL DEFAULT 0"},
          {}},
         {"Shifts",
@@ -128,18 +170,15 @@ const std::vector<TableDef> &tablesV1()
           "Discontinue SMALLINT NOT NULL DEFAULT 0"},
          {}},
         {"CompanyInfo",
-         {"CompanyInfoID {KEY}", "CompanyName VARCHAR(100)", "ContactName VARCHAR(50)",
-          "LetterHeadFooter VARCHAR(150)", "STNNo VARCHAR(20)", "NTNNo VARCHAR(20)", "CompanyLogo {BYTES}",
-          "HeaderImage {BYTES}"},
+         {"CompanyInfoID {KEY}", "CompanyName VARCHAR(100)", "ContactName VARCHAR(50)", "LetterHeadFooter VARCHAR(150)",
+          "STNNo VARCHAR(20)", "NTNNo VARCHAR(20)", "CompanyLogo {BYTES}", "HeaderImage {BYTES}"},
          {}},
         {"Ports",
          {"PortID {KEY}", "PortName VARCHAR(50) NOT NULL", "ComNo VARCHAR(10) NOT NULL", "SimNo VARCHAR(100) NOT NULL",
           "BuadRate INTEGER", "AutoStartonStartup SMALLINT NOT NULL DEFAULT 0"},
          {}},
-        {"PhoneBook",
-         {"ID {KEY}", "Name VARCHAR(30) NOT NULL", "CellNo VARCHAR(11) NOT NULL", "GroupID SMALLINT"}, {}},
-        {"MobileSeries",
-         {"MobileSeriesID {KEY}", "City VARCHAR(50)", "Network VARCHAR(50)", "SeriesCode BIGINT"}, {}},
+        {"PhoneBook", {"ID {KEY}", "Name VARCHAR(30) NOT NULL", "CellNo VARCHAR(11) NOT NULL", "GroupID SMALLINT"}, {}},
+        {"MobileSeries", {"MobileSeriesID {KEY}", "City VARCHAR(50)", "Network VARCHAR(50)", "SeriesCode BIGINT"}, {}},
         {"BillsLog",
          {"BillID {KEY}", "Date DATE NOT NULL", "DueDate DATE NOT NULL", "AccountNo INTEGER NOT NULL",
           "ItemID INTEGER NOT NULL", "Amount {MONEY} NOT NULL", "Fine {MONEY} NOT NULL DEFAULT 0"},
@@ -252,13 +291,14 @@ QString expand(QString text, Engine e)
 {
     const bool lite = e == Engine::SQLite;
     text.replace(QLatin1String("{KEY}"), db::dialect::autoKey(e));
-    text.replace(QLatin1String("{BIGKEY}"), lite ? QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT")
-                                                 : QStringLiteral("BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY"));
+    text.replace(QLatin1String("{BIGKEY}"),
+                 lite ? QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT")
+                      : QStringLiteral("BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY"));
     text.replace(QLatin1String("{MONEY}"), db::dialect::moneyType());
     text.replace(QLatin1String("{DT}"), db::dialect::dateTimeType(e));
     text.replace(QLatin1String("{BYTES}"), db::dialect::bytesType(e));
-    text.replace(QLatin1String("{NOW}"), lite ? QStringLiteral("(datetime('now', 'localtime'))")
-                                             : QStringLiteral("LOCALTIMESTAMP(0)"));
+    text.replace(QLatin1String("{NOW}"),
+                 lite ? QStringLiteral("(datetime('now', 'localtime'))") : QStringLiteral("LOCALTIMESTAMP(0)"));
     text.replace(QLatin1String("{SERIAL}"), db::dialect::serialOf(e, QStringLiteral("VoucherNo")));
     static const QRegularExpression gen(QStringLiteral("\\{GENERATED:(.*)\\}$"));
     auto m = gen.match(text);
@@ -328,8 +368,8 @@ const Known &known()
                 table.columns[columnName(c).toUpper()] = columnName(c);
         }
         auto add = [&out](const AddedColumn &a) {
-            out.tables[QString::fromLatin1(a.table).toUpper()].columns[columnName(a.column).toUpper()] =
-                columnName(a.column);
+            out.tables[QString::fromLatin1(a.table).toUpper()].columns[columnName(a.column).toUpper()] = columnName(
+                a.column);
         };
         for (const AddedColumn &a : kColumnsV2)
             add(a);
@@ -409,7 +449,11 @@ void seedV1(Connection &c, const QDate &today)
     loadDatabaseSettings(c);
 
     // The chart's roots, the head and the detail account of cash.
-    struct Acc { int no; const char *title, *type, *nature; int parent, level, readOnly; };
+    struct Acc {
+        int no;
+        const char *title, *type, *nature;
+        int parent, level, readOnly;
+    };
     const Acc accounts[] = {
         {100000, "ASSETS", "ASSETS", "General", 0, 1, 1},
         {200000, "LIABILITIES", "LIABILITIES", "General", 0, 1, 1},
@@ -423,8 +467,12 @@ void seedV1(Connection &c, const QDate &today)
         c.execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
                                  "ParentAccount, AccountLevel, ReadOnly, ThroughSystemOnly, Discontinue) "
                                  "VALUES (:no, :title, :type, :nature, :parent, :level, :ro, 0, 0)"),
-                  {{"no", a.no}, {"title", QString::fromLatin1(a.title)}, {"type", QString::fromLatin1(a.type)},
-                   {"nature", QString::fromLatin1(a.nature)}, {"parent", a.parent}, {"level", a.level},
+                  {{"no", a.no},
+                   {"title", QString::fromLatin1(a.title)},
+                   {"type", QString::fromLatin1(a.type)},
+                   {"nature", QString::fromLatin1(a.nature)},
+                   {"parent", a.parent},
+                   {"level", a.level},
                    {"ro", a.readOnly}});
 
     const SessionSpan span = businessYearOf(today);
@@ -447,7 +495,8 @@ void seedV1(Connection &c, const QDate &today)
                      {"menu", ScrambleText(key, 40)},
                      {"letters", ScrambleText(QStringLiteral("NA"), 20)}};
         c.execute(QStringLiteral("INSERT INTO sec_RightsObjects (ObjectId, ObjectName, ObjectType, MenuName, "
-                                 "ObjectLetters) VALUES (:id, :name, :type, :menu, :letters)"), p);
+                                 "ObjectLetters) VALUES (:id, :name, :type, :menu, :letters)"),
+                  p);
         c.execute(QStringLiteral("INSERT INTO RightsObjects (ObjectId, ObjectName, ObjectType, MenuName, "
                                  "ObjectLetters) VALUES (:id, :name, 'Form', :menu, 'NA')"),
                   {{"id", i + 1}, {"name", caption}, {"menu", key}});
@@ -458,14 +507,18 @@ void seedV1(Connection &c, const QDate &today)
     const int objects = int(menu.size());
     const QString adminTemplate(objects, u'Q');
     const QString operatorTemplate(objects, u'M');
-    const struct { int id; const char *name; QString rights; } types[] = {
+    const struct {
+        int id;
+        const char *name;
+        QString rights;
+    } types[] = {
         {1, "Administrator", adminTemplate},
         {2, "Operator", operatorTemplate},
     };
     for (const auto &t : types)
-        c.execute(QStringLiteral("INSERT INTO LoginTypes (LoginTypeID, TypeName, RightsString) VALUES (:id, :n, :r)"),
-                  {{"id", t.id}, {"n", ScrambleText(QString::fromLatin1(t.name), 50)},
-                   {"r", ScrambleText(t.rights, 500)}});
+        c.execute(
+            QStringLiteral("INSERT INTO LoginTypes (LoginTypeID, TypeName, RightsString) VALUES (:id, :n, :r)"),
+            {{"id", t.id}, {"n", ScrambleText(QString::fromLatin1(t.name), 50)}, {"r", ScrambleText(t.rights, 500)}});
 
     // The administrator: no password yet, set on the first start.
     c.execute(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (1, 'ADMINISTRATOR')"));
@@ -479,8 +532,10 @@ void seedV1(Connection &c, const QDate &today)
     for (const Rule &r : kRulesV1)
         c.execute(QStringLiteral("INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, ForeignKey, "
                                  "ErrorMessage) VALUES (:t, :k, :ft, :fk, :m)"),
-                  {{"t", QString::fromLatin1(r.table)}, {"k", QString::fromLatin1(r.key)},
-                   {"ft", QString::fromLatin1(r.foreignTable)}, {"fk", QString::fromLatin1(r.foreignKey)},
+                  {{"t", QString::fromLatin1(r.table)},
+                   {"k", QString::fromLatin1(r.key)},
+                   {"ft", QString::fromLatin1(r.foreignTable)},
+                   {"fk", QString::fromLatin1(r.foreignKey)},
                    {"m", QString::fromLatin1(r.message)}});
 }
 
@@ -503,14 +558,16 @@ void createV1(Connection &c)
 void stepV2(Connection &c)
 {
     for (const AddedColumn &a : kColumnsV2)
-        c.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(QLatin1String(a.table), columnSql(a.column, c.engine())));
+        c.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                      .arg(QLatin1String(a.table), columnSql(a.column, c.engine())));
     db::Recordset twice = c.query(QStringLiteral(
         "SELECT g.GroupID, g.Type FROM Groups g WHERE g.GroupCode IS NOT NULL AND EXISTS (SELECT 1 FROM Groups o "
         "WHERE o.Type = g.Type AND o.GroupCode = g.GroupCode AND o.GroupID < g.GroupID) ORDER BY g.GroupID"));
     for (; !twice.eof(); twice.moveNext())
-        c.execute(QStringLiteral("UPDATE Groups SET GroupCode = (SELECT MAX(GroupCode) FROM Groups WHERE Type = :t) + 1 "
-                                 "WHERE GroupID = :id"),
-                  {{"t", twice.integer(QStringLiteral("Type"))}, {"id", twice.integer(QStringLiteral("GroupID"))}});
+        c.execute(
+            QStringLiteral("UPDATE Groups SET GroupCode = (SELECT MAX(GroupCode) FROM Groups WHERE Type = :t) + 1 "
+                           "WHERE GroupID = :id"),
+            {{"t", twice.integer(QStringLiteral("Type"))}, {"id", twice.integer(QStringLiteral("GroupID"))}});
     c.execute(QStringLiteral("CREATE UNIQUE INDEX UX_Groups_TypeCode ON Groups (Type, GroupCode)"));
 }
 
@@ -528,8 +585,10 @@ void stepV4(Connection &c)
 void smsQueueStep(Connection &c)
 {
     for (const AddedColumn &a : kSmsQueueColumns)
-        c.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(QLatin1String(a.table), columnSql(a.column, c.engine())));
-    c.execute(QStringLiteral("CREATE INDEX IX_ComRecords_Out ON ComRecords (FromNo, IsSMS, IsProcessed, IsFailed, ComTime)"));
+        c.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                      .arg(QLatin1String(a.table), columnSql(a.column, c.engine())));
+    c.execute(
+        QStringLiteral("CREATE INDEX IX_ComRecords_Out ON ComRecords (FromNo, IsSMS, IsProcessed, IsFailed, ComTime)"));
     c.execute(QStringLiteral("CREATE INDEX IX_ComRecords_In ON ComRecords (ToNo, IsSMS, ComTime)"));
     c.execute(QStringLiteral("CREATE UNIQUE INDEX UX_PhoneBook_CellNo ON PhoneBook (CellNo)"));
 }
@@ -553,12 +612,14 @@ void stepAdminRules(Connection &c)
     } codes[] = {{"Employees", "EmployeeID", "EmployeeCode"}, {"SessionInfo", "SessionID", "SessionCode"}};
     for (const auto &k : codes) {
         const QString t = QLatin1String(k.table), key = QLatin1String(k.key), code = QLatin1String(k.code);
-        db::Recordset twice = c.query(QStringLiteral("SELECT r.%2 FROM %1 r WHERE r.%3 IS NOT NULL AND EXISTS (SELECT 1 "
-                                                     "FROM %1 o WHERE o.%3 = r.%3 AND o.%2 < r.%2) ORDER BY r.%2")
-                                          .arg(t, key, code));
+        db::Recordset twice = c.query(
+            QStringLiteral("SELECT r.%2 FROM %1 r WHERE r.%3 IS NOT NULL AND EXISTS (SELECT 1 "
+                           "FROM %1 o WHERE o.%3 = r.%3 AND o.%2 < r.%2) ORDER BY r.%2")
+                .arg(t, key, code));
         for (; !twice.eof(); twice.moveNext())
-            c.execute(QStringLiteral("UPDATE %1 SET %3 = (SELECT MAX(%3) FROM %1) + 1 WHERE %2 = :id").arg(t, key, code),
-                      {{"id", twice.integer(key)}});
+            c.execute(
+                QStringLiteral("UPDATE %1 SET %3 = (SELECT MAX(%3) FROM %1) + 1 WHERE %2 = :id").arg(t, key, code),
+                {{"id", twice.integer(key)}});
         c.execute(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS UX_%1_Code ON %1 (%2)").arg(t, code));
     }
 }
@@ -580,23 +641,28 @@ void stepMasterCodes(Connection &c)
         const char *table, *key, *code, *scope, *index;
     };
     const Series series[] = {
-        {"Region", "RegionID", "RegionCode", nullptr, "CREATE UNIQUE INDEX IF NOT EXISTS UX_Region_Code ON Region (RegionCode)"},
-        {"Area", "AreaID", "AreaCode", "RegionID", "CREATE UNIQUE INDEX IF NOT EXISTS UX_Area_RegionCode ON Area (RegionID, AreaCode)"},
+        {"Region", "RegionID", "RegionCode", nullptr,
+         "CREATE UNIQUE INDEX IF NOT EXISTS UX_Region_Code ON Region (RegionCode)"},
+        {"Area", "AreaID", "AreaCode", "RegionID",
+         "CREATE UNIQUE INDEX IF NOT EXISTS UX_Area_RegionCode ON Area (RegionID, AreaCode)"},
         {"Items", "ItemID", "ItemCode", nullptr, "CREATE UNIQUE INDEX IF NOT EXISTS UX_Items_Code ON Items (ItemCode)"},
     };
     for (const Series &s : series) {
         const QString same = s.scope ? QStringLiteral(" AND o.%1 = t.%1").arg(QLatin1String(s.scope)) : QString();
-        db::Recordset twice = c.query(QStringLiteral("SELECT t.%1 FROM %2 t WHERE t.%3 IS NOT NULL AND EXISTS (SELECT 1 FROM %2 o "
-                                                     "WHERE o.%3 = t.%3 AND o.%1 < t.%1%4) ORDER BY t.%1")
-                                          .arg(QLatin1String(s.key), QLatin1String(s.table), QLatin1String(s.code), same));
-        const QString sameScope = s.scope ? QStringLiteral(" WHERE %1 = (SELECT %1 FROM %2 WHERE %3 = :id)")
-                                                .arg(QLatin1String(s.scope), QLatin1String(s.table), QLatin1String(s.key))
-                                          : QString();
+        db::Recordset twice = c.query(
+            QStringLiteral("SELECT t.%1 FROM %2 t WHERE t.%3 IS NOT NULL AND EXISTS (SELECT 1 FROM %2 o "
+                           "WHERE o.%3 = t.%3 AND o.%1 < t.%1%4) ORDER BY t.%1")
+                .arg(QLatin1String(s.key), QLatin1String(s.table), QLatin1String(s.code), same));
+        const QString sameScope = s.scope
+                                      ? QStringLiteral(" WHERE %1 = (SELECT %1 FROM %2 WHERE %3 = :id)")
+                                            .arg(QLatin1String(s.scope), QLatin1String(s.table), QLatin1String(s.key))
+                                      : QString();
         for (; !twice.eof(); twice.moveNext()) {
             // The highest code is read first: an UPDATE reading its own table
             // in a subquery is refused by some engines.
             const QVariant id = twice.value(QLatin1String(s.key));
-            const qint64 top = c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2%3").arg(QLatin1String(s.code), QLatin1String(s.table), sameScope),
+            const qint64 top = c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2%3")
+                                            .arg(QLatin1String(s.code), QLatin1String(s.table), sameScope),
                                         {{"id", id}})
                                    .toLongLong();
             c.execute(QStringLiteral("UPDATE %1 SET %2 = :code WHERE %3 = :id")
@@ -609,14 +675,15 @@ void stepMasterCodes(Connection &c)
 
 // Steps that bring version n - 1 to n; index 0 brings an empty database to 1.
 using Step = void (*)(Connection &);
-const Step kSteps[] = {createV1, stepV2, totals::addTotals, stepV4, smsQueueStep, stepAdminRules, vouchersViewStep,
-                       stepMasterCodes};
+const Step kSteps[] = {createV1,     stepV2,         totals::addTotals, stepV4,
+                       smsQueueStep, stepAdminRules, vouchersViewStep,  stepMasterCodes};
 static_assert(std::size(kSteps) == kCurrentVersion);
 
 void setVersion(Connection &c, int version)
 {
     if (c.execute(QStringLiteral("UPDATE SystemSettings SET SettingValue = :v WHERE SettingName = 'SchemaVersion'"),
-                  {{"v", QString::number(version)}}) == 0)
+                  {{"v", QString::number(version)}})
+        == 0)
         c.execute(QStringLiteral("INSERT INTO SystemSettings (SettingName, SettingValue) VALUES ('SchemaVersion', :v)"),
                   {{"v", QString::number(version)}});
 }
@@ -654,11 +721,15 @@ void prepareDatabase(Connection &c, const std::vector<VersionStep> &steps)
     const int target = int(steps.size());
     int version = schemaVersion(c);
     if (version < 0)
-        throw Error(Error::Kind::Schema, QStringLiteral("The database holds tables of another program; Tavo does not use it."));
-    if (version > target)
         throw Error(Error::Kind::Schema,
-                    QStringLiteral("The database was made by a newer version of Tavo (schema %1; this program knows up to %2). "
-                                   "Nothing was changed.").arg(version).arg(target));
+                    QStringLiteral("The database holds tables of another program; Tavo does not use it."));
+    if (version > target)
+        throw Error(
+            Error::Kind::Schema,
+            QStringLiteral("The database was made by a newer version of Tavo (schema %1; this program knows up to %2). "
+                           "Nothing was changed.")
+                .arg(version)
+                .arg(target));
     if (version < target) {
         db::Transaction t(c);
         if (c.engine() == Engine::PostgreSQL) {
@@ -668,7 +739,8 @@ void prepareDatabase(Connection &c, const std::vector<VersionStep> &steps)
         }
         version = schemaVersion(c);
         if (version < 0 || version > target)
-            throw Error(Error::Kind::Schema, QStringLiteral("Another program changed the database while Tavo prepared it."));
+            throw Error(Error::Kind::Schema,
+                        QStringLiteral("Another program changed the database while Tavo prepared it."));
         for (int v = version; v < target; ++v)
             steps[v](c);
         if (version < target)

@@ -16,19 +16,20 @@ QString withoutLineBreaks(QString s)
 
 bool fail(QString *error, const QString &why)
 {
-    if (error) *error = why;
+    if (error)
+        *error = why;
     return false;
 }
 } // namespace
 
-bool QueueSms(const QString &fromNo, const QString &toNo, const QString &body, const QDateTime &time,
-              bool received, QString *error)
+bool QueueSms(const QString &fromNo, const QString &toNo, const QString &body, const QDateTime &time, bool received,
+              QString *error)
 {
     return QueueSms(db::gConnection, fromNo, toNo, body, time, received, error);
 }
 
-bool QueueSms(db::Connection &c, const QString &fromNo, const QString &toNo, const QString &body,
-              const QDateTime &time, bool received, QString *error)
+bool QueueSms(db::Connection &c, const QString &fromNo, const QString &toNo, const QString &body, const QDateTime &time,
+              bool received, QString *error)
 {
     const QString from = withoutLineBreaks(fromNo);
     const QString to = withoutLineBreaks(toNo);
@@ -47,16 +48,21 @@ bool QueueSms(db::Connection &c, const QString &fromNo, const QString &toNo, con
         // A savepoint of its own, so a refused insert does not spoil the
         // caller's transaction on PostgreSQL.
         db::Transaction t(c);
-        c.execute(
-            QStringLiteral("INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, HostName, IsSMS, "
-                           "IsProcessed, IsFailed) VALUES (:from, :to, :body, :time, :now, :host, :sms, 0, 0)"),
-            {{"from", from}, {"to", to}, {"body", body}, {"time", time}, {"now", QDateTime::currentDateTime()},
-             {"host", QSysInfo::machineHostName().left(50)}, {"sms", received ? 0 : 1}});
+        c.execute(QStringLiteral("INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, HostName, IsSMS, "
+                                 "IsProcessed, IsFailed) VALUES (:from, :to, :body, :time, :now, :host, :sms, 0, 0)"),
+                  {{"from", from},
+                   {"to", to},
+                   {"body", body},
+                   {"time", time},
+                   {"now", QDateTime::currentDateTime()},
+                   {"host", QSysInfo::machineHostName().left(50)},
+                   {"sms", received ? 0 : 1}});
         t.commit();
     } catch (const db::Error &e) {
         return fail(error, e.message());
     }
-    if (error) error->clear();
+    if (error)
+        error->clear();
     return true;
 }
 

@@ -92,22 +92,25 @@ QString sqliteChanges(const QString &line, const QString &voucher, const QString
     const Engine e = Engine::SQLite;
     const QString day = db::dialect::dayNumber(e, voucher + QStringLiteral(".VoucherDate"));
     // The month's total, or the undated one; then the day's, when dated.
-    return QStringLiteral("INSERT INTO AccountTotals (%1) SELECT %2.SessionID, %3.AccountNo, "
-                          "CASE WHEN %4 IS NULL THEN 0 ELSE 1 END, COALESCE(%4 / 100, 0), %5 %6 %7; "
-                          "INSERT INTO AccountTotals (%1) SELECT %2.SessionID, %3.AccountNo, 2, %4, %5 %6 AND %4 IS NOT NULL %7; ")
-        .arg(QLatin1String(kColumns), voucher, line, day, lineFigures(e, line, leaving), from, QLatin1String(kAddOnConflict));
+    return QStringLiteral(
+               "INSERT INTO AccountTotals (%1) SELECT %2.SessionID, %3.AccountNo, "
+               "CASE WHEN %4 IS NULL THEN 0 ELSE 1 END, COALESCE(%4 / 100, 0), %5 %6 %7; "
+               "INSERT INTO AccountTotals (%1) SELECT %2.SessionID, %3.AccountNo, 2, %4, %5 %6 AND %4 IS NOT NULL %7; ")
+        .arg(QLatin1String(kColumns), voucher, line, day, lineFigures(e, line, leaving), from,
+             QLatin1String(kAddOnConflict));
 }
 
 void sqliteTriggers(Connection &c)
 {
     auto ofLine = [](const char *row, bool leaving) {
         return sqliteChanges(QLatin1String(row), QStringLiteral("v"),
-                             QStringLiteral("FROM Voucher v WHERE v.VoucherID = %1.VoucherID").arg(QLatin1String(row)), leaving);
+                             QStringLiteral("FROM Voucher v WHERE v.VoucherID = %1.VoucherID").arg(QLatin1String(row)),
+                             leaving);
     };
     auto ofVoucher = [](const char *row, bool leaving) {
-        return sqliteChanges(QStringLiteral("d"), QLatin1String(row),
-                             QStringLiteral("FROM VoucherDetails d WHERE d.VoucherID = %1.VoucherID").arg(QLatin1String(row)),
-                             leaving);
+        return sqliteChanges(
+            QStringLiteral("d"), QLatin1String(row),
+            QStringLiteral("FROM VoucherDetails d WHERE d.VoucherID = %1.VoucherID").arg(QLatin1String(row)), leaving);
     };
     const QString lineChanged = QStringLiteral(
         "OLD.VoucherID IS NOT NEW.VoucherID OR OLD.AccountNo IS NOT NEW.AccountNo "
@@ -116,13 +119,16 @@ void sqliteTriggers(Connection &c)
         "OLD.VoucherID IS NOT NEW.VoucherID OR OLD.SessionID IS NOT NEW.SessionID "
         "OR OLD.VoucherDate IS NOT NEW.VoucherDate");
 
-    c.execute(QStringLiteral("CREATE TRIGGER trg_VoucherDetails_TotalsInsert AFTER INSERT ON VoucherDetails BEGIN %1 END")
-                  .arg(ofLine("NEW", false)));
-    c.execute(QStringLiteral("CREATE TRIGGER trg_VoucherDetails_TotalsDelete AFTER DELETE ON VoucherDetails BEGIN %1 END")
-                  .arg(ofLine("OLD", true)));
-    c.execute(QStringLiteral("CREATE TRIGGER trg_VoucherDetails_TotalsUpdate AFTER UPDATE OF VoucherID, AccountNo, Amount, "
-                             "DrOrCr ON VoucherDetails WHEN %1 BEGIN %2 %3 END")
-                  .arg(lineChanged, ofLine("OLD", true), ofLine("NEW", false)));
+    c.execute(
+        QStringLiteral("CREATE TRIGGER trg_VoucherDetails_TotalsInsert AFTER INSERT ON VoucherDetails BEGIN %1 END")
+            .arg(ofLine("NEW", false)));
+    c.execute(
+        QStringLiteral("CREATE TRIGGER trg_VoucherDetails_TotalsDelete AFTER DELETE ON VoucherDetails BEGIN %1 END")
+            .arg(ofLine("OLD", true)));
+    c.execute(
+        QStringLiteral("CREATE TRIGGER trg_VoucherDetails_TotalsUpdate AFTER UPDATE OF VoucherID, AccountNo, Amount, "
+                       "DrOrCr ON VoucherDetails WHEN %1 BEGIN %2 %3 END")
+            .arg(lineChanged, ofLine("OLD", true), ofLine("NEW", false)));
     // Without foreign keys (an SQL console has them off by default) lines
     // may come before their voucher or stay after it: they count while the
     // voucher exists, as in every balance.
@@ -130,9 +136,10 @@ void sqliteTriggers(Connection &c)
                   .arg(ofVoucher("NEW", false)));
     c.execute(QStringLiteral("CREATE TRIGGER trg_Voucher_TotalsDelete AFTER DELETE ON Voucher BEGIN %1 END")
                   .arg(ofVoucher("OLD", true)));
-    c.execute(QStringLiteral("CREATE TRIGGER trg_Voucher_TotalsUpdate AFTER UPDATE OF VoucherID, SessionID, VoucherDate "
-                             "ON Voucher WHEN %1 BEGIN %2 %3 END")
-                  .arg(voucherChanged, ofVoucher("OLD", true), ofVoucher("NEW", false)));
+    c.execute(
+        QStringLiteral("CREATE TRIGGER trg_Voucher_TotalsUpdate AFTER UPDATE OF VoucherID, SessionID, VoucherDate "
+                       "ON Voucher WHEN %1 BEGIN %2 %3 END")
+            .arg(voucherChanged, ofVoucher("OLD", true), ofVoucher("NEW", false)));
 }
 
 // PostgreSQL: statement triggers note the changes of each statement in
@@ -152,43 +159,45 @@ void postgresTriggers(Connection &c)
     c.execute(QStringLiteral("CREATE INDEX IX_AccountTotalsPending ON AccountTotalsPending (TxID)"));
     // One row per transaction with changes noted: its insert queues the step.
     c.execute(QStringLiteral("CREATE UNLOGGED TABLE AccountTotalsFlush (TxID BIGINT NOT NULL PRIMARY KEY)"));
-    c.execute(QStringLiteral(
-        "CREATE FUNCTION tavo_totals_flush() RETURNS trigger LANGUAGE plpgsql AS $body$ "
-        "BEGIN "
-        "DELETE FROM AccountTotalsFlush WHERE TxID = txid_current(); "
-        "WITH moved AS (DELETE FROM AccountTotalsPending WHERE TxID = txid_current() RETURNING %1) %2; "
-        "RETURN NULL; "
-        "END $body$")
-                  .arg(QLatin1String(kColumns),
-                       addTo(grouped(QStringLiteral("SELECT * FROM moved")), true)));
+    c.execute(
+        QStringLiteral("CREATE FUNCTION tavo_totals_flush() RETURNS trigger LANGUAGE plpgsql AS $body$ "
+                       "BEGIN "
+                       "DELETE FROM AccountTotalsFlush WHERE TxID = txid_current(); "
+                       "WITH moved AS (DELETE FROM AccountTotalsPending WHERE TxID = txid_current() RETURNING %1) %2; "
+                       "RETURN NULL; "
+                       "END $body$")
+            .arg(QLatin1String(kColumns), addTo(grouped(QStringLiteral("SELECT * FROM moved")), true)));
     c.execute(QStringLiteral("CREATE CONSTRAINT TRIGGER trg_AccountTotalsFlush AFTER INSERT ON AccountTotalsFlush "
                              "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION tavo_totals_flush()"));
 
     auto noting = [&](const char *name, const QString &lines) {
-        c.execute(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$ "
-                                 "DECLARE n BIGINT; "
-                                 "BEGIN "
-                                 "INSERT INTO AccountTotalsPending (%2) %3; "
-                                 "GET DIAGNOSTICS n = ROW_COUNT; "
-                                 "IF n > 0 THEN "
-                                 "INSERT INTO AccountTotalsFlush (TxID) VALUES (txid_current()) ON CONFLICT DO NOTHING; "
-                                 "END IF; "
-                                 "RETURN NULL; "
-                                 "END $body$")
-                      .arg(QLatin1String(name), QLatin1String(kColumns), grouped(buckets(lines))));
+        c.execute(
+            QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$ "
+                           "DECLARE n BIGINT; "
+                           "BEGIN "
+                           "INSERT INTO AccountTotalsPending (%2) %3; "
+                           "GET DIAGNOSTICS n = ROW_COUNT; "
+                           "IF n > 0 THEN "
+                           "INSERT INTO AccountTotalsFlush (TxID) VALUES (txid_current()) ON CONFLICT DO NOTHING; "
+                           "END IF; "
+                           "RETURN NULL; "
+                           "END $body$")
+                .arg(QLatin1String(name), QLatin1String(kColumns), grouped(buckets(lines))));
     };
     noting("tavo_totals_lines_inserted", linesOf(e, QStringLiteral("added"), false));
     noting("tavo_totals_lines_deleted", linesOf(e, QStringLiteral("removed"), true));
-    noting("tavo_totals_lines_updated",
-           linesOf(e, QStringLiteral("removed"), true) + QStringLiteral(" UNION ALL ") + linesOf(e, QStringLiteral("added"), false));
-    noting("tavo_totals_vouchers_updated",
-           linesOfVouchers(e, QStringLiteral("removed"), true) + QStringLiteral(" UNION ALL ")
-               + linesOfVouchers(e, QStringLiteral("added"), false));
+    noting("tavo_totals_lines_updated", linesOf(e, QStringLiteral("removed"), true) + QStringLiteral(" UNION ALL ")
+                                            + linesOf(e, QStringLiteral("added"), false));
+    noting("tavo_totals_vouchers_updated", linesOfVouchers(e, QStringLiteral("removed"), true)
+                                               + QStringLiteral(" UNION ALL ")
+                                               + linesOfVouchers(e, QStringLiteral("added"), false));
 
-    c.execute(QStringLiteral("CREATE TRIGGER trg_VoucherDetails_TotalsInsert AFTER INSERT ON VoucherDetails "
-                             "REFERENCING NEW TABLE AS added FOR EACH STATEMENT EXECUTE FUNCTION tavo_totals_lines_inserted()"));
-    c.execute(QStringLiteral("CREATE TRIGGER trg_VoucherDetails_TotalsDelete AFTER DELETE ON VoucherDetails "
-                             "REFERENCING OLD TABLE AS removed FOR EACH STATEMENT EXECUTE FUNCTION tavo_totals_lines_deleted()"));
+    c.execute(QStringLiteral(
+        "CREATE TRIGGER trg_VoucherDetails_TotalsInsert AFTER INSERT ON VoucherDetails "
+        "REFERENCING NEW TABLE AS added FOR EACH STATEMENT EXECUTE FUNCTION tavo_totals_lines_inserted()"));
+    c.execute(QStringLiteral(
+        "CREATE TRIGGER trg_VoucherDetails_TotalsDelete AFTER DELETE ON VoucherDetails "
+        "REFERENCING OLD TABLE AS removed FOR EACH STATEMENT EXECUTE FUNCTION tavo_totals_lines_deleted()"));
     c.execute(QStringLiteral("CREATE TRIGGER trg_VoucherDetails_TotalsUpdate AFTER UPDATE ON VoucherDetails "
                              "REFERENCING OLD TABLE AS removed NEW TABLE AS added FOR EACH STATEMENT "
                              "EXECUTE FUNCTION tavo_totals_lines_updated()"));
@@ -198,9 +207,10 @@ void postgresTriggers(Connection &c)
     // The foreign key keeps every line's voucher in place, so inserting or
     // deleting a voucher moves no line. Emptying the lines at a stroke
     // leaves no total.
-    c.execute(QStringLiteral("CREATE FUNCTION tavo_totals_lines_truncated() RETURNS trigger LANGUAGE plpgsql AS $body$ "
-                             "BEGIN DELETE FROM AccountTotals; DELETE FROM AccountTotalsPending WHERE TxID = txid_current(); "
-                             "RETURN NULL; END $body$"));
+    c.execute(
+        QStringLiteral("CREATE FUNCTION tavo_totals_lines_truncated() RETURNS trigger LANGUAGE plpgsql AS $body$ "
+                       "BEGIN DELETE FROM AccountTotals; DELETE FROM AccountTotalsPending WHERE TxID = txid_current(); "
+                       "RETURN NULL; END $body$"));
     c.execute(QStringLiteral("CREATE TRIGGER trg_VoucherDetails_TotalsTruncate AFTER TRUNCATE ON VoucherDetails "
                              "FOR EACH STATEMENT EXECUTE FUNCTION tavo_totals_lines_truncated()"));
 }
@@ -229,10 +239,7 @@ void bindBefore(db::Params &p, const QString &prefix, const QDate &date)
 
 QString wholeSessionCondition() { return QStringLiteral("t.PeriodKind <= 1"); }
 
-QString recountSql(Engine e)
-{
-    return grouped(buckets(linesOf(e, QStringLiteral("VoucherDetails"), false)));
-}
+QString recountSql(Engine e) { return grouped(buckets(linesOf(e, QStringLiteral("VoucherDetails"), false))); }
 
 void addTotals(Connection &c)
 {
@@ -256,10 +263,10 @@ void addTotals(Connection &c)
     // transaction that wait for its commit (a reader that wrote nothing has
     // no transaction number, and finds none).
     c.execute(QStringLiteral("CREATE VIEW vw_AccountTotals AS SELECT %1 FROM AccountTotals%2")
-                  .arg(QLatin1String(kColumns),
-                       lite ? QString()
-                            : QStringLiteral(" UNION ALL SELECT %1 FROM AccountTotalsPending "
-                                             "WHERE TxID = txid_current_if_assigned()").arg(QLatin1String(kColumns))));
+                  .arg(QLatin1String(kColumns), lite ? QString()
+                                                     : QStringLiteral(" UNION ALL SELECT %1 FROM AccountTotalsPending "
+                                                                      "WHERE TxID = txid_current_if_assigned()")
+                                                           .arg(QLatin1String(kColumns))));
     c.execute(QStringLiteral("DROP VIEW CurrentAccountsBalance"));
     c.execute(QStringLiteral(
         "CREATE VIEW CurrentAccountsBalance AS "

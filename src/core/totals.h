@@ -28,7 +28,7 @@ inline int dayKey(const QDate &d) { return d.year() * 10000 + d.month() * 100 + 
 // keys under the same prefix (an invalid date picks none). The whole
 // session, undated lines included, is one range.
 QStringList beforeRanges(const QString &prefix);
-QString beforeCondition(const QString &prefix);   // the two ranges ORed
+QString beforeCondition(const QString &prefix); // the two ranges ORed
 void bindBefore(db::Params &p, const QString &prefix, const QDate &date);
 QString wholeSessionCondition();
 

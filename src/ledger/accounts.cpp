@@ -1,9 +1,9 @@
 #include "ledger/accounts.h"
 
-#include "platform/db/connection.h"
-#include "ledger/items.h"
 #include "core/appconfig.h"
 #include "core/totals.h"
+#include "ledger/items.h"
+#include "platform/db/connection.h"
 
 namespace ledger {
 namespace {
@@ -12,8 +12,8 @@ db::Connection &conn() { return db::gConnection; }
 
 QVariant accountColumn(const char *column, qint64 account)
 {
-    db::Recordset r = conn().query(QStringLiteral("SELECT %1 FROM Accounts WHERE AccountNo = :a").arg(QLatin1String(column)),
-                                   {{"a", account}});
+    db::Recordset r = conn().query(
+        QStringLiteral("SELECT %1 FROM Accounts WHERE AccountNo = :a").arg(QLatin1String(column)), {{"a", account}});
     if (r.recordCount() == 0)
         return QVariant();
     return r.value(0);
@@ -33,19 +33,21 @@ std::optional<Money> balance(qint64 account, const QDate &date, qint32 session, 
     db::Params p{{"a", account}, {"s", session}};
     core::totals::bindBefore(p, QStringLiteral("before"), date);
     db::Recordset r = conn().query(
-        QStringLiteral("SELECT CAST(SUM(t.Lines) AS BIGINT) AS Lines, CAST(SUM(t.DebitRaw) AS BIGINT) AS DebitRaw, "
-                       "CAST(SUM(t.CreditRaw) AS BIGINT) AS CreditRaw, "
-                       "(SELECT OpeningBal FROM CurrentAccountsBalance WHERE AccountNo = :a AND SessionID = :s) AS OpeningBal "
-                       "FROM vw_AccountTotals t WHERE t.SessionID = :s AND t.AccountNo = :a AND %1")
+        QStringLiteral(
+            "SELECT CAST(SUM(t.Lines) AS BIGINT) AS Lines, CAST(SUM(t.DebitRaw) AS BIGINT) AS DebitRaw, "
+            "CAST(SUM(t.CreditRaw) AS BIGINT) AS CreditRaw, "
+            "(SELECT OpeningBal FROM CurrentAccountsBalance WHERE AccountNo = :a AND SessionID = :s) AS OpeningBal "
+            "FROM vw_AccountTotals t WHERE t.SessionID = :s AND t.AccountNo = :a AND %1")
             .arg(beforeDate ? core::totals::beforeCondition(QStringLiteral("before"))
                             : core::totals::wholeSessionCondition()),
         p);
-    const std::optional<Money> opening =
-        r.isNull(QStringLiteral("OpeningBal")) ? std::nullopt : std::optional<Money>(r.money(QStringLiteral("OpeningBal")));
+    const std::optional<Money> opening = r.isNull(QStringLiteral("OpeningBal"))
+                                             ? std::nullopt
+                                             : std::optional<Money>(r.money(QStringLiteral("OpeningBal")));
     if (r.integer(QStringLiteral("Lines")) == 0)
         return opening;
     return opening.value_or(Money()) + Money::fromRaw(r.integer(QStringLiteral("DebitRaw")))
-        - Money::fromRaw(r.integer(QStringLiteral("CreditRaw")));
+           - Money::fromRaw(r.integer(QStringLiteral("CreditRaw")));
 }
 
 } // namespace
@@ -98,8 +100,8 @@ QString GetAccountLevel(qint64 account)
 
 static std::optional<qint64> largestChild(qint64 parent)
 {
-    const QVariant v = conn().scalar(QStringLiteral("SELECT MAX(AccountNo) AS AccountNo FROM Accounts WHERE ParentAccount = :p"),
-                                     {{"p", parent}});
+    const QVariant v = conn().scalar(
+        QStringLiteral("SELECT MAX(AccountNo) AS AccountNo FROM Accounts WHERE ParentAccount = :p"), {{"p", parent}});
     if (!v.isValid() || v.isNull())
         return std::nullopt;
     return v.toLongLong();
@@ -118,11 +120,16 @@ qint64 NextHeadAccountNo(qint64 parent)
         return 0;
     const QString digits = QString::number(parent);
     qint64 step = 0;
-    if (digits.endsWith(QLatin1String("00000"))) step = 10000;
-    else if (digits.endsWith(QLatin1String("0000"))) step = 1000;
-    else if (digits.endsWith(QLatin1String("000"))) step = 100;
-    else if (digits.endsWith(QLatin1String("00"))) step = 10;
-    else if (digits.endsWith(QLatin1String("0"))) step = 1;
+    if (digits.endsWith(QLatin1String("00000")))
+        step = 10000;
+    else if (digits.endsWith(QLatin1String("0000")))
+        step = 1000;
+    else if (digits.endsWith(QLatin1String("000")))
+        step = 100;
+    else if (digits.endsWith(QLatin1String("00")))
+        step = 10;
+    else if (digits.endsWith(QLatin1String("0")))
+        step = 1;
     if (step == 0)
         return 0;
     return *max + step;
@@ -175,10 +182,12 @@ void lockNumbering(const QString &series)
 QString takeVoucherNo(const QString &prefix, qint32 session)
 {
     if (!conn().inTransaction())
-        throw db::Error(db::Error::Kind::Usage, QStringLiteral("A document number is taken inside the save's transaction."));
+        throw db::Error(db::Error::Kind::Usage,
+                        QStringLiteral("A document number is taken inside the save's transaction."));
     // The serial is read back from the number's first three characters.
     if (prefix.size() != 2 || prefix.contains(u'-'))
-        throw db::Error(db::Error::Kind::Usage, QStringLiteral("A document prefix is two letters, not \"%1\".").arg(prefix));
+        throw db::Error(db::Error::Kind::Usage,
+                        QStringLiteral("A document prefix is two letters, not \"%1\".").arg(prefix));
     if (conn().engine() == db::Engine::PostgreSQL) {
         // Held to commit or rollback. At read committed the next statement
         // then sees every number committed by the one that held it before.

@@ -27,7 +27,8 @@ std::optional<ChildRange> childNumberRange(qint64 parent)
 {
     db::Recordset r = conn().query(
         QStringLiteral("SELECT AccountNature, ParentAccount FROM Accounts WHERE AccountNo = :p"), {{"p", parent}});
-    if (r.isEmpty() || r.text(QStringLiteral("AccountNature")).trimmed().compare(QLatin1String("General"), Qt::CaseInsensitive) != 0
+    if (r.isEmpty()
+        || r.text(QStringLiteral("AccountNature")).trimmed().compare(QLatin1String("General"), Qt::CaseInsensitive) != 0
         || r.isNull(QStringLiteral("ParentAccount")))
         return std::nullopt;
     if (r.integer(QStringLiteral("ParentAccount")) == 0)
@@ -53,9 +54,10 @@ std::optional<QString> accountInUseRefusal(qint64 account, const QString &title,
         return QStringLiteral("This Account No is Used in Accounts Vouchers...");
     if (exists(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = :a AND OpeningBal <> 0")))
         return QStringLiteral("Information.....!  This Account No  ") + u'(' + QString::number(account)
-            + QStringLiteral(" - ") + title.trimmed() + u')'
-            + QStringLiteral("  Have Some Opening Balance. So! Please First Delete its Opening Balance from Accounts "
-                             "Opening Balances Form and Then Try Again Later..... ");
+               + QStringLiteral(" - ") + title.trimmed() + u')'
+               + QStringLiteral(
+                   "  Have Some Opening Balance. So! Please First Delete its Opening Balance from Accounts "
+                   "Opening Balances Form and Then Try Again Later..... ");
     if (withChildren && exists(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE ParentAccount = :a")))
         return QStringLiteral("Sorry... This Account No is Read Only.  And Cannot Be Deleted...");
     return std::nullopt;
@@ -67,9 +69,9 @@ std::optional<QString> configuredAccountRefusal(qint64 account, AccountChange ch
     if (labels.isEmpty())
         return std::nullopt;
     return QStringLiteral("This Account No is set as %1 in the Application Configuration. So! %2")
-        .arg(labels.join(QStringLiteral(" and ")),
-             change == AccountChange::Delete ? QStringLiteral("It Cannot Be Deleted...")
-                                             : QStringLiteral("Its Number Cannot Be Changed..."));
+        .arg(labels.join(QStringLiteral(" and ")), change == AccountChange::Delete
+                                                       ? QStringLiteral("It Cannot Be Deleted...")
+                                                       : QStringLiteral("Its Number Cannot Be Changed..."));
 }
 
 std::optional<QString> renumberRefusal(qint64 account)
@@ -82,9 +84,10 @@ std::optional<QString> renumberRefusal(qint64 account)
 
 bool hasOpeningRows(qint64 account)
 {
-    return conn().scalar(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = :a"), {{"a", account}})
+    return conn()
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = :a"), {{"a", account}})
                .toLongLong()
-        > 0;
+           > 0;
 }
 
 void addZeroOpening(qint64 account, qint32 session)

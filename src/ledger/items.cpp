@@ -1,7 +1,7 @@
 #include "ledger/items.h"
 
-#include "platform/db/connection.h"
 #include "core/appconfig.h"
+#include "platform/db/connection.h"
 
 namespace ledger {
 
@@ -41,7 +41,8 @@ money::Money GetItemStock(qint32 itemId, const QDate &date, qint32 session, bool
         "AS Balance FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
         "WHERE d.ItemID = :item AND d.AccountNo IN (:purchase, :sale) AND v.SessionID = :session "
         "AND EXISTS (SELECT 1 FROM vw_Items i WHERE i.ItemID = :item)");
-    db::Params p{{"item", itemId}, {"purchase", core::gPurchaseAccount}, {"sale", core::gSaleAccount}, {"session", session}};
+    db::Params p{
+        {"item", itemId}, {"purchase", core::gPurchaseAccount}, {"sale", core::gSaleAccount}, {"session", session}};
     if (!wholeSession) {
         sql += QStringLiteral(" AND v.VoucherDate < :date");
         p.insert(QStringLiteral("date"), date);

@@ -33,8 +33,11 @@ int updateOpening(qint32 session, qint64 account, const OpeningAmounts &a)
     return db::gConnection.execute(
         QStringLiteral("UPDATE SessionBalances SET OpeningBal = :o, DrAmount = :dr, CrAmount = :cr "
                        "WHERE SessionID = :s AND AccountNo = :a"),
-        {{"o", a.openingBal.toVariant()}, {"dr", a.drAmount.toVariant()}, {"cr", a.crAmount.toVariant()},
-         {"s", session}, {"a", account}});
+        {{"o", a.openingBal.toVariant()},
+         {"dr", a.drAmount.toVariant()},
+         {"cr", a.crAmount.toVariant()},
+         {"s", session},
+         {"a", account}});
 }
 
 bool setOpening(qint32 session, qint64 account, const OpeningAmounts &a)
@@ -44,9 +47,12 @@ bool setOpening(qint32 session, qint64 account, const OpeningAmounts &a)
     return db::gConnection.execute(
                QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, CrAmount) "
                               "VALUES (:s, :a, :o, :dr, :cr)"),
-               {{"o", a.openingBal.toVariant()}, {"dr", a.drAmount.toVariant()}, {"cr", a.crAmount.toVariant()},
-                {"s", session}, {"a", account}})
-        > 0;
+               {{"o", a.openingBal.toVariant()},
+                {"dr", a.drAmount.toVariant()},
+                {"cr", a.crAmount.toVariant()},
+                {"s", session},
+                {"a", account}})
+           > 0;
 }
 
 } // namespace ledger

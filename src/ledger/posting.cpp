@@ -1,8 +1,8 @@
 #include "ledger/posting.h"
 
-#include "ledger/accounts.h"
 #include "core/appconfig.h"
 #include "core/schema.h"
+#include "ledger/accounts.h"
 
 namespace ledger {
 
@@ -42,13 +42,21 @@ void writeLine(qint64 voucherId, const PostingLine &l)
     auto positive = [](Money m) { return (m > Money() ? m : Money()).toVariant(); };
     auto key = [](qint64 k) { return k > 0 ? QVariant(k) : QVariant(QMetaType::fromType<qint64>()); };
     conn().execute(
-        QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks, ItemID, Qty, Rate, "
-                       "ComPercentD, ComAmountD, TotalAmountD, LotNo, PartyID) VALUES (:v, :a, :amount, :side, :remarks, "
-                       ":item, :qty, :rate, :comp, :coma, :plain, :lot, :party)"),
-        {{"v", voucherId}, {"a", l.account}, {"amount", l.amount.toVariant()},
-         {"side", l.side == Side::Cr ? QStringLiteral("Cr") : QStringLiteral("Dr")}, {"remarks", l.remarks},
-         {"item", key(l.itemId)}, {"qty", positive(l.qty)}, {"rate", positive(l.rate)},
-         {"comp", positive(l.comPercent)}, {"coma", positive(l.comAmount)}, {"plain", positive(l.totalAmount)},
+        QStringLiteral(
+            "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks, ItemID, Qty, Rate, "
+            "ComPercentD, ComAmountD, TotalAmountD, LotNo, PartyID) VALUES (:v, :a, :amount, :side, :remarks, "
+            ":item, :qty, :rate, :comp, :coma, :plain, :lot, :party)"),
+        {{"v", voucherId},
+         {"a", l.account},
+         {"amount", l.amount.toVariant()},
+         {"side", l.side == Side::Cr ? QStringLiteral("Cr") : QStringLiteral("Dr")},
+         {"remarks", l.remarks},
+         {"item", key(l.itemId)},
+         {"qty", positive(l.qty)},
+         {"rate", positive(l.rate)},
+         {"comp", positive(l.comPercent)},
+         {"coma", positive(l.comAmount)},
+         {"plain", positive(l.totalAmount)},
          {"lot", l.lotNo.trimmed().isEmpty() ? QVariant() : QVariant(l.lotNo)},
          {"party", l.partyId <= 0 && l.partyZeroWhenNone ? QVariant(qint64(0)) : key(l.partyId)}});
 }
@@ -92,9 +100,10 @@ PostedDocument insertDocument(const db::Params &columns, const std::vector<Posti
     bindColumns(columns, &names, &placeholders, &params);
     PostedDocument doc;
     doc.voucherNo = voucherNo;
-    doc.voucherId = conn().insertReturning(QStringLiteral("INSERT INTO Voucher (%1) VALUES (%2) RETURNING VoucherID")
-                                               .arg(names.join(QLatin1String(", ")), placeholders.join(QLatin1String(", "))),
-                                           params);
+    doc.voucherId = conn().insertReturning(
+        QStringLiteral("INSERT INTO Voucher (%1) VALUES (%2) RETURNING VoucherID")
+            .arg(names.join(QLatin1String(", ")), placeholders.join(QLatin1String(", "))),
+        params);
     if (afterHeader)
         afterHeader(doc);
     for (const PostingLine &l : lines)
@@ -111,12 +120,11 @@ UnbalancedDocument::UnbalancedDocument(Money debits, Money credits)
                 QStringLiteral("The document does not balance: debits %1, credits %2. Nothing was saved.")
                     .arg(groupedAmount(debits), groupedAmount(credits))),
       m_debits(debits), m_credits(credits)
-{
-}
+{}
 
 QString groupedAmount(Money m)
 {
-    QString text = m.abs().toString(Money::kScale);   // "1234.5600"
+    QString text = m.abs().toString(Money::kScale); // "1234.5600"
     while (text.endsWith(u'0') && text.size() - text.indexOf(u'.') > 3)
         text.chop(1);
     const qsizetype point = text.indexOf(u'.');

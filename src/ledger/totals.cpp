@@ -42,10 +42,11 @@ std::vector<AccountTotals> sessionTotals(qint32 session, const QDate &upTo)
         credit += QStringLiteral(" + COALESCE(r%1.CreditRaw, 0)").arg(i);
     }
     db::Recordset r = conn().query(
-        QStringLiteral("SELECT a.AccountNo, o.OpeningBal, CAST(0%1 AS BIGINT) AS DebitRaw, CAST(0%2 AS BIGINT) AS CreditRaw "
-                       "FROM Accounts a LEFT JOIN (SELECT AccountNo, SUM(OpeningBal) AS OpeningBal FROM SessionBalances%3 "
-                       "GROUP BY AccountNo) o ON o.AccountNo = a.AccountNo%4 "
-                       "WHERE a.AccountNature = 'Detail' ORDER BY a.AccountNo")
+        QStringLiteral(
+            "SELECT a.AccountNo, o.OpeningBal, CAST(0%1 AS BIGINT) AS DebitRaw, CAST(0%2 AS BIGINT) AS CreditRaw "
+            "FROM Accounts a LEFT JOIN (SELECT AccountNo, SUM(OpeningBal) AS OpeningBal FROM SessionBalances%3 "
+            "GROUP BY AccountNo) o ON o.AccountNo = a.AccountNo%4 "
+            "WHERE a.AccountNature = 'Detail' ORDER BY a.AccountNo")
             .arg(debit, credit, every ? QString() : QStringLiteral(" WHERE SessionID = :s"), joins),
         p);
     std::vector<AccountTotals> out;
@@ -67,8 +68,8 @@ PeriodTotals accountTotals(qint64 account, qint32 session, const QDate &from, co
     core::totals::bindBefore(p, QStringLiteral("from"), from);
     core::totals::bindBefore(p, QStringLiteral("end"), end);
     const QString before = core::totals::beforeCondition(QStringLiteral("from"));
-    const QString upToEnd =
-        end.isValid() ? core::totals::beforeCondition(QStringLiteral("end")) : core::totals::wholeSessionCondition();
+    const QString upToEnd = end.isValid() ? core::totals::beforeCondition(QStringLiteral("end"))
+                                          : core::totals::wholeSessionCondition();
     // Every session: a seek per session on the totals' key, which leads
     // with the session.
     const bool every = session == 0;
@@ -80,7 +81,8 @@ PeriodTotals accountTotals(qint64 account, qint32 session, const QDate &from, co
                        "CAST(SUM(CASE WHEN %2 THEN t.CreditRaw ELSE 0 END) AS BIGINT) AS CreditToEnd "
                        "FROM %4 t.AccountNo = :a AND (%1 OR %2)")
             .arg(before, upToEnd, every ? QString() : QStringLiteral(" AND SessionID = :s"),
-                 every ? QStringLiteral("SessionInfo si CROSS JOIN vw_AccountTotals t WHERE t.SessionID = si.SessionID AND")
+                 every ? QStringLiteral(
+                     "SessionInfo si CROSS JOIN vw_AccountTotals t WHERE t.SessionID = si.SessionID AND")
                        : QStringLiteral("vw_AccountTotals t WHERE t.SessionID = :s AND")),
         p);
     const Money debitBefore = raw(r, QStringLiteral("DebitBefore"));
@@ -97,18 +99,19 @@ std::vector<TotalsDifference> checkTotals()
     // Kept and counted rows side by side, summed per total: one pass over
     // each, where a join of the two would need an index on the recount.
     db::Recordset r = conn().query(
-        QStringLiteral("SELECT SessionID, AccountNo, PeriodKind, Period, "
-                       "CAST(SUM(KeptDebit) AS BIGINT) AS KeptDebit, CAST(SUM(KeptCredit) AS BIGINT) AS KeptCredit, "
-                       "CAST(SUM(KeptLines) AS BIGINT) AS KeptLines, CAST(SUM(CountedDebit) AS BIGINT) AS CountedDebit, "
-                       "CAST(SUM(CountedCredit) AS BIGINT) AS CountedCredit, CAST(SUM(CountedLines) AS BIGINT) AS CountedLines "
-                       "FROM (SELECT SessionID, AccountNo, PeriodKind, Period, DebitRaw AS KeptDebit, CreditRaw AS KeptCredit, "
-                       "Lines AS KeptLines, 0 AS CountedDebit, 0 AS CountedCredit, 0 AS CountedLines FROM vw_AccountTotals "
-                       "UNION ALL SELECT SessionID, AccountNo, PeriodKind, Period, 0, 0, 0, DebitRaw, CreditRaw, Lines "
-                       "FROM (%1) c) b "
-                       "GROUP BY SessionID, AccountNo, PeriodKind, Period "
-                       "HAVING SUM(KeptDebit) <> SUM(CountedDebit) OR SUM(KeptCredit) <> SUM(CountedCredit) "
-                       "OR SUM(KeptLines) <> SUM(CountedLines) "
-                       "ORDER BY SessionID, AccountNo, PeriodKind, Period")
+        QStringLiteral(
+            "SELECT SessionID, AccountNo, PeriodKind, Period, "
+            "CAST(SUM(KeptDebit) AS BIGINT) AS KeptDebit, CAST(SUM(KeptCredit) AS BIGINT) AS KeptCredit, "
+            "CAST(SUM(KeptLines) AS BIGINT) AS KeptLines, CAST(SUM(CountedDebit) AS BIGINT) AS CountedDebit, "
+            "CAST(SUM(CountedCredit) AS BIGINT) AS CountedCredit, CAST(SUM(CountedLines) AS BIGINT) AS CountedLines "
+            "FROM (SELECT SessionID, AccountNo, PeriodKind, Period, DebitRaw AS KeptDebit, CreditRaw AS KeptCredit, "
+            "Lines AS KeptLines, 0 AS CountedDebit, 0 AS CountedCredit, 0 AS CountedLines FROM vw_AccountTotals "
+            "UNION ALL SELECT SessionID, AccountNo, PeriodKind, Period, 0, 0, 0, DebitRaw, CreditRaw, Lines "
+            "FROM (%1) c) b "
+            "GROUP BY SessionID, AccountNo, PeriodKind, Period "
+            "HAVING SUM(KeptDebit) <> SUM(CountedDebit) OR SUM(KeptCredit) <> SUM(CountedCredit) "
+            "OR SUM(KeptLines) <> SUM(CountedLines) "
+            "ORDER BY SessionID, AccountNo, PeriodKind, Period")
             .arg(core::totals::recountSql(conn().engine())));
     std::vector<TotalsDifference> out;
     for (; !r.eof(); r.moveNext()) {

@@ -22,8 +22,8 @@ struct AccountTotals {
 std::vector<AccountTotals> sessionTotals(qint32 session, const QDate &upTo);
 
 struct PeriodTotals {
-    money::Money opening;   // session opening + the lines before from
-    money::Money debit, credit;   // the lines dated from .. to, both included
+    money::Money opening;       // session opening + the lines before from
+    money::Money debit, credit; // the lines dated from .. to, both included
 };
 
 // One account in one session, or in every session for session 0 (each
@@ -37,8 +37,8 @@ PeriodTotals accountTotals(qint64 account, qint32 session, const QDate &from, co
 struct TotalsDifference {
     qint32 session = 0;
     qint64 account = 0;
-    int periodKind = 0;   // core::totals::PeriodKind
-    int period = 0;       // 0, yyyymm or yyyymmdd
+    int periodKind = 0; // core::totals::PeriodKind
+    int period = 0;     // 0, yyyymm or yyyymmdd
     money::Money keptDebit, keptCredit;
     qint64 keptLines = 0;
     money::Money countedDebit, countedCredit;

@@ -43,7 +43,7 @@ constexpr int kButtonsTop = 7950, kButtonHeight = 420;
 
 struct KindLook {
     QColor entry, entryText;
-    int widths[5];   // Code, Item Title, Qty, Rate, Amount
+    int widths[5]; // Code, Item Title, Qty, Rate, Amount
 };
 
 const KindLook &lookOf(PurchaseKind kind)
@@ -158,7 +158,8 @@ PurchaseDocumentForm::PurchaseDocumentForm(PurchaseKind kind, QWidget *parent)
     txt_VNo->setMaxLength(9);
     widgets::place(cmd_GO, {2940, kHeaderBox, 480, kBoxHeight});
     label(QStringLiteral("On Account Of"), 3540, kHeaderLabel, 4200, 240);
-    dbc_Account = widgets::box<widgets::DataCombo>(this, QStringLiteral("dbc_Account"), {3540, kHeaderBox, 4200, kBoxHeight});
+    dbc_Account = widgets::box<widgets::DataCombo>(this, QStringLiteral("dbc_Account"),
+                                                   {3540, kHeaderBox, 4200, kBoxHeight});
     label(QStringLiteral("Remarks"), 7860, kHeaderLabel, 4725, 240);
     txt_Remarks = textBox("txt_Remarks", 7860, kHeaderBox, 4725, kBoxHeight, issue ? 20 : 100);
 
@@ -190,10 +191,10 @@ PurchaseDocumentForm::PurchaseDocumentForm(PurchaseKind kind, QWidget *parent)
 
     // Lines.
     Grid = widgets::box<widgets::TextGrid>(this, QStringLiteral("Grid"));
-    shell::SetupGridColumns(Grid, {QStringLiteral("ItemID"), 0, 1, QStringLiteral("Code"), look.widths[0], 4,
-                                   QStringLiteral("Item Title"), look.widths[1], 1, QStringLiteral("Qty"),
-                                   look.widths[2], 4, QStringLiteral("Rate"), look.widths[3], 4,
-                                   QStringLiteral("Amount"), look.widths[4], 7});
+    shell::SetupGridColumns(Grid,
+                            {QStringLiteral("ItemID"), 0, 1, QStringLiteral("Code"), look.widths[0], 4,
+                             QStringLiteral("Item Title"), look.widths[1], 1, QStringLiteral("Qty"), look.widths[2], 4,
+                             QStringLiteral("Rate"), look.widths[3], 4, QStringLiteral("Amount"), look.widths[4], 7});
     Grid->setHeaderHeight(qRound(Grid->HeaderHeight() * 1.5));
     Grid->setWordWrap(true);
 
@@ -260,30 +261,45 @@ PurchaseDocumentForm::PurchaseDocumentForm(PurchaseKind kind, QWidget *parent)
     widgets::place(cmd_Close, {x, kButtonsTop, 1150, kButtonHeight});
     stb_Message->setGeometry(0, height() - widgets::twips(330), width(), widgets::twips(330));
 
-    for (QWidget *w : {static_cast<QWidget *>(dtp_Date), static_cast<QWidget *>(txt_VNo),
-                       static_cast<QWidget *>(dbc_Account), static_cast<QWidget *>(txt_Remarks),
-                       static_cast<QWidget *>(txt_ItemCode), static_cast<QWidget *>(dbc_Item),
-                       static_cast<QWidget *>(txt_Qty), static_cast<QWidget *>(txt_Rate),
-                       static_cast<QWidget *>(txt_Amount)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(dtp_Date), static_cast<QWidget *>(txt_VNo), static_cast<QWidget *>(dbc_Account),
+          static_cast<QWidget *>(txt_Remarks), static_cast<QWidget *>(txt_ItemCode), static_cast<QWidget *>(dbc_Item),
+          static_cast<QWidget *>(txt_Qty), static_cast<QWidget *>(txt_Rate), static_cast<QWidget *>(txt_Amount)})
         setFace(w, look.entry, look.entryText);
 
     QWidget *previous = nullptr;
-    for (QWidget *w : {static_cast<QWidget *>(dtp_Date), static_cast<QWidget *>(txt_VNo),
-                       static_cast<QWidget *>(cmd_GO), static_cast<QWidget *>(dbc_Account),
-                       static_cast<QWidget *>(txt_Remarks), static_cast<QWidget *>(txt_ItemCode),
-                       static_cast<QWidget *>(dbc_Item), static_cast<QWidget *>(txt_Qty),
-                       static_cast<QWidget *>(txt_Rate), static_cast<QWidget *>(txt_Amount),
-                       static_cast<QWidget *>(cmd_AddEntry), static_cast<QWidget *>(cmd_ClearEntry),
-                       static_cast<QWidget *>(Grid), static_cast<QWidget *>(txt_NetQty),
-                       static_cast<QWidget *>(txt_TotalAmount), static_cast<QWidget *>(txt_Expense),
-                       static_cast<QWidget *>(txt_GrossAmount), static_cast<QWidget *>(txt_Discount),
-                       static_cast<QWidget *>(txt_NetAmount), static_cast<QWidget *>(txt_CashPaid),
-                       static_cast<QWidget *>(cmd_First), static_cast<QWidget *>(cmd_Previous),
-                       static_cast<QWidget *>(cmd_Next), static_cast<QWidget *>(cmd_Last),
-                       static_cast<QWidget *>(cmd_New), static_cast<QWidget *>(cmd_Edit),
-                       static_cast<QWidget *>(cmd_Delete), static_cast<QWidget *>(cmd_Search),
-                       static_cast<QWidget *>(cmd_Print), static_cast<QWidget *>(chk_AutoPrint),
-                       static_cast<QWidget *>(cbo_PrintStyle), static_cast<QWidget *>(cmd_Close)}) {
+    for (QWidget *w : {static_cast<QWidget *>(dtp_Date),
+                       static_cast<QWidget *>(txt_VNo),
+                       static_cast<QWidget *>(cmd_GO),
+                       static_cast<QWidget *>(dbc_Account),
+                       static_cast<QWidget *>(txt_Remarks),
+                       static_cast<QWidget *>(txt_ItemCode),
+                       static_cast<QWidget *>(dbc_Item),
+                       static_cast<QWidget *>(txt_Qty),
+                       static_cast<QWidget *>(txt_Rate),
+                       static_cast<QWidget *>(txt_Amount),
+                       static_cast<QWidget *>(cmd_AddEntry),
+                       static_cast<QWidget *>(cmd_ClearEntry),
+                       static_cast<QWidget *>(Grid),
+                       static_cast<QWidget *>(txt_NetQty),
+                       static_cast<QWidget *>(txt_TotalAmount),
+                       static_cast<QWidget *>(txt_Expense),
+                       static_cast<QWidget *>(txt_GrossAmount),
+                       static_cast<QWidget *>(txt_Discount),
+                       static_cast<QWidget *>(txt_NetAmount),
+                       static_cast<QWidget *>(txt_CashPaid),
+                       static_cast<QWidget *>(cmd_First),
+                       static_cast<QWidget *>(cmd_Previous),
+                       static_cast<QWidget *>(cmd_Next),
+                       static_cast<QWidget *>(cmd_Last),
+                       static_cast<QWidget *>(cmd_New),
+                       static_cast<QWidget *>(cmd_Edit),
+                       static_cast<QWidget *>(cmd_Delete),
+                       static_cast<QWidget *>(cmd_Search),
+                       static_cast<QWidget *>(cmd_Print),
+                       static_cast<QWidget *>(chk_AutoPrint),
+                       static_cast<QWidget *>(cbo_PrintStyle),
+                       static_cast<QWidget *>(cmd_Close)}) {
         if (previous)
             setTabOrder(previous, w);
         previous = w;
@@ -300,9 +316,8 @@ PurchaseDocumentForm::PurchaseDocumentForm(PurchaseKind kind, QWidget *parent)
         dbc_Item->setBoundValue(m_kind == PurchaseKind::StockIssue ? shell::SearchItemsByName(1)
                                                                    : shell::SearchItemsByName());
     });
-    on(dbc_Account, &widgets::DataCombo::lookupRequested, [this] {
-        dbc_Account->setBoundValue(shell::SearchAccountsByTitle());
-    });
+    on(dbc_Account, &widgets::DataCombo::lookupRequested,
+       [this] { dbc_Account->setBoundValue(shell::SearchAccountsByTitle()); });
     on(txt_Qty, &QLineEdit::textEdited, [this] {
         if (entering())
             ComputeLineAmount();
@@ -361,11 +376,11 @@ void PurchaseDocumentForm::setEntryState(int state)
     switch (state) {
     case 0:
     case 1:
-        for (QWidget *w : {static_cast<QWidget *>(txt_Remarks), static_cast<QWidget *>(txt_ItemCode),
-                           static_cast<QWidget *>(dbc_Item), static_cast<QWidget *>(txt_Qty),
-                           static_cast<QWidget *>(txt_Rate), static_cast<QWidget *>(cmd_AddEntry),
-                           static_cast<QWidget *>(cmd_ClearEntry), static_cast<QWidget *>(txt_Expense),
-                           static_cast<QWidget *>(txt_Discount)})
+        for (QWidget *w :
+             {static_cast<QWidget *>(txt_Remarks), static_cast<QWidget *>(txt_ItemCode),
+              static_cast<QWidget *>(dbc_Item), static_cast<QWidget *>(txt_Qty), static_cast<QWidget *>(txt_Rate),
+              static_cast<QWidget *>(cmd_AddEntry), static_cast<QWidget *>(cmd_ClearEntry),
+              static_cast<QWidget *>(txt_Expense), static_cast<QWidget *>(txt_Discount)})
             w->setEnabled(state == 0);
         dbc_Account->setEnabled(state == 0 && !issue);
         txt_CashPaid->setEnabled(state == 0 && !issue);
@@ -380,8 +395,8 @@ void PurchaseDocumentForm::setEntryState(int state)
         dbc_Item->clearChoice();
         txt_Rate->clear();
         txt_Amount->clear();
-        for (QLineEdit *t : {txt_NetQty, txt_TotalAmount, txt_Expense, txt_GrossAmount, txt_Discount, txt_NetAmount,
-                             txt_CashPaid})
+        for (QLineEdit *t :
+             {txt_NetQty, txt_TotalAmount, txt_Expense, txt_GrossAmount, txt_Discount, txt_NetAmount, txt_CashPaid})
             t->clear();
         txt_Qty->setText(QStringLiteral("1"));
         m_lines.clear();
@@ -389,8 +404,7 @@ void PurchaseDocumentForm::setEntryState(int state)
         m_proposedSerial = 0;
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -478,8 +492,8 @@ void PurchaseDocumentForm::printDocument()
                         widgets::Icon::Information, QStringLiteral("Preview Report"));
         return;
     }
-    std::shared_ptr<reportengine::Report> report =
-        shell::gReportLibrary.makeOrTell(urdu ? &_Cls_Tavo::rpt_SlipB : &_Cls_Tavo::rpt_SlipA);
+    std::shared_ptr<reportengine::Report> report = shell::gReportLibrary.makeOrTell(urdu ? &_Cls_Tavo::rpt_SlipB
+                                                                                         : &_Cls_Tavo::rpt_SlipA);
     if (!report)
         return;
     report->setRows(rows);
@@ -579,8 +593,8 @@ void PurchaseDocumentForm::itemChosen()
     }
     if (m_filling)
         return;
-    const std::optional<ItemPick> item =
-        dbc_Item->hasChoice() ? itemOfGroup(dbc_Item->boundValue().toLongLong()) : std::nullopt;
+    const std::optional<ItemPick> item = dbc_Item->hasChoice() ? itemOfGroup(dbc_Item->boundValue().toLongLong())
+                                                               : std::nullopt;
     if (item) {
         txt_ItemCode->setText(item->code);
         txt_Rate->setText(plain(item->purchaseRate));
@@ -685,16 +699,16 @@ void PurchaseDocumentForm::showLines()
 {
     Grid->clearRows();
     for (const PurchaseLine &l : std::as_const(m_lines))
-        Grid->AddItem(QStringList{QString::number(l.itemId), l.code, l.title, plain(l.qty), plain(l.rate),
-                                  plain(l.amount)}
-                          .join(u'\t'));
+        Grid->AddItem(
+            QStringList{QString::number(l.itemId), l.code, l.title, plain(l.qty), plain(l.rate), plain(l.amount)}.join(
+                u'\t'));
     Grid->scrollToBottom();
 }
 
 void PurchaseDocumentForm::RecalculatePurchaseTotals()
 {
-    const PurchaseTotals t =
-        purchaseTotals(m_lines, leadingNumber(txt_Expense->text()), leadingNumber(txt_Discount->text()));
+    const PurchaseTotals t = purchaseTotals(m_lines, leadingNumber(txt_Expense->text()),
+                                            leadingNumber(txt_Discount->text()));
     txt_NetQty->setText(QString::number(t.lines));
     txt_TotalAmount->setText(plain(t.total));
     txt_GrossAmount->setText(plain(t.gross));

@@ -61,21 +61,19 @@ void setPurchaseRates(const QList<PurchaseLine> &lines)
 
 const PurchaseKindTexts &purchaseKindTexts(PurchaseKind kind)
 {
-    static const PurchaseKindTexts invoice{"frm_PurchaseInvoice", "Purchase Invoice", "mnuPurchaseInvoice",
-                                           "mnuPurchaseInvoice", "PI", "PI.No. ", "Cash Paid :", ", CASH PAID",
-                                           "PURCHASE INVOICE"};
-    static const PurchaseKindTexts ret{"frm_PurchaseReturn", "Purchase Return Invoice", "mnuPurchaseReturn",
-                                       "mnuPurchaseInvoice", "PR", "PR.No. ", "Cash Received :", ", CASH RECEIVED",
-                                       "PURCHASE RETURN"};
-    static const PurchaseKindTexts issue{"frm_StockIssue", "Stock Issue Invoice", "mnuStockIssue", "mnuStockIssue",
-                                         "ST", "ST.No. ", nullptr, nullptr, "STOCK ISSUE"};
+    static const PurchaseKindTexts invoice{
+        "frm_PurchaseInvoice", "Purchase Invoice", "mnuPurchaseInvoice", "mnuPurchaseInvoice", "PI", "PI.No. ",
+        "Cash Paid :",         ", CASH PAID",      "PURCHASE INVOICE"};
+    static const PurchaseKindTexts ret{
+        "frm_PurchaseReturn", "Purchase Return Invoice", "mnuPurchaseReturn", "mnuPurchaseInvoice", "PR", "PR.No. ",
+        "Cash Received :",    ", CASH RECEIVED",         "PURCHASE RETURN"};
+    static const PurchaseKindTexts issue{
+        "frm_StockIssue", "Stock Issue Invoice", "mnuStockIssue", "mnuStockIssue", "ST", "ST.No. ", nullptr,
+        nullptr,          "STOCK ISSUE"};
     switch (kind) {
-    case PurchaseKind::Invoice:
-        return invoice;
-    case PurchaseKind::Return:
-        return ret;
-    case PurchaseKind::StockIssue:
-        break;
+    case PurchaseKind::Invoice: return invoice;
+    case PurchaseKind::Return: return ret;
+    case PurchaseKind::StockIssue: break;
     }
     return issue;
 }
@@ -85,7 +83,7 @@ Money lineAmount(Money qty, Money rate)
     // The exact product has eight decimals; rounding it once keeps a
     // product such as 0.0050001 from rounding twice.
     const __int128 exact = __int128(qty.raw()) * rate.raw();
-    constexpr __int128 step = 1000000;   // eight decimals down to two
+    constexpr __int128 step = 1000000; // eight decimals down to two
     __int128 q = exact / step;
     const __int128 r = exact % step;
     const __int128 twice = (r < 0 ? -r : r) * 2;
@@ -93,8 +91,8 @@ Money lineAmount(Money qty, Money rate)
         q += exact < 0 ? -1 : 1;
     const __int128 raw = q * 100;
     if (raw > Money::kMaxRaw || raw < Money::kMinRaw)
-        throw money::Overflow(QStringLiteral("The amount %1 x %2 is too large.")
-                                  .arg(qty.toPlainString(), rate.toPlainString()));
+        throw money::Overflow(
+            QStringLiteral("The amount %1 x %2 is too large.").arg(qty.toPlainString(), rate.toPlainString()));
     return Money::fromRaw(std::int64_t(raw));
 }
 
@@ -327,9 +325,10 @@ Money newestPurchaseRate(qint64 itemId)
 QVector<QVector<QVariant>> purchaseBillRows(qint64 voucherId, bool urdu, qint64 purchaseAccount)
 {
     db::Recordset r = db::gConnection.query(
-        QStringLiteral("SELECT VoucherID, VoucherDate, VoucherNo, BankAccountTitle, Expense, Discount, ItemID, %1, Qty, "
-                       "Rate, ActualAmount FROM VW_Vouchers WHERE VoucherID = :v AND AccountNo = :a "
-                       "ORDER BY VoucherDetailID")
+        QStringLiteral(
+            "SELECT VoucherID, VoucherDate, VoucherNo, BankAccountTitle, Expense, Discount, ItemID, %1, Qty, "
+            "Rate, ActualAmount FROM VW_Vouchers WHERE VoucherID = :v AND AccountNo = :a "
+            "ORDER BY VoucherDetailID")
             .arg(urdu ? QStringLiteral("ItemNameUrdu") : QStringLiteral("ItemName")),
         {{"v", voucherId}, {"a", purchaseAccount}});
     QVector<QVector<QVariant>> rows = r.rows();

@@ -26,15 +26,15 @@ enum class PurchaseKind { Invoice, Return, StockIssue };
 
 // What tells the three apart.
 struct PurchaseKindTexts {
-    const char *windowName;     // "frm_PurchaseInvoice"
-    const char *caption;        // "Purchase Invoice" (the window's title has a blank before it)
-    const char *menuKey;        // "mnuPurchaseInvoice": the window's own menu item
-    const char *rightsKey;      // the key whose rights the window reads
-    const char *prefix;         // "PI"
-    const char *remarksPrefix;  // "PI.No. ": the default remarks and the stock issue's narration
-    const char *cashLabel;      // "Cash Paid :"; none for the stock issue
-    const char *cashNarration;  // ", CASH PAID"
-    const char *reportTitle;    // "PURCHASE INVOICE"
+    const char *windowName;    // "frm_PurchaseInvoice"
+    const char *caption;       // "Purchase Invoice" (the window's title has a blank before it)
+    const char *menuKey;       // "mnuPurchaseInvoice": the window's own menu item
+    const char *rightsKey;     // the key whose rights the window reads
+    const char *prefix;        // "PI"
+    const char *remarksPrefix; // "PI.No. ": the default remarks and the stock issue's narration
+    const char *cashLabel;     // "Cash Paid :"; none for the stock issue
+    const char *cashNarration; // ", CASH PAID"
+    const char *reportTitle;   // "PURCHASE INVOICE"
 };
 const PurchaseKindTexts &purchaseKindTexts(PurchaseKind kind);
 
@@ -69,7 +69,7 @@ Money cappedCash(Money cash, Money net);
 
 // The entry line before Add.
 struct PurchaseEntry {
-    qint64 itemId = 0;   // 0: no item chosen
+    qint64 itemId = 0; // 0: no item chosen
     Money qty, rate;
 };
 // Item, quantity, rate, a line whose amount rounds to 0 (it would post
@@ -80,9 +80,9 @@ std::optional<Refusal> checkPurchaseEntry(const PurchaseEntry &entry, const QLis
 struct PurchaseDocument {
     PurchaseKind kind = PurchaseKind::Invoice;
     QDate date;
-    Money number;        // the serial in the number box
-    qint64 party = 0;    // the account chosen (the issue account of a stock issue); 0 for none
-    QString remarks;     // as typed
+    Money number;     // the serial in the number box
+    qint64 party = 0; // the account chosen (the issue account of a stock issue); 0 for none
+    QString remarks;  // as typed
     Money expense, discount, cash;
     QList<PurchaseLine> lines;
     // The serial New proposed: remarks still holding the default made with

@@ -10,6 +10,7 @@ std::unique_ptr<reportengine::Report> Cls_Tavo::make(const QString &layoutName)
     static QHash<QString, std::shared_ptr<const reportengine::Layout>> cache;
     auto it = cache.find(layoutName);
     if (it == cache.end())
-        it = cache.insert(layoutName, reportengine::Layout::fromFile(QStringLiteral(":/layouts/%1.json").arg(layoutName)));
+        it = cache.insert(layoutName,
+                          reportengine::Layout::fromFile(QStringLiteral(":/layouts/%1.json").arg(layoutName)));
     return std::make_unique<reportengine::Report>(*it);
 }

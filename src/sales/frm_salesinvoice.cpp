@@ -119,11 +119,11 @@ void SalesBillForm::buildControls()
     Grid = widgets::box<widgets::TextGrid>(this, QStringLiteral("Grid"));
     switch (kind()) {
     case SalesKind::B:
-        shell::SetupGridColumns(Grid, {QStringLiteral("ItemID"), 0, 1, QStringLiteral("Code"), 900, 4,
-                                       QStringLiteral("Item Title"), 3500, 1, QStringLiteral("Qty"), 600, 4,
-                                       QStringLiteral("Rate"), 810, 4, QStringLiteral("M.%"), 550, 4,
-                                       QStringLiteral("S.Rate"), 800, 4, QStringLiteral("Amount"), 1000, 7,
-                                       QStringLiteral("Stock"), 750, 4});
+        shell::SetupGridColumns(Grid, {QStringLiteral("ItemID"),     0,    1, QStringLiteral("Code"),   900,  4,
+                                       QStringLiteral("Item Title"), 3500, 1, QStringLiteral("Qty"),    600,  4,
+                                       QStringLiteral("Rate"),       810,  4, QStringLiteral("M.%"),    550,  4,
+                                       QStringLiteral("S.Rate"),     800,  4, QStringLiteral("Amount"), 1000, 7,
+                                       QStringLiteral("Stock"),      750,  4});
         break;
     case SalesKind::Return:
         shell::SetupGridColumns(Grid, {QStringLiteral("ItemID"), 0, 1, QStringLiteral("Code"), 810, 4,
@@ -146,13 +146,13 @@ void SalesBillForm::buildControls()
         const char *colour;
     };
     const Total totals[] = {
-        {"Total Items :", "txt_NetQty", "#4a6b3a"},        {"Total Amount :", "txt_TotalAmount", "#1f4f7f"},
-        {"Service Charges :", "txt_Expense", "#7a5a1a"},   {"Gross Amount :", "txt_GrossAmount", "#1f4f7f"},
-        {"D&iscount :", "txt_DiscPercent", "#8a2f2f"},     {"Net Amount :", "txt_NetAmount", "#14365c"},
+        {"Total Items :", "txt_NetQty", "#4a6b3a"},      {"Total Amount :", "txt_TotalAmount", "#1f4f7f"},
+        {"Service Charges :", "txt_Expense", "#7a5a1a"}, {"Gross Amount :", "txt_GrossAmount", "#1f4f7f"},
+        {"D&iscount :", "txt_DiscPercent", "#8a2f2f"},   {"Net Amount :", "txt_NetAmount", "#14365c"},
         {"Cash Received :", "txt_CashPaid", "#2f6f5f"},
     };
-    QLineEdit **boxes[] = {&txt_NetQty, &txt_TotalAmount, &txt_Expense, &txt_GrossAmount,
-                           &txt_DiscPercent, &txt_NetAmount, &txt_CashPaid};
+    QLineEdit **boxes[] = {&txt_NetQty,      &txt_TotalAmount, &txt_Expense, &txt_GrossAmount,
+                           &txt_DiscPercent, &txt_NetAmount,   &txt_CashPaid};
     const int step = 650;
     for (int i = 0; i < 7; ++i) {
         const int y = kBandTop + i * step;
@@ -191,11 +191,11 @@ void SalesBillForm::buildControls()
     place(cmd_Close, 12030 - 1100, kButtonTop, 1100, 420);
     stb_Message->setGeometry(0, height() - widgets::twips(330), width(), widgets::twips(330));
 
-    for (QWidget *w : {static_cast<QWidget *>(dtp_Date), static_cast<QWidget *>(txt_VNo),
-                       static_cast<QWidget *>(dbc_Account), static_cast<QWidget *>(txt_CustomerName),
-                       static_cast<QWidget *>(txt_ItemCode), static_cast<QWidget *>(dbc_Item),
-                       static_cast<QWidget *>(txt_Qty), static_cast<QWidget *>(txt_Rate),
-                       static_cast<QWidget *>(txt_Amount)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(dtp_Date), static_cast<QWidget *>(txt_VNo), static_cast<QWidget *>(dbc_Account),
+          static_cast<QWidget *>(txt_CustomerName), static_cast<QWidget *>(txt_ItemCode),
+          static_cast<QWidget *>(dbc_Item), static_cast<QWidget *>(txt_Qty), static_cast<QWidget *>(txt_Rate),
+          static_cast<QWidget *>(txt_Amount)})
         setEntryFace(w, text);
     if (b)
         for (QWidget *w : {txt_Margin, txt_SRate})
@@ -217,14 +217,14 @@ void SalesBillForm::buildControls()
     if (b)
         txt_Margin->installEventFilter(this);
 
-    QList<QWidget *> chain{dtp_Date, txt_VNo, cmd_GO, dbc_Account, txt_CustomerName, txt_ItemCode, dbc_Item, txt_Qty,
-                           txt_Rate};
+    QList<QWidget *> chain{dtp_Date,     txt_VNo,  cmd_GO,  dbc_Account, txt_CustomerName,
+                           txt_ItemCode, dbc_Item, txt_Qty, txt_Rate};
     if (b)
         chain << txt_Margin;
     chain << cmd_AddEntry << cmd_ClearEntry << Grid << txt_NetQty << txt_TotalAmount << txt_Expense << txt_GrossAmount
           << txt_DiscPercent << txt_Discount << txt_NetAmount << txt_CashPaid << cmd_First << cmd_Previous << cmd_Next
-          << cmd_Last << cmd_New << cmd_Edit << cmd_Delete << cmd_Search << cmd_Print << chk_AutoPrint
-          << cbo_PrintStyle << cmd_Close;
+          << cmd_Last << cmd_New << cmd_Edit << cmd_Delete << cmd_Search << cmd_Print << chk_AutoPrint << cbo_PrintStyle
+          << cmd_Close;
     for (int i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
 
@@ -281,7 +281,8 @@ frm_SalesInvoice::frm_SalesInvoice(QWidget *parent)
 }
 
 frm_SalesInvoiceB::frm_SalesInvoiceB(QWidget *parent)
-    : SalesBillForm(SalesKind::B, QStringLiteral(" Sales Bill Invoice (B)"), QStringLiteral("Sales Bill Invoice"), parent)
+    : SalesBillForm(SalesKind::B, QStringLiteral(" Sales Bill Invoice (B)"), QStringLiteral("Sales Bill Invoice"),
+                    parent)
 {
     setObjectName(QStringLiteral("frm_SalesInvoiceB"));
 }
@@ -310,8 +311,8 @@ void SalesBillForm::fillLists()
 void SalesBillForm::setEntryState(int state)
 {
     const FlagUp filling(m_filling);
-    const QList<QWidget *> entry{dbc_Account, txt_CustomerName, txt_ItemCode, dbc_Item, txt_Qty, txt_Rate,
-                                 cmd_AddEntry, cmd_ClearEntry, txt_Expense, txt_DiscPercent, txt_Discount};
+    const QList<QWidget *> entry{dbc_Account,  txt_CustomerName, txt_ItemCode, dbc_Item,        txt_Qty,     txt_Rate,
+                                 cmd_AddEntry, cmd_ClearEntry,   txt_Expense,  txt_DiscPercent, txt_Discount};
     switch (state) {
     case 0:
     case 1:
@@ -456,8 +457,9 @@ void SalesBillForm::codeTyped()
 {
     {
         const FlagUp filling(m_filling);
-        const std::optional<ItemRow> item =
-            txt_ItemCode->text().trimmed().isEmpty() ? std::nullopt : itemByCode(txt_ItemCode->text().trimmed());
+        const std::optional<ItemRow> item = txt_ItemCode->text().trimmed().isEmpty()
+                                                ? std::nullopt
+                                                : itemByCode(txt_ItemCode->text().trimmed());
         if (item && dbc_Item->setBoundValue(item->itemId)) {
             txt_Rate->setText(plain(item->saleRate));
         } else {
@@ -551,9 +553,10 @@ void SalesBillForm::TakeBackLine(int row)
 {
     if (!entering())
         return;
-    if (!dbc_Item->currentText().isEmpty() || !txt_Amount->text().isEmpty() || !txt_Rate->text().isEmpty() ||
-        !txt_ItemCode->text().isEmpty()) {
-        widgets::msgBox(QStringLiteral("First Clear the above entry...."), widgets::Buttons::Ok, widgets::Icon::Information);
+    if (!dbc_Item->currentText().isEmpty() || !txt_Amount->text().isEmpty() || !txt_Rate->text().isEmpty()
+        || !txt_ItemCode->text().isEmpty()) {
+        widgets::msgBox(QStringLiteral("First Clear the above entry...."), widgets::Buttons::Ok,
+                        widgets::Icon::Information);
         return;
     }
     if (row < 1 || row > m_lines.size())
@@ -629,8 +632,7 @@ void SalesBillForm::percentTyped()
 
 void SalesBillForm::discountTyped()
 {
-    txt_NetAmount->setText(
-        plain(netOf(leadingNumber(txt_GrossAmount->text()), leadingNumber(txt_Discount->text()))));
+    txt_NetAmount->setText(plain(netOf(leadingNumber(txt_GrossAmount->text()), leadingNumber(txt_Discount->text()))));
 }
 
 void SalesBillForm::cashTyped()

@@ -10,7 +10,9 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-namespace widgets { class TextGrid; }
+namespace widgets {
+class TextGrid;
+}
 
 namespace sales {
 
@@ -19,7 +21,7 @@ class SalesBillForm : public SalesDocumentForm {
 public:
     QLineEdit *txt_CustomerName;
     QLineEdit *txt_Qty, *txt_Rate, *txt_Amount;
-    QLineEdit *txt_Margin = nullptr, *txt_SRate = nullptr;   // bill B
+    QLineEdit *txt_Margin = nullptr, *txt_SRate = nullptr; // bill B
     QPushButton *cmd_AddEntry, *cmd_ClearEntry;
     widgets::TextGrid *Grid;
     QLineEdit *txt_NetQty, *txt_TotalAmount, *txt_Expense, *txt_GrossAmount, *txt_DiscPercent, *txt_Discount,

@@ -101,13 +101,12 @@ frm_SalesInvoiceC::frm_SalesInvoiceC(QWidget *parent)
     place(cmd_Close, 11970 - 1150, 5700, 1150, 450);
     stb_Message->setGeometry(0, height() - widgets::twips(330), width(), widgets::twips(330));
 
-    for (QWidget *w : {static_cast<QWidget *>(dtp_Date), static_cast<QWidget *>(dtp_DateDel),
-                       static_cast<QWidget *>(txt_ReceiptNo), static_cast<QWidget *>(txt_VNo),
-                       static_cast<QWidget *>(txt_AccountNo), static_cast<QWidget *>(dbc_Account),
-                       static_cast<QWidget *>(txt_Remarks), static_cast<QWidget *>(txt_ItemCode),
-                       static_cast<QWidget *>(dbc_Item), static_cast<QWidget *>(txt_ModelNo),
-                       static_cast<QWidget *>(txt_SerialNo), static_cast<QWidget *>(txt_Amount),
-                       static_cast<QWidget *>(txt_SecurityExpense), static_cast<QWidget *>(txt_MonthlyRentDiscount)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(dtp_Date), static_cast<QWidget *>(dtp_DateDel), static_cast<QWidget *>(txt_ReceiptNo),
+          static_cast<QWidget *>(txt_VNo), static_cast<QWidget *>(txt_AccountNo), static_cast<QWidget *>(dbc_Account),
+          static_cast<QWidget *>(txt_Remarks), static_cast<QWidget *>(txt_ItemCode), static_cast<QWidget *>(dbc_Item),
+          static_cast<QWidget *>(txt_ModelNo), static_cast<QWidget *>(txt_SerialNo), static_cast<QWidget *>(txt_Amount),
+          static_cast<QWidget *>(txt_SecurityExpense), static_cast<QWidget *>(txt_MonthlyRentDiscount)})
         setEntryFace(w);
     for (QLineEdit *box : {txt_ReceiptNo, txt_AccountNo, txt_ItemCode, txt_ModelNo, txt_SerialNo, txt_Amount,
                            txt_SecurityExpense, txt_MonthlyRentDiscount})
@@ -119,10 +118,33 @@ frm_SalesInvoiceC::frm_SalesInvoiceC(QWidget *parent)
         own->installEventFilter(this);
     }
 
-    tabChain({dtp_Date, dtp_DateDel, txt_ReceiptNo, txt_VNo, cmd_GO, txt_AccountNo, dbc_Account, txt_Remarks,
-              txt_ItemCode, dbc_Item, txt_ModelNo, txt_SerialNo, txt_Amount, txt_SecurityExpense,
-              txt_MonthlyRentDiscount, cmd_First, cmd_Previous, cmd_Next, cmd_Last, cmd_New, cmd_Edit, cmd_Delete,
-              cmd_Search, cmd_Print, chk_AutoPrint, cbo_PrintStyle, cmd_Close});
+    tabChain({dtp_Date,
+              dtp_DateDel,
+              txt_ReceiptNo,
+              txt_VNo,
+              cmd_GO,
+              txt_AccountNo,
+              dbc_Account,
+              txt_Remarks,
+              txt_ItemCode,
+              dbc_Item,
+              txt_ModelNo,
+              txt_SerialNo,
+              txt_Amount,
+              txt_SecurityExpense,
+              txt_MonthlyRentDiscount,
+              cmd_First,
+              cmd_Previous,
+              cmd_Next,
+              cmd_Last,
+              cmd_New,
+              cmd_Edit,
+              cmd_Delete,
+              cmd_Search,
+              cmd_Print,
+              chk_AutoPrint,
+              cbo_PrintStyle,
+              cmd_Close});
 
     // The account number and the account list, the code and the item list
     // keep each other in step.
@@ -131,9 +153,8 @@ frm_SalesInvoiceC::frm_SalesInvoiceC(QWidget *parent)
         if (!m_filling)
             accountChosen();
     });
-    on(dbc_Account, &widgets::DataCombo::lookupRequested, [this] {
-        dbc_Account->setBoundValue(shell::SearchAccountsByTitle());
-    });
+    on(dbc_Account, &widgets::DataCombo::lookupRequested,
+       [this] { dbc_Account->setBoundValue(shell::SearchAccountsByTitle()); });
     on(txt_ItemCode, &QLineEdit::textChanged, [this] {
         if (!m_filling)
             codeChanged();
@@ -156,9 +177,9 @@ void frm_SalesInvoiceC::fillLists()
 
 void frm_SalesInvoiceC::setEntryState(int state)
 {
-    const QList<QWidget *> entry{dtp_DateDel, txt_AccountNo, dbc_Account, txt_Remarks, txt_ItemCode, dbc_Item,
-                                 txt_SerialNo, txt_ModelNo, txt_Amount, txt_SecurityExpense, txt_ReceiptNo,
-                                 txt_MonthlyRentDiscount};
+    const QList<QWidget *> entry{dtp_DateDel,   txt_AccountNo,          dbc_Account, txt_Remarks, txt_ItemCode,
+                                 dbc_Item,      txt_SerialNo,           txt_ModelNo, txt_Amount,  txt_SecurityExpense,
+                                 txt_ReceiptNo, txt_MonthlyRentDiscount};
     switch (state) {
     case 0:
     case 1:
@@ -227,7 +248,8 @@ BookingBill frm_SalesInvoiceC::bill() const
     b.number = leadingNumber(txt_VNo->text());
     b.receiptNo = txt_ReceiptNo->text();
     b.remarks = txt_Remarks->text();
-    b.remarksAsPreset = EditMode == shell::RecordMode::New && !m_presetRemarks.isEmpty() && b.remarks == m_presetRemarks;
+    b.remarksAsPreset = EditMode == shell::RecordMode::New && !m_presetRemarks.isEmpty()
+                        && b.remarks == m_presetRemarks;
     b.serialNo = txt_SerialNo->text();
     b.modelNo = txt_ModelNo->text();
     b.account = chosenAccount();
@@ -354,7 +376,7 @@ void frm_SalesInvoiceC::itemCodeKey(bool f1)
     if (f1) {
         const QVariant picked = shell::SearchItemsByCode(1);
         if (picked.isValid())
-            txt_ItemCode->setText(picked.toString());   // the change looks the item up
+            txt_ItemCode->setText(picked.toString()); // the change looks the item up
     }
     QWidget *next = dbc_Item->hasChoice() ? static_cast<QWidget *>(txt_ModelNo) : dbc_Item;
     focusIfEnabled(next);

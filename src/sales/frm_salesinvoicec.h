@@ -6,7 +6,9 @@
 #include "sales/salesform.h"
 
 class QLineEdit;
-namespace widgets { class DateBox; }
+namespace widgets {
+class DateBox;
+}
 
 namespace sales {
 
@@ -44,7 +46,7 @@ private:
     void accountNumberKey(bool f1);
     void itemCodeKey(bool f1);
 
-    QString m_presetRemarks;   // what New put into the remarks box
+    QString m_presetRemarks; // what New put into the remarks box
 };
 
 } // namespace sales

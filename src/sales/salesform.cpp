@@ -99,10 +99,11 @@ void SalesDocumentForm::fillPrintStyles()
 void SalesDocumentForm::fillAccounts()
 {
     const FlagUp filling(m_filling);
-    shell::fillCombo(dbc_Account,
-                     db::gConnection.query(QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts WHERE Discontinue = 0 "
-                                                          "AND AccountNature = 'Detail' ORDER BY UPPER(AccountTitle), AccountNo")),
-                     QStringLiteral("AccountTitle"), QStringLiteral("AccountNo"));
+    shell::fillCombo(
+        dbc_Account,
+        db::gConnection.query(QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts WHERE Discontinue = 0 "
+                                             "AND AccountNature = 'Detail' ORDER BY UPPER(AccountTitle), AccountNo")),
+        QStringLiteral("AccountTitle"), QStringLiteral("AccountNo"));
 }
 
 void SalesDocumentForm::fillItems()
@@ -127,7 +128,8 @@ std::optional<ItemRow> itemRow(const db::Recordset &r)
         return std::nullopt;
     ItemRow row;
     row.itemId = r.integer(QStringLiteral("ItemID"));
-    row.code = r.isNull(QStringLiteral("ItemCode")) ? QString() : QString::number(r.integer(QStringLiteral("ItemCode")));
+    row.code = r.isNull(QStringLiteral("ItemCode")) ? QString()
+                                                    : QString::number(r.integer(QStringLiteral("ItemCode")));
     row.saleRate = r.money(QStringLiteral("SRate"));
     return row;
 }
@@ -139,14 +141,16 @@ std::optional<ItemRow> SalesDocumentForm::itemByCode(const QString &code)
     if (!n)
         return std::nullopt;
     return itemRow(db::gConnection.query(
-        QStringLiteral("SELECT ItemID, ItemCode, SRate FROM vw_Items WHERE ItemCode = :code AND Type = 1 ORDER BY ItemID"),
+        QStringLiteral(
+            "SELECT ItemID, ItemCode, SRate FROM vw_Items WHERE ItemCode = :code AND Type = 1 ORDER BY ItemID"),
         {{"code", *n}}));
 }
 
 std::optional<ItemRow> SalesDocumentForm::itemById(qint64 itemId)
 {
     return itemRow(db::gConnection.query(
-        QStringLiteral("SELECT ItemID, ItemCode, SRate FROM vw_Items WHERE ItemID = :id AND Type = 1"), {{"id", itemId}}));
+        QStringLiteral("SELECT ItemID, ItemCode, SRate FROM vw_Items WHERE ItemID = :id AND Type = 1"),
+        {{"id", itemId}}));
 }
 
 qint64 SalesDocumentForm::chosenAccount() const
@@ -166,7 +170,7 @@ void SalesDocumentForm::printDocument()
         return;
     }
     static const shell::ReportLibrary::Method layouts[] = {&_Cls_Tavo::rpt_SlipA, &_Cls_Tavo::rpt_SlipC,
-                                                            &_Cls_Tavo::rpt_SlipB, &_Cls_Tavo::rpt_SlipD};
+                                                           &_Cls_Tavo::rpt_SlipB, &_Cls_Tavo::rpt_SlipD};
     std::shared_ptr<reportengine::Report> report = shell::gReportLibrary.makeOrTell(layouts[style]);
     if (!report)
         return;

@@ -15,7 +15,9 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-namespace widgets { class DataCombo; }
+namespace widgets {
+class DataCombo;
+}
 
 namespace sales {
 

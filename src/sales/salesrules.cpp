@@ -68,7 +68,8 @@ QString remarksPrefix(SalesKind kind)
 void requireLines(const std::vector<ledger::PostingLine> &lines)
 {
     if (lines.empty())
-        throw db::Error(db::Error::Kind::Usage, QStringLiteral("A bill without lines is never posted. Nothing was saved."));
+        throw db::Error(db::Error::Kind::Usage,
+                        QStringLiteral("A bill without lines is never posted. Nothing was saved."));
 }
 
 std::optional<Refusal> checkDates(const QDate &date)
@@ -94,16 +95,11 @@ db::Params billColumns(const SalesBill &b, const BillFigures &f)
 
 db::Params bookingColumns(const BookingBill &b)
 {
-    return {{"VoucherDate", b.date},
-            {"Remarks", b.remarks},
-            {"BankAccountID", b.account},
-            {"SerialNo", b.serialNo},
-            {"ModelNo", b.modelNo},
-            {"ReceiptNo", b.receiptNo},
-            {"DateDelivery", b.deliveryDate},
-            {"Amount", b.amount.toVariant()},
-            {"Cash", b.security.toVariant()},
-            {"MonthRent", b.monthRent.toVariant()}};
+    return {{"VoucherDate", b.date},          {"Remarks", b.remarks},
+            {"BankAccountID", b.account},     {"SerialNo", b.serialNo},
+            {"ModelNo", b.modelNo},           {"ReceiptNo", b.receiptNo},
+            {"DateDelivery", b.deliveryDate}, {"Amount", b.amount.toVariant()},
+            {"Cash", b.security.toVariant()}, {"MonthRent", b.monthRent.toVariant()}};
 }
 
 QVariant companyLogo()
@@ -176,7 +172,8 @@ SalesTotals totalsOf(const QList<SalesLine> &lines, Money serviceCharges, Money 
 
 // ---- checks --------------------------------------------------------------
 
-std::optional<Refusal> checkEntry(SalesKind kind, const SalesEntry &e, const QList<SalesLine> &lines, bool allowDuplicates)
+std::optional<Refusal> checkEntry(SalesKind kind, const SalesEntry &e, const QList<SalesLine> &lines,
+                                  bool allowDuplicates)
 {
     if (e.itemId <= 0)
         return refusal(" Product Title is Missing", "", widgets::Icon::Critical, "dbc_Item");
@@ -192,8 +189,9 @@ std::optional<Refusal> checkEntry(SalesKind kind, const SalesEntry &e, const QLi
         return refusal("Margin Must be Less Than 100 %...", "Missing Informtion", widgets::Icon::Critical,
                        "txt_Margin");
     if (lineOf(kind, e, QString(), QString()).amount.isZero())
-        return refusal("The Line Amount Comes to 0 (Quantity x Rate Rounded). Please Correct the Quantity or the Rate...",
-                       "Missing Informtion", widgets::Icon::Critical, "txt_Qty");
+        return refusal(
+            "The Line Amount Comes to 0 (Quantity x Rate Rounded). Please Correct the Quantity or the Rate...",
+            "Missing Informtion", widgets::Icon::Critical, "txt_Qty");
     return std::nullopt;
 }
 
@@ -226,12 +224,12 @@ std::optional<Refusal> checkBill(const SalesBill &b)
     if (!(b.number > Money()))
         return refusal("Invalid or Missing V.No.", "Saving Validation", widgets::Icon::Information, "txt_ItemCode");
     if (b.lines.isEmpty())
-        return refusal("Sorry, Empty Detail Of Voucher Not Allowed....", "Saving Validation", widgets::Icon::Information,
-                       "txt_ItemCode");
+        return refusal("Sorry, Empty Detail Of Voucher Not Allowed....", "Saving Validation",
+                       widgets::Icon::Information, "txt_ItemCode");
     const SalesTotals t = totalsOf(b.lines, b.serviceCharges, b.discount);
     if (b.discount > t.gross)
-        return refusal("Discount Can't be Greater than Gross Amount...", "Saving Validation", widgets::Icon::Information,
-                       "txt_Discount");
+        return refusal("Discount Can't be Greater than Gross Amount...", "Saving Validation",
+                       widgets::Icon::Information, "txt_Discount");
     return std::nullopt;
 }
 
@@ -274,7 +272,8 @@ QString narrationHead(SalesKind kind, const QString &voucherNo, const QString &a
     return remarksPrefix(kind) + voucherNo.mid(3) + QStringLiteral(", ") + accountTitle;
 }
 
-std::vector<ledger::PostingLine> billPostingLines(const SalesBill &b, const QString &voucherNo, const SalesAccounts &acc)
+std::vector<ledger::PostingLine> billPostingLines(const SalesBill &b, const QString &voucherNo,
+                                                  const SalesAccounts &acc)
 {
     using ledger::Side;
     // A sale credits the sale side and debits the customer; a return the reverse.
@@ -287,8 +286,8 @@ std::vector<ledger::PostingLine> billPostingLines(const SalesBill &b, const QStr
         if (!(l.amount > Money()))
             continue;
         ledger::PostingLine p = line(acc.sale, saleSide, l.amount,
-                                     head + QStringLiteral(", ") + l.name.trimmed() + QStringLiteral(" - ") +
-                                         l.qty.toPlainString() + QStringLiteral(" @ ") + l.rate.toPlainString());
+                                     head + QStringLiteral(", ") + l.name.trimmed() + QStringLiteral(" - ")
+                                         + l.qty.toPlainString() + QStringLiteral(" @ ") + l.rate.toPlainString());
         p.itemId = l.itemId;
         p.qty = l.qty;
         p.rate = l.rate;
@@ -351,14 +350,14 @@ QList<SalesLine> loadBillLines(SalesKind kind, qint64 voucherId)
     if (b) {
         // Each line's item stock over the whole current session, read in
         // one statement with the lines.
-        sql = sql.arg(QStringLiteral(", COALESCE(s.Stock, 0) AS Stock"),
-                      QStringLiteral(
-                          " LEFT JOIN (SELECT x.ItemID, SUM(CASE WHEN x.DrOrCr = 'Dr' THEN x.Qty ELSE 0 END) - "
-                          "SUM(CASE WHEN x.DrOrCr = 'Cr' THEN x.Qty ELSE 0 END) AS Stock "
-                          "FROM VoucherDetails x INNER JOIN Voucher xv ON xv.VoucherID = x.VoucherID "
-                          "WHERE x.AccountNo IN (:purchase, :sale) AND xv.SessionID = :session AND x.ItemID IN "
-                          "(SELECT ItemID FROM VoucherDetails WHERE VoucherID = :v AND AccountNo = :sale) "
-                          "GROUP BY x.ItemID) s ON s.ItemID = d.ItemID"));
+        sql = sql.arg(
+            QStringLiteral(", COALESCE(s.Stock, 0) AS Stock"),
+            QStringLiteral(" LEFT JOIN (SELECT x.ItemID, SUM(CASE WHEN x.DrOrCr = 'Dr' THEN x.Qty ELSE 0 END) - "
+                           "SUM(CASE WHEN x.DrOrCr = 'Cr' THEN x.Qty ELSE 0 END) AS Stock "
+                           "FROM VoucherDetails x INNER JOIN Voucher xv ON xv.VoucherID = x.VoucherID "
+                           "WHERE x.AccountNo IN (:purchase, :sale) AND xv.SessionID = :session AND x.ItemID IN "
+                           "(SELECT ItemID FROM VoucherDetails WHERE VoucherID = :v AND AccountNo = :sale) "
+                           "GROUP BY x.ItemID) s ON s.ItemID = d.ItemID"));
         p.insert(QStringLiteral("purchase"), core::gPurchaseAccount);
         p.insert(QStringLiteral("session"), core::gCurrentSessionID);
     } else {
@@ -369,7 +368,8 @@ QList<SalesLine> loadBillLines(SalesKind kind, qint64 voucherId)
     for (r.moveFirst(); !r.eof(); r.moveNext()) {
         SalesLine l;
         l.itemId = r.integer(QStringLiteral("ItemID"));
-        l.code = r.isNull(QStringLiteral("ItemCode")) ? QString() : QString::number(r.integer(QStringLiteral("ItemCode")));
+        l.code = r.isNull(QStringLiteral("ItemCode")) ? QString()
+                                                      : QString::number(r.integer(QStringLiteral("ItemCode")));
         l.name = r.text(QStringLiteral("ItemName"));
         l.qty = r.money(QStringLiteral("Qty"));
         l.rate = r.money(QStringLiteral("Rate"));
@@ -403,7 +403,8 @@ std::optional<Refusal> checkBooking(const BookingBill &b)
     if (b.receiptNo.trimmed().isEmpty())
         return refusal("Product Receipt No is Missing", "", Icon::Information, "txt_ReceiptNo");
     if (b.account <= 0)
-        return refusal("Please Select The On Account of Head...", "Saving Validation", Icon::Information, "dbc_Account");
+        return refusal("Please Select The On Account of Head...", "Saving Validation", Icon::Information,
+                       "dbc_Account");
     if (auto r = checkDates(b.date))
         return r;
     if (b.itemId <= 0)
@@ -432,9 +433,9 @@ std::vector<ledger::PostingLine> bookingPostingLines(const BookingBill &b, const
     const QString head = narrationHead(SalesKind::C, voucherNo, b.accountTitle);
     std::vector<ledger::PostingLine> out;
     if (b.amount > Money()) {
-        const QString remarks = head + QStringLiteral(", ") + b.itemTitle.trimmed() + QStringLiteral(", R# ") +
-                                b.receiptNo.trimmed() + QStringLiteral(", S# ") + b.serialNo.trimmed() +
-                                QStringLiteral(", M# ") + b.modelNo.trimmed();
+        const QString remarks = head + QStringLiteral(", ") + b.itemTitle.trimmed() + QStringLiteral(", R# ")
+                                + b.receiptNo.trimmed() + QStringLiteral(", S# ") + b.serialNo.trimmed()
+                                + QStringLiteral(", M# ") + b.modelNo.trimmed();
         for (const auto &[account, side] : {std::pair{acc.sale, Side::Cr}, std::pair{b.account, Side::Dr}}) {
             ledger::PostingLine p = line(account, side, b.amount, remarks);
             p.itemId = b.itemId;
@@ -525,19 +526,19 @@ QVector<QVector<QVariant>> billPrintRows(SalesKind kind, int style, qint64 vouch
     if (style < 0 || style > 2)
         return rows;
     db::Recordset r = db::gConnection.query(
-        QStringLiteral("SELECT VoucherID, VoucherDate, VoucherNo, CustomerName, BankAccountID, BankAccountTitle, Expense, "
-                       "Discount, ItemID, ItemName, ItemNameUrdu, Qty, Rate, SRate, ActualAmount FROM VW_Vouchers "
-                       "WHERE VoucherID = :v AND AccountNo = :sale ORDER BY VoucherDetailID"),
+        QStringLiteral(
+            "SELECT VoucherID, VoucherDate, VoucherNo, CustomerName, BankAccountID, BankAccountTitle, Expense, "
+            "Discount, ItemID, ItemName, ItemNameUrdu, Qty, Rate, SRate, ActualAmount FROM VW_Vouchers "
+            "WHERE VoucherID = :v AND AccountNo = :sale ORDER BY VoucherDetailID"),
         p);
     if (r.recordCount() == 0)
         return rows;
     const QVariant logo = companyLogo();
     for (r.moveFirst(); !r.eof(); r.moveNext()) {
-        const QVariant customer =
-            kind == SalesKind::C
-                ? QVariant(r.text(QStringLiteral("BankAccountID")) + QStringLiteral(" - ") +
-                           r.text(QStringLiteral("BankAccountTitle")))
-                : r.value(QStringLiteral("CustomerName"));
+        const QVariant customer = kind == SalesKind::C
+                                      ? QVariant(r.text(QStringLiteral("BankAccountID")) + QStringLiteral(" - ")
+                                                 + r.text(QStringLiteral("BankAccountTitle")))
+                                      : r.value(QStringLiteral("CustomerName"));
         // Bill B prints the rate after the margin where the line has one.
         const QVariant rate = kind == SalesKind::B && !r.money(QStringLiteral("SRate")).isZero()
                                   ? r.value(QStringLiteral("SRate"))

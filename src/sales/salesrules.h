@@ -65,15 +65,15 @@ struct SalesLine {
     QString code;
     QString name;
     Money qty, rate;
-    Money margin, saleRate;   // bill B's
+    Money margin, saleRate; // bill B's
     Money amount;
-    QString stock;            // bill B: the stock shown on a stored bill's lines
+    QString stock; // bill B: the stock shown on a stored bill's lines
 };
 
 struct SalesTotals {
-    int items = 0;            // lines, not quantities
+    int items = 0; // lines, not quantities
     Money total, gross, net;
-    std::optional<Money> percent;   // none without lines: the percent box keeps its text
+    std::optional<Money> percent; // none without lines: the percent box keeps its text
 };
 // The totals column from the lines, the service charges and the discount.
 SalesTotals totalsOf(const QList<SalesLine> &lines, Money serviceCharges, Money discount);
@@ -81,9 +81,9 @@ SalesTotals totalsOf(const QList<SalesLine> &lines, Money serviceCharges, Money 
 // ---- checks --------------------------------------------------------------
 
 struct SalesEntry {
-    qint64 itemId = 0;        // 0: no item chosen
+    qint64 itemId = 0; // 0: no item chosen
     Money qty, rate;
-    Money margin;             // bill B
+    Money margin; // bill B
 };
 // Add: item, quantity, rate, the item not on a line (unless duplicates are
 // allowed); a margin of 100 % or more (bill B) and a line whose amount
@@ -96,12 +96,12 @@ SalesLine lineOf(SalesKind kind, const SalesEntry &entry, const QString &code, c
 struct SalesBill {
     SalesKind kind = SalesKind::A;
     QDate date;
-    Money number;             // the serial in the number box
-    qint64 account = 0;       // 0: none chosen
-    QString accountTitle;     // as the account list shows it
-    QString customerName;     // as typed
+    Money number;         // the serial in the number box
+    qint64 account = 0;   // 0: none chosen
+    QString accountTitle; // as the account list shows it
+    QString customerName; // as typed
     QList<SalesLine> lines;
-    Money serviceCharges, discount, cash;   // as typed
+    Money serviceCharges, discount, cash; // as typed
 };
 // Save and Update of bills A and B and the return: account, date not after
 // the work date nor before the session's start, number, lines, and a
@@ -136,7 +136,8 @@ QString narrationHead(SalesKind kind, const QString &voucherNo, const QString &a
 // written: item lines, service charges, discount, the net on the account
 // (the cash account for the cash customer) and, on bill A, the cash
 // received; the return on the opposite sides, without the cash pair.
-std::vector<ledger::PostingLine> billPostingLines(const SalesBill &b, const QString &voucherNo, const SalesAccounts &acc);
+std::vector<ledger::PostingLine> billPostingLines(const SalesBill &b, const QString &voucherNo,
+                                                  const SalesAccounts &acc);
 
 // A new bill: numbered under the posting functions' lock, its remarks and
 // narrations carrying the number stored. Inside the save path.
@@ -158,8 +159,8 @@ SalesKind storedBillKind(const QVariant &receiptNo, const QVariant &cash);
 struct BookingBill {
     QDate date, deliveryDate;
     Money number;
-    QString receiptNo, remarks, serialNo, modelNo;   // as typed
-    bool remarksAsPreset = false;   // the remarks New put there, untouched
+    QString receiptNo, remarks, serialNo, modelNo; // as typed
+    bool remarksAsPreset = false;                  // the remarks New put there, untouched
     qint64 account = 0;
     QString accountTitle;
     qint64 itemId = 0;

@@ -1,10 +1,10 @@
 #include "shell/dispatch.h"
 
-#include "shell/mdi.h"
 #include "core/appconfig.h"
+#include "platform/widgets/messagebox.h"
 #include "shell/formhelpers.h"
 #include "shell/frm_main.h"
-#include "platform/widgets/messagebox.h"
+#include "shell/mdi.h"
 
 #include <QHash>
 #include <QMdiArea>
@@ -173,7 +173,7 @@ QString windowForMenuKey(const QString &key)
     }
     if (key == QLatin1String("mnuAccOpeningBal"))
         return core::gDefaultOpeningPrintStyle == QLatin1String("Style-2") ? QStringLiteral("frm_AccOpening")
-                                                                     : QStringLiteral("frm_AccountsOpening");
+                                                                           : QStringLiteral("frm_AccountsOpening");
     return lookup(kMenuWindows, std::size(kMenuWindows), key);
 }
 

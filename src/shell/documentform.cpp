@@ -5,6 +5,7 @@
 #include "core/rights.h"
 #include "ledger/accounts.h"
 #include "platform/db/connection.h"
+#include "platform/db/savepath.h"
 #include "platform/login/loginmanager.h"
 #include "platform/reportengine/report.h"
 #include "platform/widgets/builders.h"
@@ -16,7 +17,6 @@
 #include "shell/frm_reportviewer.h"
 #include "shell/mdi.h"
 #include "shell/records.h"
-#include "platform/db/savepath.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -139,8 +139,8 @@ bool DocumentForm::guard(const std::function<void()> &work)
 
 QList<QWidget *> DocumentForm::commandButtons() const
 {
-    return {cmd_First, cmd_Previous, cmd_Next, cmd_Last, cmd_New, cmd_Edit, cmd_Delete, cmd_Search, cmd_Print,
-            cmd_Close, cmd_GO};
+    return {cmd_First,  cmd_Previous, cmd_Next,  cmd_Last,  cmd_New, cmd_Edit,
+            cmd_Delete, cmd_Search,   cmd_Print, cmd_Close, cmd_GO};
 }
 
 Rights DocumentForm::rights() const
@@ -334,8 +334,7 @@ void DocumentForm::SetEntryState(int state)
         if (!m_options.clearKeepsDate)
             dtp_Date->setValue(core::gWorkDate);
         break;
-    default:
-        return;
+    default: return;
     }
     setEntryState(state);
 }
@@ -399,8 +398,7 @@ std::optional<qint64> DocumentForm::findByNumber(const QString &typed)
         sql += QStringLiteral(" AND SessionID = :session");
         p.insert(QStringLiteral("session"), core::gCurrentSessionID);
         break;
-    case GoSession::Any:
-        break;
+    case GoSession::Any: break;
     case GoSession::AnyCurrentFirst:
         sql += QStringLiteral(" ORDER BY CASE WHEN SessionID = :session THEN 0 ELSE 1 END, VoucherID DESC");
         p.insert(QStringLiteral("session"), core::gCurrentSessionID);
@@ -451,12 +449,8 @@ void DocumentForm::cmdNew()
             newRecordStarted(serial);
             break;
         }
-        case RecordMode::New:
-            saveNew();
-            break;
-        case RecordMode::Edit:
-            update();
-            break;
+        case RecordMode::New: saveNew(); break;
+        case RecordMode::Edit: update(); break;
         }
     });
 }
@@ -467,7 +461,8 @@ void DocumentForm::saveNew()
         return;
     for (const qint64 *setting : postingAccounts())
         if (const auto why = core::postingAccountRefusal(setting)) {
-            widgets::msgBox(*why, widgets::Buttons::Ok, widgets::Icon::Information, QStringLiteral("Saving Validation"));
+            widgets::msgBox(*why, widgets::Buttons::Ok, widgets::Icon::Information,
+                            QStringLiteral("Saving Validation"));
             return;
         }
     qint64 key = 0;
@@ -497,7 +492,8 @@ void DocumentForm::update()
         return;
     for (const qint64 *setting : postingAccounts())
         if (const auto why = core::postingAccountRefusal(setting)) {
-            widgets::msgBox(*why, widgets::Buttons::Ok, widgets::Icon::Information, QStringLiteral("Saving Validation"));
+            widgets::msgBox(*why, widgets::Buttons::Ok, widgets::Icon::Information,
+                            QStringLiteral("Saving Validation"));
             return;
         }
     const qint64 key = CurrentID();
@@ -616,8 +612,8 @@ void DocumentForm::cmdClose()
     guard([&] { taken = cancelStep(); });
     if (taken)
         return;
-    if (widgets::msgBox(QStringLiteral("Cancel the Current Voucher???"), widgets::Buttons::YesNo, widgets::Icon::Question,
-                        QStringLiteral("Voucher Cancellation"))
+    if (widgets::msgBox(QStringLiteral("Cancel the Current Voucher???"), widgets::Buttons::YesNo,
+                        widgets::Icon::Question, QStringLiteral("Voucher Cancellation"))
         != widgets::Answer::Yes)
         return;
     EditMode = SetFormMode(RecordMode::Browse);

@@ -40,8 +40,13 @@
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
-namespace reportengine { class Report; }
-namespace widgets { class DateBox; class StatusBar; }
+namespace reportengine {
+class Report;
+}
+namespace widgets {
+class DateBox;
+class StatusBar;
+} // namespace widgets
 
 namespace shell {
 
@@ -66,33 +71,33 @@ class DocumentForm : public Form {
     Q_OBJECT
 public:
     enum class GoSession {
-        Chosen,    // the session chosen in the window (chosenSession())
-        Any,       // every session; the first match wins
-        Current,   // gCurrentSessionID
+        Chosen,  // the session chosen in the window (chosenSession())
+        Any,     // every session; the first match wins
+        Current, // gCurrentSessionID
         // Every session: the current session's document, else the newest
         // (a number repeats in every session).
         AnyCurrentFirst,
     };
     enum class GoNumber {
-        AsNumber,  // the number read from the box, in plain decimal form
-        AsTyped,   // the box's text exactly as typed
+        AsNumber, // the number read from the box, in plain decimal form
+        AsTyped,  // the box's text exactly as typed
     };
     enum class SearchEnabling {
-        Always,    // enabled while browsing, with or without documents
-        WhileAny,  // while browsing, only while documents exist
+        Always,   // enabled while browsing, with or without documents
+        WhileAny, // while browsing, only while documents exist
     };
     enum class AutoPrintEnabling {
-        ByEntryState,          // enabled while browsing, disabled while entering
-        WhileBrowsingRecords,  // enabled while browsing with documents
-        Always,                // never disabled
+        ByEntryState,         // enabled while browsing, disabled while entering
+        WhileBrowsingRecords, // enabled while browsing with documents
+        Always,               // never disabled
     };
 
     struct Options {
-        QString rightsKey;                      // "mnuAccJV"
+        QString rightsKey; // "mnuAccJV"
         // Keys whose rights the login needs as well, each where a rights
         // object carries it (a key none carries is not checked).
         QStringList alsoRightsKeys;
-        QString prefix;                         // "JV": numbering and Go
+        QString prefix; // "JV": numbering and Go
         std::vector<Prerequisite> prerequisites;
         LockRule lockRule = LockRule::ReadOnlyOrBackDated;
         GoSession goSession = GoSession::Chosen;
@@ -102,14 +107,14 @@ public:
         const bool *autoPrintDefault = nullptr; // &core::gAutoPrintAccount ...
         bool symbolNavigation = false;          // "|<" "<" ">" ">|" with tool tips
         QString goCaption = QStringLiteral("&Go");
-        QString loadingText;                    // panel 1 while the first activation loads
+        QString loadingText; // panel 1 while the first activation loads
         QString noRecordToEditText = QStringLiteral("Please Select The Proper Record.");
-        bool clearKeepsDate = false;            // clearing leaves the date as it was
-        bool printAfterUpdate = true;           // Auto Print also prints an updated document
+        bool clearKeepsDate = false;  // clearing leaves the date as it was
+        bool printAfterUpdate = true; // Auto Print also prints an updated document
         // A document of another session is never edited: saving it would
         // date it into this one.
         bool editCurrentSessionOnly = false;
-        int viewerZoom = 110;                   // per cent, on a screen wider than page width needs
+        int viewerZoom = 110; // per cent, on a screen wider than page width needs
     };
 
     explicit DocumentForm(Options options, QWidget *parent = nullptr);
@@ -215,7 +220,11 @@ protected:
     virtual void updateRecord(qint64 voucherId) = 0;
     virtual void deleteRecord(qint64 voucherId) = 0;
     // True (after saying why) when the shown document may not be deleted.
-    virtual bool deleteRefused(qint64 voucherId) { Q_UNUSED(voucherId); return false; }
+    virtual bool deleteRefused(qint64 voucherId)
+    {
+        Q_UNUSED(voucherId);
+        return false;
+    }
     virtual void printDocument() = 0;
     // A new search window for the Search button; nullptr: Search does nothing.
     virtual DocumentSearchWindow *newSearchWindow() { return nullptr; }

@@ -75,16 +75,13 @@ void Form::attachToSubWindow()
         }
     }
     switch (m_border) {
-    case Border::Sizable:
-        break;
+    case Border::Sizable: break;
     case Border::Fixed:
         sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                             | Qt::WindowCloseButtonHint);
         sub->setFixedSize(sub->sizeHint());
         break;
-    case Border::None:
-        sub->setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
-        break;
+    case Border::None: sub->setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint); break;
     }
 }
 
@@ -103,16 +100,13 @@ void Form::activated()
 bool Form::event(QEvent *e)
 {
     switch (e->type()) {
-    case QEvent::ParentChange:
-        attachToSubWindow();
-        break;
+    case QEvent::ParentChange: attachToSubWindow(); break;
     case QEvent::WindowActivate:
         // A window of its own (not a child of the main window).
         if (!m_sub && isWindow())
             activated();
         break;
-    default:
-        break;
+    default: break;
     }
     return QWidget::event(e);
 }
@@ -199,8 +193,7 @@ bool Form::eventFilter(QObject *o, QEvent *e)
                 return true;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return QWidget::eventFilter(o, e);
 }

@@ -11,9 +11,6 @@
 #include <QPointer>
 #include <QWidget>
 
-
-
-
 namespace shell {
 
 class Form : public QWidget {
@@ -61,7 +58,7 @@ private:
     bool m_enterMoves = false;
     bool m_loaded = false;
     bool m_activatedOnce = false;
-    bool m_inFront = false;   // this child is the MDI area's front one
+    bool m_inFront = false; // this child is the MDI area's front one
 };
 
 } // namespace shell

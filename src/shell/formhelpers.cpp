@@ -29,7 +29,7 @@ QMdiSubWindow *subWindowOf(QWidget *form)
 bool isCompound(const QWidget *w)
 {
     return qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QComboBox *>(w)
-        || qobject_cast<const QAbstractItemView *>(w);
+           || qobject_cast<const QAbstractItemView *>(w);
 }
 
 // The window's controls in tab order.
@@ -163,7 +163,8 @@ bool guardedCall(const std::function<void()> &work)
     }
 }
 
-void fillCombo(widgets::DataCombo *combo, const db::Recordset &rows, const QString &listField, const QString &boundField)
+void fillCombo(widgets::DataCombo *combo, const db::Recordset &rows, const QString &listField,
+               const QString &boundField)
 {
     QStringList texts;
     QVariantList values;

@@ -10,8 +10,14 @@
 
 class QLabel;
 class QWidget;
-namespace db { class Recordset; }
-namespace widgets { class DataCombo; class DateBox; class TextGrid; }
+namespace db {
+class Recordset;
+}
+namespace widgets {
+class DataCombo;
+class DateBox;
+class TextGrid;
+} // namespace widgets
 
 namespace shell {
 
@@ -43,7 +49,8 @@ void SetupGridColumns(widgets::TextGrid *grid, const QVariantList &triples);
 
 // Fills a data combo with the rows of a result: listField shown,
 // boundField held.
-void fillCombo(widgets::DataCombo *combo, const db::Recordset &rows, const QString &listField, const QString &boundField);
+void fillCombo(widgets::DataCombo *combo, const db::Recordset &rows, const QString &listField,
+               const QString &boundField);
 
 // The error being handled, under "Error occured".
 // A To date that follows its From: emptied with it, carried along when From

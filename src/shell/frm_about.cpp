@@ -1,8 +1,8 @@
 #include "shell/frm_about.h"
 
+#include "core/appconfig.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/messagebox.h"
-#include "core/appconfig.h"
 #include "shell/formhelpers.h"
 #include "shell/pictures.h"
 #include "shell/version.h"

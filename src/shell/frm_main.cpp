@@ -1,16 +1,16 @@
 #include "shell/frm_main.h"
 
+#include "core/appconfig.h"
+#include "core/menutable.h"
 #include "platform/login/loginmanager.h"
 #include "platform/searchlist/searchlist.h"
 #include "platform/widgets/messagebox.h"
 #include "platform/widgets/program.h"
 #include "platform/widgets/statusbar.h"
-#include "shell/mdi.h"
-#include "core/menutable.h"
-#include "core/appconfig.h"
 #include "shell/dispatch.h"
 #include "shell/formhelpers.h"
 #include "shell/mainwindow.h"
+#include "shell/mdi.h"
 #include "shell/pictures.h"
 #include "shell/printerchoice.h"
 #include "shell/version.h"
@@ -298,7 +298,7 @@ void frm_Main::buildStatusBar()
 QString frm_Main::buildCaption() const
 {
     return QStringLiteral("Kessan M < Version : ") + versionText() + QStringLiteral(" > - < Server :  ")
-        + login::LoginManager::instance().ServerName() + QStringLiteral(" >");
+           + login::LoginManager::instance().ServerName() + QStringLiteral(" >");
 }
 
 void frm_Main::loadSettings()
@@ -332,7 +332,7 @@ void frm_Main::showEvent(QShowEvent *e)
 
 void frm_Main::firstActivation()
 {
-    m_firstActivationDone = true;   // set first: a message box below re-activates the window
+    m_firstActivationDone = true; // set first: a message box below re-activates the window
     loadSettings();
     setWindowTitle(buildCaption());
     m_toolbar->setVisible(core::gShowMyToolBar == 1);
@@ -422,8 +422,8 @@ void frm_Main::showInformationBox()
 {
     const QString crlf = QStringLiteral("\r\n");
     const QString text = QStringLiteral("Kessan") + crlf + u' ' + crlf + QStringLiteral(" Product Version : ")
-        + versionText() + u' ' + crlf + u' ' + crlf + QStringLiteral(" Current Date : ")
-        + dateText("dddd dd-MMMM-yyyy") + u' ';
+                         + versionText() + u' ' + crlf + u' ' + crlf + QStringLiteral(" Current Date : ")
+                         + dateText("dddd dd-MMMM-yyyy") + u' ';
     widgets::msgBox(text, widgets::Buttons::Ok, widgets::Icon::Information);
 }
 

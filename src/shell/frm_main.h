@@ -8,8 +8,12 @@
 #include <QPixmap>
 
 class QToolBar;
-namespace widgets { class StatusBar; }
-namespace searchlist { class SearchList; }
+namespace widgets {
+class StatusBar;
+}
+namespace searchlist {
+class SearchList;
+}
 
 namespace shell {
 

@@ -1,10 +1,10 @@
 #include "shell/frm_registryconfigration.h"
 
+#include "core/appconfig.h"
 #include "platform/settings/settings.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/messagebox.h"
 #include "platform/widgets/statusbar.h"
-#include "core/appconfig.h"
 #include "shell/formhelpers.h"
 #include "shell/frm_main.h"
 

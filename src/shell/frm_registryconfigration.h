@@ -7,7 +7,9 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
-namespace widgets { class StatusBar; }
+namespace widgets {
+class StatusBar;
+}
 
 namespace shell {
 

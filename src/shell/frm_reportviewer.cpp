@@ -24,15 +24,13 @@ frm_ReportViewer::frm_ReportViewer(QWidget *parent) : QWidget(parent)
     shell::installReportNotices();
 }
 
-frm_ReportViewer::~frm_ReportViewer()
-{
-    qApp->removeEventFilter(this);
-}
+frm_ReportViewer::~frm_ReportViewer() { qApp->removeEventFilter(this); }
 
 void frm_ReportViewer::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_loaded) return;
+    if (m_loaded)
+        return;
     m_loaded = true;
     CRViewer->setReportSource(Temp);
     CRViewer->viewReport();
@@ -41,8 +39,10 @@ void frm_ReportViewer::showEvent(QShowEvent *event)
 void frm_ReportViewer::showReport()
 {
     QMdiSubWindow *sub = shell::showChild(this);
-    if (sub) sub->showMaximized();
-    else showMaximized();
+    if (sub)
+        sub->showMaximized();
+    else
+        showMaximized();
 }
 
 int frm_ReportViewer::zoomForScreen(int percent, int screenWidthPixels)
@@ -67,8 +67,10 @@ frm_ReportViewer *frm_ReportViewer::preview(std::shared_ptr<reportengine::Report
 
 void frm_ReportViewer::closeWindow()
 {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) sub->close();
-    else close();
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        sub->close();
+    else
+        close();
 }
 
 void frm_ReportViewer::keyPressEvent(QKeyEvent *event)

@@ -1,5 +1,6 @@
 #include "shell/frm_searchwindowsystem.h"
 
+#include "core/appconfig.h"
 #include "platform/db/dialect.h"
 #include "platform/login/loginmanager.h"
 #include "platform/widgets/builders.h"
@@ -8,7 +9,6 @@
 #include "platform/widgets/messagebox.h"
 #include "platform/widgets/statusbar.h"
 #include "platform/widgets/textgrid.h"
-#include "core/appconfig.h"
 #include "shell/formhelpers.h"
 
 #include <QApplication>
@@ -28,7 +28,7 @@ struct Kind {
     const char *caption;
     const char *prefix;
     const char *key;
-    const char *receiptType;   // fee kinds
+    const char *receiptType; // fee kinds
 };
 
 const Kind kKinds[] = {
@@ -40,7 +40,7 @@ const Kind kKinds[] = {
     {"Search Window - Fee Receipt Vouchers", "FRV-", "ReceiptID", "REC FEE"},
 };
 
-const char *const kStudentTables[] = {"StudentsInfo", "CollegeInfo", "CourseInfo", "SectionInfo",
+const char *const kStudentTables[] = {"StudentsInfo", "CollegeInfo", "CourseInfo",     "SectionInfo",
                                       "ResultInfo",   "ReceiptInfo", "vw_StudentsInfo"};
 
 const Kind *kindOf(int k) { return k >= 0 && k < int(std::size(kKinds)) ? &kKinds[k] : nullptr; }
@@ -52,7 +52,8 @@ qint64 leadingNumber(const QString &text)
 {
     QString digits;
     for (QChar c : text.trimmed()) {
-        if (!c.isDigit()) break;
+        if (!c.isDigit())
+            break;
         digits += c;
     }
     return digits.toLongLong();
@@ -92,7 +93,7 @@ frm_SearchWindowSystem::frm_SearchWindowSystem(QWidget *parent) : Form(parent)
     txt_VNo->setFixedWidth(50);
     txt_refNo = widgets::box(this, QStringLiteral("txt_refNo"));
     const auto from = widgets::labelledBox<widgets::DateBox>(this, QStringLiteral("dtp_From"),
-                                                              QStringLiteral("Date From To :"));
+                                                             QStringLiteral("Date From To :"));
     dtp_From = from.box;
     dtp_To = widgets::box<widgets::DateBox>(this, QStringLiteral("dtp_To"));
     const auto roll = widgets::labelledBox(this, QStringLiteral("txt_RollNo"), QStringLiteral("Roll # Name :"));
@@ -240,8 +241,8 @@ void frm_SearchWindowSystem::formLoad()
     QVariantList cols;
     if (kind == 0 || kind == 1) {
         m_baseQuery = QStringLiteral("SELECT * FROM vw_StudentsInfo");
-        cols = {"ID", 0, 1, "Roll #", 800, 4, "Student Name", 3500, 1, "Session", 1300, 4,
-                "College", 1950, 1, "Course", 1950, 1, "Section", 700, 4};
+        cols = {"ID",      0,    1, "Roll #", 800,  4, "Student Name", 3500, 1, "Session", 1300, 4,
+                "College", 1950, 1, "Course", 1950, 1, "Section",      700,  4};
     } else if (kind == 2) {
         m_baseQuery = QStringLiteral(
             "SELECT ResultInfo.ResultID, ResultInfo.ResultVNo, ResultInfo.ResultDate, ResultInfo.ReultName, "
@@ -250,18 +251,18 @@ void frm_SearchWindowSystem::formLoad()
             "INNER JOIN CourseInfo ON ResultInfo.CourseID = CourseInfo.CourseID "
             "INNER JOIN SectionInfo ON ResultInfo.SectionID = SectionInfo.SectionID "
             "INNER JOIN SessionInfo ON ResultInfo.SessionID = SessionInfo.SessionID");
-        cols = {"ID", 0, 1, "V.No", 900, 4, "V.Date", 1100, 4, "Result Name", 2000, 1,
+        cols = {"ID",           0,    1, "V.No",         900,  4, "V.Date",           1100, 4, "Result Name", 2000, 1,
                 "College Name", 1850, 1, "Session Name", 1850, 1, "Sec. Course Name", 2500, 1};
     } else if (kind >= 3 && kind <= 5) {
         m_baseQuery = QStringLiteral("SELECT ReceiptInfo.ReceiptID, ReceiptInfo.ReceiptVNo, ReceiptInfo.ReceiptDate, "
                                      "ReceiptInfo.Amount, ReceiptInfo.StudentID, vw_StudentsInfo.RollNo, ")
-            + db::dialect::concat({QStringLiteral("vw_StudentsInfo.StudentName"), QStringLiteral("'-'"),
-                                   QStringLiteral("vw_StudentsInfo.FatherName")})
-            + QStringLiteral(" AS StudentName, vw_StudentsInfo.SessionTitle, vw_StudentsInfo.CourseName "
-                             "FROM ReceiptInfo INNER JOIN vw_StudentsInfo "
-                             "ON ReceiptInfo.StudentID = vw_StudentsInfo.StudentID");
-        cols = {"ID", 0, 1, "V.No", 900, 4, "V.Date", 1100, 4, "Amount", 800, 4,
-                "R.# - Student Name", 3300, 1, "Session", 1600, 1, "Course", 2500, 1};
+                      + db::dialect::concat({QStringLiteral("vw_StudentsInfo.StudentName"), QStringLiteral("'-'"),
+                                             QStringLiteral("vw_StudentsInfo.FatherName")})
+                      + QStringLiteral(" AS StudentName, vw_StudentsInfo.SessionTitle, vw_StudentsInfo.CourseName "
+                                       "FROM ReceiptInfo INNER JOIN vw_StudentsInfo "
+                                       "ON ReceiptInfo.StudentID = vw_StudentsInfo.StudentID");
+        cols = {"ID", 0, 1,         "V.No", 900, 4,        "V.Date", 1100, 4, "Amount", 800, 4, "R.# - Student Name",
+                3300, 1, "Session", 1600,   1,   "Course", 2500,     1};
     }
     if (!cols.isEmpty()) {
         SetupGridColumns(Grid, cols);
@@ -296,22 +297,26 @@ void frm_SearchWindowSystem::FillCombo()
             c->clearRows();
         }
     };
-    fill(dbc_Session, QStringLiteral("SELECT SessionID, SessionTitle FROM SessionInfo WHERE Discontinue = 0 ORDER BY ")
-                          + db::dialect::ci(QStringLiteral("SessionTitle")),
+    fill(dbc_Session,
+         QStringLiteral("SELECT SessionID, SessionTitle FROM SessionInfo WHERE Discontinue = 0 ORDER BY ")
+             + db::dialect::ci(QStringLiteral("SessionTitle")),
          "SessionTitle", "SessionID");
     if (reportMissingTables()) {
         for (widgets::DataCombo *c : {dbc_College, dbc_Course, dbc_Section, dbc_Student})
             c->clearRows();
         return;
     }
-    fill(dbc_College, QStringLiteral("SELECT CollegeID, CollegeName FROM CollegeInfo WHERE Discontinue = 0 ORDER BY ")
-                          + db::dialect::ci(QStringLiteral("CollegeName")),
+    fill(dbc_College,
+         QStringLiteral("SELECT CollegeID, CollegeName FROM CollegeInfo WHERE Discontinue = 0 ORDER BY ")
+             + db::dialect::ci(QStringLiteral("CollegeName")),
          "CollegeName", "CollegeID");
-    fill(dbc_Course, QStringLiteral("SELECT CourseID, CourseName FROM CourseInfo WHERE Discontinue = 0 ORDER BY ")
-                         + db::dialect::ci(QStringLiteral("CourseName")),
+    fill(dbc_Course,
+         QStringLiteral("SELECT CourseID, CourseName FROM CourseInfo WHERE Discontinue = 0 ORDER BY ")
+             + db::dialect::ci(QStringLiteral("CourseName")),
          "CourseName", "CourseID");
-    fill(dbc_Section, QStringLiteral("SELECT SectionID, SectionName FROM SectionInfo WHERE Discontinue = 0 ORDER BY ")
-                          + db::dialect::ci(QStringLiteral("SectionName")),
+    fill(dbc_Section,
+         QStringLiteral("SELECT SectionID, SectionName FROM SectionInfo WHERE Discontinue = 0 ORDER BY ")
+             + db::dialect::ci(QStringLiteral("SectionName")),
          "SectionName", "SectionID");
     fillStudents();
 }
@@ -323,7 +328,10 @@ void frm_SearchWindowSystem::fillStudents()
         return;
     QString sql = QStringLiteral("SELECT StudentID, StudentName FROM StudentsInfo WHERE (Discontinue = 0)");
     db::Params params;
-    const struct { widgets::DataCombo *combo; const char *column; } filters[] = {
+    const struct {
+        widgets::DataCombo *combo;
+        const char *column;
+    } filters[] = {
         {dbc_Session, "SessionID"}, {dbc_College, "CollegeID"}, {dbc_Course, "CourseID"}, {dbc_Section, "SectionID"}};
     for (const auto &f : filters)
         if (f.combo->hasChoice()) {
@@ -332,7 +340,8 @@ void frm_SearchWindowSystem::fillStudents()
         }
     sql += QStringLiteral(" ORDER BY ") + db::dialect::ci(QStringLiteral("StudentName"));
     try {
-        fillCombo(dbc_Student, db::gConnection.query(sql, params), QStringLiteral("StudentName"), QStringLiteral("StudentID"));
+        fillCombo(dbc_Student, db::gConnection.query(sql, params), QStringLiteral("StudentName"),
+                  QStringLiteral("StudentID"));
     } catch (const db::Error &) {
         dbc_Student->clearRows();
     }

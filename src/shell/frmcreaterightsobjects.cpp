@@ -1,9 +1,9 @@
 #include "shell/frmcreaterightsobjects.h"
 
-#include "platform/db/connection.h"
-#include "platform/widgets/messagebox.h"
 #include "core/menutable.h"
 #include "core/scrambler.h"
+#include "platform/db/connection.h"
+#include "platform/widgets/messagebox.h"
 #include "shell/formhelpers.h"
 
 #include <QHBoxLayout>
@@ -32,9 +32,10 @@ int rebuildRightsObjects(RightsTable table)
         c.execute(QStringLiteral("DELETE FROM RightsObjects"));
         for (const core::MenuEntry &e : core::menuTable()) {
             ++objectId;
-            c.execute(QStringLiteral("INSERT INTO RightsObjects (ObjectId, ObjectName, ObjectType, MenuName, "
-                                     "ObjectLetters) VALUES (:id, :name, 'Form', :menu, 'NA')"),
-                      {{"id", objectId}, {"name", QString::fromLatin1(e.caption)}, {"menu", QString::fromLatin1(e.key)}});
+            c.execute(
+                QStringLiteral("INSERT INTO RightsObjects (ObjectId, ObjectName, ObjectType, MenuName, "
+                               "ObjectLetters) VALUES (:id, :name, 'Form', :menu, 'NA')"),
+                {{"id", objectId}, {"name", QString::fromLatin1(e.caption)}, {"menu", QString::fromLatin1(e.key)}});
         }
     }
     t.commit();

@@ -11,8 +11,7 @@
 
 namespace shell {
 
-frmSplash::frmSplash(QWidget *parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::Tool)
+frmSplash::frmSplash(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::Tool)
 {
     setObjectName(QStringLiteral("frmSplash"));
     setFixedSize(520, 300);

@@ -7,8 +7,12 @@
 #include <QString>
 
 class QWidget;
-namespace widgets { class StatusBar; }
-namespace searchlist { class SearchList; }
+namespace widgets {
+class StatusBar;
+}
+namespace searchlist {
+class SearchList;
+}
 
 namespace shell {
 

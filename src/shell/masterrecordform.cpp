@@ -317,7 +317,8 @@ void MasterRecordForm::FillGrid()
                 const QVariant &v = values.at(c);
                 QString text;
                 if (!v.isNull())
-                    text = v.typeId() == QMetaType::Double ? money::Money::fromVariant(v).toPlainString() : v.toString();
+                    text = v.typeId() == QMetaType::Double ? money::Money::fromVariant(v).toPlainString()
+                                                           : v.toString();
                 Grid->setTextMatrix(r + 1, c, text);
             }
         }
@@ -408,8 +409,7 @@ int MasterRecordForm::SetFormMode(int mode)
             if (b)
                 b->setEnabled(false);
         break;
-    default:
-        return mode;
+    default: return mode;
     }
     m_mode = mode;
     return mode;
@@ -461,8 +461,7 @@ void MasterRecordForm::SetEntryState(int state)
                 check->setChecked(false);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -604,7 +603,8 @@ void MasterRecordForm::deleteStatements(qint64 key)
     const QString table = core::schema::knownTableName(m_setup.table);
     const QString column = core::schema::knownColumnName(m_setup.table, m_setup.keyColumn);
     if (table.isEmpty() || column.isEmpty())
-        throw db::Error(db::Error::Kind::Usage, QStringLiteral("Unknown table or key: %1.%2").arg(m_setup.table, m_setup.keyColumn));
+        throw db::Error(db::Error::Kind::Usage,
+                        QStringLiteral("Unknown table or key: %1.%2").arg(m_setup.table, m_setup.keyColumn));
     db::gConnection.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = :key").arg(table, column), {{"key", key}});
 }
 

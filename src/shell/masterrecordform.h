@@ -10,9 +10,9 @@
 //       QString BuildNavigationSql(db::Params &) override { return " SELECT ... FROM Region "; }
 //       QString listSql(db::Params &) override { ... }
 //       void ShowFields(const db::Recordset &row) override { txt_Title->setText(row.text("RegionName")); ... }
-//       bool ValidateRecord() override { if (...) return refuse(" Please Enter The Region Title ", "Save Validation", txt_Title); ... }
-//       qint64 insertStatements() override { return gConnection.insertReturning(...); }
-//       qint64 updateStatements(qint64 key) override { gConnection.execute(...); return key; }
+//       bool ValidateRecord() override { if (...) return refuse(" Please Enter The Region Title ", "Save Validation",
+//       txt_Title); ... } qint64 insertStatements() override { return gConnection.insertReturning(...); } qint64
+//       updateStatements(qint64 key) override { gConnection.execute(...); return key; }
 //   };
 #pragma once
 
@@ -48,17 +48,17 @@ struct MasterSetup {
     // The table edited and its key column (the schema's names).
     QString table;
     QString keyColumn;
-    QString caption;   // the window's caption
-    QString heading;   // lbl_Caption
+    QString caption; // the window's caption
+    QString heading; // lbl_Caption
     QString picture = QStringLiteral("reportGraphics");
-    QSize twipsSize;   // the window's fixed size; empty: as laid out
+    QSize twipsSize; // the window's fixed size; empty: as laid out
 
     // A menu key: the login's rights on it enable New (and Save), Edit (and
     // Update), Delete and Print. Empty: the window does not consult rights.
     QString rightsKey;
-    bool navigationButtons = false;   // cmd_First, cmd_Previous, cmd_Next, cmd_Last
-    bool printButton = false;         // cmd_Print, running Print()
-    bool listGrid = true;             // false: the window shows its rows its own way (a tree)
+    bool navigationButtons = false; // cmd_First, cmd_Previous, cmd_Next, cmd_Last
+    bool printButton = false;       // cmd_Print, running Print()
+    bool listGrid = true;           // false: the window shows its rows its own way (a tree)
     bool listOnLeft = false;
 
     // Tables that must have rows before the window can work, each with the
@@ -71,19 +71,19 @@ struct MasterSetup {
         QString text, title;
         widgets::Icon icon;
     };
-    Question cancelQuestion{QStringLiteral("Do you want to Cancel Current Operation"), QStringLiteral("Cancel Confirmation"),
-                            widgets::Icon::Critical};
-    QString closeGuardTitle = QStringLiteral("Save Validation");   // empty: the application's title
-    bool closeIsCancelButton = true;                               // Esc presses cmd_Close
-    bool confirmEditNeedsRow = true;                               // Edit with no row: "Please Select The Proper Record."
-    bool referenceGuard = true;                                    // CheckReferences before a delete
+    Question cancelQuestion{QStringLiteral("Do you want to Cancel Current Operation"),
+                            QStringLiteral("Cancel Confirmation"), widgets::Icon::Critical};
+    QString closeGuardTitle = QStringLiteral("Save Validation"); // empty: the application's title
+    bool closeIsCancelButton = true;                             // Esc presses cmd_Close
+    bool confirmEditNeedsRow = true;                             // Edit with no row: "Please Select The Proper Record."
+    bool referenceGuard = true;                                  // CheckReferences before a delete
 
     // What the window shows afterwards.
     enum class Then {
-        SavedRow,   // the row just written
-        Newest,     // the row with the highest key
-        Restore,    // the row shown before New or Edit, as it was (cancel only)
-        Reinit,     // the whole first-activation work again (cancel only)
+        SavedRow, // the row just written
+        Newest,   // the row with the highest key
+        Restore,  // the row shown before New or Edit, as it was (cancel only)
+        Reinit,   // the whole first-activation work again (cancel only)
     };
     Then afterSave = Then::SavedRow;
     Then afterUpdate = Then::SavedRow;
@@ -98,8 +98,8 @@ struct MasterSetup {
     double headerFactor = 1.5;
     int visibleRows = 11;
     int scrollDistance = 10;
-    bool listFollowsCurrentRow = true;   // moving the current row shows it, not only a click
-    bool listShowsSavedRow = false;      // after a save or update the shown row's list row becomes current
+    bool listFollowsCurrentRow = true; // moving the current row shows it, not only a click
+    bool listShowsSavedRow = false;    // after a save or update the shown row's list row becomes current
 
     // false: the first activation only fills the window's lists, whose
     // first choice shows the rows (scopeChanged).
@@ -209,7 +209,11 @@ protected:
     // Where the focus goes on every activation, and after a cancel
     // (nullptr: it stays); cmd_New unless set.
     void setActivationFocus(QWidget *w) { m_activationFocus = w; }
-    void setCancelFocus(QWidget *w) { m_cancelFocus = w; m_cancelFocusSet = true; }
+    void setCancelFocus(QWidget *w)
+    {
+        m_cancelFocus = w;
+        m_cancelFocusSet = true;
+    }
     // The box's whole text is selected whenever it takes the focus.
     void selectAllOnFocus(QLineEdit *box);
     // The list widget the entry states lock and open (Grid unless set).

@@ -45,9 +45,10 @@ QPixmap render(const QString &name, const QSize &size)
 
 QStringList formPictureKeys()
 {
-    return {QStringLiteral("formGraphicsSmall"), QStringLiteral("formGraphicsLarge2"), QStringLiteral("formGraphicsLarge"),
-            QStringLiteral("formGraphicsMedium2"), QStringLiteral("formGraphicsMedium"),
-            QStringLiteral("formGraphicsMedium3"), QStringLiteral("reportGraphics")};
+    return {QStringLiteral("formGraphicsSmall"),  QStringLiteral("formGraphicsLarge2"),
+            QStringLiteral("formGraphicsLarge"),  QStringLiteral("formGraphicsMedium2"),
+            QStringLiteral("formGraphicsMedium"), QStringLiteral("formGraphicsMedium3"),
+            QStringLiteral("reportGraphics")};
 }
 
 QPixmap formPicture(const QString &key, const QSize &size)

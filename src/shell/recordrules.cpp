@@ -41,10 +41,8 @@ bool isLocked(LockRule rule, bool readOnly, const QDate &date)
 {
     const bool backDated = date != core::gWorkDate;
     switch (rule) {
-    case LockRule::ReadOnlyOrBackDated:
-        return readOnly || (backDated && !core::gModifyBackDateVouchers);
-    case LockRule::BackDated:
-        return backDated && (!core::gModifyBackDateVouchers || readOnly);
+    case LockRule::ReadOnlyOrBackDated: return readOnly || (backDated && !core::gModifyBackDateVouchers);
+    case LockRule::BackDated: return backDated && (!core::gModifyBackDateVouchers || readOnly);
     }
     return true;
 }

@@ -35,7 +35,7 @@ bool newButtonEnabled(RecordMode mode, const Rights &rights);
 // One count a window needs above 0 before it can be used, with the
 // message shown when it is 0 (an information box without a title).
 struct Prerequisite {
-    const char *table;    // a table of the schema
+    const char *table; // a table of the schema
     const char *message;
 };
 

@@ -20,20 +20,21 @@ bool NavigateRecord(const QString &baseSql, const QString &subQuery, const QStri
                     const db::Params &params, db::Recordset &recordset, core::NavigationState &state, qint64 mode,
                     core::KeyMatch match, core::MoveResult *result)
 {
-    const core::MoveResult r = core::MoveRecord({baseSql, subQuery, table, keyColumn, params}, recordset, state, mode, match);
+    const core::MoveResult r = core::MoveRecord({baseSql, subQuery, table, keyColumn, params}, recordset, state, mode,
+                                                match);
     if (result)
         *result = r;
     switch (r) {
-    case core::MoveResult::Moved:
-        return true;
+    case core::MoveResult::Moved: return true;
     case core::MoveResult::AtLast:
-        widgets::msgBox(QStringLiteral("You are at the Last Record..."), widgets::Buttons::Ok, widgets::Icon::Information);
+        widgets::msgBox(QStringLiteral("You are at the Last Record..."), widgets::Buttons::Ok,
+                        widgets::Icon::Information);
         return false;
     case core::MoveResult::AtFirst:
-        widgets::msgBox(QStringLiteral("You are at the First Record..."), widgets::Buttons::Ok, widgets::Icon::Information);
+        widgets::msgBox(QStringLiteral("You are at the First Record..."), widgets::Buttons::Ok,
+                        widgets::Icon::Information);
         return false;
-    case core::MoveResult::NotFound:
-        return false;
+    case core::MoveResult::NotFound: return false;
     }
     return false;
 }

@@ -39,15 +39,13 @@ void ReportLibrary::setFolder(const QString &folder)
     m_loader.reset();
 }
 
-QString ReportLibrary::folder() const
-{
-    return m_folder.isEmpty() ? QCoreApplication::applicationDirPath() : m_folder;
-}
+QString ReportLibrary::folder() const { return m_folder.isEmpty() ? QCoreApplication::applicationDirPath() : m_folder; }
 
 _Cls_Tavo *ReportLibrary::instance(QString *error)
 {
     installReportNotices();
-    if (m_instance) return m_instance;
+    if (m_instance)
+        return m_instance;
     auto loader = std::make_unique<QPluginLoader>(QDir(folder()).filePath(QStringLiteral("TavoDLL")));
     QObject *object = loader->instance();
     auto *cls = qobject_cast<_Cls_Tavo *>(object);
@@ -56,7 +54,8 @@ _Cls_Tavo *ReportLibrary::instance(QString *error)
             *error = QStringLiteral("The report library TavoDLL could not be loaded from \"%1\".\n%2")
                          .arg(QDir::toNativeSeparators(folder()),
                               object ? QStringLiteral("It does not offer the class Cls_Tavo.") : loader->errorString());
-        if (object) loader->unload();
+        if (object)
+            loader->unload();
         return nullptr;
     }
     m_loader = std::move(loader);
@@ -67,15 +66,19 @@ _Cls_Tavo *ReportLibrary::instance(QString *error)
 std::unique_ptr<reportengine::Report> ReportLibrary::make(Method method, QString *error)
 {
     _Cls_Tavo *cls = instance(error);
-    if (!cls) return nullptr;
+    if (!cls)
+        return nullptr;
     try {
         auto report = (cls->*method)();
-        if (!report && error) *error = QStringLiteral("The report library returned no report.");
+        if (!report && error)
+            *error = QStringLiteral("The report library returned no report.");
         return report;
     } catch (const reportengine::ReportError &e) {
-        if (error) *error = e.message();
+        if (error)
+            *error = e.message();
     } catch (const std::exception &e) {
-        if (error) *error = QString::fromUtf8(e.what());
+        if (error)
+            *error = QString::fromUtf8(e.what());
     }
     return nullptr;
 }
@@ -84,7 +87,8 @@ std::unique_ptr<reportengine::Report> ReportLibrary::makeOrTell(Method method)
 {
     QString err;
     auto report = make(method, &err);
-    if (!report) widgets::msgBox(err, widgets::Buttons::Ok, widgets::Icon::Critical);
+    if (!report)
+        widgets::msgBox(err, widgets::Buttons::Ok, widgets::Icon::Critical);
     return report;
 }
 

@@ -91,11 +91,11 @@ QVariant SearchAccountsByNumber(int nature, const QStringList &types, const QLis
     s.caption = QStringLiteral("Account No Search List ...");
     s.sql = QStringLiteral("SELECT Accounts.AccountNo, CASE WHEN Accounts.AreaID IS NULL THEN Accounts.AccountTitle "
                            "ELSE ")
-        + concat({QStringLiteral("Accounts.AccountTitle"), QStringLiteral("' '"),
-                  QStringLiteral("COALESCE(Area.AreaName, '')")})
-        + QStringLiteral(" END AS AccountTitle, Accounts.AccountType FROM Accounts LEFT OUTER JOIN Area "
-                         "ON Accounts.AreaID = Area.AreaID WHERE Accounts.Discontinue = 0")
-        + accountFilters(nature, types, parents, &s.params);
+            + concat({QStringLiteral("Accounts.AccountTitle"), QStringLiteral("' '"),
+                      QStringLiteral("COALESCE(Area.AreaName, '')")})
+            + QStringLiteral(" END AS AccountTitle, Accounts.AccountType FROM Accounts LEFT OUTER JOIN Area "
+                             "ON Accounts.AreaID = Area.AreaID WHERE Accounts.Discontinue = 0")
+            + accountFilters(nature, types, parents, &s.params);
     s.columns = {col("AccountNo", 1600), col("AccountTitle", 8500), col("AccountType", 3800)};
     s.returnField = QStringLiteral("AccountNo");
     s.searchField = QStringLiteral("AccountNo");
@@ -109,12 +109,13 @@ QVariant SearchAccountsByTitle(int nature, const QStringList &types, const QList
     ListSetup s;
     s.caption = QStringLiteral("Account No Search List ...");
     s.sql = QStringLiteral("SELECT CASE WHEN Accounts.AreaID IS NULL THEN ")
-        + concat({QStringLiteral("Accounts.AccountTitle"), QStringLiteral("' '"), number}) + QStringLiteral(" ELSE ")
-        + concat({QStringLiteral("Accounts.AccountTitle"), QStringLiteral("' '"),
-                  QStringLiteral("COALESCE(Area.AreaName, '')"), QStringLiteral("' '"), number})
-        + QStringLiteral(" END AS AccountTitle, Accounts.AccountType, Accounts.AccountNo FROM Accounts "
-                         "LEFT OUTER JOIN Area ON Accounts.AreaID = Area.AreaID WHERE Accounts.Discontinue = 0")
-        + accountFilters(nature, types, parents, &s.params);
+            + concat({QStringLiteral("Accounts.AccountTitle"), QStringLiteral("' '"), number})
+            + QStringLiteral(" ELSE ")
+            + concat({QStringLiteral("Accounts.AccountTitle"), QStringLiteral("' '"),
+                      QStringLiteral("COALESCE(Area.AreaName, '')"), QStringLiteral("' '"), number})
+            + QStringLiteral(" END AS AccountTitle, Accounts.AccountType, Accounts.AccountNo FROM Accounts "
+                             "LEFT OUTER JOIN Area ON Accounts.AreaID = Area.AreaID WHERE Accounts.Discontinue = 0")
+            + accountFilters(nature, types, parents, &s.params);
     s.columns = {col("AccountTitle", 8500), col("AccountType", 3800), col("AccountNo", 1600)};
     s.returnField = QStringLiteral("AccountNo");
     s.searchField = QStringLiteral("AccountTitle");

@@ -1,9 +1,9 @@
 #include "shell/startup.h"
 
-#include "platform/login/loginmanager.h"
-#include "platform/widgets/messagebox.h"
 #include "core/schema.h"
 #include "core/scrambler.h"
+#include "platform/login/loginmanager.h"
+#include "platform/widgets/messagebox.h"
 #include "shell/frm_main.h"
 #include "shell/frmsplash.h"
 #include "shell/pictures.h"

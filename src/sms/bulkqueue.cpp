@@ -28,7 +28,8 @@ void tellQueued(const QString &text, const Queued &q)
 {
     QString shown = text;
     if (q.failed > 0)
-        shown += QStringLiteral("\r\n%1 of %2 messages could not be queued: %3").arg(q.failed).arg(q.total).arg(q.reason);
+        shown +=
+            QStringLiteral("\r\n%1 of %2 messages could not be queued: %3").arg(q.failed).arg(q.total).arg(q.reason);
     widgets::msgBox(shown, widgets::Buttons::Ok, q.failed > 0 ? widgets::Icon::Warning : widgets::Icon::Information);
 }
 
@@ -40,7 +41,7 @@ bool queueForWindow(QWidget *window, const std::function<QStringList()> &numbers
     try {
         const QStringList to = numbers();
         db::runInTransaction(db::gConnection, [&] {
-            q = Queued();   // a retried transaction counts afresh
+            q = Queued(); // a retried transaction counts afresh
             for (const QString &n : to)
                 q.add(n, body);
         });

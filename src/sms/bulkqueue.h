@@ -13,7 +13,7 @@ namespace sms {
 
 struct Queued {
     int total = 0, failed = 0;
-    QString reason;   // the first failure's
+    QString reason; // the first failure's
 
     // Queues the body to the number with the program's SIM as sender.
     void add(const QString &number, const QString &body);

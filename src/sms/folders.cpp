@@ -22,7 +22,9 @@ const Shape &shape(FolderKind f) { return kShapes[int(f)]; }
 
 db::Params params(const QString &sim, const QDate &today)
 {
-    return {{"sim", sim}, {"d0", QDateTime(today.addDays(-6), QTime(0, 0))}, {"d1", QDateTime(today.addDays(1), QTime(0, 0))}};
+    return {{"sim", sim},
+            {"d0", QDateTime(today.addDays(-6), QTime(0, 0))},
+            {"d1", QDateTime(today.addDays(1), QTime(0, 0))}};
 }
 
 QString condition(FolderKind f)

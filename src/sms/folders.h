@@ -15,7 +15,7 @@ enum class FolderKind { InBox, OutBox, Sent, Failed };
 // "11" In Box, "12" Out Box, "13" Sent, "14" Failed; nothing for another code.
 std::optional<FolderKind> folderOfCode(const QString &code);
 QString folderName(FolderKind f);
-int folderLimit(FolderKind f);   // the program-wide list limit
+int folderLimit(FolderKind f); // the program-wide list limit
 
 struct FolderQuery {
     QString sql;

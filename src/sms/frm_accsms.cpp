@@ -120,7 +120,7 @@ void frm_AccSMS::buildControls()
     label("lbl_Body", "SMS Text", {240, 3080, 1700, 280});
     txt_Body = widgets::box<QPlainTextEdit>(body, QStringLiteral("txt_Body"), {240, 3360, 6840, 3240});
     txt_Body->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txt_Body->setProperty("ownsEnter", true);   // Enter breaks the line
+    txt_Body->setProperty("ownsEnter", true); // Enter breaks the line
     Cmd_SendAc = widgets::button(body, QStringLiteral("Cmd_SendAc"), QStringLiteral("Send SMS to Ab&ove Cell #"),
                                  {7260, 3360, 3320, 1540});
     Cmd_SendAll = widgets::button(body, QStringLiteral("Cmd_SendAll"), QStringLiteral("Send SMS to All A/c's"),
@@ -139,7 +139,7 @@ void frm_AccSMS::buildControls()
     // The amount boxes take the decimal point in every case: their own
     // filter below.
     for (QLineEdit *b : {txt_AccountNo, txt_ItemCode})
-        b->setProperty("ownsEnter", true);   // Enter chooses where the focus goes
+        b->setProperty("ownsEnter", true); // Enter chooses where the focus goes
 
     connect(txt_AccountNo, &QLineEdit::textEdited, this, &frm_AccSMS::accountNumberTyped);
     connect(dbc_Account, &widgets::DataCombo::choiceChanged, this, [this] {
@@ -188,7 +188,9 @@ void frm_AccSMS::formActivate()
         focusIfEnabled(txt_AccountNo);
         return;
     }
-    const struct { const char *sql, *message; } checks[] = {
+    const struct {
+        const char *sql, *message;
+    } checks[] = {
         {"Select Count(*) As RecCount From SessionInfo",
          "No Accounting Session is Strarted. Please First Strart A New Session."},
         {"Select Count(*) As RecCount From Accounts", "No Account is Defined. Please First Make At lease one Account."},
@@ -332,7 +334,8 @@ void frm_AccSMS::itemChosen()
 
 void frm_AccSMS::BuildReminderText()
 {
-    const QString text = reminderText(core::gSMSHeader, dbc_Account->hasChoice() ? dbc_Account->currentText() : QString(),
+    const QString text = reminderText(core::gSMSHeader,
+                                      dbc_Account->hasChoice() ? dbc_Account->currentText() : QString(),
                                       dbc_Item->hasChoice() ? dbc_Item->currentText() : QString(),
                                       plain(numericValue(txt_Amount->text())), dtp_DueDate->value(), core::gSMSFooter);
     QString shown = text;
@@ -415,7 +418,8 @@ bool frm_AccSMS::ValidateBill()
     if (numericValue(txt_Amount->text()) <= money::Money())
         return refuse(QStringLiteral("Bill Amount is Missing"), Icon::Information, QString(), txt_Amount);
     if (dtp_Date->value() > core::gWorkDate)
-        return refuse(QStringLiteral("Entry Date Can't Greater then Current Date..."), Icon::Information, date, dtp_Date);
+        return refuse(QStringLiteral("Entry Date Can't Greater then Current Date..."), Icon::Information, date,
+                      dtp_Date);
     if (dtp_Date->value() < core::gSessionStartDate)
         return refuse(QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."), Icon::Information,
                       date, dtp_Date);
@@ -432,15 +436,18 @@ void frm_AccSMS::SaveBill()
     db::runInTransaction(gConnection, [&] {
         gConnection.execute(QStringLiteral("INSERT INTO BillsLog (Date, DueDate, AccountNo, ItemID, Amount, Fine) "
                                            "VALUES (:d, :due, :acc, :item, :amount, :fine)"),
-                            {{"d", dtp_Date->value()}, {"due", dtp_DueDate->value()},
-                             {"acc", dbc_Account->boundValue().toLongLong()}, {"item", dbc_Item->boundValue().toLongLong()},
+                            {{"d", dtp_Date->value()},
+                             {"due", dtp_DueDate->value()},
+                             {"acc", dbc_Account->boundValue().toLongLong()},
+                             {"item", dbc_Item->boundValue().toLongLong()},
                              {"amount", numericValue(txt_Amount->text()).toVariant()},
                              {"fine", numericValue(txt_Fine->text()).toVariant()}});
         QString why;
         if (!core::QueueSms(core::gSimNo, txt_CellNo->text().trimmed(), bodyText().trimmed(),
                             QDateTime::currentDateTime(), false, &why))
-            throw std::runtime_error(
-                QStringLiteral("The reminder could not be queued: %1\r\nThe bill was not saved.").arg(why).toStdString());
+            throw std::runtime_error(QStringLiteral("The reminder could not be queued: %1\r\nThe bill was not saved.")
+                                         .arg(why)
+                                         .toStdString());
     });
 }
 
@@ -448,7 +455,8 @@ void frm_AccSMS::save()
 {
     if (!ValidateBill())
         return;
-    if (widgets::msgBox(QStringLiteral("Do You Want To Save This Party Bills Detail..."), Buttons::YesNo, Icon::Question)
+    if (widgets::msgBox(QStringLiteral("Do You Want To Save This Party Bills Detail..."), Buttons::YesNo,
+                        Icon::Question)
         != Answer::Yes) {
         focusIfEnabled(txt_AccountNo);
         return;

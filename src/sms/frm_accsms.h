@@ -8,7 +8,11 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-namespace widgets { class DataCombo; class DateBox; class StatusBar; }
+namespace widgets {
+class DataCombo;
+class DateBox;
+class StatusBar;
+} // namespace widgets
 
 namespace sms {
 

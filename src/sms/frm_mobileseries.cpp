@@ -53,8 +53,8 @@ void frm_MobileSeries::buildControls()
     layout->setSpacing(0);
     auto *body = new QWidget(this);
     layout->addWidget(body, 1);
-    lbl_Caption = widgets::caption(body, QStringLiteral("lbl_Caption"), QStringLiteral("All Network Mobile Series Generator"),
-                                   {}, {240, 120, 11000, 500});
+    lbl_Caption = widgets::caption(body, QStringLiteral("lbl_Caption"),
+                                   QStringLiteral("All Network Mobile Series Generator"), {}, {240, 120, 11000, 500});
     lbl_Caption->setFont(QFont(QStringLiteral("DejaVu Sans"), 15, QFont::Bold));
 
     auto label = [&](const char *text, widgets::Twips at) {
@@ -178,10 +178,10 @@ bool frm_MobileSeries::checkChoices()
 
 db::Recordset frm_MobileSeries::seriesRows()
 {
-    return gConnection.query(QStringLiteral("SELECT City, Network, SeriesCode FROM MobileSeries WHERE UPPER(City) = "
-                                            "UPPER(:city) AND UPPER(Network) = UPPER(:network) ORDER BY SeriesCode"),
-                             {{"city", dbc_City->currentText().trimmed()},
-                              {"network", dbc_Network->currentText().trimmed()}});
+    return gConnection.query(
+        QStringLiteral("SELECT City, Network, SeriesCode FROM MobileSeries WHERE UPPER(City) = "
+                       "UPPER(:city) AND UPPER(Network) = UPPER(:network) ORDER BY SeriesCode"),
+        {{"city", dbc_City->currentText().trimmed()}, {"network", dbc_Network->currentText().trimmed()}});
 }
 
 void frm_MobileSeries::showData()

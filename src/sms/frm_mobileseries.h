@@ -8,8 +8,14 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
-namespace db { class Recordset; }
-namespace widgets { class DataCombo; class StatusBar; class TextGrid; }
+namespace db {
+class Recordset;
+}
+namespace widgets {
+class DataCombo;
+class StatusBar;
+class TextGrid;
+} // namespace widgets
 
 namespace sms {
 

@@ -18,12 +18,14 @@ namespace sms {
 using db::gConnection;
 
 frm_PhoneBookInfo::frm_PhoneBookInfo(QWidget *parent)
-    : SettingsMasterForm({QStringLiteral("PhoneBook"), QStringLiteral("ID"), QStringLiteral(" Phone Book Information"),
-                          QStringLiteral("Phone Book Information"),
-                          {QStringLiteral("ID"), 0, 1, QStringLiteral("Cntct Name"), 3000, 1, QStringLiteral("Cell No"),
-                           1600, 1},
-                          QSize(11000, 4800)},
-                         parent)
+    : SettingsMasterForm(
+        {QStringLiteral("PhoneBook"),
+         QStringLiteral("ID"),
+         QStringLiteral(" Phone Book Information"),
+         QStringLiteral("Phone Book Information"),
+         {QStringLiteral("ID"), 0, 1, QStringLiteral("Cntct Name"), 3000, 1, QStringLiteral("Cell No"), 1600, 1},
+         QSize(11000, 4800)},
+        parent)
 {
     setObjectName(QStringLiteral("frm_PhoneBookInfo"));
     QFrame *area = fieldsArea();
@@ -42,8 +44,8 @@ frm_PhoneBookInfo::frm_PhoneBookInfo(QWidget *parent)
     grid->setContentsMargins(widgets::twips(240), widgets::twips(300), widgets::twips(240), widgets::twips(240));
     grid->setVerticalSpacing(widgets::twips(200));
     int row = 0;
-    for (const auto &[label, box] : {std::pair<QLabel *, QWidget *>{group.label, Cbo_Group}, {name.label, txt_Name},
-                                     {cell.label, txt_CellNo}}) {
+    for (const auto &[label, box] :
+         {std::pair<QLabel *, QWidget *>{group.label, Cbo_Group}, {name.label, txt_Name}, {cell.label, txt_CellNo}}) {
         grid->addWidget(label, row, 0);
         grid->addWidget(box, row++, 1);
     }
@@ -111,7 +113,7 @@ bool frm_PhoneBookInfo::numberTaken(qint64 other)
                .scalar(QStringLiteral("SELECT COUNT(*) FROM PhoneBook WHERE CellNo = :cell AND ID <> :id"),
                        {{"cell", entered(txt_CellNo)}, {"id", other}})
                .toLongLong()
-        > 0;
+           > 0;
 }
 
 bool frm_PhoneBookInfo::refuseTakenNumber()
@@ -129,9 +131,12 @@ qint64 frm_PhoneBookInfo::insertStatements()
 
 qint64 frm_PhoneBookInfo::updateStatements(qint64 key)
 {
-    gConnection.execute(QStringLiteral("UPDATE PhoneBook SET Name = :name, CellNo = :cell, GroupID = :group WHERE ID = :id"),
-                        {{"name", entered(txt_Name)}, {"cell", entered(txt_CellNo)}, {"group", Cbo_Group->currentIndex()},
-                         {"id", key}});
+    gConnection.execute(
+        QStringLiteral("UPDATE PhoneBook SET Name = :name, CellNo = :cell, GroupID = :group WHERE ID = :id"),
+        {{"name", entered(txt_Name)},
+         {"cell", entered(txt_CellNo)},
+         {"group", Cbo_Group->currentIndex()},
+         {"id", key}});
     return key;
 }
 

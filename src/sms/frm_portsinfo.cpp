@@ -28,10 +28,12 @@ const QStringList &frm_PortsInfo::baudRates()
 }
 
 frm_PortsInfo::frm_PortsInfo(QWidget *parent)
-    : SettingsMasterForm({QStringLiteral("Ports"), QStringLiteral("PortID"), QStringLiteral(" Ports Information"),
+    : SettingsMasterForm({QStringLiteral("Ports"),
+                          QStringLiteral("PortID"),
+                          QStringLiteral(" Ports Information"),
                           QStringLiteral("Ports Information"),
-                          {QStringLiteral("ID"), 0, 1, QStringLiteral("Port Name"), 2000, 1, QStringLiteral("Com No"), 1200,
-                           1, QStringLiteral("Sim No"), 1400, 1},
+                          {QStringLiteral("ID"), 0, 1, QStringLiteral("Port Name"), 2000, 1, QStringLiteral("Com No"),
+                           1200, 1, QStringLiteral("Sim No"), 1400, 1},
                           QSize(12000, 5400)},
                          parent)
 {
@@ -55,7 +57,7 @@ frm_PortsInfo::frm_PortsInfo(QWidget *parent)
     Cmd_Refresh->setAutoDefault(false);
     Chk_AutoStartPortonStartUp = new QCheckBox(QStringLiteral("Auto Start Port on StartUp"), area);
     Chk_AutoStartPortonStartUp->setObjectName(QStringLiteral("Chk_AutoStartPortonStartUp"));
-    Chk_AutoStartPortonStartUp->setLayoutDirection(Qt::RightToLeft);   // the caption left of the box
+    Chk_AutoStartPortonStartUp->setLayoutDirection(Qt::RightToLeft); // the caption left of the box
 
     auto *grid = new QGridLayout(area);
     grid->setContentsMargins(widgets::twips(240), widgets::twips(300), widgets::twips(240), widgets::twips(240));
@@ -87,7 +89,7 @@ frm_PortsInfo::frm_PortsInfo(QWidget *parent)
     // while browsing.
     setCancelButton(Cmd_Refresh);
     QWidget *order[] = {txt_PortName, Cmb_PortNo, Cmd_Refresh, txt_SimNo, Cbo_BuadRate, Chk_AutoStartPortonStartUp,
-                        cmd_New, cmd_Edit, cmd_Delete, cmd_Close, Grid};
+                        cmd_New,      cmd_Edit,   cmd_Delete,  cmd_Close, Grid};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
     connect(Cmd_Refresh, &QPushButton::clicked, this, [this] { guarded([this] { refreshPorts(); }); });
@@ -118,7 +120,8 @@ void frm_PortsInfo::ShowFields(const db::Recordset &row)
     txt_SimNo->setText(row.text(QStringLiteral("SimNo")));
     const QVariant rate = row.value(QStringLiteral("BuadRate"));
     // A rate the list does not hold leaves it without a choice.
-    Cbo_BuadRate->setCurrentIndex(rate.isNull() ? kDefaultRate : baudRates().indexOf(QString::number(rate.toLongLong())));
+    Cbo_BuadRate->setCurrentIndex(rate.isNull() ? kDefaultRate
+                                                : baudRates().indexOf(QString::number(rate.toLongLong())));
     Chk_AutoStartPortonStartUp->setChecked(row.integer(QStringLiteral("AutoStartonStartup")) != 0);
 }
 
@@ -177,9 +180,10 @@ qint64 frm_PortsInfo::updateStatements(qint64 key)
 {
     db::Params p = values();
     p.insert(QStringLiteral("id"), key);
-    gConnection.execute(QStringLiteral("UPDATE Ports SET PortName = :name, ComNo = :com, SimNo = :sim, BuadRate = :rate, "
-                                       "AutoStartonStartup = :auto WHERE PortID = :id"),
-                        p);
+    gConnection.execute(
+        QStringLiteral("UPDATE Ports SET PortName = :name, ComNo = :com, SimNo = :sim, BuadRate = :rate, "
+                       "AutoStartonStartup = :auto WHERE PortID = :id"),
+        p);
     return key;
 }
 

@@ -32,8 +32,8 @@
 namespace sms {
 namespace {
 const QString kSavedInDatabase = QStringLiteral("Your SMS data has been saved in databae...");
-using widgets::Twips;
 using db::gConnection;
+using widgets::Twips;
 
 const QString kSettingsSection = QStringLiteral("SC");
 constexpr int kKeyRole = Qt::UserRole;
@@ -69,9 +69,8 @@ frm_SMSComposer::frm_SMSComposer(QWidget *parent) : shell::Form(parent)
     connect(&m_gateway, &Gateway::boxCleared, txt_Buffer_1st, &QTextEdit::clear);
     connect(&m_gateway, &Gateway::modemOutput, this, &frm_SMSComposer::showModemOutput);
     connect(&m_gateway, &Gateway::boxAppended, this, &frm_SMSComposer::appendToBox);
-    connect(&m_gateway, &Gateway::passCountChanged, this, [this](int n) {
-        stb_Message->setPanelText(1, QStringLiteral("Total Runing Sent SMS ===> (%1)").arg(n));
-    });
+    connect(&m_gateway, &Gateway::passCountChanged, this,
+            [this](int n) { stb_Message->setPanelText(1, QStringLiteral("Total Runing Sent SMS ===> (%1)").arg(n)); });
     connect(&m_gateway, &Gateway::portOpened, this, [this] {
         if (QTreeWidgetItem *n = node(QStringLiteral("00:") + core::gSimNo)) {
             n->setText(0, core::gSimNo + QStringLiteral(" (ON)"));
@@ -79,8 +78,9 @@ frm_SMSComposer::frm_SMSComposer(QWidget *parent) : shell::Form(parent)
         }
     });
     connect(&m_gateway, &Gateway::modemLost, this, [] {
-        widgets::msgBox(QStringLiteral("1st Port Modem is Powered Off... \r\n OR \r\n1st Port Modem Not Connected Properly..."),
-                        widgets::Buttons::Ok, widgets::Icon::Critical);
+        widgets::msgBox(
+            QStringLiteral("1st Port Modem is Powered Off... \r\n OR \r\n1st Port Modem Not Connected Properly..."),
+            widgets::Buttons::Ok, widgets::Icon::Critical);
     });
 }
 
@@ -95,7 +95,8 @@ void frm_SMSComposer::buildControls()
     body->setObjectName(QStringLiteral("fra_Body"));
     layout->addWidget(body, 1);
 
-    Cmd_Connect = widgets::button(body, QStringLiteral("Cmd_Connect"), QStringLiteral("Connect"), {120, 120, 1700, 420});
+    Cmd_Connect = widgets::button(body, QStringLiteral("Cmd_Connect"), QStringLiteral("Connect"),
+                                  {120, 120, 1700, 420});
     widgets::label(body, QStringLiteral("lbl_PortNo"), QStringLiteral("Port #"), Qt::AlignRight | Qt::AlignVCenter,
                    {1900, 165, 700, 330});
     txt_PortNo = widgets::box(body, QStringLiteral("txt_PortNo"), {2700, 150, 600, 360});
@@ -104,7 +105,7 @@ void frm_SMSComposer::buildControls()
     TV = widgets::box<QTreeWidget>(body, QStringLiteral("TV"), {120, 660, 3600, 3900});
     TV->setHeaderHidden(true);
     txt_Buffer_1st = widgets::box<QTextEdit>(body, QStringLiteral("txt_Buffer_1st"), {120, 4680, 3600, 3420});
-    txt_Buffer_1st->setReadOnly(true);   // typed keys are discarded
+    txt_Buffer_1st->setReadOnly(true); // typed keys are discarded
     txt_Buffer_1st->setAcceptRichText(false);
 
     Chk_DisplayGrid = widgets::box<QCheckBox>(body, QStringLiteral("Chk_DisplayGrid"), {7440, 180, 2400, 330});
@@ -122,7 +123,7 @@ void frm_SMSComposer::buildControls()
                    {9960, 1160, 900, 330});
     dbc_To = widgets::box<widgets::DataCombo>(body, QStringLiteral("dbc_To"), {10900, 1140, 4160, 360});
     for (widgets::DataCombo *c : {dbc_From, dbc_To})
-        c->setKeepsUnmatchedText(true);   // a number may be typed
+        c->setKeepsUnmatchedText(true); // a number may be typed
     widgets::label(body, QStringLiteral("lbl_Message"), QStringLiteral("Message :"), Qt::AlignLeft | Qt::AlignVCenter,
                    {9960, 1620, 1300, 330});
     Chk_DirectSend = widgets::box<QCheckBox>(body, QStringLiteral("Chk_DirectSend"), {12460, 1620, 2600, 330});
@@ -214,8 +215,10 @@ void frm_SMSComposer::SetupSmsGrid()
 
 void frm_SMSComposer::ResetComposer()
 {
-    Chk_DirectSend->setChecked(settings::getSetting(kSettingsSection, QStringLiteral("DSM"), QStringLiteral("0")) == u'1');
-    Chk_DisplayGrid->setChecked(settings::getSetting(kSettingsSection, QStringLiteral("DSG"), QStringLiteral("0")) == u'1');
+    Chk_DirectSend->setChecked(settings::getSetting(kSettingsSection, QStringLiteral("DSM"), QStringLiteral("0"))
+                               == u'1');
+    Chk_DisplayGrid->setChecked(settings::getSetting(kSettingsSection, QStringLiteral("DSG"), QStringLiteral("0"))
+                                == u'1');
     txt_Body->clear();
     stb_Message->setPanelText(2, QStringLiteral(" Character: 0"));
     stb_Message->setPanelText(3, QStringLiteral(" SMS: 1 "));
@@ -372,7 +375,8 @@ void frm_SMSComposer::listFolder()
             count = gConnection.scalar(q.sql, q.params).toInt();
         }
         if (folder)
-            folder->setText(0, count == 0 ? folderName(*kind) : QStringLiteral("%1 (%2)").arg(folderName(*kind)).arg(count));
+            folder->setText(0, count == 0 ? folderName(*kind)
+                                          : QStringLiteral("%1 (%2)").arg(folderName(*kind)).arg(count));
         stb_Message->setPanelText(1, QString());
         QCoreApplication::processEvents();
         if (m_folderSim == core::gSimNo && TV->currentItem())
@@ -500,13 +504,15 @@ void frm_SMSComposer::insertSeries()
         return;
     const money::Money range = numericValue(txt_Range->text());
     if (range <= money::Money()) {
-        widgets::msgBox(QStringLiteral("Series Range is missing...."), widgets::Buttons::Ok, widgets::Icon::Information);
+        widgets::msgBox(QStringLiteral("Series Range is missing...."), widgets::Buttons::Ok,
+                        widgets::Icon::Information);
         if (txt_Range->isEnabled())
             txt_Range->setFocus();
         return;
     }
     const QStringList numbers = seriesNumbers(dbc_To->currentText(), range);
-    if (queueForWindow(this, [&] { return numbers; }, bodyText(), kSavedInDatabase))
+    if (queueForWindow(
+            this, [&] { return numbers; }, bodyText(), kSavedInDatabase))
         ShowSmsFolder();
 }
 
@@ -546,8 +552,9 @@ void frm_SMSComposer::resendFailed()
     try {
         db::runInTransaction(gConnection, [&] {
             gConnection.execute(
-                QStringLiteral("UPDATE ComRecords SET IsFailed = 0, FailReason = NULL WHERE ComTime BETWEEN :d0 AND :d1 "
-                               "AND IsSMS = 1 AND IsFailed = 1 AND LENGTH(RTRIM(ToNo)) = 11"),
+                QStringLiteral(
+                    "UPDATE ComRecords SET IsFailed = 0, FailReason = NULL WHERE ComTime BETWEEN :d0 AND :d1 "
+                    "AND IsSMS = 1 AND IsFailed = 1 AND LENGTH(RTRIM(ToNo)) = 11"),
                 {{"d0", QDateTime(today.addDays(-2), QTime(0, 0))}, {"d1", QDateTime(today.addDays(1), QTime(0, 0))}});
         });
     } catch (const std::exception &e) {
@@ -572,7 +579,8 @@ void frm_SMSComposer::deleteAllSmsData()
         return;
     }
     ShowSmsFolder();
-    widgets::msgBox(QStringLiteral("All SMS Data has been deleted..."), widgets::Buttons::Ok, widgets::Icon::Information);
+    widgets::msgBox(QStringLiteral("All SMS Data has been deleted..."), widgets::Buttons::Ok,
+                    widgets::Icon::Information);
 }
 
 } // namespace sms

@@ -14,7 +14,11 @@ class QPushButton;
 class QTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
-namespace widgets { class DataCombo; class StatusBar; class TextGrid; }
+namespace widgets {
+class DataCombo;
+class StatusBar;
+class TextGrid;
+} // namespace widgets
 
 namespace sms {
 

@@ -66,7 +66,8 @@ void frm_SMSComposer1::buildControls()
     widgets::label(body, QString(), QStringLiteral("Group Name :"), Qt::AlignLeft | Qt::AlignVCenter,
                    {8560, 160, 1300, 330});
     Cbo_Group = widgets::box<QComboBox>(body, QStringLiteral("Cbo_Group"), {9860, 140, 1600, 360});
-    cmd_LoadGroup = widgets::button(body, QStringLiteral("cmd_LoadGroup"), QStringLiteral("&Load"), {11560, 120, 995, 400});
+    cmd_LoadGroup = widgets::button(body, QStringLiteral("cmd_LoadGroup"), QStringLiteral("&Load"),
+                                    {11560, 120, 995, 400});
 
     auto *panel = widgets::box<QGroupBox>(body, QStringLiteral("fra_Students"), {8560, 640, 3995, 2200});
     auto list = [&](const char *name, const char *label, int top) {
@@ -78,14 +79,17 @@ void frm_SMSComposer1::buildControls()
     dbc_College = list("dbc_College", "College :", 660);
     dbc_Course = list("dbc_Course", "Course :", 1140);
     dbc_Section = list("dbc_Section", "Section :", 1620);
-    Cmd_Load = widgets::button(panel, QStringLiteral("Cmd_Load"), QStringLiteral("L&oad Data"), {2900, 160, 1000, 1820});
+    Cmd_Load = widgets::button(panel, QStringLiteral("Cmd_Load"), QStringLiteral("L&oad Data"),
+                               {2900, 160, 1000, 1820});
 
-    widgets::label(body, QString(), QStringLiteral("Message :"), Qt::AlignLeft | Qt::AlignVCenter, {8560, 2960, 1500, 330});
+    widgets::label(body, QString(), QStringLiteral("Message :"), Qt::AlignLeft | Qt::AlignVCenter,
+                   {8560, 2960, 1500, 330});
     txt_Body = widgets::box<QTextEdit>(body, QStringLiteral("txt_Body"), {8560, 3300, 3995, 3900});
     txt_Body->setAcceptRichText(false);
     Cmd_InsertSMS = widgets::button(body, QStringLiteral("Cmd_InsertSMS"), QStringLiteral("&Insert SMS"),
                                     {8560, 7440, 1250, 480});
-    Cmd_Print = widgets::button(body, QStringLiteral("Cmd_Print"), QStringLiteral("Print SMS List"), {9880, 7440, 1430, 480});
+    Cmd_Print = widgets::button(body, QStringLiteral("Cmd_Print"), QStringLiteral("Print SMS List"),
+                                {9880, 7440, 1430, 480});
     cmd_Close = widgets::button(body, QStringLiteral("cmd_Close"), QStringLiteral("&Close"), {11380, 7440, 1175, 480});
 
     stb_Message = new widgets::StatusBar(this);
@@ -116,8 +120,8 @@ void frm_SMSComposer1::formLoad()
 
 void frm_SMSComposer1::SetupGrid()
 {
-    shell::SetupGridColumns(Grid, {QStringLiteral("S.No"), 900, widgets::TextGrid::CenterCenter, QStringLiteral("SID"), 0,
-                                   widgets::TextGrid::LeftCenter, QStringLiteral("R.No"), 1200,
+    shell::SetupGridColumns(Grid, {QStringLiteral("S.No"), 900, widgets::TextGrid::CenterCenter, QStringLiteral("SID"),
+                                   0, widgets::TextGrid::LeftCenter, QStringLiteral("R.No"), 1200,
                                    widgets::TextGrid::CenterCenter, QStringLiteral("Name - Father Name"), 4300,
                                    widgets::TextGrid::LeftCenter, QStringLiteral("Cell No"), 1800,
                                    widgets::TextGrid::CenterCenter});
@@ -233,8 +237,8 @@ void frm_SMSComposer1::LoadStudents(bool byListedIds)
 {
     const db::Engine engine = gConnection.engine();
     QString sql = QStringLiteral("SELECT StudentID, RollNo, %1 AS StudentName, CellNo FROM StudentsInfo WHERE 0 = 0")
-                      .arg(db::dialect::concat({QStringLiteral("StudentName"), QStringLiteral("' - '"),
-                                                QStringLiteral("FatherName")}));
+                      .arg(db::dialect::concat(
+                          {QStringLiteral("StudentName"), QStringLiteral("' - '"), QStringLiteral("FatherName")}));
     db::Params params;
     if (byListedIds) {
         const QList<qint64> ids = listedIds();
@@ -242,11 +246,17 @@ void frm_SMSComposer1::LoadStudents(bool byListedIds)
             Grid->clearRows();
             return;
         }
-        sql += QStringLiteral(" AND ") + db::dialect::inIdList(engine, QStringLiteral("StudentID"), QStringLiteral(":ids"));
+        sql += QStringLiteral(" AND ")
+               + db::dialect::inIdList(engine, QStringLiteral("StudentID"), QStringLiteral(":ids"));
         params.insert(QStringLiteral("ids"), db::dialect::idListValue(engine, ids));
     } else {
-        const struct { widgets::DataCombo *list; const char *column; } filters[] = {
-            {dbc_Session, "SessionID"}, {dbc_College, "CollegeID"}, {dbc_Course, "CourseID"}, {dbc_Section, "SectionID"}};
+        const struct {
+            widgets::DataCombo *list;
+            const char *column;
+        } filters[] = {{dbc_Session, "SessionID"},
+                       {dbc_College, "CollegeID"},
+                       {dbc_Course, "CourseID"},
+                       {dbc_Section, "SectionID"}};
         for (const auto &f : filters)
             if (f.list->hasChoice()) {
                 const QString name = QLatin1String(f.column);
@@ -338,8 +348,8 @@ void frm_SMSComposer1::PrintSmsList()
         db::Recordset rs = gConnection.query(
             QStringLiteral("SELECT StudentID AS AttendanceID, 786 AS AttendanceVNo, RollNo, "
                            "%1 AS StudentName, CellNo AS LeaveType FROM StudentsInfo WHERE %2 ORDER BY RollNo")
-                .arg(db::dialect::concat({QStringLiteral("StudentName"), QStringLiteral("' - '"),
-                                          QStringLiteral("FatherName")}),
+                .arg(db::dialect::concat(
+                         {QStringLiteral("StudentName"), QStringLiteral("' - '"), QStringLiteral("FatherName")}),
                      db::dialect::inIdList(engine, QStringLiteral("StudentID"), QStringLiteral(":ids"))),
             {{"ids", db::dialect::idListValue(engine, ids)}});
         if (rs.isEmpty())
@@ -349,8 +359,8 @@ void frm_SMSComposer1::PrintSmsList()
         const QDateTime now = QDateTime::currentDateTime();
         for (auto &row : rows)
             row.insert(2, now);
-        std::shared_ptr<reportengine::Report> report =
-            reportengine::Report::fromFile(QStringLiteral(":/sms/layouts/rpt_SmsList.json"));
+        std::shared_ptr<reportengine::Report> report = reportengine::Report::fromFile(
+            QStringLiteral(":/sms/layouts/rpt_SmsList.json"));
         report->setRows(rows);
         report->discardSavedData();
         report->setTitle(QStringLiteral("Students Meeting Send SMS Report"));

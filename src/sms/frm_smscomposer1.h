@@ -9,7 +9,11 @@ class QCheckBox;
 class QComboBox;
 class QPushButton;
 class QTextEdit;
-namespace widgets { class DataCombo; class StatusBar; class TextGrid; }
+namespace widgets {
+class DataCombo;
+class StatusBar;
+class TextGrid;
+} // namespace widgets
 
 namespace sms {
 

@@ -53,27 +53,31 @@ protected:
 private:
     void tryPart()
     {
-        command(QStringLiteral("AT+CMGS=\"%1\"").arg(m_number), units::kPrompt, [this](const Reply &p) {
-            if (p.portGone())
-                return messageFailed(partReason(m_part, int(m_parts.size()), p.failure()), true);
-            // Whatever came instead of the prompt, the modem may still be
-            // waiting for a text: it is told to give that up.
-            if (!p.isPrompt())
-                return failed(p.end == Reply::End::Error ? p.failure()
-                                                         : QStringLiteral("The modem gave no prompt for the message."),
-                              true);
-            send(modem::gsm::encode(m_parts[m_part]) + kCtrlZ, m_messageUnits, [this](const Reply &r) {
-                if (r.portGone())
-                    return messageFailed(partReason(m_part, int(m_parts.size()), r.failure()), true);
-                if (r.isOk() && r.hasLineStarting(QStringLiteral("+CMGS: "))) {
-                    if (++m_part < m_parts.size())
-                        return tryPart();
-                    return messageSent();
-                }
-                failed(r.isOk() ? QStringLiteral("The modem did not confirm the message.") : r.failure(),
-                       r.end == Reply::End::Silence);
-            });
-        }, Expect::Prompt);
+        command(
+            QStringLiteral("AT+CMGS=\"%1\"").arg(m_number), units::kPrompt,
+            [this](const Reply &p) {
+                if (p.portGone())
+                    return messageFailed(partReason(m_part, int(m_parts.size()), p.failure()), true);
+                // Whatever came instead of the prompt, the modem may still be
+                // waiting for a text: it is told to give that up.
+                if (!p.isPrompt())
+                    return failed(p.end == Reply::End::Error
+                                      ? p.failure()
+                                      : QStringLiteral("The modem gave no prompt for the message."),
+                                  true);
+                send(modem::gsm::encode(m_parts[m_part]) + kCtrlZ, m_messageUnits, [this](const Reply &r) {
+                    if (r.portGone())
+                        return messageFailed(partReason(m_part, int(m_parts.size()), r.failure()), true);
+                    if (r.isOk() && r.hasLineStarting(QStringLiteral("+CMGS: "))) {
+                        if (++m_part < m_parts.size())
+                            return tryPart();
+                        return messageSent();
+                    }
+                    failed(r.isOk() ? QStringLiteral("The modem did not confirm the message.") : r.failure(),
+                           r.end == Reply::End::Silence);
+                });
+            },
+            Expect::Prompt);
     }
 
     void failed(const QString &reason, bool mayBeEntering)
@@ -123,8 +127,7 @@ class SenderPass : public Sending {
 public:
     SenderPass(Gateway &g, QString fromNo, std::function<void()> done)
         : Sending(g, units::kPassMessage), m_from(std::move(fromNo)), m_done(std::move(done))
-    {
-    }
+    {}
 
 protected:
     void start() override
@@ -151,7 +154,7 @@ protected:
     {
         failRow(reason);
         if (portGone)
-            return end();   // the rest stay pending for the next pass
+            return end(); // the rest stay pending for the next pass
         ++m_i;
         nextRow();
     }
@@ -217,8 +220,7 @@ public:
     DirectSend(Gateway &g, QString number, QString body, std::function<void(const Gateway::DirectResult &)> done)
         : Sending(g, units::kDirectMessage), m_numberText(std::move(number)), m_body(std::move(body)),
           m_done(std::move(done))
-    {
-    }
+    {}
 
 protected:
     void start() override
@@ -257,26 +259,29 @@ protected:
         m_g.clearBox();
         if (!portOpen())
             return end();
-        command(QStringLiteral("AT+CMGL=\"ALL\""), units::kListing, [this](const Reply &r) {
-            if (r.portGone())
-                return end();
-            m_records = modem::parseListing(r.lines);
-            if (!r.isOk() && !m_records.isEmpty()) {
-                // Without its final "OK" the listing may end inside the last
-                // record: that one waits for the next reading.
-                m_g.note(QStringLiteral("Index : %1 stays on the modem: the listing ended without \"OK\"\r\n")
-                             .arg(m_records.last().indexField));
-                m_records.removeLast();
-            }
-            if (r.raw.contains(QLatin1String("RING"), Qt::CaseInsensitive))
-                command(QStringLiteral("ATH"), units::kHangUp, [this](const Reply &h) {
-                    if (h.portGone())
-                        return end();
+        command(
+            QStringLiteral("AT+CMGL=\"ALL\""), units::kListing,
+            [this](const Reply &r) {
+                if (r.portGone())
+                    return end();
+                m_records = modem::parseListing(r.lines);
+                if (!r.isOk() && !m_records.isEmpty()) {
+                    // Without its final "OK" the listing may end inside the last
+                    // record: that one waits for the next reading.
+                    m_g.note(QStringLiteral("Index : %1 stays on the modem: the listing ended without \"OK\"\r\n")
+                                 .arg(m_records.last().indexField));
+                    m_records.removeLast();
+                }
+                if (r.raw.contains(QLatin1String("RING"), Qt::CaseInsensitive))
+                    command(QStringLiteral("ATH"), units::kHangUp, [this](const Reply &h) {
+                        if (h.portGone())
+                            return end();
+                        next();
+                    });
+                else
                     next();
-                });
-            else
-                next();
-        }, Expect::Result, units::kListingQuiet);
+            },
+            Expect::Result, units::kListingQuiet);
     }
 
 private:
@@ -378,8 +383,8 @@ void Gateway::setupTick()
     m_setupDone = true;
     m_setupTimer.setInterval(m_timing.setupStepMs);
     m_setupTimer.start();
-    static const char *const kCommands[] = {"AT", "AT+IPR=9600", "AT+CNMI=2,1,0,0,0", "AT+CLIP=1", "AT+CMGF=1",
-                                            "AT+CSCS=\"GSM\"", "AT&W"};
+    static const char *const kCommands[] = {
+        "AT", "AT+IPR=9600", "AT+CNMI=2,1,0,0,0", "AT+CLIP=1", "AT+CMGF=1", "AT+CSCS=\"GSM\"", "AT&W"};
     if (m_setupStep >= 1 && m_setupStep <= 7 && m_link->isOpen())
         m_link->enqueue(std::make_shared<SetupCommand>(QString::fromLatin1(kCommands[m_setupStep - 1])));
     if (m_setupStep == 7) {
@@ -432,10 +437,15 @@ void Gateway::recordDirect(const QString &fromNo, const QString &toNo, const QSt
     auto clean = [](QString s) { return s.trimmed().remove(QLatin1String("\r\n")); };
     db::runInTransaction(m_conn, [&] {
         const QDateTime now = QDateTime::currentDateTime();
-        m_conn.execute(QStringLiteral("INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, HostName, IsSMS, "
-                                      "IsProcessed, IsFailed) VALUES (:from, :to, :body, :now, :now, :host, 1, :sent, 0)"),
-                       {{"from", clean(fromNo)}, {"to", clean(toNo)}, {"body", body.trimmed()}, {"now", now},
-                        {"host", QSysInfo::machineHostName().left(50)}, {"sent", sent ? 1 : 0}});
+        m_conn.execute(
+            QStringLiteral("INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, HostName, IsSMS, "
+                           "IsProcessed, IsFailed) VALUES (:from, :to, :body, :now, :now, :host, 1, :sent, 0)"),
+            {{"from", clean(fromNo)},
+             {"to", clean(toNo)},
+             {"body", body.trimmed()},
+             {"now", now},
+             {"host", QSysInfo::machineHostName().left(50)},
+             {"sent", sent ? 1 : 0}});
     });
 }
 
@@ -463,7 +473,9 @@ void Gateway::markSent(qint64 srNo)
                            {{"now", QDateTime::currentDateTime()}, {"sr", srNo}});
         });
     } catch (const std::exception &e) {
-        note(QStringLiteral("The sent message %1 could not be marked: %2\r\n").arg(srNo).arg(QString::fromUtf8(e.what())));
+        note(QStringLiteral("The sent message %1 could not be marked: %2\r\n")
+                 .arg(srNo)
+                 .arg(QString::fromUtf8(e.what())));
     }
 }
 
@@ -476,7 +488,9 @@ void Gateway::markFailed(qint64 srNo, const QString &reason)
                            {{"now", QDateTime::currentDateTime()}, {"why", reason.left(200)}, {"sr", srNo}});
         });
     } catch (const std::exception &e) {
-        note(QStringLiteral("The failed message %1 could not be marked: %2\r\n").arg(srNo).arg(QString::fromUtf8(e.what())));
+        note(QStringLiteral("The failed message %1 could not be marked: %2\r\n")
+                 .arg(srNo)
+                 .arg(QString::fromUtf8(e.what())));
     }
 }
 
@@ -489,7 +503,8 @@ bool Gateway::storeReceived(const QString &number, const QString &text, const QD
                 throw std::runtime_error(why.toStdString());
         });
     } catch (const std::exception &e) {
-        if (error) *error = QString::fromUtf8(e.what());
+        if (error)
+            *error = QString::fromUtf8(e.what());
         return false;
     }
     return true;

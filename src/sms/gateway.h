@@ -18,10 +18,10 @@ namespace sms {
 
 // The gateway's clocks in milliseconds; the defaults are the program's.
 struct GatewayTiming {
-    int firstSetupMs = 2000;   // from opening the port to the first command
-    int setupStepMs = 1000;    // between the set-up commands
-    int firstSenderMs = 2000;  // the sender's first interval, until the set-up ends
-    int senderMs = 5000;       // between sender passes
+    int firstSetupMs = 2000;  // from opening the port to the first command
+    int setupStepMs = 1000;   // between the set-up commands
+    int firstSenderMs = 2000; // the sender's first interval, until the set-up ends
+    int senderMs = 5000;      // between sender passes
 };
 
 // Wait units at each place of a dialogue.
@@ -75,7 +75,7 @@ public:
 
     struct DirectResult {
         bool sent = false;
-        QString reason;   // why not
+        QString reason; // why not
     };
     // Sends one message (a cleaned number and a checked body); done runs
     // once the dialogue is over.
@@ -116,12 +116,12 @@ private:
     db::Connection m_conn;
     GatewayTiming m_timing;
     QTimer m_setupTimer, m_senderTimer;
-    bool m_setupDone = false;    // a set-up step has run: later openings wait the shorter interval
-    bool m_senderSet = false;    // the set-up has given the sender its own interval
+    bool m_setupDone = false; // a set-up step has run: later openings wait the shorter interval
+    bool m_senderSet = false; // the set-up has given the sender its own interval
     int m_setupStep = 0;
     bool m_passRunning = false;
     std::function<QString()> m_senderNumber;
-    std::unique_ptr<modem::Link> m_link;   // last: it goes first
+    std::unique_ptr<modem::Link> m_link; // last: it goes first
 };
 
 } // namespace sms

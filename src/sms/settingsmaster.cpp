@@ -33,8 +33,7 @@ shell::MasterSetup setupOf(const SettingsMasterForm::Names &n)
 
 } // namespace
 
-SettingsMasterForm::SettingsMasterForm(const Names &names, QWidget *parent)
-    : MasterRecordForm(setupOf(names), parent)
+SettingsMasterForm::SettingsMasterForm(const Names &names, QWidget *parent) : MasterRecordForm(setupOf(names), parent)
 {
     setCancelFocus(nullptr);
 }

@@ -111,9 +111,12 @@ QStringList mobileSeriesNumbers(qint64 seriesCode, money::Money count)
 QString reminderText(const QString &header, const QString &accountTitle, const QString &itemName,
                      const QString &amountText, const QDate &dueDate, const QString &footer)
 {
-    return QStringList{header, QStringLiteral("Mr. ") + accountTitle.trimmed(),
-                       QStringLiteral("Bill: ") + itemName.trimmed(), QStringLiteral("Amount: ") + amountText,
-                       QStringLiteral("Due DT: ") + QLocale::c().toString(dueDate, QStringLiteral("dd-MM-yy")), footer}
+    return QStringList{header,
+                       QStringLiteral("Mr. ") + accountTitle.trimmed(),
+                       QStringLiteral("Bill: ") + itemName.trimmed(),
+                       QStringLiteral("Amount: ") + amountText,
+                       QStringLiteral("Due DT: ") + QLocale::c().toString(dueDate, QStringLiteral("dd-MM-yy")),
+                       footer}
         .join(QLatin1String("\r\n"));
 }
 
@@ -128,9 +131,10 @@ QString cleanReceivedText(const QString &text)
 
 QStringList phoneBookGroups()
 {
-    return {QStringLiteral("Teachers"), QStringLiteral("Students"), QStringLiteral("Markeets"), QStringLiteral("Freinds"),
-            QStringLiteral("Business"), QStringLiteral("Group 01"), QStringLiteral("Group 02"), QStringLiteral("Group 03"),
-            QStringLiteral("Group 04"), QStringLiteral("Group 05"), QStringLiteral("Group 06"), QStringLiteral("Group 07"),
+    return {QStringLiteral("Teachers"), QStringLiteral("Students"), QStringLiteral("Markeets"),
+            QStringLiteral("Freinds"),  QStringLiteral("Business"), QStringLiteral("Group 01"),
+            QStringLiteral("Group 02"), QStringLiteral("Group 03"), QStringLiteral("Group 04"),
+            QStringLiteral("Group 05"), QStringLiteral("Group 06"), QStringLiteral("Group 07"),
             QStringLiteral("Group 08"), QStringLiteral("Group 09"), QStringLiteral("Group 10")};
 }
 

@@ -13,9 +13,9 @@ namespace sms {
 
 // The three counter panels of a message box.
 struct CounterTexts {
-    QString characters;   // " Character: 161"
-    QString messages;     // " SMS: 2"
-    QString left;         // " Characters Left: 159"
+    QString characters; // " Character: 161"
+    QString messages;   // " SMS: 2"
+    QString left;       // " Characters Left: 159"
 };
 CounterTexts counterTexts(const QString &body);
 

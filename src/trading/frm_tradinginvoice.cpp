@@ -92,7 +92,8 @@ W *frm_TradingInvoice::inBand(std::vector<Placed> &band, W *w, int x, int y, int
     return w;
 }
 
-QLabel *frm_TradingInvoice::bandLabel(std::vector<Placed> &band, const QString &text, int x, int y, int width, int height)
+QLabel *frm_TradingInvoice::bandLabel(std::vector<Placed> &band, const QString &text, int x, int y, int width,
+                                      int height)
 {
     return inBand(band, widgets::label(this, QString(), text, Qt::AlignLeft | Qt::AlignVCenter), x, y, width, height);
 }
@@ -148,7 +149,8 @@ frm_TradingInvoice::frm_TradingInvoice(QWidget *parent) : DocumentForm(tradingOp
     txt_StoreRent = bandBox(h, "txt_StoreRent", 7110, 330, 900, 6);
     bandLabel(h, QStringLiteral("Code     Supplier Party"), 8060, 60, 3600);
     txt_SupplierCode = bandBox(h, "txt_SupplierCode", 8060, 330, 800, 6);
-    dbc_Supplier = inBand(h, widgets::box<widgets::DataCombo>(this, QStringLiteral("dbc_Supplier")), 8900, 330, 2800, 330);
+    dbc_Supplier = inBand(h, widgets::box<widgets::DataCombo>(this, QStringLiteral("dbc_Supplier")), 8900, 330, 2800,
+                          330);
     bandLabel(h, QStringLiteral("Remarks"), 11750, 60, 2800);
     txt_Remarks = bandBox(h, "txt_Remarks", 11750, 330, 2800, 100);
 
@@ -156,11 +158,13 @@ frm_TradingInvoice::frm_TradingInvoice(QWidget *parent) : DocumentForm(tradingOp
     auto &e = m_entry;
     bandLabel(e, QStringLiteral("Code      Purchaser Party"), 120, 60, 3800);
     txt_PurchCode = bandBox(e, "txt_PurchCode", 120, 300, 800, 6);
-    dbc_Purchaser = inBand(e, widgets::box<widgets::DataCombo>(this, QStringLiteral("dbc_Purchaser")), 960, 300, 3500, 330);
+    dbc_Purchaser = inBand(e, widgets::box<widgets::DataCombo>(this, QStringLiteral("dbc_Purchaser")), 960, 300, 3500,
+                           330);
     bandLabel(e, QStringLiteral("Code"), 4560, 60, 800);
     txt_ProductCode = bandBox(e, "txt_ProductCode", 4560, 300, 800, 6);
     bandLabel(e, QStringLiteral("Item Name"), 5400, 60, 3000);
-    dbc_Product = inBand(e, widgets::box<widgets::DataCombo>(this, QStringLiteral("dbc_Product")), 5400, 300, 3400, 330);
+    dbc_Product = inBand(e, widgets::box<widgets::DataCombo>(this, QStringLiteral("dbc_Product")), 5400, 300, 3400,
+                         330);
     bandLabel(e, QStringLiteral("LOT #"), 8900, 60, 1300);
     txt_LotNo = bandBox(e, "txt_LotNo", 8900, 300, 1300, 15);
     bandLabel(e, QStringLiteral("QTY"), 120, 700, 1200);
@@ -175,9 +179,10 @@ frm_TradingInvoice::frm_TradingInvoice(QWidget *parent) : DocumentForm(tradingOp
     txt_ComAmountPurchase = bandBox(e, "txt_ComAmountPurchase", 5060, 940, 1300, 10);
     bandLabel(e, QStringLiteral("Total Amount"), 6420, 700, 1400);
     txt_TotalAmountLine = bandBox(e, "txt_TotalAmountLine", 6420, 940, 1400, 10);
-    cmd_AddEntry = inBand(e, widgets::button(this, QStringLiteral("cmd_AddEntry"), QStringLiteral("&Add ")), 8000, 940, 1100, 330);
-    cmd_ClearEntry =
-        inBand(e, widgets::button(this, QStringLiteral("cmd_ClearEntry"), QStringLiteral("Clea&r ")), 9160, 940, 1100, 330);
+    cmd_AddEntry = inBand(e, widgets::button(this, QStringLiteral("cmd_AddEntry"), QStringLiteral("&Add ")), 8000, 940,
+                          1100, 330);
+    cmd_ClearEntry = inBand(e, widgets::button(this, QStringLiteral("cmd_ClearEntry"), QStringLiteral("Clea&r ")), 9160,
+                            940, 1100, 330);
 
     // Settlement row: thirteen boxes under their labels.
     auto &s = m_settlement;
@@ -187,14 +192,19 @@ frm_TradingInvoice::frm_TradingInvoice(QWidget *parent) : DocumentForm(tradingOp
         const char *label;
         int maxLength;
     };
-    const Cell cells[] = {
-        {&txt_ComPercent, "txt_ComPercent", "C&om. %", 8},          {&txt_ComAmount, "txt_ComAmount", "Com. Amount", 12},
-        {&txt_LabourOP, "txt_LabourOP", " Lab (OP)", 8},            {&txt_LabourOPAmount, "txt_LabourOPAmount", "(OP) Amount", 12},
-        {&txt_Labour, "txt_Labour", "Labour", 12},                  {&txt_NetLabour, "txt_NetLabour", "Net Labour", 12},
-        {&txt_Freight, "txt_Freight", "Freight", 12},               {&txt_Munshiana, "txt_Munshiana", "Munshiana", 12},
-        {&txt_Cash, "txt_Cash", "Cash Advance", 12},                {&txt_OtherExp, "txt_OtherExp", "Other Expense", 12},
-        {&txt_GrossSale, "txt_GrossSale", "Gross Sale", 12},        {&txt_TotalExp, "txt_TotalExp", "Total Expense", 12},
-        {&txt_NetSale, "txt_NetSale", "Net Sale", 12}};
+    const Cell cells[] = {{&txt_ComPercent, "txt_ComPercent", "C&om. %", 8},
+                          {&txt_ComAmount, "txt_ComAmount", "Com. Amount", 12},
+                          {&txt_LabourOP, "txt_LabourOP", " Lab (OP)", 8},
+                          {&txt_LabourOPAmount, "txt_LabourOPAmount", "(OP) Amount", 12},
+                          {&txt_Labour, "txt_Labour", "Labour", 12},
+                          {&txt_NetLabour, "txt_NetLabour", "Net Labour", 12},
+                          {&txt_Freight, "txt_Freight", "Freight", 12},
+                          {&txt_Munshiana, "txt_Munshiana", "Munshiana", 12},
+                          {&txt_Cash, "txt_Cash", "Cash Advance", 12},
+                          {&txt_OtherExp, "txt_OtherExp", "Other Expense", 12},
+                          {&txt_GrossSale, "txt_GrossSale", "Gross Sale", 12},
+                          {&txt_TotalExp, "txt_TotalExp", "Total Expense", 12},
+                          {&txt_NetSale, "txt_NetSale", "Net Sale", 12}};
     int x = 60;
     for (const Cell &c : cells) {
         // A smaller face: thirteen captions share the window's width.
@@ -211,12 +221,12 @@ frm_TradingInvoice::frm_TradingInvoice(QWidget *parent) : DocumentForm(tradingOp
 
     // Parcels: the grid, and the totals under its columns.
     Grid = widgets::box<widgets::TextGrid>(this, QStringLiteral("Grid"));
-    shell::SetupGridColumns(Grid, {QStringLiteral("ItemID"), 0, 1, QStringLiteral("A/c #"), 850, 4,
-                                   QStringLiteral("Party Name"), 2500, 1, QStringLiteral("ItemID"), 0, 1,
-                                   QStringLiteral("Code"), 0, 1, QStringLiteral("Item Title"), 2010, 1,
-                                   QStringLiteral("Lot No"), 1215, 4, QStringLiteral("Qty"), 1170, 4,
-                                   QStringLiteral("Rate"), 1200, 4, QStringLiteral("Amount"), 1200, 4,
-                                   QStringLiteral("Com."), 1230, 4, QStringLiteral("Com Amt"), 1230, 4,
+    shell::SetupGridColumns(Grid, {QStringLiteral("ItemID"),       0,    1, QStringLiteral("A/c #"),      850,  4,
+                                   QStringLiteral("Party Name"),   2500, 1, QStringLiteral("ItemID"),     0,    1,
+                                   QStringLiteral("Code"),         0,    1, QStringLiteral("Item Title"), 2010, 1,
+                                   QStringLiteral("Lot No"),       1215, 4, QStringLiteral("Qty"),        1170, 4,
+                                   QStringLiteral("Rate"),         1200, 4, QStringLiteral("Amount"),     1200, 4,
+                                   QStringLiteral("Com."),         1230, 4, QStringLiteral("Com Amt"),    1230, 4,
                                    QStringLiteral("Total Amount"), 1245, 4});
     Grid->setHeaderHeight(qRound(Grid->HeaderHeight() * 1.5));
     Grid->setWordWrap(true);
@@ -231,25 +241,25 @@ frm_TradingInvoice::frm_TradingInvoice(QWidget *parent) : DocumentForm(tradingOp
     // Buttons and print choices.
     cbo_PrintStyle = widgets::box<QComboBox>(this, QStringLiteral("cbo_PrintStyle"));
     x = 60;
-    for (QWidget *b : {static_cast<QWidget *>(cmd_First), static_cast<QWidget *>(cmd_Previous),
-                       static_cast<QWidget *>(cmd_Next), static_cast<QWidget *>(cmd_Last),
-                       static_cast<QWidget *>(cmd_New), static_cast<QWidget *>(cmd_Edit),
-                       static_cast<QWidget *>(cmd_Delete), static_cast<QWidget *>(cmd_Search),
-                       static_cast<QWidget *>(cmd_Print), static_cast<QWidget *>(chk_AutoPrint),
-                       static_cast<QWidget *>(cbo_PrintStyle), static_cast<QWidget *>(cmd_Close)}) {
+    for (QWidget *b :
+         {static_cast<QWidget *>(cmd_First), static_cast<QWidget *>(cmd_Previous), static_cast<QWidget *>(cmd_Next),
+          static_cast<QWidget *>(cmd_Last), static_cast<QWidget *>(cmd_New), static_cast<QWidget *>(cmd_Edit),
+          static_cast<QWidget *>(cmd_Delete), static_cast<QWidget *>(cmd_Search), static_cast<QWidget *>(cmd_Print),
+          static_cast<QWidget *>(chk_AutoPrint), static_cast<QWidget *>(cbo_PrintStyle),
+          static_cast<QWidget *>(cmd_Close)}) {
         const int width = b == cbo_PrintStyle ? 1300 : b == chk_AutoPrint ? 1350 : 1050;
         inBand(m_buttons, b, x, 150, width, 420);
         x += width + 60;
     }
     stb_Message->setGeometry(0, height() - widgets::twips(330), width(), widgets::twips(330));
 
-    for (QLineEdit *b : {txt_StoreRent, txt_SupplierCode, txt_PurchCode, txt_ProductCode, txt_Qty, txt_Rate,
-                         txt_ComPercentPurchase, txt_ComPercent, txt_LabourOP, txt_Labour, txt_Freight, txt_Munshiana,
-                         txt_Cash, txt_OtherExp})
+    for (QLineEdit *b :
+         {txt_StoreRent, txt_SupplierCode, txt_PurchCode, txt_ProductCode, txt_Qty, txt_Rate, txt_ComPercentPurchase,
+          txt_ComPercent, txt_LabourOP, txt_Labour, txt_Freight, txt_Munshiana, txt_Cash, txt_OtherExp})
         widgets::installKeyFilter(b, widgets::KeyFilter::Number);
-    for (QLineEdit *b : {txt_Amount, txt_ComAmountPurchase, txt_TotalAmountLine, txt_ComAmount, txt_LabourOPAmount,
-                         txt_NetLabour, txt_GrossSale, txt_TotalExp, txt_NetSale, txt_NetQty, txt_NetAmount,
-                         txt_NetComission, txt_NetTotalAmount}) {
+    for (QLineEdit *b :
+         {txt_Amount, txt_ComAmountPurchase, txt_TotalAmountLine, txt_ComAmount, txt_LabourOPAmount, txt_NetLabour,
+          txt_GrossSale, txt_TotalExp, txt_NetSale, txt_NetQty, txt_NetAmount, txt_NetComission, txt_NetTotalAmount}) {
         b->setEnabled(false);
         b->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         QPalette p = b->palette();
@@ -272,24 +282,42 @@ frm_TradingInvoice::frm_TradingInvoice(QWidget *parent) : DocumentForm(tradingOp
 
     setTabOrder(txt_VNo, cmd_GO);
     QWidget *previous = cmd_GO;
-    for (QWidget *w : {static_cast<QWidget *>(dtp_Date), static_cast<QWidget *>(txt_VehicleNo),
-                       static_cast<QWidget *>(dbc_Store), static_cast<QWidget *>(txt_StoreRent),
-                       static_cast<QWidget *>(txt_SupplierCode), static_cast<QWidget *>(dbc_Supplier),
-                       static_cast<QWidget *>(txt_Remarks), static_cast<QWidget *>(txt_PurchCode),
-                       static_cast<QWidget *>(dbc_Purchaser), static_cast<QWidget *>(txt_ProductCode),
-                       static_cast<QWidget *>(dbc_Product), static_cast<QWidget *>(txt_LotNo),
-                       static_cast<QWidget *>(txt_Qty), static_cast<QWidget *>(txt_Rate),
-                       static_cast<QWidget *>(txt_ComPercentPurchase), static_cast<QWidget *>(cmd_AddEntry),
-                       static_cast<QWidget *>(cmd_ClearEntry), static_cast<QWidget *>(txt_ComPercent),
-                       static_cast<QWidget *>(txt_LabourOP), static_cast<QWidget *>(txt_Labour),
-                       static_cast<QWidget *>(txt_Freight), static_cast<QWidget *>(txt_Munshiana),
-                       static_cast<QWidget *>(txt_Cash), static_cast<QWidget *>(txt_OtherExp),
-                       static_cast<QWidget *>(Grid), static_cast<QWidget *>(cmd_First),
-                       static_cast<QWidget *>(cmd_Previous), static_cast<QWidget *>(cmd_Next),
-                       static_cast<QWidget *>(cmd_Last), static_cast<QWidget *>(cmd_New),
-                       static_cast<QWidget *>(cmd_Edit), static_cast<QWidget *>(cmd_Delete),
-                       static_cast<QWidget *>(cmd_Search), static_cast<QWidget *>(cmd_Print),
-                       static_cast<QWidget *>(chk_AutoPrint), static_cast<QWidget *>(cbo_PrintStyle),
+    for (QWidget *w : {static_cast<QWidget *>(dtp_Date),
+                       static_cast<QWidget *>(txt_VehicleNo),
+                       static_cast<QWidget *>(dbc_Store),
+                       static_cast<QWidget *>(txt_StoreRent),
+                       static_cast<QWidget *>(txt_SupplierCode),
+                       static_cast<QWidget *>(dbc_Supplier),
+                       static_cast<QWidget *>(txt_Remarks),
+                       static_cast<QWidget *>(txt_PurchCode),
+                       static_cast<QWidget *>(dbc_Purchaser),
+                       static_cast<QWidget *>(txt_ProductCode),
+                       static_cast<QWidget *>(dbc_Product),
+                       static_cast<QWidget *>(txt_LotNo),
+                       static_cast<QWidget *>(txt_Qty),
+                       static_cast<QWidget *>(txt_Rate),
+                       static_cast<QWidget *>(txt_ComPercentPurchase),
+                       static_cast<QWidget *>(cmd_AddEntry),
+                       static_cast<QWidget *>(cmd_ClearEntry),
+                       static_cast<QWidget *>(txt_ComPercent),
+                       static_cast<QWidget *>(txt_LabourOP),
+                       static_cast<QWidget *>(txt_Labour),
+                       static_cast<QWidget *>(txt_Freight),
+                       static_cast<QWidget *>(txt_Munshiana),
+                       static_cast<QWidget *>(txt_Cash),
+                       static_cast<QWidget *>(txt_OtherExp),
+                       static_cast<QWidget *>(Grid),
+                       static_cast<QWidget *>(cmd_First),
+                       static_cast<QWidget *>(cmd_Previous),
+                       static_cast<QWidget *>(cmd_Next),
+                       static_cast<QWidget *>(cmd_Last),
+                       static_cast<QWidget *>(cmd_New),
+                       static_cast<QWidget *>(cmd_Edit),
+                       static_cast<QWidget *>(cmd_Delete),
+                       static_cast<QWidget *>(cmd_Search),
+                       static_cast<QWidget *>(cmd_Print),
+                       static_cast<QWidget *>(chk_AutoPrint),
+                       static_cast<QWidget *>(cbo_PrintStyle),
                        static_cast<QWidget *>(cmd_Close)}) {
         setTabOrder(previous, w);
         previous = w;
@@ -301,8 +329,8 @@ frm_TradingInvoice::frm_TradingInvoice(QWidget *parent) : DocumentForm(tradingOp
             if (EditMode != RecordMode::Browse)
                 ComputeTradingLine();
         });
-    for (QLineEdit *b : {txt_ComPercent, txt_LabourOP, txt_Labour, txt_Freight, txt_Munshiana, txt_Cash, txt_OtherExp,
-                         txt_StoreRent})
+    for (QLineEdit *b :
+         {txt_ComPercent, txt_LabourOP, txt_Labour, txt_Freight, txt_Munshiana, txt_Cash, txt_OtherExp, txt_StoreRent})
         on(b, &QLineEdit::textEdited, [this] {
             if (EditMode != RecordMode::Browse)
                 ComputeTradingSettlement();
@@ -331,9 +359,9 @@ frm_TradingInvoice::frm_TradingInvoice(QWidget *parent) : DocumentForm(tradingOp
 
 void frm_TradingInvoice::fillLists()
 {
-    const db::Recordset accounts = db::gConnection.query(
-        QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts WHERE Discontinue = 0 AND AccountNature = 'Detail' "
-                       "ORDER BY UPPER(AccountTitle), AccountNo"));
+    const db::Recordset accounts = db::gConnection.query(QStringLiteral(
+        "SELECT AccountNo, AccountTitle FROM Accounts WHERE Discontinue = 0 AND AccountNature = 'Detail' "
+        "ORDER BY UPPER(AccountTitle), AccountNo"));
     for (widgets::DataCombo *list : {dbc_Store, dbc_Supplier, dbc_Purchaser})
         shell::fillCombo(list, accounts, QStringLiteral("AccountTitle"), QStringLiteral("AccountNo"));
     if (accounts.recordCount() == 0) {
@@ -341,8 +369,8 @@ void frm_TradingInvoice::fillLists()
         txt_PurchCode->clear();
     }
     cbo_PrintStyle->clear();
-    cbo_PrintStyle->addItems({QStringLiteral("English A"), QStringLiteral("English B"), QStringLiteral("Urdu A"),
-                              QStringLiteral("Urdu B")});
+    cbo_PrintStyle->addItems(
+        {QStringLiteral("English A"), QStringLiteral("English B"), QStringLiteral("Urdu A"), QStringLiteral("Urdu B")});
     cbo_PrintStyle->setCurrentIndex(int(printStyle(core::gDefaultSalePrintStyle)));
     shell::fillCombo(dbc_Product,
                      db::gConnection.query(QStringLiteral("SELECT ItemID, ItemName FROM Items WHERE Discontinue = 0 "
@@ -352,16 +380,25 @@ void frm_TradingInvoice::fillLists()
 
 shell::DocumentForm::NavigationSql frm_TradingInvoice::buildNavigationSql()
 {
-    return {QStringLiteral("SELECT * FROM Voucher WHERE Voucher.VoucherPrefix = 'TI-' AND Voucher.SessionID = :session"),
-            {{"session", core::gCurrentSessionID}}};
+    return {
+        QStringLiteral("SELECT * FROM Voucher WHERE Voucher.VoucherPrefix = 'TI-' AND Voucher.SessionID = :session"),
+        {{"session", core::gCurrentSessionID}}};
 }
 
 void frm_TradingInvoice::setEntryState(int state)
 {
-    const QList<QWidget *> inputs{txt_VehicleNo, dbc_Store, txt_StoreRent, txt_SupplierCode, dbc_Supplier, txt_Remarks,
-                                  txt_PurchCode, dbc_Purchaser, txt_ProductCode, dbc_Product, txt_LotNo, txt_Qty,
-                                  txt_Rate, txt_ComPercentPurchase, cmd_AddEntry, cmd_ClearEntry, txt_ComPercent,
-                                  txt_LabourOP, txt_Labour, txt_Freight, txt_Munshiana, txt_Cash, txt_OtherExp};
+    const QList<QWidget *> inputs{txt_VehicleNo,   dbc_Store,
+                                  txt_StoreRent,   txt_SupplierCode,
+                                  dbc_Supplier,    txt_Remarks,
+                                  txt_PurchCode,   dbc_Purchaser,
+                                  txt_ProductCode, dbc_Product,
+                                  txt_LotNo,       txt_Qty,
+                                  txt_Rate,        txt_ComPercentPurchase,
+                                  cmd_AddEntry,    cmd_ClearEntry,
+                                  txt_ComPercent,  txt_LabourOP,
+                                  txt_Labour,      txt_Freight,
+                                  txt_Munshiana,   txt_Cash,
+                                  txt_OtherExp};
     switch (state) {
     case 0:
     case 1:
@@ -372,11 +409,34 @@ void frm_TradingInvoice::setEntryState(int state)
         dbc_Store->setBoundValue(core::gStoreAccount);
         dbc_Supplier->clearChoice();
         dbc_Purchaser->clearChoice();
-        for (QLineEdit *b : {txt_VehicleNo, txt_StoreRent, txt_SupplierCode, txt_Remarks, txt_PurchCode, txt_Qty, txt_Rate,
-                             txt_Amount, txt_ComPercentPurchase, txt_ComAmountPurchase, txt_TotalAmountLine, txt_NetQty,
-                             txt_NetAmount, txt_NetComission, txt_NetTotalAmount, txt_ComPercent, txt_ComAmount,
-                             txt_LabourOP, txt_LabourOPAmount, txt_Labour, txt_NetLabour, txt_Freight, txt_Munshiana,
-                             txt_Cash, txt_OtherExp, txt_GrossSale, txt_TotalExp, txt_NetSale})
+        for (QLineEdit *b : {txt_VehicleNo,
+                             txt_StoreRent,
+                             txt_SupplierCode,
+                             txt_Remarks,
+                             txt_PurchCode,
+                             txt_Qty,
+                             txt_Rate,
+                             txt_Amount,
+                             txt_ComPercentPurchase,
+                             txt_ComAmountPurchase,
+                             txt_TotalAmountLine,
+                             txt_NetQty,
+                             txt_NetAmount,
+                             txt_NetComission,
+                             txt_NetTotalAmount,
+                             txt_ComPercent,
+                             txt_ComAmount,
+                             txt_LabourOP,
+                             txt_LabourOPAmount,
+                             txt_Labour,
+                             txt_NetLabour,
+                             txt_Freight,
+                             txt_Munshiana,
+                             txt_Cash,
+                             txt_OtherExp,
+                             txt_GrossSale,
+                             txt_TotalExp,
+                             txt_NetSale})
             b->clear();
         // The product and lot stay for the next invoice of the same lot.
         m_parcels.clear();
@@ -403,12 +463,19 @@ void frm_TradingInvoice::showDocument()
     txt_SupplierCode->setText(r.text(QStringLiteral("BankAccountID")));
     txt_Remarks->setText(r.text(QStringLiteral("Remarks")));
     // The settlement as stored, not recomputed.
-    const std::pair<QLineEdit *, const char *> stored[] = {
-        {txt_ComPercent, "ComPercent"}, {txt_ComAmount, "ComAmount"},     {txt_LabourOP, "LabourOP"},
-        {txt_LabourOPAmount, "LabourOPAmount"}, {txt_Labour, "Labour"}, {txt_NetLabour, "LabourAmount"},
-        {txt_Freight, "Expense"},       {txt_Munshiana, "Munshiana"},     {txt_Cash, "Cash"},
-        {txt_OtherExp, "OtherExp"},     {txt_GrossSale, "TotalAmount"},   {txt_TotalExp, "TotalExp"},
-        {txt_NetSale, "NetAmount"}};
+    const std::pair<QLineEdit *, const char *> stored[] = {{txt_ComPercent, "ComPercent"},
+                                                           {txt_ComAmount, "ComAmount"},
+                                                           {txt_LabourOP, "LabourOP"},
+                                                           {txt_LabourOPAmount, "LabourOPAmount"},
+                                                           {txt_Labour, "Labour"},
+                                                           {txt_NetLabour, "LabourAmount"},
+                                                           {txt_Freight, "Expense"},
+                                                           {txt_Munshiana, "Munshiana"},
+                                                           {txt_Cash, "Cash"},
+                                                           {txt_OtherExp, "OtherExp"},
+                                                           {txt_GrossSale, "TotalAmount"},
+                                                           {txt_TotalExp, "TotalExp"},
+                                                           {txt_NetSale, "NetAmount"}};
     for (const auto &[box, column] : stored)
         box->setText(storedText(r, column));
 }
@@ -489,21 +556,23 @@ bool frm_TradingInvoice::deleteRefused(qint64 voucherId)
 void frm_TradingInvoice::printDocument()
 {
     const PrintStyle style = printStyle(cbo_PrintStyle->currentIndex());
-    const QVector<QVector<QVariant>> rows = hasRecord() ? tradingBillRows(CurrentID(), style) : QVector<QVector<QVariant>>();
+    const QVector<QVector<QVariant>> rows = hasRecord() ? tradingBillRows(CurrentID(), style)
+                                                        : QVector<QVector<QVariant>>();
     if (rows.isEmpty()) {
         widgets::msgBox(QStringLiteral("No Data Found To Preview Report...."), widgets::Buttons::Ok,
                         widgets::Icon::Information, QStringLiteral("Preview Report"));
         return;
     }
-    std::shared_ptr<reportengine::Report> report =
-        shell::gReportLibrary.makeOrTell(isUrdu(style) ? &_Cls_Tavo::rpt_SaleInvoiceA : &_Cls_Tavo::rpt_SaleInvoice);
+    std::shared_ptr<reportengine::Report> report = shell::gReportLibrary.makeOrTell(
+        isUrdu(style) ? &_Cls_Tavo::rpt_SaleInvoiceA : &_Cls_Tavo::rpt_SaleInvoice);
     if (!report)
         return;
     report->setRows(rows);
     report->discardSavedData();
     report->setTitle(QStringLiteral("Sales Bill Invoice"));
     report->setParameter(1, core::gCompanyName);
-    report->setParameter(2, QStringLiteral(" Dated:") + QLocale::c().toString(dtp_Date->value(), QStringLiteral("dd-MMM-yyyy")));
+    report->setParameter(2, QStringLiteral(" Dated:")
+                                + QLocale::c().toString(dtp_Date->value(), QStringLiteral("dd-MMM-yyyy")));
     report->setParameter(3, core::gLetterHeadFooter);
     if (isStyleB(style)) {
         report->setTopMargin(core::gLabReportTopMargin);
@@ -609,7 +678,8 @@ void frm_TradingInvoice::TakeBackParcel(int row)
     if (EditMode == RecordMode::Browse)
         return;
     if (!dbc_Purchaser->currentText().isEmpty() || !txt_Amount->text().isEmpty() || !txt_PurchCode->text().isEmpty()) {
-        widgets::msgBox(QStringLiteral("First Clear the above entry...."), widgets::Buttons::Ok, widgets::Icon::Information);
+        widgets::msgBox(QStringLiteral("First Clear the above entry...."), widgets::Buttons::Ok,
+                        widgets::Icon::Information);
         return;
     }
     if (row >= 1 && row <= m_parcels.size()) {
@@ -665,8 +735,8 @@ void frm_TradingInvoice::productChosen()
         txt_Rate->setText(QStringLiteral("0"));
         return;
     }
-    const db::Recordset r = db::gConnection.query(QStringLiteral("SELECT ItemCode, PRate FROM vw_Items WHERE ItemID = :i"),
-                                                  {{"i", dbc_Product->boundValue()}});
+    const db::Recordset r = db::gConnection.query(
+        QStringLiteral("SELECT ItemCode, PRate FROM vw_Items WHERE ItemID = :i"), {{"i", dbc_Product->boundValue()}});
     if (r.recordCount() == 0) {
         txt_Rate->setText(QStringLiteral("0"));
         return;

@@ -13,7 +13,10 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-namespace widgets { class DataCombo; class TextGrid; }
+namespace widgets {
+class DataCombo;
+class TextGrid;
+} // namespace widgets
 
 namespace trading {
 
@@ -28,8 +31,8 @@ public:
     QLineEdit *txt_VehicleNo, *txt_StoreRent, *txt_SupplierCode, *txt_Remarks;
     widgets::DataCombo *dbc_Store, *dbc_Supplier;
     // Parcel entry line.
-    QLineEdit *txt_PurchCode, *txt_ProductCode, *txt_LotNo, *txt_Qty, *txt_Rate, *txt_Amount,
-        *txt_ComPercentPurchase, *txt_ComAmountPurchase, *txt_TotalAmountLine;
+    QLineEdit *txt_PurchCode, *txt_ProductCode, *txt_LotNo, *txt_Qty, *txt_Rate, *txt_Amount, *txt_ComPercentPurchase,
+        *txt_ComAmountPurchase, *txt_TotalAmountLine;
     widgets::DataCombo *dbc_Purchaser, *dbc_Product;
     QPushButton *cmd_AddEntry, *cmd_ClearEntry;
     // Settlement.

@@ -173,11 +173,14 @@ std::vector<const qint64 *> postingSettings(const TradingInvoice &inv)
     const ParcelTotals t = parcelTotals(inv.parcels);
     const Charges c = wholeCharges(inv.charges);
     const Settlement s = settle(t.amount, t.qty, c);
-    const std::pair<const qint64 *, Money> byLine[] = {
-        {&core::gSaleCommissionAccount, t.commission}, {&core::gPurchaseCommissionAccount, s.comAmount},
-        {&core::gLabourOPAccount, s.labourOPAmount},   {&core::gLabourAccount, s.netLabour},
-        {&core::gFreightAccount, c.freight},           {&core::gMunshianaAccount, c.munshiana},
-        {&core::gCashAccount, c.cash},                 {&core::gOtherExpAccount, c.otherExp}};
+    const std::pair<const qint64 *, Money> byLine[] = {{&core::gSaleCommissionAccount, t.commission},
+                                                       {&core::gPurchaseCommissionAccount, s.comAmount},
+                                                       {&core::gLabourOPAccount, s.labourOPAmount},
+                                                       {&core::gLabourAccount, s.netLabour},
+                                                       {&core::gFreightAccount, c.freight},
+                                                       {&core::gMunshianaAccount, c.munshiana},
+                                                       {&core::gCashAccount, c.cash},
+                                                       {&core::gOtherExpAccount, c.otherExp}};
     std::vector<const qint64 *> out;
     for (const auto &[setting, amount] : byLine)
         if (amount > Money())
@@ -191,12 +194,15 @@ std::vector<ledger::PostingLine> tradingPostingLines(const TradingInvoice &inv, 
     const Charges c = wholeCharges(inv.charges);
     const Settlement s = settle(t.amount, t.qty, c);
     const QString remarks = inv.remarks.trimmed();
-    const std::pair<qint64, Money> credits[] = {
-        {core::gSaleCommissionAccount, t.commission}, {core::gPurchaseCommissionAccount, s.comAmount},
-        {core::gLabourOPAccount, s.labourOPAmount},   {core::gLabourAccount, s.netLabour},
-        {core::gFreightAccount, c.freight},           {core::gMunshianaAccount, c.munshiana},
-        {core::gCashAccount, c.cash},                 {core::gOtherExpAccount, c.otherExp},
-        {inv.store, c.storeRent}};
+    const std::pair<qint64, Money> credits[] = {{core::gSaleCommissionAccount, t.commission},
+                                                {core::gPurchaseCommissionAccount, s.comAmount},
+                                                {core::gLabourOPAccount, s.labourOPAmount},
+                                                {core::gLabourAccount, s.netLabour},
+                                                {core::gFreightAccount, c.freight},
+                                                {core::gMunshianaAccount, c.munshiana},
+                                                {core::gCashAccount, c.cash},
+                                                {core::gOtherExpAccount, c.otherExp},
+                                                {inv.store, c.storeRent}};
     std::vector<ledger::PostingLine> lines;
     for (const auto &[account, amount] : credits)
         if (amount > Money())
@@ -248,10 +254,11 @@ void repostTradingInvoice(qint64 voucherId, const TradingInvoice &inv)
         // An invoice updated belongs to the session it is updated in.
         db::gConnection.execute(QStringLiteral("UPDATE Voucher SET SessionID = :s WHERE VoucherID = :v"),
                                 {{"s", core::gCurrentSessionID}, {"v", voucherId}});
-        const QString serial =
-            db::gConnection.scalar(QStringLiteral("SELECT VoucherNo FROM Voucher WHERE VoucherID = :v"), {{"v", voucherId}})
-                .toString()
-                .mid(3);
+        const QString serial = db::gConnection
+                                   .scalar(QStringLiteral("SELECT VoucherNo FROM Voucher WHERE VoucherID = :v"),
+                                           {{"v", voucherId}})
+                                   .toString()
+                                   .mid(3);
         ledger::repostDocument(voucherId, headerColumns(inv), tradingPostingLines(inv, serial));
     });
 }
@@ -285,10 +292,7 @@ QList<Parcel> loadParcels(qint64 voucherId)
     return parcels;
 }
 
-PrintStyle printStyle(int index)
-{
-    return index >= 0 && index <= 3 ? PrintStyle(index) : PrintStyle::EnglishA;
-}
+PrintStyle printStyle(int index) { return index >= 0 && index <= 3 ? PrintStyle(index) : PrintStyle::EnglishA; }
 
 bool isUrdu(PrintStyle s) { return s == PrintStyle::UrduA || s == PrintStyle::UrduB; }
 bool isStyleB(PrintStyle s) { return s == PrintStyle::EnglishB || s == PrintStyle::UrduB; }
@@ -296,13 +300,14 @@ bool isStyleB(PrintStyle s) { return s == PrintStyle::EnglishB || s == PrintStyl
 QVector<QVector<QVariant>> tradingBillRows(qint64 voucherId, PrintStyle style)
 {
     db::Recordset r = db::gConnection.query(
-        QStringLiteral("SELECT v.VoucherID, v.VoucherNo, v.VoucherDate, v.VehicleNo, v.BankAccountID, a.AccountNo, "
-                       "a.AccountTitle, a.NameUrdu, v.ComAmount, v.LabourOPAmount, v.LabourAmount, v.Expense, v.Munshiana, "
-                       "v.Cash, v.OtherExp, v.StoreRent, d.ItemID, i.ItemCode, i.ItemName, i.ItemNameUrdu, d.LotNo, d.Qty, "
-                       "d.Rate FROM VoucherDetails d INNER JOIN Items i ON d.ItemID = i.ItemID "
-                       "INNER JOIN Voucher v ON d.VoucherID = v.VoucherID "
-                       "INNER JOIN Accounts a ON v.BankAccountID = a.AccountNo "
-                       "WHERE v.VoucherID = :v AND d.DrOrCr = 'Dr' ORDER BY d.VoucherDetailID"),
+        QStringLiteral(
+            "SELECT v.VoucherID, v.VoucherNo, v.VoucherDate, v.VehicleNo, v.BankAccountID, a.AccountNo, "
+            "a.AccountTitle, a.NameUrdu, v.ComAmount, v.LabourOPAmount, v.LabourAmount, v.Expense, v.Munshiana, "
+            "v.Cash, v.OtherExp, v.StoreRent, d.ItemID, i.ItemCode, i.ItemName, i.ItemNameUrdu, d.LotNo, d.Qty, "
+            "d.Rate FROM VoucherDetails d INNER JOIN Items i ON d.ItemID = i.ItemID "
+            "INNER JOIN Voucher v ON d.VoucherID = v.VoucherID "
+            "INNER JOIN Accounts a ON v.BankAccountID = a.AccountNo "
+            "WHERE v.VoucherID = :v AND d.DrOrCr = 'Dr' ORDER BY d.VoucherDetailID"),
         {{"v", voucherId}});
     QVector<QVector<QVariant>> rows;
     if (r.recordCount() == 0)
@@ -327,15 +332,26 @@ QVector<QVector<QVariant>> tradingBillRows(qint64 voucherId, PrintStyle style)
                 party = r.value(QStringLiteral("NameUrdu"));
         }
         const Money otherExp = r.money(QStringLiteral("OtherExp")) + r.money(QStringLiteral("StoreRent"));
-        rows.append({r.value(QStringLiteral("VoucherID")), r.text(QStringLiteral("VoucherNo")).mid(3),
-                     r.value(QStringLiteral("VoucherDate")), r.value(QStringLiteral("VehicleNo")),
-                     r.value(QStringLiteral("BankAccountID")), r.value(QStringLiteral("AccountNo")), party,
-                     r.value(QStringLiteral("ComAmount")), r.value(QStringLiteral("LabourOPAmount")),
-                     r.value(QStringLiteral("LabourAmount")), r.value(QStringLiteral("Expense")),
-                     r.value(QStringLiteral("Munshiana")), r.value(QStringLiteral("Cash")), otherExp.toVariant(),
-                     r.value(QStringLiteral("ItemID")), r.value(QStringLiteral("ItemCode")),
+        rows.append({r.value(QStringLiteral("VoucherID")),
+                     r.text(QStringLiteral("VoucherNo")).mid(3),
+                     r.value(QStringLiteral("VoucherDate")),
+                     r.value(QStringLiteral("VehicleNo")),
+                     r.value(QStringLiteral("BankAccountID")),
+                     r.value(QStringLiteral("AccountNo")),
+                     party,
+                     r.value(QStringLiteral("ComAmount")),
+                     r.value(QStringLiteral("LabourOPAmount")),
+                     r.value(QStringLiteral("LabourAmount")),
+                     r.value(QStringLiteral("Expense")),
+                     r.value(QStringLiteral("Munshiana")),
+                     r.value(QStringLiteral("Cash")),
+                     otherExp.toVariant(),
+                     r.value(QStringLiteral("ItemID")),
+                     r.value(QStringLiteral("ItemCode")),
                      r.value(urdu ? QStringLiteral("ItemNameUrdu") : QStringLiteral("ItemName")),
-                     r.value(QStringLiteral("LotNo")), r.value(QStringLiteral("Qty")), r.value(QStringLiteral("Rate")),
+                     r.value(QStringLiteral("LotNo")),
+                     r.value(QStringLiteral("Qty")),
+                     r.value(QStringLiteral("Rate")),
                      picture});
     }
     return rows;

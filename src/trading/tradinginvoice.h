@@ -33,7 +33,7 @@ ParcelFigures parcelFigures(Money qty, Money rate, Money commissionPerUnit);
 // One parcel sold to one purchaser, as the grid holds it.
 struct Parcel {
     qint64 purchaser = 0;
-    QString purchaserCode;   // as typed
+    QString purchaserCode; // as typed
     QString purchaserTitle;
     qint64 itemId = 0;
     QString itemCode;
@@ -68,11 +68,11 @@ Settlement settle(Money netAmount, Money netQty, const Charges &charges);
 
 struct TradingInvoice {
     QDate date;
-    Money number;          // the number box, read as a number
-    QString vehicleNo;     // as typed
-    qint64 store = 0;      // 0: none chosen
-    qint64 supplier = 0;   // 0: none chosen
-    QString remarks;       // as typed
+    Money number;        // the number box, read as a number
+    QString vehicleNo;   // as typed
+    qint64 store = 0;    // 0: none chosen
+    qint64 supplier = 0; // 0: none chosen
+    QString remarks;     // as typed
     Charges charges;
     QList<Parcel> parcels;
 };

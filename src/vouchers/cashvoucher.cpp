@@ -42,8 +42,9 @@ std::optional<Refusal> checkCash(const CashVoucher &v)
     if (auto r = checkNumber(v.number))
         return r;
     if (v.lines.isEmpty())
-        return Refusal{QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."), QStringLiteral("Saving Validation"),
-                       widgets::Icon::Information, QStringLiteral("txt_AccountNo")};
+        return Refusal{QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."),
+                       QStringLiteral("Saving Validation"), widgets::Icon::Information,
+                       QStringLiteral("txt_AccountNo")};
     return std::nullopt;
 }
 
@@ -87,8 +88,8 @@ ledger::PostedDocument postCash(const CashVoucher &v)
 {
     ledger::PostedDocument posted;
     db::runInTransaction(db::gConnection, [&] {
-        const std::vector<ledger::PostingLine> lines =
-            cashPostingLines(v, core::gAddEachDetailEntryInAccountVouchers, core::gCashAccount);
+        const std::vector<ledger::PostingLine> lines = cashPostingLines(v, core::gAddEachDetailEntryInAccountVouchers,
+                                                                        core::gCashAccount);
         requireLines(lines);
         posted = ledger::postDocument({QString::fromLatin1(cashKindTexts(v.kind).prefix), headerColumns(v), v.session},
                                       lines);
@@ -99,8 +100,8 @@ ledger::PostedDocument postCash(const CashVoucher &v)
 void repostCash(qint64 voucherId, const CashVoucher &v)
 {
     db::runInTransaction(db::gConnection, [&] {
-        const std::vector<ledger::PostingLine> lines =
-            cashPostingLines(v, core::gAddEachDetailEntryInAccountVouchers, core::gCashAccount);
+        const std::vector<ledger::PostingLine> lines = cashPostingLines(v, core::gAddEachDetailEntryInAccountVouchers,
+                                                                        core::gCashAccount);
         requireLines(lines);
         ledger::repostDocument(voucherId, headerColumns(v), lines);
     });
@@ -109,10 +110,11 @@ void repostCash(qint64 voucherId, const CashVoucher &v)
 QList<CashLine> loadCashLines(qint64 voucherId)
 {
     db::Recordset r = db::gConnection.query(
-        QStringLiteral("SELECT d.AccountNo, a.AccountTitle, d.Amount, d.Remarks, d.PartyID, p.AccountTitle AS PartyTitle "
-                       "FROM VoucherDetails d INNER JOIN Accounts a ON d.AccountNo = a.AccountNo "
-                       "LEFT OUTER JOIN Accounts p ON d.PartyID = p.AccountNo "
-                       "WHERE d.VoucherID = :v AND d.AccountNo <> :cash ORDER BY d.VoucherDetailID"),
+        QStringLiteral(
+            "SELECT d.AccountNo, a.AccountTitle, d.Amount, d.Remarks, d.PartyID, p.AccountTitle AS PartyTitle "
+            "FROM VoucherDetails d INNER JOIN Accounts a ON d.AccountNo = a.AccountNo "
+            "LEFT OUTER JOIN Accounts p ON d.PartyID = p.AccountNo "
+            "WHERE d.VoucherID = :v AND d.AccountNo <> :cash ORDER BY d.VoucherDetailID"),
         {{"v", voucherId}, {"cash", core::gCashAccount}});
     QList<CashLine> lines;
     for (r.moveFirst(); !r.eof(); r.moveNext())
@@ -155,11 +157,11 @@ QVector<QVector<QVariant>> cashPrintRowsStyle2(qint64 voucherId)
         return rows;
     const QVariant logo = companyLogo();
     for (r.moveFirst(); !r.eof(); r.moveNext())
-        rows.append({r.value(QStringLiteral("SessionTitle")), core::gCompanyName, r.value(QStringLiteral("VoucherDate")),
-                     r.value(QStringLiteral("VoucherNo")), r.value(QStringLiteral("Remarks")),
-                     r.value(QStringLiteral("AccountNo")), r.value(QStringLiteral("AccountTitle")),
-                     r.value(QStringLiteral("DrOrCr")), r.value(QStringLiteral("Amount")),
-                     r.value(QStringLiteral("DetailRemarks")), logo});
+        rows.append({r.value(QStringLiteral("SessionTitle")), core::gCompanyName,
+                     r.value(QStringLiteral("VoucherDate")), r.value(QStringLiteral("VoucherNo")),
+                     r.value(QStringLiteral("Remarks")), r.value(QStringLiteral("AccountNo")),
+                     r.value(QStringLiteral("AccountTitle")), r.value(QStringLiteral("DrOrCr")),
+                     r.value(QStringLiteral("Amount")), r.value(QStringLiteral("DetailRemarks")), logo});
     return rows;
 }
 

@@ -14,17 +14,17 @@ enum class CashKind { Receipt, Payment };
 
 // What tells the twins apart.
 struct CashKindTexts {
-    const char *prefix;          // "CR"
-    const char *remarkPrefix;    // "CR.V.No. "
-    const char *voucherName;     // "Cash Receipt Voucher": title and the total line's remarks
-    ledger::Side partySide;      // the party lines' side; cash takes the other
+    const char *prefix;       // "CR"
+    const char *remarkPrefix; // "CR.V.No. "
+    const char *voucherName;  // "Cash Receipt Voucher": title and the total line's remarks
+    ledger::Side partySide;   // the party lines' side; cash takes the other
 };
 const CashKindTexts &cashKindTexts(CashKind kind);
 
 struct CashLine {
     qint64 account = 0;
     QString title;
-    qint64 subParty = 0;     // 0: none
+    qint64 subParty = 0; // 0: none
     QString subPartyTitle;
     Money amount;
     QString remarks;
@@ -35,7 +35,7 @@ struct CashVoucher {
     qint32 session = 0;
     QDate date;
     Money number;
-    qint64 group = 0;        // 0: none (GroupID Null)
+    qint64 group = 0; // 0: none (GroupID Null)
     QString remarks;
     QList<CashLine> lines;
 };

@@ -90,15 +90,17 @@ CashVoucherForm::CashVoucherForm(CashKind kind, QWidget *parent)
     label(QStringLiteral("Remarks"), 9320, kBandTop + 60, 3000, 240);
     txt_RemarksDetail = textBox("txt_RemarksDetail", 9320, kBandTop + 300, 3000, 330, 200);
     txt_RemarksDetail->setProperty("ownsEnter", true);
-    cmd_AddEntry = widgets::button(this, QStringLiteral("cmd_AddEntry"), QStringLiteral("&Add "), {12380, kBandTop + 300, 1030, 330});
-    cmd_ClearEntry = widgets::button(this, QStringLiteral("cmd_ClearEntry"), QStringLiteral("Clea&r "), {13460, kBandTop + 300, 1030, 330});
+    cmd_AddEntry = widgets::button(this, QStringLiteral("cmd_AddEntry"), QStringLiteral("&Add "),
+                                   {12380, kBandTop + 300, 1030, 330});
+    cmd_ClearEntry = widgets::button(this, QStringLiteral("cmd_ClearEntry"), QStringLiteral("Clea&r "),
+                                     {13460, kBandTop + 300, 1030, 330});
 
     // Lines and total.
     Grid = widgets::box<widgets::TextGrid>(this, QStringLiteral("Grid"));
-    shell::SetupGridColumns(Grid, {QStringLiteral("Account"), 0, 4, QStringLiteral("Acc. No."), 855, 4,
-                                   QStringLiteral("Account Title"), 4605, 1, QStringLiteral("Sub Party ID"), 0, 4,
-                                   QStringLiteral("Sub Party"), 2340, 1, QStringLiteral("Amount"), 1080, 4,
-                                   QStringLiteral("Remarks"), 5355, 1});
+    shell::SetupGridColumns(Grid, {QStringLiteral("Account"),       0,    4, QStringLiteral("Acc. No."),     855,  4,
+                                   QStringLiteral("Account Title"), 4605, 1, QStringLiteral("Sub Party ID"), 0,    4,
+                                   QStringLiteral("Sub Party"),     2340, 1, QStringLiteral("Amount"),       1080, 4,
+                                   QStringLiteral("Remarks"),       5355, 1});
     Grid->setHeaderHeight(qRound(Grid->HeaderHeight() * 1.3));
     Grid->setWordWrap(true);
     label(QStringLiteral("Total :"), 10300, kGridBottom + 90, 1200, 300, Qt::AlignRight | Qt::AlignVCenter);
@@ -116,45 +118,45 @@ CashVoucherForm::CashVoucherForm(CashKind kind, QWidget *parent)
         x += 660;
     }
     x += 60;
-    for (QWidget *b : {static_cast<QWidget *>(cmd_New), static_cast<QWidget *>(cmd_Edit),
-                       static_cast<QWidget *>(cmd_Delete), static_cast<QWidget *>(cmd_Search),
-                       static_cast<QWidget *>(cmd_Print), static_cast<QWidget *>(chk_AutoPrint),
-                       static_cast<QWidget *>(cmd_Close)}) {
+    for (QWidget *b :
+         {static_cast<QWidget *>(cmd_New), static_cast<QWidget *>(cmd_Edit), static_cast<QWidget *>(cmd_Delete),
+          static_cast<QWidget *>(cmd_Search), static_cast<QWidget *>(cmd_Print), static_cast<QWidget *>(chk_AutoPrint),
+          static_cast<QWidget *>(cmd_Close)}) {
         place(b, x, 7560, 1390, 420);
         x += 1460;
     }
     stb_Message->setGeometry(0, height() - widgets::twips(330), width(), widgets::twips(330));
 
-    for (QWidget *w : {static_cast<QWidget *>(txt_RemarksMaster), static_cast<QWidget *>(txt_AccountNo),
-                       static_cast<QWidget *>(dbc_AccountTitle), static_cast<QWidget *>(dbc_SubParty),
-                       static_cast<QWidget *>(txt_Amount), static_cast<QWidget *>(txt_RemarksDetail),
-                       static_cast<QWidget *>(txt_VNo), static_cast<QWidget *>(txt_Code),
-                       static_cast<QWidget *>(dbc_Session), static_cast<QWidget *>(dbc_BusinessUnit),
-                       static_cast<QWidget *>(dbc_Group), static_cast<QWidget *>(dtp_Date),
-                       static_cast<QWidget *>(txt_NetAmount), static_cast<QWidget *>(cbo_PrintStyle)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(txt_RemarksMaster), static_cast<QWidget *>(txt_AccountNo),
+          static_cast<QWidget *>(dbc_AccountTitle), static_cast<QWidget *>(dbc_SubParty),
+          static_cast<QWidget *>(txt_Amount), static_cast<QWidget *>(txt_RemarksDetail),
+          static_cast<QWidget *>(txt_VNo), static_cast<QWidget *>(txt_Code), static_cast<QWidget *>(dbc_Session),
+          static_cast<QWidget *>(dbc_BusinessUnit), static_cast<QWidget *>(dbc_Group), static_cast<QWidget *>(dtp_Date),
+          static_cast<QWidget *>(txt_NetAmount), static_cast<QWidget *>(cbo_PrintStyle)})
         setEntryFace(w, face);
 
-    tabChain({dbc_Session, dtp_Date, txt_VNo, cmd_GO, dbc_Group, txt_RemarksMaster, txt_AccountNo, dbc_AccountTitle,
-              dbc_SubParty, txt_Amount, txt_RemarksDetail, cmd_AddEntry, cmd_ClearEntry, Grid, cbo_PrintStyle,
-              cmd_First, cmd_Previous, cmd_Next, cmd_Last, cmd_New, cmd_Edit, cmd_Delete, cmd_Search, cmd_Print,
-              chk_AutoPrint, cmd_Close});
+    tabChain({dbc_Session,       dtp_Date,      txt_VNo,          cmd_GO,       dbc_Group,
+              txt_RemarksMaster, txt_AccountNo, dbc_AccountTitle, dbc_SubParty, txt_Amount,
+              txt_RemarksDetail, cmd_AddEntry,  cmd_ClearEntry,   Grid,         cbo_PrintStyle,
+              cmd_First,         cmd_Previous,  cmd_Next,         cmd_Last,     cmd_New,
+              cmd_Edit,          cmd_Delete,    cmd_Search,       cmd_Print,    chk_AutoPrint,
+              cmd_Close});
 
     on(txt_AccountNo, &QLineEdit::textEdited, [this] { accountNumberTyped(); });
     on(dbc_AccountTitle, &widgets::DataCombo::choiceChanged, [this] {
         if (!m_filling)
             accountChosenByUser();
     });
-    on(dbc_AccountTitle, &widgets::DataCombo::lookupRequested, [this] {
-        dbc_AccountTitle->setBoundValue(shell::SearchAccountsByTitle());
-    });
+    on(dbc_AccountTitle, &widgets::DataCombo::lookupRequested,
+       [this] { dbc_AccountTitle->setBoundValue(shell::SearchAccountsByTitle()); });
     on(dbc_SubParty, &widgets::DataCombo::lookupRequested, [this] {
         const FlagUp filling(m_filling);
         dbc_SubParty->setBoundValue(shell::SearchAccountsByTitle());
     });
     on(dbc_Group, &widgets::DataCombo::lookupRequested, [this] { dbc_Group->setBoundValue(shell::SearchGroups(2)); });
-    on(txt_RemarksMaster, &QLineEdit::textEdited, [this] {
-        txt_RemarksDetail->setText(txt_RemarksMaster->text().trimmed());
-    });
+    on(txt_RemarksMaster, &QLineEdit::textEdited,
+       [this] { txt_RemarksDetail->setText(txt_RemarksMaster->text().trimmed()); });
     on(cmd_AddEntry, &QPushButton::clicked, [this] { AddEntry(); });
     on(cmd_ClearEntry, &QPushButton::clicked, [this] { ClearEntryLine(); });
     on(Grid, &QTableWidget::cellDoubleClicked, [this] { TakeBackLine(Grid->Row()); });
@@ -188,7 +190,8 @@ void CashVoucherForm::fillLists()
 shell::DocumentForm::NavigationSql CashVoucherForm::buildNavigationSql()
 {
     NavigationSql n;
-    n.baseSql = QStringLiteral("SELECT * FROM Voucher WHERE VoucherPrefix = '%1-'").arg(QLatin1String(cashKindTexts(m_kind).prefix));
+    n.baseSql = QStringLiteral("SELECT * FROM Voucher WHERE VoucherPrefix = '%1-'")
+                    .arg(QLatin1String(cashKindTexts(m_kind).prefix));
     if (chosenSession() > 0) {
         n.baseSql += QStringLiteral(" AND SessionID = :session");
         n.params.insert(QStringLiteral("session"), chosenSession());
@@ -199,7 +202,7 @@ shell::DocumentForm::NavigationSql CashVoucherForm::buildNavigationSql()
 void CashVoucherForm::setEntryState(int state)
 {
     const FlagUp filling(m_filling);
-    const QList<QWidget *> entry{dbc_Group, txt_AccountNo, dbc_AccountTitle, dbc_SubParty,
+    const QList<QWidget *> entry{dbc_Group,         txt_AccountNo,     dbc_AccountTitle, dbc_SubParty,
                                  txt_RemarksMaster, txt_RemarksDetail, txt_Amount};
     switch (state) {
     case 0:
@@ -312,7 +315,8 @@ void CashVoucherForm::printDocument()
     report->discardSavedData();
     report->setTitle(QLatin1String(k.voucherName));
     report->setParameter(1, core::gCompanyName);
-    report->setParameter(2, style1 ? QString::fromLatin1(k.voucherName) : QStringLiteral("Dated: ") + dateText(dtp_Date->value()));
+    report->setParameter(2, style1 ? QString::fromLatin1(k.voucherName)
+                                   : QStringLiteral("Dated: ") + dateText(dtp_Date->value()));
     report->setParameter(3, core::gLetterHeadFooter);
     showReport(std::move(report));
 }
@@ -326,8 +330,9 @@ shell::DocumentSearchWindow *CashVoucherForm::newSearchWindow()
 
 void CashVoucherForm::showBalance(qint64 account)
 {
-    lbl_Balance->setText(
-        ledger::GetAccountBalance(account, core::gWorkDate, core::gCurrentSessionID, true).value_or(Money()).toPlainString());
+    lbl_Balance->setText(ledger::GetAccountBalance(account, core::gWorkDate, core::gCurrentSessionID, true)
+                             .value_or(Money())
+                             .toPlainString());
 }
 
 void CashVoucherForm::accountNumberTyped()
@@ -420,8 +425,10 @@ void CashVoucherForm::TakeBackLine(int row)
 {
     if (EditMode == shell::RecordMode::Browse)
         return;
-    if (!dbc_AccountTitle->currentText().isEmpty() || !txt_Amount->text().isEmpty() || !txt_AccountNo->text().isEmpty()) {
-        widgets::msgBox(QStringLiteral("First Clear the above entry...."), widgets::Buttons::Ok, widgets::Icon::Information);
+    if (!dbc_AccountTitle->currentText().isEmpty() || !txt_Amount->text().isEmpty()
+        || !txt_AccountNo->text().isEmpty()) {
+        widgets::msgBox(QStringLiteral("First Clear the above entry...."), widgets::Buttons::Ok,
+                        widgets::Icon::Information);
         return;
     }
     if (row < 1 || row > m_lines.size())

@@ -76,8 +76,7 @@ frm_JournalVoucher::frm_JournalVoucher(QWidget *parent)
     label(QStringLiteral("Amount"), 6260, kBandTop + 60, 1400, 240, Qt::AlignCenter);
     txt_Amount = textBox("txt_Amount", 6260, kBandTop + 300, 1400, 330, 10);
     txt_Amount->setAlignment(Qt::AlignCenter);
-    txt_Amount->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(amountPattern(9, 2)), txt_Amount));
+    txt_Amount->setValidator(new QRegularExpressionValidator(QRegularExpression(amountPattern(9, 2)), txt_Amount));
     label(QStringLiteral("Dr / Cr"), 7720, kBandTop + 60, 820, 240, Qt::AlignCenter);
     Cbo_DrorCr = widgets::box<QComboBox>(this, QStringLiteral("Cbo_DrorCr"));
     Cbo_DrorCr->addItems({QStringLiteral("Dr"), QStringLiteral("Cr")});
@@ -85,8 +84,10 @@ frm_JournalVoucher::frm_JournalVoucher(QWidget *parent)
     label(QStringLiteral("Remarks"), 8600, kBandTop + 60, 3800, 240);
     txt_RemarksDetail = textBox("txt_RemarksDetail", 8600, kBandTop + 300, 3800, 330, 200);
     txt_RemarksDetail->setProperty("ownsEnter", true);
-    cmd_AddEntry = widgets::button(this, QStringLiteral("cmd_AddEntry"), QStringLiteral("&Add "), {12460, kBandTop + 300, 1000, 330});
-    cmd_ClearEntry = widgets::button(this, QStringLiteral("cmd_ClearEntry"), QStringLiteral("Clea&r "), {13500, kBandTop + 300, 990, 330});
+    cmd_AddEntry = widgets::button(this, QStringLiteral("cmd_AddEntry"), QStringLiteral("&Add "),
+                                   {12460, kBandTop + 300, 1000, 330});
+    cmd_ClearEntry = widgets::button(this, QStringLiteral("cmd_ClearEntry"), QStringLiteral("Clea&r "),
+                                     {13500, kBandTop + 300, 990, 330});
     for (QWidget *w : {static_cast<QWidget *>(txt_RemarksMaster), static_cast<QWidget *>(txt_AccountNo),
                        static_cast<QWidget *>(dbc_AccountTitle), static_cast<QWidget *>(txt_Amount),
                        static_cast<QWidget *>(Cbo_DrorCr), static_cast<QWidget *>(txt_RemarksDetail),
@@ -113,26 +114,26 @@ frm_JournalVoucher::frm_JournalVoucher(QWidget *parent)
 
     // Button bar and status bar.
     int x = 180;
-    for (QWidget *b : {static_cast<QWidget *>(cmd_First), static_cast<QWidget *>(cmd_Previous),
-                       static_cast<QWidget *>(cmd_Next), static_cast<QWidget *>(cmd_Last),
-                       static_cast<QWidget *>(cmd_New), static_cast<QWidget *>(cmd_Edit),
-                       static_cast<QWidget *>(cmd_Delete), static_cast<QWidget *>(cmd_Search),
-                       static_cast<QWidget *>(cmd_Print), static_cast<QWidget *>(chk_AutoPrint),
-                       static_cast<QWidget *>(cmd_Close)}) {
+    for (QWidget *b :
+         {static_cast<QWidget *>(cmd_First), static_cast<QWidget *>(cmd_Previous), static_cast<QWidget *>(cmd_Next),
+          static_cast<QWidget *>(cmd_Last), static_cast<QWidget *>(cmd_New), static_cast<QWidget *>(cmd_Edit),
+          static_cast<QWidget *>(cmd_Delete), static_cast<QWidget *>(cmd_Search), static_cast<QWidget *>(cmd_Print),
+          static_cast<QWidget *>(chk_AutoPrint), static_cast<QWidget *>(cmd_Close)}) {
         place(b, x, 7560, 1230, 420);
         x += 1300;
     }
     stb_Message->setGeometry(0, height() - widgets::twips(330), width(), widgets::twips(330));
 
-    tabChain({dbc_Session, dtp_Date, txt_RemarksMaster, txt_VNo, cmd_GO, txt_AccountNo, dbc_AccountTitle, txt_Amount,
-              Cbo_DrorCr, txt_RemarksDetail, cmd_AddEntry, cmd_ClearEntry, Grid, cmd_First, cmd_Previous, cmd_Next,
-              cmd_Last, cmd_New, cmd_Edit, cmd_Delete, cmd_Search, cmd_Print, chk_AutoPrint, cmd_Close});
+    tabChain(
+        {dbc_Session,  dtp_Date,      txt_RemarksMaster, txt_VNo,      cmd_GO,         txt_AccountNo, dbc_AccountTitle,
+         txt_Amount,   Cbo_DrorCr,    txt_RemarksDetail, cmd_AddEntry, cmd_ClearEntry, Grid,          cmd_First,
+         cmd_Previous, cmd_Next,      cmd_Last,          cmd_New,      cmd_Edit,       cmd_Delete,    cmd_Search,
+         cmd_Print,    chk_AutoPrint, cmd_Close});
 
     on(txt_AccountNo, &QLineEdit::textEdited, [this] { accountNumberTyped(); });
     on(dbc_AccountTitle, &widgets::DataCombo::choiceChanged, [this] { accountChosen(); });
-    on(dbc_AccountTitle, &widgets::DataCombo::lookupRequested, [this] {
-        dbc_AccountTitle->setBoundValue(shell::SearchAccountsByTitle());
-    });
+    on(dbc_AccountTitle, &widgets::DataCombo::lookupRequested,
+       [this] { dbc_AccountTitle->setBoundValue(shell::SearchAccountsByTitle()); });
     on(cmd_AddEntry, &QPushButton::clicked, [this] { AddEntry(); });
     on(cmd_ClearEntry, &QPushButton::clicked, [this] { ClearEntryLine(); });
     on(Grid, &QTableWidget::cellDoubleClicked, [this] { TakeBackLine(Grid->Row()); });
@@ -163,7 +164,8 @@ shell::DocumentForm::NavigationSql frm_JournalVoucher::buildNavigationSql()
 
 void frm_JournalVoucher::setEntryState(int state)
 {
-    const QList<QWidget *> entry{txt_AccountNo, dbc_AccountTitle, txt_Amount, Cbo_DrorCr, txt_RemarksDetail, txt_RemarksMaster};
+    const QList<QWidget *> entry{txt_AccountNo, dbc_AccountTitle,  txt_Amount,
+                                 Cbo_DrorCr,    txt_RemarksDetail, txt_RemarksMaster};
     switch (state) {
     case 0:
     case 1:
@@ -289,8 +291,9 @@ void frm_JournalVoucher::accountChosen()
     const qint64 account = dbc_AccountTitle->boundValue().toLongLong();
     if (!m_typingNumber)
         txt_AccountNo->setText(ledger::GetAccountNoText(account));
-    lbl_Balance->setText(
-        ledger::GetAccountBalance(account, core::gWorkDate, core::gCurrentSessionID, true).value_or(Money()).toPlainString());
+    lbl_Balance->setText(ledger::GetAccountBalance(account, core::gWorkDate, core::gCurrentSessionID, true)
+                             .value_or(Money())
+                             .toPlainString());
 }
 
 void frm_JournalVoucher::accountNumberKey(bool f1)
@@ -328,7 +331,8 @@ bool frm_JournalVoucher::eventFilter(QObject *o, QEvent *e)
 void frm_JournalVoucher::AddEntry()
 {
     const JournalEntry entry{dbc_AccountTitle->hasChoice() ? dbc_AccountTitle->boundValue().toLongLong() : 0,
-                             txt_Amount->text(), Cbo_DrorCr->currentIndex() >= 0 ? Cbo_DrorCr->currentText() : QString()};
+                             txt_Amount->text(),
+                             Cbo_DrorCr->currentIndex() >= 0 ? Cbo_DrorCr->currentText() : QString()};
     const std::optional<Refusal> refused = checkJournalEntry(entry, m_lines, core::gAllowDuplicateInAccountsVouchers);
     if (refused) {
         if (refused->focus == QLatin1String("txt_Amount"))
@@ -338,9 +342,10 @@ void frm_JournalVoucher::AddEntry()
         passes(refused);
         return;
     }
-    m_lines.append({entry.account, dbc_AccountTitle->currentText(), *amountOf(entry.amountText, 2),
-                    entry.side == QLatin1String("Dr") ? ledger::Side::Dr : ledger::Side::Cr,
-                    lineRemarks(txt_RemarksDetail->text(), QStringLiteral("JV.No. "), shell::leadingNumber(txt_VNo->text()))});
+    m_lines.append(
+        {entry.account, dbc_AccountTitle->currentText(), *amountOf(entry.amountText, 2),
+         entry.side == QLatin1String("Dr") ? ledger::Side::Dr : ledger::Side::Cr,
+         lineRemarks(txt_RemarksDetail->text(), QStringLiteral("JV.No. "), shell::leadingNumber(txt_VNo->text()))});
     showLines();
     RecalcTotals();
     ClearEntryLine();
@@ -359,8 +364,10 @@ void frm_JournalVoucher::TakeBackLine(int row)
 {
     if (EditMode == shell::RecordMode::Browse)
         return;
-    if (!dbc_AccountTitle->currentText().isEmpty() || !txt_Amount->text().isEmpty() || !txt_AccountNo->text().isEmpty()) {
-        widgets::msgBox(QStringLiteral("First Clear the above entry...."), widgets::Buttons::Ok, widgets::Icon::Information);
+    if (!dbc_AccountTitle->currentText().isEmpty() || !txt_Amount->text().isEmpty()
+        || !txt_AccountNo->text().isEmpty()) {
+        widgets::msgBox(QStringLiteral("First Clear the above entry...."), widgets::Buttons::Ok,
+                        widgets::Icon::Information);
         return;
     }
     if (row < 1 || row > m_lines.size())

@@ -9,7 +9,10 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-namespace widgets { class DataCombo; class TextGrid; }
+namespace widgets {
+class DataCombo;
+class TextGrid;
+} // namespace widgets
 
 namespace vouchers {
 

@@ -48,7 +48,8 @@ frm_SearchWindowAccounts::frm_SearchWindowAccounts(qint32 kind, QWidget *parent)
     label(this, QStringLiteral("Session :"), 120, 600, 1100, 330);
     dbc_Session = widgets::box<widgets::DataCombo>(this, QStringLiteral("dbc_Session"), {1260, 600, 2700, 330});
     label(this, QStringLiteral("Business Unit :"), 4050, 600, 1500, 330);
-    dbc_BusinessUnit = widgets::box<widgets::DataCombo>(this, QStringLiteral("dbc_BusinessUnit"), {5600, 600, 2700, 330});
+    dbc_BusinessUnit = widgets::box<widgets::DataCombo>(this, QStringLiteral("dbc_BusinessUnit"),
+                                                        {5600, 600, 2700, 330});
     label(this, QStringLiteral("V, No :"), 120, 1020, 1100, 330);
     txt_VNo = widgets::box(this, QStringLiteral("txt_VNo"), {1260, 1020, 620, 330});
     txt_VNo->setAlignment(Qt::AlignCenter);
@@ -62,7 +63,8 @@ frm_SearchWindowAccounts::frm_SearchWindowAccounts(qint32 kind, QWidget *parent)
 
     cmd_Clear = widgets::button(this, QStringLiteral("cmd_Clear"), QStringLiteral("C&lear"), {6400, 1470, 1200, 360});
     cmd_Show = widgets::button(this, QStringLiteral("cmd_Show"), QStringLiteral("Sho&w"), {7650, 1470, 1200, 360});
-    Cmd_Cancel = widgets::button(this, QStringLiteral("Cmd_Cancel"), QStringLiteral("&Cancel"), {8900, 1470, 1200, 360});
+    Cmd_Cancel = widgets::button(this, QStringLiteral("Cmd_Cancel"), QStringLiteral("&Cancel"),
+                                 {8900, 1470, 1200, 360});
 
     Grid = widgets::box<widgets::TextGrid>(this, QStringLiteral("Grid"), {120, 1950, 10350, 4350});
     Grid->setProperty("ownsEnter", true);
@@ -123,9 +125,10 @@ void frm_SearchWindowAccounts::formLoad()
     if (gCallingObject)
         gCallingObject->setEnabled(false);
     shell::CenterForm(this);
-    shell::SetupGridColumns(Grid, {QStringLiteral("ID"), 0, 1, QStringLiteral("Session"), 1850, 1, QStringLiteral("V.No"),
-                                   1200, 4, QStringLiteral("V.Date"), 1300, 4, QStringLiteral("Amount"), 1100, 4,
-                                   QStringLiteral("Business Unit"), 2250, 1, QStringLiteral("Remarks"), 2600, 1});
+    shell::SetupGridColumns(Grid, {QStringLiteral("ID"),      0,    1, QStringLiteral("Session"),       1850, 1,
+                                   QStringLiteral("V.No"),    1200, 4, QStringLiteral("V.Date"),        1300, 4,
+                                   QStringLiteral("Amount"),  1100, 4, QStringLiteral("Business Unit"), 2250, 1,
+                                   QStringLiteral("Remarks"), 2600, 1});
     Grid->setWordWrap(true);
     Grid->setMinRowHeight(250);
     Grid->setHeaderHeight(500);
@@ -169,13 +172,12 @@ void frm_SearchWindowAccounts::RunSearch()
     ClearResults();
     StatusBar1->setPanelText(1, QString::number(gCurrentRs.recordCount()) + QStringLiteral(" Items Found."));
     for (gCurrentRs.moveFirst(); !gCurrentRs.eof(); gCurrentRs.moveNext())
-        Grid->AddItem(QStringList{QString::number(gCurrentRs.integer(QStringLiteral("VoucherID"))),
-                                  gCurrentRs.text(QStringLiteral("SessionTitle")),
-                                  gCurrentRs.text(QStringLiteral("VoucherNo")),
-                                  QLocale::c().toString(gCurrentRs.date(QStringLiteral("VoucherDate")),
-                                                        QStringLiteral("dd-MMM-yyyy")),
-                                  gCurrentRs.money(QStringLiteral("NetAmount")).toPlainString(), core::gCompanyName,
-                                  gCurrentRs.text(QStringLiteral("MasterRemarks"))}
+        Grid->AddItem(QStringList{
+            QString::number(gCurrentRs.integer(QStringLiteral("VoucherID"))),
+            gCurrentRs.text(QStringLiteral("SessionTitle")), gCurrentRs.text(QStringLiteral("VoucherNo")),
+            QLocale::c().toString(gCurrentRs.date(QStringLiteral("VoucherDate")), QStringLiteral("dd-MMM-yyyy")),
+            gCurrentRs.money(QStringLiteral("NetAmount")).toPlainString(), core::gCompanyName,
+            gCurrentRs.text(QStringLiteral("MasterRemarks"))}
                           .join(u'\t'));
     gCurrentRs.moveFirst();
     Grid->setFocus();
@@ -230,10 +232,13 @@ void frm_SearchWindowAccounts::closeEvent(QCloseEvent *e)
     if (caller)
         if (auto *sub = qobject_cast<QMdiSubWindow *>(caller->parentWidget()))
             if (QMdiArea *area = sub->mdiArea())
-                QMetaObject::invokeMethod(area, [area, sub = QPointer<QMdiSubWindow>(sub)] {
-                    if (sub)
-                        area->setActiveSubWindow(sub);
-                }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    area,
+                    [area, sub = QPointer<QMdiSubWindow>(sub)] {
+                        if (sub)
+                            area->setActiveSubWindow(sub);
+                    },
+                    Qt::QueuedConnection);
 }
 
 } // namespace vouchers

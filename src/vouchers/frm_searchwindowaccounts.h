@@ -9,7 +9,12 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-namespace widgets { class DataCombo; class DateBox; class StatusBar; class TextGrid; }
+namespace widgets {
+class DataCombo;
+class DateBox;
+class StatusBar;
+class TextGrid;
+} // namespace widgets
 
 namespace vouchers {
 

@@ -98,23 +98,23 @@ frm_TransactionVoucher::frm_TransactionVoucher(QWidget *parent)
     label(QStringLiteral("Amount :"), 120, 5640, 1700, 600, right);
     txt_Amount = textBox("txt_Amount", 1900, 5560, 3700, 720, 12);
     txt_Amount->setAlignment(Qt::AlignCenter);
-    txt_Amount->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,12}(\\.\\d*)?")),
-                                                             txt_Amount));
+    txt_Amount->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,12}(\\.\\d*)?")), txt_Amount));
     place(chk_AutoPrint, 5760, 5720, 1500, 400);
     cbo_PrintStyle = widgets::box<QComboBox>(this, QStringLiteral("cbo_PrintStyle"));
     place(cbo_PrintStyle, 7320, 5740, 2190, 360);
 
     int x = 180;
-    for (QWidget *b : {static_cast<QWidget *>(cmd_First), static_cast<QWidget *>(cmd_Previous),
-                       static_cast<QWidget *>(cmd_Next), static_cast<QWidget *>(cmd_Last),
-                       static_cast<QWidget *>(cmd_Search)}) {
+    for (QWidget *b :
+         {static_cast<QWidget *>(cmd_First), static_cast<QWidget *>(cmd_Previous), static_cast<QWidget *>(cmd_Next),
+          static_cast<QWidget *>(cmd_Last), static_cast<QWidget *>(cmd_Search)}) {
         place(b, x, 6880, 1780, 420);
         x += 1850;
     }
     x = 180;
-    for (QWidget *b : {static_cast<QWidget *>(cmd_New), static_cast<QWidget *>(cmd_Edit),
-                       static_cast<QWidget *>(cmd_Delete), static_cast<QWidget *>(cmd_Print),
-                       static_cast<QWidget *>(cmd_Close)}) {
+    for (QWidget *b :
+         {static_cast<QWidget *>(cmd_New), static_cast<QWidget *>(cmd_Edit), static_cast<QWidget *>(cmd_Delete),
+          static_cast<QWidget *>(cmd_Print), static_cast<QWidget *>(cmd_Close)}) {
         place(b, x, 7400, 1780, 420);
         x += 1850;
     }
@@ -154,10 +154,11 @@ frm_TransactionVoucher::frm_TransactionVoucher(QWidget *parent)
     }
     widgets::installKeyFilter(txt_Amount, widgets::KeyFilter::Number);
 
-    tabChain({dbc_Session, dbc_BusinessUnit, txt_VNo, cmd_GO, dtp_Date, dbc_Group, txt_DebitAc, dbc_DebitAc,
-              dbc_SubPartyDr, txt_DebitRemarks, txt_CreditAc, dbc_CreditAc, dbc_SubPartyCr, txt_CreditRemarks,
-              txt_Amount, chk_AutoPrint, cbo_PrintStyle, cmd_First, cmd_Previous, cmd_Next, cmd_Last, cmd_Search,
-              cmd_New, cmd_Edit, cmd_Delete, cmd_Print, cmd_Close});
+    tabChain({dbc_Session,    dbc_BusinessUnit,  txt_VNo,        cmd_GO,           dtp_Date,       dbc_Group,
+              txt_DebitAc,    dbc_DebitAc,       dbc_SubPartyDr, txt_DebitRemarks, txt_CreditAc,   dbc_CreditAc,
+              dbc_SubPartyCr, txt_CreditRemarks, txt_Amount,     chk_AutoPrint,    cbo_PrintStyle, cmd_First,
+              cmd_Previous,   cmd_Next,          cmd_Last,       cmd_Search,       cmd_New,        cmd_Edit,
+              cmd_Delete,     cmd_Print,         cmd_Close});
 
     m_debit = {txt_DebitAc, dbc_DebitAc, dbc_SubPartyDr};
     m_credit = {txt_CreditAc, dbc_CreditAc, dbc_SubPartyCr};
@@ -206,9 +207,8 @@ shell::DocumentForm::NavigationSql frm_TransactionVoucher::buildNavigationSql()
 void frm_TransactionVoucher::setEntryState(int state)
 {
     const FlagUp filling(m_filling);
-    const QList<QWidget *> entry{dbc_Group,        txt_DebitAc,      txt_CreditAc,      dbc_DebitAc,
-                                 dbc_SubPartyDr,   dbc_CreditAc,     dbc_SubPartyCr,    txt_DebitRemarks,
-                                 txt_CreditRemarks, txt_Amount};
+    const QList<QWidget *> entry{dbc_Group,    txt_DebitAc,    txt_CreditAc,     dbc_DebitAc,       dbc_SubPartyDr,
+                                 dbc_CreditAc, dbc_SubPartyCr, txt_DebitRemarks, txt_CreditRemarks, txt_Amount};
     switch (state) {
     case 0:
     case 1:
@@ -311,7 +311,8 @@ void frm_TransactionVoucher::printDocument()
     report->discardSavedData();
     report->setTitle(QStringLiteral("TRANSACTION VOUCHER"));
     report->setParameter(1, core::gCompanyName);
-    report->setParameter(2, QStringLiteral("Dated: ") + QLocale::c().toString(dtp_Date->value(), QStringLiteral("dd-MMM-yyyy")));
+    report->setParameter(2, QStringLiteral("Dated: ")
+                                + QLocale::c().toString(dtp_Date->value(), QStringLiteral("dd-MMM-yyyy")));
     report->setParameter(3, core::gLetterHeadFooter);
     showReport(std::move(report));
 }

@@ -8,7 +8,9 @@
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
-namespace widgets { class DataCombo; }
+namespace widgets {
+class DataCombo;
+}
 
 namespace vouchers {
 

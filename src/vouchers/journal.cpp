@@ -5,7 +5,8 @@
 
 namespace vouchers {
 
-std::optional<Refusal> checkJournalEntry(const JournalEntry &entry, const QList<JournalLine> &lines, bool allowDuplicates)
+std::optional<Refusal> checkJournalEntry(const JournalEntry &entry, const QList<JournalLine> &lines,
+                                         bool allowDuplicates)
 {
     if (entry.account <= 0)
         return Refusal{QStringLiteral("Account Title is Missing..."), QString(), widgets::Icon::Critical,
@@ -50,11 +51,13 @@ std::optional<Refusal> checkJournal(const JournalVoucher &v)
     if (auto r = checkNumber(v.number))
         return r;
     if (v.lines.isEmpty())
-        return Refusal{QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."), QStringLiteral("Saving Validation"),
-                       widgets::Icon::Information, QStringLiteral("txt_AccountNo")};
+        return Refusal{QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."),
+                       QStringLiteral("Saving Validation"), widgets::Icon::Information,
+                       QStringLiteral("txt_AccountNo")};
     if (totalDebit(v.lines) != totalCredit(v.lines))
         return Refusal{QStringLiteral("Total Debit And Total Credit Amount Must Be Equal..."),
-                       QStringLiteral("Saving Validation"), widgets::Icon::Information, QStringLiteral("txt_AccountNo")};
+                       QStringLiteral("Saving Validation"), widgets::Icon::Information,
+                       QStringLiteral("txt_AccountNo")};
     if (auto r = checkNotAfterWorkDate(v.date))
         return r;
     return checkNotBeforeSessionStart(v.date);
@@ -74,10 +77,9 @@ ledger::PostedDocument postJournal(const JournalVoucher &v)
     db::runInTransaction(db::gConnection, [&] {
         const std::vector<ledger::PostingLine> lines = journalPostingLines(v);
         requireLines(lines);
-        posted = ledger::postDocument({QStringLiteral("JV"),
-                                       {{"VoucherDate", v.date}, {"Remarks", withoutLineBreaks(v.remarks)}},
-                                       v.session},
-                                      lines);
+        posted = ledger::postDocument(
+            {QStringLiteral("JV"), {{"VoucherDate", v.date}, {"Remarks", withoutLineBreaks(v.remarks)}}, v.session},
+            lines);
     });
     return posted;
 }

@@ -18,8 +18,8 @@ struct JournalLine {
 };
 
 struct JournalVoucher {
-    qint32 session = 0;    // 0: none chosen
-    Money number;          // the number box, read as a number
+    qint32 session = 0; // 0: none chosen
+    Money number;       // the number box, read as a number
     QDate date;
     QString remarks;
     QList<JournalLine> lines;

@@ -11,12 +11,12 @@ struct TransactionVoucher {
     qint32 session = 0;
     Money number;
     QDate date;
-    qint64 group = 0;            // 0: none
-    qint64 debitAccount = 0;     // 0: none chosen
+    qint64 group = 0;        // 0: none
+    qint64 debitAccount = 0; // 0: none chosen
     qint64 debitSubParty = 0;
     qint64 creditAccount = 0;
     qint64 creditSubParty = 0;
-    QString amountText;          // the amount box as typed
+    QString amountText; // the amount box as typed
     QString debitRemarks;
     QString creditRemarks;
 };
@@ -42,7 +42,7 @@ void repostTransaction(qint64 voucherId, const TransactionVoucher &v);
 struct TransactionSides {
     qint64 debitAccount = 0, debitSubParty = 0, creditAccount = 0, creditSubParty = 0;
     QString debitRemarks, creditRemarks;
-    std::optional<Money> amount;   // from the debit side
+    std::optional<Money> amount; // from the debit side
 };
 TransactionSides loadTransactionSides(qint64 voucherId);
 

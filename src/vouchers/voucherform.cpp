@@ -48,10 +48,7 @@ VoucherForm::VoucherForm(Options options, const QString &caption, QWidget *paren
     dbc_BusinessUnit->setKeepsUnmatchedText(true);
 }
 
-qint32 VoucherForm::chosenSession() const
-{
-    return dbc_Session->hasChoice() ? dbc_Session->boundValue().toInt() : 0;
-}
+qint32 VoucherForm::chosenSession() const { return dbc_Session->hasChoice() ? dbc_Session->boundValue().toInt() : 0; }
 
 void VoucherForm::fillSessions()
 {
@@ -65,7 +62,8 @@ void VoucherForm::fillSessions()
 
 void VoucherForm::fillAccounts(widgets::DataCombo *combo, bool withoutCash)
 {
-    QString sql = QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts WHERE Discontinue = 0 AND AccountNature = 'Detail'");
+    QString sql = QStringLiteral(
+        "SELECT AccountNo, AccountTitle FROM Accounts WHERE Discontinue = 0 AND AccountNature = 'Detail'");
     db::Params p;
     if (withoutCash) {
         sql += QStringLiteral(" AND AccountNo <> :cash");
@@ -77,8 +75,9 @@ void VoucherForm::fillAccounts(widgets::DataCombo *combo, bool withoutCash)
 
 void VoucherForm::fillGroups(widgets::DataCombo *combo)
 {
-    db::Recordset r = db::gConnection.query(QStringLiteral("SELECT GroupID, GroupName FROM Groups WHERE Discontinue = 0 "
-                                                           "AND Type = 2 ORDER BY UPPER(GroupName), GroupID"));
+    db::Recordset r = db::gConnection.query(
+        QStringLiteral("SELECT GroupID, GroupName FROM Groups WHERE Discontinue = 0 "
+                       "AND Type = 2 ORDER BY UPPER(GroupName), GroupID"));
     m_groupTexts.clear();
     m_groupValues.clear();
     for (r.moveFirst(); !r.eof(); r.moveNext()) {
@@ -107,8 +106,8 @@ void VoucherForm::showGroup(widgets::DataCombo *combo, const QVariant &groupId)
         if (v.toLongLong() == id)
             listed = true;
     if (!listed) {
-        const db::Recordset g =
-            db::gConnection.query(QStringLiteral("SELECT GroupName FROM Groups WHERE GroupID = :g"), {{"g", id}});
+        const db::Recordset g = db::gConnection.query(QStringLiteral("SELECT GroupName FROM Groups WHERE GroupID = :g"),
+                                                      {{"g", id}});
         if (g.recordCount() > 0) {
             combo->setRows(m_groupTexts + QStringList{g.text(QStringLiteral("GroupName"))},
                            m_groupValues + QVariantList{QVariant(id)});

@@ -11,7 +11,9 @@
 
 class QLabel;
 class QLineEdit;
-namespace widgets { class DataCombo; }
+namespace widgets {
+class DataCombo;
+}
 
 namespace vouchers {
 

@@ -17,8 +17,8 @@ Refusal savingRefusal(const QString &text, const char *focus)
 }
 } // namespace
 
-ledger::PostingLine postingLine(qint64 account, ledger::Side side, Money amount, const QString &remarks, qint64 subParty,
-                                bool subPartyZeroWhenNone)
+ledger::PostingLine postingLine(qint64 account, ledger::Side side, Money amount, const QString &remarks,
+                                qint64 subParty, bool subPartyZeroWhenNone)
 {
     ledger::PostingLine l;
     l.account = account;
@@ -109,18 +109,18 @@ QVector<QVector<QVariant>> jvPrintRows(qint64 voucherId)
         return rows;
     const QVariant logo = companyLogo();
     for (r.moveFirst(); !r.eof(); r.moveNext())
-        rows.append({r.value(QStringLiteral("SessionTitle")), core::gCompanyName, r.value(QStringLiteral("VoucherDate")),
-                     r.value(QStringLiteral("VoucherNo")), r.value(QStringLiteral("Remarks")),
-                     r.value(QStringLiteral("AccountNo")), r.value(QStringLiteral("AccountTitle")),
-                     r.value(QStringLiteral("DrOrCr")), r.value(QStringLiteral("Amount")),
-                     r.value(QStringLiteral("DetailRemarks")), logo});
+        rows.append({r.value(QStringLiteral("SessionTitle")), core::gCompanyName,
+                     r.value(QStringLiteral("VoucherDate")), r.value(QStringLiteral("VoucherNo")),
+                     r.value(QStringLiteral("Remarks")), r.value(QStringLiteral("AccountNo")),
+                     r.value(QStringLiteral("AccountTitle")), r.value(QStringLiteral("DrOrCr")),
+                     r.value(QStringLiteral("Amount")), r.value(QStringLiteral("DetailRemarks")), logo});
     return rows;
 }
 
 void tellNoDataToPrint()
 {
-    widgets::msgBox(QStringLiteral("No Data Found To Preview Report...."), widgets::Buttons::Ok, widgets::Icon::Information,
-                    QStringLiteral("Preview Report"));
+    widgets::msgBox(QStringLiteral("No Data Found To Preview Report...."), widgets::Buttons::Ok,
+                    widgets::Icon::Information, QStringLiteral("Preview Report"));
 }
 
 } // namespace vouchers

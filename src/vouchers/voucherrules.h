@@ -3,9 +3,9 @@
 // updating and deleting a voucher through the posting functions.
 #pragma once
 
+#include "ledger/posting.h"
 #include "platform/money/money.h"
 #include "shell/recordrules.h"
-#include "ledger/posting.h"
 
 #include <QDate>
 #include <QString>
@@ -27,7 +27,8 @@ ledger::PostingLine postingLine(qint64 account, ledger::Side side, Money amount,
 void requireLines(const std::vector<ledger::PostingLine> &lines);
 
 // The header checks every voucher makes (the order is each kind's).
-std::optional<Refusal> checkSessionChosen(qint32 session, const QString &message = QStringLiteral("Please Select The Session"));
+std::optional<Refusal> checkSessionChosen(qint32 session,
+                                          const QString &message = QStringLiteral("Please Select The Session"));
 std::optional<Refusal> checkNumber(Money number);
 using shell::checkNotAfterWorkDate;
 using shell::checkNotBeforeSessionStart;

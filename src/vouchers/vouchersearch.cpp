@@ -26,8 +26,10 @@ QString voucherSearchSql(const SearchFilters &f, db::Params *params)
     // The journal's amount is its debit total; the others' the lines off
     // the cash account.
     const bool journal = f.prefix == QLatin1String("JV-");
-    const QString amount = journal ? QStringLiteral("SUM(CASE WHEN VoucherDetails.DrOrCr = 'Dr' THEN VoucherDetails.Amount ELSE 0 END)")
-                                   : QStringLiteral("SUM(CASE WHEN VoucherDetails.AccountNo <> :cash THEN VoucherDetails.Amount ELSE 0 END)");
+    const QString amount =
+        journal
+            ? QStringLiteral("SUM(CASE WHEN VoucherDetails.DrOrCr = 'Dr' THEN VoucherDetails.Amount ELSE 0 END)")
+            : QStringLiteral("SUM(CASE WHEN VoucherDetails.AccountNo <> :cash THEN VoucherDetails.Amount ELSE 0 END)");
     QString sql = QStringLiteral(
                       "SELECT Voucher.VoucherID, SessionInfo.SessionTitle, Voucher.VoucherNo, Voucher.VoucherDate, "
                       "%1 AS NetAmount, Voucher.Remarks AS MasterRemarks, Voucher.SessionID "
@@ -56,10 +58,11 @@ QString voucherSearchSql(const SearchFilters &f, db::Params *params)
         }
         params->insert(QStringLiteral("from"), f.from);
     }
-    sql += QStringLiteral(" GROUP BY Voucher.VoucherID, Voucher.VoucherNo, Voucher.VoucherDate, SessionInfo.SessionTitle, "
-                          "Voucher.Remarks, Voucher.SessionID "
-                          "HAVING SUM(CASE WHEN VoucherDetails.AccountNo <> :cash THEN 1 ELSE 0 END) > 0 "
-                          "ORDER BY Voucher.VoucherDate, Voucher.VoucherNo");
+    sql += QStringLiteral(
+        " GROUP BY Voucher.VoucherID, Voucher.VoucherNo, Voucher.VoucherDate, SessionInfo.SessionTitle, "
+        "Voucher.Remarks, Voucher.SessionID "
+        "HAVING SUM(CASE WHEN VoucherDetails.AccountNo <> :cash THEN 1 ELSE 0 END) > 0 "
+        "ORDER BY Voucher.VoucherDate, Voucher.VoucherNo");
     return sql;
 }
 

@@ -10,18 +10,18 @@
 namespace vouchers {
 
 struct SearchKind {
-    qint32 kind;          // 0 cash payment, 1 cash receipt, 4 journal
-    const char *caption;  // "Search Window - Journal Vouchers"
-    const char *prefix;   // "JV-"
+    qint32 kind;         // 0 cash payment, 1 cash receipt, 4 journal
+    const char *caption; // "Search Window - Journal Vouchers"
+    const char *prefix;  // "JV-"
 };
 // Nothing for a kind the window does not serve.
 const SearchKind *searchKind(qint32 kind);
 
 struct SearchFilters {
-    QString prefix;       // empty: any kind
-    QString number;       // the serial as typed; empty: any
-    qint32 session = 0;   // 0: any session
-    QDate from, to;       // no From: any date; From alone: that day
+    QString prefix;     // empty: any kind
+    QString number;     // the serial as typed; empty: any
+    qint32 session = 0; // 0: any session
+    QDate from, to;     // no From: any date; From alone: that day
 };
 
 // The vouchers found, by date and then number: VoucherID, SessionTitle,

@@ -57,7 +57,7 @@ QStringList snapshot()
             QStringList cells;
             for (int i = 0; i < r.fieldCount(); ++i) {
                 const QVariant v = r.value(i);
-                cells << (v.isNull() ? QStringLiteral("NULL")
+                cells << (v.isNull()                            ? QStringLiteral("NULL")
                           : v.typeId() == QMetaType::QByteArray ? QString::fromLatin1(v.toByteArray().toHex())
                                                                 : v.toString());
             }
@@ -66,10 +66,11 @@ QStringList snapshot()
         rows.sort();
         out << table + QStringLiteral(": ") + rows.join(QStringLiteral(" / "));
     }
-    db::Recordset counters = gConnection.isSqlite()
-        ? gConnection.query(QStringLiteral("SELECT name, seq FROM sqlite_sequence ORDER BY name"))
-        : gConnection.query(QStringLiteral("SELECT sequencename, COALESCE(last_value, 0) FROM pg_sequences "
-                                           "WHERE schemaname = current_schema() ORDER BY sequencename"));
+    db::Recordset counters =
+        gConnection.isSqlite()
+            ? gConnection.query(QStringLiteral("SELECT name, seq FROM sqlite_sequence ORDER BY name"))
+            : gConnection.query(QStringLiteral("SELECT sequencename, COALESCE(last_value, 0) FROM pg_sequences "
+                                               "WHERE schemaname = current_schema() ORDER BY sequencename"));
     for (; !counters.eof(); counters.moveNext())
         out << QStringLiteral("counter %1 = %2").arg(counters.value(0).toString(), counters.value(1).toString());
     return out;
@@ -139,10 +140,7 @@ void rewriteDescription(const QString &file, const std::function<void(QJsonObjec
     f.write(out);
 }
 
-QStringList backupFolderFiles()
-{
-    return QDir(folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-}
+QStringList backupFolderFiles() { return QDir(folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
 // A small book with something in every kind of column.
 void fillBook()
@@ -172,11 +170,13 @@ void changeBook()
     const qint64 v = addVoucher(QStringLiteral("JV-2"), sessionStart());
     addLine(v, 110001, QStringLiteral("Dr"), Money(9));
     addLine(v, 110003, QStringLiteral("Cr"), Money(9));
-    gConnection.execute(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID = (SELECT MIN(VoucherID) FROM Voucher)"));
+    gConnection.execute(
+        QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID = (SELECT MIN(VoucherID) FROM Voucher)"));
     gConnection.execute(QStringLiteral("UPDATE Accounts SET NameUrdu = 'بدلا' WHERE AccountNo = 110003"));
     gConnection.execute(QStringLiteral("UPDATE CompanyInfo SET CompanyName = 'Other', CompanyLogo = :l"),
                         {{"l", QByteArray("GIF89a", 6)}});
-    core::QueueSms(QStringLiteral("0300"), QStringLiteral("0302"), QStringLiteral("later"), QDateTime::currentDateTime(), false);
+    core::QueueSms(QStringLiteral("0300"), QStringLiteral("0302"), QStringLiteral("later"),
+                   QDateTime::currentDateTime(), false);
     gConnection.execute(QStringLiteral("DELETE FROM Shifts"));
     gConnection.execute(QStringLiteral("INSERT INTO Shifts (ShiftTitle, Remarks) VALUES ('Evening', '')"));
     addAccount(110004, QStringLiteral("New"));
@@ -202,13 +202,15 @@ private slots:
         const QStringList atBackup = snapshot();
         QVERIFY(backUpThroughWindow(d, answers));
         QVERIFY(QFileInfo::exists(QDir(folder()).filePath(QStringLiteral("Daily.bak"))));
-        QCOMPARE(QFileInfo(folder()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+        QCOMPARE(QFileInfo(folder()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+                 QFileDevice::Permissions());
 
         changeBook();
         QVERIFY(snapshot() != atBackup);
         core::gCompanyName = QStringLiteral("stale");
 
-        QCOMPARE(restoreThroughWindow(d, answers, QStringLiteral("Daily.bak")), QStringLiteral("Restore Database:") + kRestored);
+        QCOMPARE(restoreThroughWindow(d, answers, QStringLiteral("Daily.bak")),
+                 QStringLiteral("Restore Database:") + kRestored);
         QTRY_VERIFY(!shell::openedWindow(QStringLiteral("frm_RestoreDB")));
         QCOMPARE(snapshot(), atBackup);
         QCOMPARE(core::gCompanyName, QStringLiteral("Saleem's Traders"));
@@ -273,22 +275,26 @@ private slots:
             QVERIFY(f.resize(0));
         } else if (kind == QLatin1String("engine")) {
             rewriteDescription(bad, [](QJsonObject &h) {
-                h.insert(QStringLiteral("engine"), gConnection.isSqlite() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"));
+                h.insert(QStringLiteral("engine"),
+                         gConnection.isSqlite() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"));
             });
         } else if (kind == QLatin1String("newer")) {
-            rewriteDescription(bad, [](QJsonObject &h) { h.insert(QStringLiteral("schema"), core::schema::kCurrentVersion + 1); });
+            rewriteDescription(
+                bad, [](QJsonObject &h) { h.insert(QStringLiteral("schema"), core::schema::kCurrentVersion + 1); });
         } else if (kind == QLatin1String("password")) {
             admin::backup::setBackupPassword(QStringLiteral("another"));
         } else if (kind == QLatin1String("altered")) {
-            rewriteDescription(bad, [](QJsonObject &h) { h.insert(QStringLiteral("database"), QStringLiteral("other")); });
+            rewriteDescription(bad,
+                               [](QJsonObject &h) { h.insert(QStringLiteral("database"), QStringLiteral("other")); });
         }
         changeBook();
         const QStringList live = snapshot();
-        const QStringList filesBefore = QDir(QFileInfo(gConnection.profile().file).absolutePath()).entryList(QDir::Files);
+        const QStringList filesBefore =
+            QDir(QFileInfo(gConnection.profile().file).absolutePath()).entryList(QDir::Files);
 
         const QString said = restoreThroughWindow(d, answers, QStringLiteral("Bad.BAK"));
         QVERIFY2(said.startsWith(QStringLiteral("Restore Error:Error# %1\n\n").arg(number)), qPrintable(said));
-        QVERIFY(shell::openedWindow(QStringLiteral("frm_RestoreDB")));   // stays open
+        QVERIFY(shell::openedWindow(QStringLiteral("frm_RestoreDB"))); // stays open
         QCOMPARE(snapshot(), live);
         if (gConnection.isSqlite())
             QCOMPARE(QDir(QFileInfo(gConnection.profile().file).absolutePath()).entryList(QDir::Files), filesBefore);
@@ -316,7 +322,8 @@ private slots:
         } else {
             const db::ConnectionProfile p = gConnection.profile();
             {
-                QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("other_program"));
+                QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"),
+                                                               QStringLiteral("other_program"));
                 other.setHostName(p.host);
                 other.setPort(p.port);
                 other.setDatabaseName(p.database);
@@ -346,7 +353,8 @@ private slots:
         db::Connection side(QStringLiteral("gateway"));
         side.open(d.program.fresh.profile());
         QCOMPARE(side.scalar(QStringLiteral("SELECT COUNT(*) FROM Shifts WHERE ShiftTitle = 'Evening'")).toInt(), 1);
-        QCOMPARE(restoreThroughWindow(d, answers, QStringLiteral("Daily.bak")), QStringLiteral("Restore Database:") + kRestored);
+        QCOMPARE(restoreThroughWindow(d, answers, QStringLiteral("Daily.bak")),
+                 QStringLiteral("Restore Database:") + kRestored);
         QVERIFY(side.isOpen());
         QCOMPARE(side.scalar(QStringLiteral("SELECT COUNT(*) FROM Shifts WHERE ShiftTitle = 'Morning'")).toInt(), 1);
         side.close();
@@ -368,7 +376,8 @@ private slots:
             QCOMPARE(admin::backup::checkBackupFile(older).schema, 1);
         }
         gConnection.open(live);
-        QCOMPARE(restoreThroughWindow(d, answers, QStringLiteral("Older.bak")), QStringLiteral("Restore Database:") + kRestored);
+        QCOMPARE(restoreThroughWindow(d, answers, QStringLiteral("Older.bak")),
+                 QStringLiteral("Restore Database:") + kRestored);
         QCOMPARE(core::schema::schemaVersion(gConnection), core::schema::kCurrentVersion);
         QCOMPARE(gConnection.scalar(QStringLiteral("SELECT ShiftTitle FROM Shifts")).toString(), QStringLiteral("Old"));
         QVERIFY(answers.clean());
@@ -385,7 +394,8 @@ private slots:
         QCOMPARE(w->StatusBar1->panelText(1), QStringLiteral("Please Select The One of Backup Option."));
         QVERIFY(w->Cbo_BackUpDevice->currentText().isEmpty());
         QVERIFY(!w->Cbo_BackUpDevice->isEnabled());
-        answers.expect(widgets::applicationTitle(), QStringLiteral("Please. Select A Valid Back Up Device From Combo Box....."));
+        answers.expect(widgets::applicationTitle(),
+                       QStringLiteral("Please. Select A Valid Back Up Device From Combo Box....."));
         w->cmd_Ok->click();
         QVERIFY(shell::openedWindow(QStringLiteral("frm_BackUpDB")));
         QVERIFY(!QFileInfo::exists(folder()) || backupFolderFiles().isEmpty());
@@ -401,7 +411,7 @@ private slots:
         QCOMPARE(answers.shown().last().title, QStringLiteral("Error occured"));
         QVERIFY(answers.shown().last().text.startsWith(QLatin1String("The backup file name may hold only")));
         QVERIFY(!QFileInfo::exists(QDir(folder()).filePath(QStringLiteral("../escape.bak"))));
-        QTRY_VERIFY(!shell::openedWindow(QStringLiteral("frm_BackUpDB")));   // it closes after every try
+        QTRY_VERIFY(!shell::openedWindow(QStringLiteral("frm_BackUpDB"))); // it closes after every try
 
         // A good backup, then a failing one: the first stays whole, and no
         // temporary file is left.
@@ -430,7 +440,7 @@ private slots:
         AdminDesk d;
         ScriptedAnswerer answers;
         setAlias(QStringLiteral("Daily"));
-        QVERIFY(backUpThroughWindow(d, answers));   // under the built-in password
+        QVERIFY(backUpThroughWindow(d, answers)); // under the built-in password
         const QString file = QDir(folder()).filePath(QStringLiteral("Daily.bak"));
         // The password is nowhere in the file, nor in the settings.
         QFile f(file);
@@ -442,7 +452,7 @@ private slots:
         const QString title = QStringLiteral("Backup-Set Password");
         answers.expect(title, QStringLiteral("The current backup-set password is not correct."));
         answers.expect(title, QStringLiteral("The new password and its confirmation differ."));
-        answers.expectAny();   // changed
+        answers.expectAny(); // changed
         ModalScript script;
         script.then(QStringLiteral("frm_BackupPassword"), [](QDialog *dlg) {
             fill(dlg, QStringLiteral("txt_OldPassword"), QStringLiteral("wrong"));
@@ -458,14 +468,17 @@ private slots:
         w->cmd_Password->click();
         QVERIFY(script.done());
         QVERIFY(script.problems().isEmpty());
-        QVERIFY(!settings::getSetting(QStringLiteral("Backup"), QStringLiteral("PasswordKey")).contains(QLatin1String("s3cret")));
+        QVERIFY(!settings::getSetting(QStringLiteral("Backup"), QStringLiteral("PasswordKey"))
+                     .contains(QLatin1String("s3cret")));
         QVERIFY(admin::backup::backupPasswordMatches(QStringLiteral("s3cret")));
         w->cmd_Cancel->click();
 
         // The old backup needs the old password; set back, it restores.
-        QVERIFY(restoreThroughWindow(d, answers, QStringLiteral("Daily.bak")).startsWith(QLatin1String("Restore Error:Error# 6")));
+        QVERIFY(restoreThroughWindow(d, answers, QStringLiteral("Daily.bak"))
+                    .startsWith(QLatin1String("Restore Error:Error# 6")));
         admin::backup::setBackupPassword(QStringLiteral("molvet"));
-        QCOMPARE(restoreThroughWindow(d, answers, QStringLiteral("Daily.bak")), QStringLiteral("Restore Database:") + kRestored);
+        QCOMPARE(restoreThroughWindow(d, answers, QStringLiteral("Daily.bak")),
+                 QStringLiteral("Restore Database:") + kRestored);
         QVERIFY(answers.clean());
     }
 

@@ -23,10 +23,7 @@ using db::gConnection;
 
 namespace {
 
-frmCompanyInfo *openProfile(AdminDesk &d)
-{
-    return d.open<frmCompanyInfo>(QStringLiteral("mnuCompanyInfo"));
-}
+frmCompanyInfo *openProfile(AdminDesk &d) { return d.open<frmCompanyInfo>(QStringLiteral("mnuCompanyInfo")); }
 
 QByteArray jpegBytes(const QColor &colour)
 {
@@ -85,9 +82,15 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("footer");
         QTest::addColumn<QString>("message");
-        QTest::newRow("name of blanks; footer missing too") << "   " << "" << "Company Name is missing...";
-        QTest::newRow("footer of blanks") << "Tavo Traders" << "  \n " << "Company address or Report Footer is missing...";
-        QTest::newRow("saved") << "Tavo Traders" << "Main Road" << "";
+        QTest::newRow("name of blanks; footer missing too") << "   "
+                                                            << ""
+                                                            << "Company Name is missing...";
+        QTest::newRow("footer of blanks") << "Tavo Traders"
+                                          << "  \n "
+                                          << "Company address or Report Footer is missing...";
+        QTest::newRow("saved") << "Tavo Traders"
+                               << "Main Road"
+                               << "";
     }
     void checks()
     {
@@ -186,20 +189,23 @@ private slots:
         AdminDesk d;
         auto *w = openProfile(d);
         QVERIFY(w && w->inEntryState());
-        gConnection.execute(QStringLiteral("INSERT INTO CompanyInfo (CompanyName, LetterHeadFooter) VALUES ('Other', 'There')"));
+        gConnection.execute(
+            QStringLiteral("INSERT INTO CompanyInfo (CompanyName, LetterHeadFooter) VALUES ('Other', 'There')"));
         w->txt_CompanyName->setText(QStringLiteral("Ours"));
         w->txt_ReportFooter->setText(QStringLiteral("Here"));
         ScriptedAnswerer answers;
         w->cmd_New->click();
         QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
         QCOMPARE(profiles(), qint64(1));
-        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT CompanyName FROM CompanyInfo")).toString(), QStringLiteral("Ours"));
+        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT CompanyName FROM CompanyInfo")).toString(),
+                 QStringLiteral("Ours"));
     }
 
     void failedSaveKeepsEntries()
     {
         AdminDesk d;
-        gConnection.execute(QStringLiteral("INSERT INTO CompanyInfo (CompanyName, LetterHeadFooter) VALUES ('Old', 'Road')"));
+        gConnection.execute(
+            QStringLiteral("INSERT INTO CompanyInfo (CompanyName, LetterHeadFooter) VALUES ('Old', 'Road')"));
         auto *w = openProfile(d);
         QVERIFY(w && !w->inEntryState());
         failWritesTo(QStringLiteral("CompanyInfo"), QStringLiteral("UPDATE"));
@@ -212,13 +218,15 @@ private slots:
         QCOMPARE(answers.shown().first().title, QStringLiteral("Error occured"));
         QVERIFY(w->inEntryState());
         QCOMPARE(w->txt_CompanyName->text(), QStringLiteral("New"));
-        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT CompanyName FROM CompanyInfo")).toString(), QStringLiteral("Old"));
+        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT CompanyName FROM CompanyInfo")).toString(),
+                 QStringLiteral("Old"));
     }
 
     void escClosesUnasked()
     {
         AdminDesk d;
-        gConnection.execute(QStringLiteral("INSERT INTO CompanyInfo (CompanyName, LetterHeadFooter) VALUES ('Old', 'Road')"));
+        gConnection.execute(
+            QStringLiteral("INSERT INTO CompanyInfo (CompanyName, LetterHeadFooter) VALUES ('Old', 'Road')"));
         auto *w = openProfile(d);
         QVERIFY(w);
         w->cmd_Edit->click();
@@ -227,7 +235,8 @@ private slots:
         QTest::keyClick(w->txt_ContactPerson, Qt::Key_Escape);
         QVERIFY(QTest::qWaitFor([] { return !shell::openedWindow(QStringLiteral("frmCompanyInfo")); }, 5000));
         QVERIFY(answers.shown().isEmpty());
-        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT CompanyName FROM CompanyInfo")).toString(), QStringLiteral("Old"));
+        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT CompanyName FROM CompanyInfo")).toString(),
+                 QStringLiteral("Old"));
     }
 };
 

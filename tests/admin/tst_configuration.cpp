@@ -96,20 +96,50 @@ private slots:
         QVERIFY(!w->cmd_Apply->isEnabled());
         QCOMPARE(rows(), 1);
 
-        const QStringList expected = {
-            "BackUpAlias=BK1", "DefaultOpeiningPrintStyle=", "DefaultBalanceSheetReportStyle=",
-            "DefaultIncomeReportStyle=", "DefaultCashBookReportStyle=", "DefaultAcLedgerReportStyle=-1",
-            "DefaultPurchasePrintStyle=-1", "DefaultSalePrintStyle=-1", "DefaultPurchaseVoucher=-1",
-            "DefaultSaleVoucher=-1", "DefaultItemForm=-1", "DefaultCustomerForm=-1", "SMSHeader=NULL",
-            "SMSFooter=NULL", "Warranty=NULL", "BarCode=NULL", "LabReportTopMargin=0", "LabReportBotttomMargin=0",
-            "AllowDuplicateInAccountsVouchers=0", "AllowDuplicateInSystemVouchers=0",
-            "AddEachDetailEntryInAccountVouchers=0", "ModifyBackDateVouchers=0", "AutoPrintAccount=0",
-            "AutoPrintSales=1", "Cash=NULL", "EquityAccount=NULL", "CGSAccount=NULL", "SalemanParentAccount=NULL",
-            "CustomerParentAccount=NULL", "SupplierParentAccount=NULL", "PurchaseAccount=NULL",
-            "PurchaseExpenseAccount=NULL", "PurchaseDiscountAccount=NULL", "SaleAccount=NULL",
-            "SaleExpenseAccount=NULL", "SaleDiscountAccount=NULL", "PurchaseComissionAccount=NULL",
-            "SaleComissionAccount=NULL", "LabourOPAccount=NULL", "LabourAccount=NULL", "FreightAccount=NULL",
-            "MunshianaAccount=NULL", "OtherExpAccount=NULL", "StoreAccount=NULL"};
+        const QStringList expected = {"BackUpAlias=BK1",
+                                      "DefaultOpeiningPrintStyle=",
+                                      "DefaultBalanceSheetReportStyle=",
+                                      "DefaultIncomeReportStyle=",
+                                      "DefaultCashBookReportStyle=",
+                                      "DefaultAcLedgerReportStyle=-1",
+                                      "DefaultPurchasePrintStyle=-1",
+                                      "DefaultSalePrintStyle=-1",
+                                      "DefaultPurchaseVoucher=-1",
+                                      "DefaultSaleVoucher=-1",
+                                      "DefaultItemForm=-1",
+                                      "DefaultCustomerForm=-1",
+                                      "SMSHeader=NULL",
+                                      "SMSFooter=NULL",
+                                      "Warranty=NULL",
+                                      "BarCode=NULL",
+                                      "LabReportTopMargin=0",
+                                      "LabReportBotttomMargin=0",
+                                      "AllowDuplicateInAccountsVouchers=0",
+                                      "AllowDuplicateInSystemVouchers=0",
+                                      "AddEachDetailEntryInAccountVouchers=0",
+                                      "ModifyBackDateVouchers=0",
+                                      "AutoPrintAccount=0",
+                                      "AutoPrintSales=1",
+                                      "Cash=NULL",
+                                      "EquityAccount=NULL",
+                                      "CGSAccount=NULL",
+                                      "SalemanParentAccount=NULL",
+                                      "CustomerParentAccount=NULL",
+                                      "SupplierParentAccount=NULL",
+                                      "PurchaseAccount=NULL",
+                                      "PurchaseExpenseAccount=NULL",
+                                      "PurchaseDiscountAccount=NULL",
+                                      "SaleAccount=NULL",
+                                      "SaleExpenseAccount=NULL",
+                                      "SaleDiscountAccount=NULL",
+                                      "PurchaseComissionAccount=NULL",
+                                      "SaleComissionAccount=NULL",
+                                      "LabourOPAccount=NULL",
+                                      "LabourAccount=NULL",
+                                      "FreightAccount=NULL",
+                                      "MunshianaAccount=NULL",
+                                      "OtherExpAccount=NULL",
+                                      "StoreAccount=NULL"};
         QStringList got;
         for (const admin::ConfigColumn &c : admin::configColumns())
             got << QStringLiteral("%1=%2").arg(QLatin1String(c.column), stored(QLatin1String(c.column)));
@@ -139,31 +169,61 @@ private slots:
         QTest::addColumn<QString>("shows");
         QTest::addColumn<QString>("written");
         const QString sale = QStringLiteral("Cbo_DefaultSaleVoucher");
-        QTest::newRow("Null index: first entry") << "DefaultSaleVoucher" << QVariant() << sale << "Style A" << "0";
-        QTest::newRow("index outside the list") << "DefaultSaleVoucher" << QVariant(5) << sale << "<none>" << "-1";
-        QTest::newRow("index") << "DefaultSaleVoucher" << QVariant(1) << sale << "Style B" << "1";
-        QTest::newRow("style text no entry") << "DefaultBalanceSheetReportStyle" << QVariant("Style B")
-                                             << "Cbo_DefaultBalanceSheetReportStyle" << "<none>" << "";
+        QTest::newRow("Null index: first entry") << "DefaultSaleVoucher" << QVariant() << sale << "Style A"
+                                                 << "0";
+        QTest::newRow("index outside the list") << "DefaultSaleVoucher" << QVariant(5) << sale << "<none>"
+                                                << "-1";
+        QTest::newRow("index") << "DefaultSaleVoucher" << QVariant(1) << sale << "Style B"
+                               << "1";
+        QTest::newRow("style text no entry")
+            << "DefaultBalanceSheetReportStyle" << QVariant("Style B") << "Cbo_DefaultBalanceSheetReportStyle"
+            << "<none>"
+            << "";
         QTest::newRow("style text Null") << "DefaultCashBookReportStyle" << QVariant()
-                                         << "Cbo_DefaultCashBookReportStyle" << "<none>" << "";
+                                         << "Cbo_DefaultCashBookReportStyle"
+                                         << "<none>"
+                                         << "";
         QTest::newRow("style text") << "DefaultCashBookReportStyle" << QVariant("Style C")
-                                    << "Cbo_DefaultCashBookReportStyle" << "Style C" << "Style C";
-        QTest::newRow("style text in another case") << "DefaultCashBookReportStyle" << QVariant("style c")
-                                                    << "Cbo_DefaultCashBookReportStyle" << "<none>" << "";
+                                    << "Cbo_DefaultCashBookReportStyle"
+                                    << "Style C"
+                                    << "Style C";
+        QTest::newRow("style text in another case")
+            << "DefaultCashBookReportStyle" << QVariant("style c") << "Cbo_DefaultCashBookReportStyle"
+            << "<none>"
+            << "";
         const QString ledger = QStringLiteral("Cbo_DefaultAcLedgerReportStyle");
-        QTest::newRow("index text") << "DefaultAcLedgerReportStyle" << QVariant("1") << ledger << "Ledger B" << "1";
-        QTest::newRow("index text Null") << "DefaultAcLedgerReportStyle" << QVariant() << ledger << "Ledger A" << "0";
+        QTest::newRow("index text") << "DefaultAcLedgerReportStyle" << QVariant("1") << ledger << "Ledger B"
+                                    << "1";
+        QTest::newRow("index text Null") << "DefaultAcLedgerReportStyle" << QVariant() << ledger << "Ledger A"
+                                         << "0";
         QTest::newRow("index text not a number") << "DefaultAcLedgerReportStyle" << QVariant("x") << ledger << "<none>"
                                                  << "-1";
-        QTest::newRow("index text -1") << "DefaultAcLedgerReportStyle" << QVariant("-1") << ledger << "<none>" << "-1";
-        QTest::newRow("Null flag") << "AutoPrintSales" << QVariant() << "Chk_AutoPrintSales" << "0" << "0";
-        QTest::newRow("flag") << "ModifyBackDateVouchers" << QVariant(1) << "Chk_ModifyBackDateVouchers" << "1" << "1";
-        QTest::newRow("account 0") << "Cash" << QVariant(0) << "txt_CashAccount" << "0" << "NULL";
-        QTest::newRow("account") << "SaleAccount" << QVariant(410001) << "txt_SaleAccount" << "410001" << "410001";
-        QTest::newRow("Null margin") << "LabReportTopMargin" << QVariant() << "txt_LabReportTopMargin" << "0" << "0";
-        QTest::newRow("margin") << "LabReportBotttomMargin" << QVariant(25) << "txt_LabReportBotttomMargin" << "25" << "25";
-        QTest::newRow("blank text") << "SMSFooter" << QVariant("   ") << "txt_SMSFooter" << "   " << "NULL";
-        QTest::newRow("text with blanks around") << "BarCode" << QVariant(" K-7 ") << "txt_BarCode" << " K-7 " << "K-7";
+        QTest::newRow("index text -1") << "DefaultAcLedgerReportStyle" << QVariant("-1") << ledger << "<none>"
+                                       << "-1";
+        QTest::newRow("Null flag") << "AutoPrintSales" << QVariant() << "Chk_AutoPrintSales"
+                                   << "0"
+                                   << "0";
+        QTest::newRow("flag") << "ModifyBackDateVouchers" << QVariant(1) << "Chk_ModifyBackDateVouchers"
+                              << "1"
+                              << "1";
+        QTest::newRow("account 0") << "Cash" << QVariant(0) << "txt_CashAccount"
+                                   << "0"
+                                   << "NULL";
+        QTest::newRow("account") << "SaleAccount" << QVariant(410001) << "txt_SaleAccount"
+                                 << "410001"
+                                 << "410001";
+        QTest::newRow("Null margin") << "LabReportTopMargin" << QVariant() << "txt_LabReportTopMargin"
+                                     << "0"
+                                     << "0";
+        QTest::newRow("margin") << "LabReportBotttomMargin" << QVariant(25) << "txt_LabReportBotttomMargin"
+                                << "25"
+                                << "25";
+        QTest::newRow("blank text") << "SMSFooter" << QVariant("   ") << "txt_SMSFooter"
+                                    << "   "
+                                    << "NULL";
+        QTest::newRow("text with blanks around") << "BarCode" << QVariant(" K-7 ") << "txt_BarCode"
+                                                 << " K-7 "
+                                                 << "K-7";
     }
     void storedValueShownAndWrittenBack()
     {
@@ -189,18 +249,40 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("title");
-        QTest::addColumn<QString>("written");   // empty: refused
-        QTest::newRow("an account") << "110001" << "Cash" << "110001";
-        QTest::newRow("a head") << "110000" << "Current Assets" << "110000";
-        QTest::newRow("half to the even neighbour, up") << "110001.5" << "" << "110002";
-        QTest::newRow("half to the even neighbour, down") << "110000.5" << "Current Assets" << "110000";
-        QTest::newRow("no such account") << "999999" << "" << "999999";
-        QTest::newRow("zero") << "0" << "" << "NULL";
-        QTest::newRow("empty") << "" << "" << "NULL";
-        QTest::newRow("a point alone") << "." << "" << "NULL";
-        QTest::newRow("largest 32-bit") << "2147483647" << "" << "2147483647";
-        QTest::newRow("beyond 32 bits") << "2147483648" << "" << "";
-        QTest::newRow("would wrap to an account") << "4295077297" << "" << "";
+        QTest::addColumn<QString>("written"); // empty: refused
+        QTest::newRow("an account") << "110001"
+                                    << "Cash"
+                                    << "110001";
+        QTest::newRow("a head") << "110000"
+                                << "Current Assets"
+                                << "110000";
+        QTest::newRow("half to the even neighbour, up") << "110001.5"
+                                                        << ""
+                                                        << "110002";
+        QTest::newRow("half to the even neighbour, down") << "110000.5"
+                                                          << "Current Assets"
+                                                          << "110000";
+        QTest::newRow("no such account") << "999999"
+                                         << ""
+                                         << "999999";
+        QTest::newRow("zero") << "0"
+                              << ""
+                              << "NULL";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "NULL";
+        QTest::newRow("a point alone") << "."
+                                       << ""
+                                       << "NULL";
+        QTest::newRow("largest 32-bit") << "2147483647"
+                                        << ""
+                                        << "2147483647";
+        QTest::newRow("beyond 32 bits") << "2147483648"
+                                        << ""
+                                        << "";
+        QTest::newRow("would wrap to an account") << "4295077297"
+                                                  << ""
+                                                  << "";
     }
     void accountBoxes()
     {
@@ -225,7 +307,7 @@ private slots:
             w->cmd_Ok->click();
             QCOMPARE(rows(), 0);
             QVERIFY(shell::openedWindow(QStringLiteral("frm_ApplicationConfiguration")));
-            QCOMPARE(w->SSTab1->currentIndex(), 1);   // the box in question is shown
+            QCOMPARE(w->SSTab1->currentIndex(), 1); // the box in question is shown
             QCOMPARE(box->text(), typed);
             QVERIFY(w->cmd_Apply->isEnabled());
         } else {
@@ -272,7 +354,7 @@ private slots:
         const QString warranty = QStringLiteral("Six months' warranty;\nوارنٹی چھ ماہ");
         w->txt_Warranty->setText(QStringLiteral("  ") + warranty + QStringLiteral(" "));
         w->txt_SMSHeader->setText(QStringLiteral("Dear Customer's"));
-        w->txt_SMSFooter->setText(QStringLiteral("x").repeated(200));   // the box keeps 150
+        w->txt_SMSFooter->setText(QStringLiteral("x").repeated(200)); // the box keeps 150
         QCOMPARE(w->txt_SMSFooter->text().size(), 150);
         w->cmd_Apply->click();
         QCOMPARE(stored(QStringLiteral("Warranty")), warranty);
@@ -381,14 +463,28 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("pasted");
-        QTest::addColumn<QString>("written");   // empty: refused
-        QTest::newRow("letters, digits, blank, - and _") << "Day-1 _B" << "" << "Day-1 _B";
-        QTest::newRow("Urdu letters") << "روزانہ" << "" << "روزانہ";
-        QTest::newRow("slash typed") << "a/b" << "" << "ab";
-        QTest::newRow("dots typed") << "..x" << "" << "x";
-        QTest::newRow("slash pasted") << "" << "../etc" << "";
-        QTest::newRow("backslash pasted") << "" << "a\\b" << "";
-        QTest::newRow("tab pasted") << "" << "a\tb" << "";
+        QTest::addColumn<QString>("written"); // empty: refused
+        QTest::newRow("letters, digits, blank, - and _") << "Day-1 _B"
+                                                         << ""
+                                                         << "Day-1 _B";
+        QTest::newRow("Urdu letters") << "روزانہ"
+                                      << ""
+                                      << "روزانہ";
+        QTest::newRow("slash typed") << "a/b"
+                                     << ""
+                                     << "ab";
+        QTest::newRow("dots typed") << "..x"
+                                    << ""
+                                    << "x";
+        QTest::newRow("slash pasted") << ""
+                                      << "../etc"
+                                      << "";
+        QTest::newRow("backslash pasted") << ""
+                                          << "a\\b"
+                                          << "";
+        QTest::newRow("tab pasted") << ""
+                                    << "a\tb"
+                                    << "";
     }
     void backupAlias()
     {
@@ -430,14 +526,15 @@ private slots:
             other.open(d.program.fresh.profile());
             other.execute(QStringLiteral("INSERT INTO AppConfig (BarCode, SMSHeader) VALUES ('THEIRS', 'Theirs')"));
             // A second row is never taken.
-            QVERIFY_THROWS_EXCEPTION(db::Error, other.execute(QStringLiteral("INSERT INTO AppConfig (BarCode) VALUES ('X')")));
+            QVERIFY_THROWS_EXCEPTION(db::Error,
+                                     other.execute(QStringLiteral("INSERT INTO AppConfig (BarCode) VALUES ('X')")));
             other.close();
         }
         w->txt_BarCode->setText(QStringLiteral("MINE"));
         w->cmd_Apply->click();
         QCOMPARE(rows(), 1);
         QCOMPARE(stored(QStringLiteral("BarCode")), QStringLiteral("MINE"));
-        QCOMPARE(stored(QStringLiteral("SMSHeader")), QStringLiteral("NULL"));   // this window's values, all of them
+        QCOMPARE(stored(QStringLiteral("SMSHeader")), QStringLiteral("NULL")); // this window's values, all of them
         QVERIFY(answers.clean());
     }
 
@@ -449,14 +546,18 @@ private slots:
         const std::vector<core::schema::VersionStep> all = core::schema::versionSteps();
         core::schema::prepareDatabase(gConnection, {all.front()});
         for (const char *code : {"FIRST", "SECOND"}) {
-            gConnection.execute(QStringLiteral("INSERT INTO AppConfig (BarCode) VALUES (:b)"), {{"b", QLatin1String(code)}});
-            gConnection.execute(QStringLiteral("INSERT INTO CompanyInfo (CompanyName) VALUES (:b)"), {{"b", QLatin1String(code)}});
+            gConnection.execute(QStringLiteral("INSERT INTO AppConfig (BarCode) VALUES (:b)"),
+                                {{"b", QLatin1String(code)}});
+            gConnection.execute(QStringLiteral("INSERT INTO CompanyInfo (CompanyName) VALUES (:b)"),
+                                {{"b", QLatin1String(code)}});
         }
         core::schema::prepareDatabase(gConnection);
         QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM AppConfig")).toInt(), 1);
         QCOMPARE(stored(QStringLiteral("BarCode")), QStringLiteral("FIRST"));
-        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT CompanyName FROM CompanyInfo")).toString(), QStringLiteral("FIRST"));
-        QVERIFY_THROWS_EXCEPTION(db::Error, gConnection.execute(QStringLiteral("INSERT INTO CompanyInfo (CompanyName) VALUES ('X')")));
+        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT CompanyName FROM CompanyInfo")).toString(),
+                 QStringLiteral("FIRST"));
+        QVERIFY_THROWS_EXCEPTION(
+            db::Error, gConnection.execute(QStringLiteral("INSERT INTO CompanyInfo (CompanyName) VALUES ('X')")));
     }
 
     void enterWalksTheTabOrder()
@@ -469,9 +570,9 @@ private slots:
         QTRY_VERIFY(w->txt_SMSHeader->hasFocus());
         QTest::keyClick(w->txt_SMSHeader, Qt::Key_Return);
         QVERIFY(w->txt_SMSFooter->hasFocus());
-        QVERIFY(w->txt_SMSHeader->text().isEmpty());   // no line break left behind
+        QVERIFY(w->txt_SMSHeader->text().isEmpty()); // no line break left behind
         QTest::keyClick(w->txt_SMSFooter, Qt::Key_Return, Qt::ShiftModifier);
-        QCOMPARE(w->txt_SMSFooter->text(), QStringLiteral("\n"));   // Shift+Enter breaks the line
+        QCOMPARE(w->txt_SMSFooter->text(), QStringLiteral("\n")); // Shift+Enter breaks the line
     }
 };
 

@@ -43,8 +43,9 @@ frm_LoginInfo *openEmployees(AdminDesk &d)
 QString unscrambled(const QString &column, qint64 code)
 {
     return core::UnscrambleText(
-               gConnection.scalar(QStringLiteral("SELECT %1 FROM LoginInfo WHERE EmployeeCode = :c").arg(column),
-                                  {{"c", code}})
+               gConnection
+                   .scalar(QStringLiteral("SELECT %1 FROM LoginInfo WHERE EmployeeCode = :c").arg(column),
+                           {{"c", code}})
                    .toByteArray())
         .trimmed();
 }
@@ -88,24 +89,38 @@ private slots:
     void employeeChecks_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<int>("type");   // list position; -1 none chosen
+        QTest::addColumn<int>("type"); // list position; -1 none chosen
         QTest::addColumn<QString>("login");
         QTest::addColumn<QString>("password");
-        QTest::addColumn<QString>("message");   // empty: saved
+        QTest::addColumn<QString>("message"); // empty: saved
         QTest::addColumn<QString>("title");
         // Stored: the administrator (login ADMINISTRATOR) and Bilal (login bilal).
-        QTest::newRow("no login name") << "Asif" << 1 << "   " << "pw" << " Please Enter The Login Name" << kSave;
-        QTest::newRow("no login type") << "Asif" << -1 << "asif" << "pw" << " Please Enter The Department " << kSave;
-        QTest::newRow("type checked before name") << "Asif" << -1 << "" << "pw" << " Please Enter The Department " << kSave;
-        QTest::newRow("no password for a new login") << "Asif" << 1 << "asif" << "" << " Please Enter The Password"
-                                                      << kSave;
-        QTest::newRow("another login's name, other case") << "Asif" << 1 << "BILAL" << "pw"
+        QTest::newRow("no login name") << "Asif" << 1 << "   "
+                                       << "pw"
+                                       << " Please Enter The Login Name" << kSave;
+        QTest::newRow("no login type") << "Asif" << -1 << "asif"
+                                       << "pw"
+                                       << " Please Enter The Department " << kSave;
+        QTest::newRow("type checked before name") << "Asif" << -1 << ""
+                                                  << "pw"
+                                                  << " Please Enter The Department " << kSave;
+        QTest::newRow("no password for a new login") << "Asif" << 1 << "asif"
+                                                     << ""
+                                                     << " Please Enter The Password" << kSave;
+        QTest::newRow("another login's name, other case") << "Asif" << 1 << "BILAL"
+                                                          << "pw"
                                                           << "Login Name Already Exists" << kRepeat;
-        QTest::newRow("the administrator's login name") << "Asif" << 0 << " administrator " << "pw"
+        QTest::newRow("the administrator's login name") << "Asif" << 0 << " administrator "
+                                                        << "pw"
                                                         << "Login Name Already Exists" << kRepeat;
-        QTest::newRow("apostrophe and Urdu, no employee name needed") << "D'Souza آصف" << 1 << "d'souza" << "p'w"
-                                                                     << "" << "";
-        QTest::newRow("empty employee name") << "" << 1 << "asif" << "x" << "" << "";
+        QTest::newRow("apostrophe and Urdu, no employee name needed") << "D'Souza آصف" << 1 << "d'souza"
+                                                                      << "p'w"
+                                                                      << ""
+                                                                      << "";
+        QTest::newRow("empty employee name") << "" << 1 << "asif"
+                                             << "x"
+                                             << ""
+                                             << "";
     }
     void employeeChecks()
     {
@@ -134,7 +149,8 @@ private slots:
         if (message.isEmpty()) {
             QCOMPARE(employees, qint64(3));
             QCOMPARE(w->EditMode(), 0);
-            QCOMPARE(gConnection.scalar(QStringLiteral("SELECT EmployeeName FROM Employees WHERE EmployeeCode = 3")).toString(),
+            QCOMPARE(gConnection.scalar(QStringLiteral("SELECT EmployeeName FROM Employees WHERE EmployeeCode = 3"))
+                         .toString(),
                      name.trimmed());
             QCOMPARE(unscrambled(QStringLiteral("LoginName"), 3), login.trimmed());
             QVERIFY(login::verifyPassword(password, storedPassword(3)));
@@ -161,7 +177,7 @@ private slots:
         QCOMPARE(w->txt_Password->echoMode(), QLineEdit::Password);
 
         w->cmd_New->click();
-        QCOMPARE(w->txt_EmpCode->text(), QStringLiteral("6"));   // the largest code + 1, lower ones free
+        QCOMPARE(w->txt_EmpCode->text(), QStringLiteral("6")); // the largest code + 1, lower ones free
         QVERIFY(!w->txt_EmpCode->isEnabled());
         w->txt_EmpName->setText(QStringLiteral("  Asif Ali "));
         w->Cbo_LoginType->setCurrentIndex(1);
@@ -215,7 +231,8 @@ private slots:
         QCOMPARE(storedPassword(2), before);
         QVERIFY(login::verifyPassword(QStringLiteral("old secret"), storedPassword(2)));
         QCOMPARE(unscrambled(QStringLiteral("LoginName"), 2), QStringLiteral("Bilal2"));
-        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT RightsString FROM LoginInfo WHERE EmployeeCode = 2")).toByteArray(),
+        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT RightsString FROM LoginInfo WHERE EmployeeCode = 2"))
+                     .toByteArray(),
                  newTemplate);
 
         answers.expect(QStringLiteral("Edit Confirmation"), kEditQuestion, Answer::Yes);
@@ -237,13 +254,15 @@ private slots:
     {
         QFETCH(QString, name);
         AdminDesk d;
-        gConnection.execute(QStringLiteral("UPDATE Employees SET EmployeeName = :n WHERE EmployeeCode = 1"), {{"n", name}});
+        gConnection.execute(QStringLiteral("UPDATE Employees SET EmployeeName = :n WHERE EmployeeCode = 1"),
+                            {{"n", name}});
         frm_LoginInfo *w = openEmployees(d);
         QVERIFY(w);
         ScriptedAnswerer answers;
         answers.expect(QStringLiteral("Edit Validation"), QStringLiteral("Can Not Edit the Administrator Account."));
         w->cmd_Edit->click();
-        answers.expect(QStringLiteral("Delete Validation"), QStringLiteral("Can Not Delete the Administrator Account."));
+        answers.expect(QStringLiteral("Delete Validation"),
+                       QStringLiteral("Can Not Delete the Administrator Account."));
         w->cmd_Delete->click();
         QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
         QCOMPARE(w->EditMode(), 0);
@@ -259,8 +278,8 @@ private slots:
         QVERIFY(w);
         failWritesTo(QStringLiteral("Employees"), QStringLiteral("DELETE"));
         ScriptedAnswerer answers;
-        answers.expect(QStringLiteral("Delete Confirmation"), QStringLiteral("Are you sure you want to Delete this Record..."),
-                       Answer::Yes);
+        answers.expect(QStringLiteral("Delete Confirmation"),
+                       QStringLiteral("Are you sure you want to Delete this Record..."), Answer::Yes);
         answers.expectAny();
         w->cmd_Delete->click();
         QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM LoginInfo WHERE EmployeeCode = 2")), qint64(1));
@@ -285,8 +304,8 @@ private slots:
         frm_LoginInfo *w = openEmployees(d);
         QVERIFY(w);
         ScriptedAnswerer answers;
-        answers.expect(QStringLiteral("Delete Confirmation"), QStringLiteral("Are you sure you want to Delete this Record..."),
-                       Answer::Yes);
+        answers.expect(QStringLiteral("Delete Confirmation"),
+                       QStringLiteral("Are you sure you want to Delete this Record..."), Answer::Yes);
         w->cmd_Delete->click();
         QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
         QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE EmployeeCode = 2")), qint64(0));
@@ -323,15 +342,19 @@ private slots:
             QVERIFY(w);
             w->cmd_New->click();
             QCOMPARE(w->txt_Code->text(), QStringLiteral("2"));
-            gConnection.execute(QStringLiteral("INSERT INTO SessionInfo (SessionCode, SessionTitle) VALUES (2, 'Elsewhere')"));
+            gConnection.execute(
+                QStringLiteral("INSERT INTO SessionInfo (SessionCode, SessionTitle) VALUES (2, 'Elsewhere')"));
             w->txt_Title->setText(QStringLiteral("Ours"));
             w->cmd_New->click();
-            QCOMPARE(gConnection.scalar(QStringLiteral("SELECT SessionCode FROM SessionInfo WHERE SessionTitle = 'Ours'")).toInt(),
-                     3);
+            QCOMPARE(
+                gConnection.scalar(QStringLiteral("SELECT SessionCode FROM SessionInfo WHERE SessionTitle = 'Ours'"))
+                    .toInt(),
+                3);
         }
         QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
-        QVERIFY_THROWS_EXCEPTION(db::Error, gConnection.execute(QStringLiteral(
-                                                "INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (1, 'Twice')")));
+        QVERIFY_THROWS_EXCEPTION(
+            db::Error, gConnection.execute(
+                           QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (1, 'Twice')")));
     }
 
     // A database of an earlier build where two workstations stored one
@@ -341,18 +364,23 @@ private slots:
         FreshDatabase fresh(FreshDatabase::Empty);
         core::schema::prepareDatabase(gConnection, {core::schema::versionSteps().front()});
         const auto add = [](const QString &sql) { return gConnection.insertReturning(sql); };
-        const qint64 s1 = add(QStringLiteral("INSERT INTO SessionInfo (SessionCode, SessionTitle) VALUES (5, 'A') RETURNING SessionID"));
-        const qint64 s2 = add(QStringLiteral("INSERT INTO SessionInfo (SessionCode, SessionTitle) VALUES (5, 'B') RETURNING SessionID"));
-        const qint64 e1 = add(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (7, 'A') RETURNING EmployeeID"));
-        const qint64 e2 = add(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (7, 'B') RETURNING EmployeeID"));
+        const qint64 s1 = add(
+            QStringLiteral("INSERT INTO SessionInfo (SessionCode, SessionTitle) VALUES (5, 'A') RETURNING SessionID"));
+        const qint64 s2 = add(
+            QStringLiteral("INSERT INTO SessionInfo (SessionCode, SessionTitle) VALUES (5, 'B') RETURNING SessionID"));
+        const qint64 e1 = add(
+            QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (7, 'A') RETURNING EmployeeID"));
+        const qint64 e2 = add(
+            QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (7, 'B') RETURNING EmployeeID"));
         core::schema::prepareDatabase(gConnection);
         const auto code = [](const char *sql, qint64 id) { return countOf(QLatin1String(sql), {{"id", id}}); };
         QCOMPARE(code("SELECT SessionCode FROM SessionInfo WHERE SessionID = :id", s1), qint64(5));
         QCOMPARE(code("SELECT SessionCode FROM SessionInfo WHERE SessionID = :id", s2), qint64(6));
         QCOMPARE(code("SELECT EmployeeCode FROM Employees WHERE EmployeeID = :id", e1), qint64(7));
         QCOMPARE(code("SELECT EmployeeCode FROM Employees WHERE EmployeeID = :id", e2), qint64(8));
-        QVERIFY_THROWS_EXCEPTION(db::Error, gConnection.execute(QStringLiteral(
-                                                "INSERT INTO SessionInfo (SessionCode, SessionTitle) VALUES (5, 'C')")));
+        QVERIFY_THROWS_EXCEPTION(
+            db::Error,
+            gConnection.execute(QStringLiteral("INSERT INTO SessionInfo (SessionCode, SessionTitle) VALUES (5, 'C')")));
     }
 
     // ---- Sessions ----
@@ -362,13 +390,24 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("remarks");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("stored");   // the title as stored
+        QTest::addColumn<QString>("stored"); // the title as stored
         // Stored besides the first session: "Year 2020".
-        QTest::newRow("blank title") << "  " << "" << " Please Enter The Session Title " << "";
-        QTest::newRow("another's title, other case, blanks") << " YEAR 2020 " << "" << "Session Name or Title Already Exists"
-                                                            << "";
-        QTest::newRow("blanks and line breaks dropped") << "  Year 2021  " << "one\r\ntwo\nthree" << "" << "Year 2021";
-        QTest::newRow("quotes and Urdu as typed") << "Ali's سال" << "it's" << "" << "Ali's سال";
+        QTest::newRow("blank title") << "  "
+                                     << ""
+                                     << " Please Enter The Session Title "
+                                     << "";
+        QTest::newRow("another's title, other case, blanks") << " YEAR 2020 "
+                                                             << ""
+                                                             << "Session Name or Title Already Exists"
+                                                             << "";
+        QTest::newRow("blanks and line breaks dropped") << "  Year 2021  "
+                                                        << "one\r\ntwo\nthree"
+                                                        << ""
+                                                        << "Year 2021";
+        QTest::newRow("quotes and Urdu as typed") << "Ali's سال"
+                                                  << "it's"
+                                                  << ""
+                                                  << "Ali's سال";
     }
     void sessionChecks()
     {
@@ -377,7 +416,8 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, stored);
         AdminDesk d;
-        gConnection.execute(QStringLiteral("INSERT INTO SessionInfo (SessionCode, SessionTitle, Remarks) VALUES (7, 'Year 2020', '')"));
+        gConnection.execute(
+            QStringLiteral("INSERT INTO SessionInfo (SessionCode, SessionTitle, Remarks) VALUES (7, 'Year 2020', '')"));
         const qint64 before = countOf(QStringLiteral("SELECT COUNT(*) FROM SessionInfo"));
         auto *w = openLoaded<frm_SessionInfo>(d, QStringLiteral("frm_SessionInfo"));
         QVERIFY(w);
@@ -396,11 +436,11 @@ private slots:
             QCOMPARE(w->txt_Title->text(), title);
             return;
         }
-        db::Recordset r = gConnection.query(
-            QStringLiteral("SELECT * FROM SessionInfo WHERE SessionCode = 8"));
+        db::Recordset r = gConnection.query(QStringLiteral("SELECT * FROM SessionInfo WHERE SessionCode = 8"));
         QCOMPARE(r.recordCount(), 1);
         QCOMPARE(r.text(QStringLiteral("SessionTitle")), stored);
-        QCOMPARE(r.text(QStringLiteral("Remarks")), QString(remarks).remove(QLatin1Char('\r')).remove(QLatin1Char('\n')));
+        QCOMPARE(r.text(QStringLiteral("Remarks")),
+                 QString(remarks).remove(QLatin1Char('\r')).remove(QLatin1Char('\n')));
         // Only code, title, remarks and the flag are written.
         QVERIFY(r.isNull(QStringLiteral("SessionFrom")) && r.isNull(QStringLiteral("SessionTo")));
         QCOMPARE(r.integer(QStringLiteral("CurrentSession")), qint64(0));
@@ -411,7 +451,9 @@ private slots:
         AdminDesk d;
         core::LoadAppConfig();
         const qint64 current = core::gCurrentSessionID;
-        const qint64 first = gConnection.scalar(QStringLiteral("SELECT SessionID FROM SessionInfo WHERE CurrentSession = 1")).toLongLong();
+        const qint64 first = gConnection
+                                 .scalar(QStringLiteral("SELECT SessionID FROM SessionInfo WHERE CurrentSession = 1"))
+                                 .toLongLong();
         const qint64 balances = countOf(QStringLiteral("SELECT COUNT(*) FROM SessionBalances"));
         auto *w = openLoaded<frm_SessionInfo>(d, QStringLiteral("frm_SessionInfo"));
         QVERIFY(w);
@@ -427,7 +469,8 @@ private slots:
         w->cmd_Edit->click();
         w->txt_Title->setText(QStringLiteral("Renamed"));
         w->cmd_New->click();
-        db::Recordset r = gConnection.query(QStringLiteral("SELECT * FROM SessionInfo WHERE SessionID = :id"), {{"id", first}});
+        db::Recordset r = gConnection.query(QStringLiteral("SELECT * FROM SessionInfo WHERE SessionID = :id"),
+                                            {{"id", first}});
         QCOMPARE(r.text(QStringLiteral("SessionTitle")), QStringLiteral("Renamed"));
         QCOMPARE(r.integer(QStringLiteral("CurrentSession")), qint64(1));
         QVERIFY(!r.isNull(QStringLiteral("SessionFrom")));
@@ -446,21 +489,25 @@ private slots:
     void sessionCancel()
     {
         AdminDesk d;
-        gConnection.execute(QStringLiteral("INSERT INTO SessionInfo (SessionCode, SessionTitle, Remarks) VALUES (5, 'Older', 'r')"));
+        gConnection.execute(
+            QStringLiteral("INSERT INTO SessionInfo (SessionCode, SessionTitle, Remarks) VALUES (5, 'Older', 'r')"));
         auto *w = openLoaded<frm_SessionInfo>(d, QStringLiteral("frm_SessionInfo"));
         QVERIFY(w);
-        const qint64 first = gConnection.scalar(QStringLiteral("SELECT SessionID FROM SessionInfo WHERE SessionCode = 1")).toLongLong();
+        const qint64 first =
+            gConnection.scalar(QStringLiteral("SELECT SessionID FROM SessionInfo WHERE SessionCode = 1")).toLongLong();
         QVERIFY(pickListRow(w->Grid, first));
         const QString position = panel(w->stb_Message);
         const QString title = w->txt_Title->text();
         ScriptedAnswerer answers;
         w->cmd_New->click();
         w->txt_Title->setText(QStringLiteral("Typed"));
-        answers.expect(QStringLiteral("Voucher Cancellation"), QStringLiteral("Cancel the Current Voucher???"), Answer::No);
+        answers.expect(QStringLiteral("Voucher Cancellation"), QStringLiteral("Cancel the Current Voucher???"),
+                       Answer::No);
         w->cmd_Close->click();
         QCOMPARE(w->EditMode(), 2);
         QCOMPARE(w->txt_Title->text(), QStringLiteral("Typed"));
-        answers.expect(QStringLiteral("Voucher Cancellation"), QStringLiteral("Cancel the Current Voucher???"), Answer::Yes);
+        answers.expect(QStringLiteral("Voucher Cancellation"), QStringLiteral("Cancel the Current Voucher???"),
+                       Answer::Yes);
         w->cmd_Close->click();
         QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
         QCOMPARE(answers.shown().last().icon, widgets::Icon::Question);
@@ -478,11 +525,23 @@ private slots:
         QTest::addColumn<QString>("remarks");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("boxTitle");
-        QTest::newRow("blank") << "   " << "x" << " Please Enter The Shift Title " << kSave;
-        QTest::newRow("taken, blanks around") << "  Morning  " << "" << "Shift Title Already Exists" << kRepeat;
-        QTest::newRow("taken, other case") << "MORNING" << "" << "Shift Title Already Exists" << kRepeat;
-        QTest::newRow("new, blanks around") << " Evening " << " late " << "" << "";
-        QTest::newRow("quotes") << "Ali's 'night'" << "it's" << "" << "";
+        QTest::newRow("blank") << "   "
+                               << "x"
+                               << " Please Enter The Shift Title " << kSave;
+        QTest::newRow("taken, blanks around") << "  Morning  "
+                                              << ""
+                                              << "Shift Title Already Exists" << kRepeat;
+        QTest::newRow("taken, other case") << "MORNING"
+                                           << ""
+                                           << "Shift Title Already Exists" << kRepeat;
+        QTest::newRow("new, blanks around") << " Evening "
+                                            << " late "
+                                            << ""
+                                            << "";
+        QTest::newRow("quotes") << "Ali's 'night'"
+                                << "it's"
+                                << ""
+                                << "";
     }
     void shiftChecks()
     {
@@ -509,7 +568,8 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), w->txt_Name);
             return;
         }
-        QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM Shifts WHERE ShiftTitle = :t AND Remarks = :r AND Discontinue = 0"),
+        QCOMPARE(countOf(QStringLiteral(
+                             "SELECT COUNT(*) FROM Shifts WHERE ShiftTitle = :t AND Remarks = :r AND Discontinue = 0"),
                          {{"t", title.trimmed()}, {"r", remarks.trimmed()}}),
                  qint64(1));
         QCOMPARE(w->txt_Name->text(), title.trimmed());
@@ -518,8 +578,8 @@ private slots:
     void shiftEdit()
     {
         AdminDesk d;
-        const qint64 id = gConnection.insertReturning(
-            QStringLiteral("INSERT INTO Shifts (ShiftTitle, Remarks, Discontinue) VALUES ('Morning', '', 1) RETURNING ShiftID"));
+        const qint64 id = gConnection.insertReturning(QStringLiteral(
+            "INSERT INTO Shifts (ShiftTitle, Remarks, Discontinue) VALUES ('Morning', '', 1) RETURNING ShiftID"));
         const qint64 gone = gConnection.insertReturning(
             QStringLiteral("INSERT INTO Shifts (ShiftTitle, Remarks) VALUES ('Evening', '') RETURNING ShiftID"));
         auto *w = openLoaded<frm_ShiftInfo>(d, QStringLiteral("frm_ShiftInfo"));
@@ -542,9 +602,11 @@ private slots:
         w->cmd_New->click();
         QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
         QCOMPARE(w->EditMode(), 0);
-        QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM Shifts WHERE ShiftID = :id AND Remarks = 'early' AND Discontinue = 1"),
-                         {{"id", id}}),
-                 qint64(1));
+        QCOMPARE(
+            countOf(QStringLiteral(
+                        "SELECT COUNT(*) FROM Shifts WHERE ShiftID = :id AND Remarks = 'early' AND Discontinue = 1"),
+                    {{"id", id}}),
+            qint64(1));
     }
 };
 

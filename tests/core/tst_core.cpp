@@ -2,15 +2,15 @@
 // look-ups and stock, the delete guard, rights and the scrambler.
 #include "answerer.h"
 #include "books.h"
-#include "platform/db/connection.h"
-#include "platform/settings/settings.h"
+#include "core/appconfig.h"
 #include "core/deleteguard.h"
-#include "ledger/items.h"
+#include "core/postingaccounts.h"
 #include "core/rights.h"
 #include "core/scrambler.h"
-#include "core/appconfig.h"
-#include "core/postingaccounts.h"
 #include "core/smsqueue.h"
+#include "ledger/items.h"
+#include "platform/db/connection.h"
+#include "platform/settings/settings.h"
 #include "testmain.h"
 
 using db::gConnection;
@@ -55,10 +55,11 @@ private slots:
     void settingsKeepWhatNullLeaves()
     {
         FreshDatabase fresh;
-        insertConfig(QStringLiteral("Cash, SaleAccount, AutoPrintSales, DefaultSaleVoucher, SMSHeader, LabReportBotttomMargin"),
-                     QStringLiteral("NULL, 410001, 1, 2, NULL, 15"));
+        insertConfig(
+            QStringLiteral("Cash, SaleAccount, AutoPrintSales, DefaultSaleVoucher, SMSHeader, LabReportBotttomMargin"),
+            QStringLiteral("NULL, 410001, 1, 2, NULL, 15"));
         LoadAppConfig();
-        QCOMPARE(gCashAccount, 0);   // a Null column keeps the value of before: 0 on the first load
+        QCOMPARE(gCashAccount, 0); // a Null column keeps the value of before: 0 on the first load
         QCOMPARE(gSaleAccount, 410001);
         QVERIFY(gAutoPrintSales);
         QCOMPARE(gDefaultSaleVoucher, 2);
@@ -75,9 +76,12 @@ private slots:
     {
         FreshDatabase fresh;
         gConnection.execute(QStringLiteral("UPDATE SessionInfo SET SessionFrom = NULL"));
-        gConnection.execute(QStringLiteral("INSERT INTO CompanyInfo (CompanyName, LetterHeadFooter) VALUES ('Khan & Sons', NULL)"));
-        gConnection.execute(QStringLiteral("INSERT INTO Ports (PortName, ComNo, SimNo) VALUES ('A', '1', '03001111111')"));
-        gConnection.execute(QStringLiteral("INSERT INTO Ports (PortName, ComNo, SimNo) VALUES ('B', '2', '03002222222')"));
+        gConnection.execute(
+            QStringLiteral("INSERT INTO CompanyInfo (CompanyName, LetterHeadFooter) VALUES ('Khan & Sons', NULL)"));
+        gConnection.execute(
+            QStringLiteral("INSERT INTO Ports (PortName, ComNo, SimNo) VALUES ('A', '1', '03001111111')"));
+        gConnection.execute(
+            QStringLiteral("INSERT INTO Ports (PortName, ComNo, SimNo) VALUES ('B', '2', '03002222222')"));
         gLetterHeadFooter = QStringLiteral("kept");
         LoadAppConfig();
         QCOMPARE(gSessionStartDate, QDate::currentDate());
@@ -119,12 +123,16 @@ private slots:
         addAccount(110002, QStringLiteral("New party"));
         addAccount(120000, QStringLiteral("Head"), 100000, QStringLiteral("General"), QStringLiteral("ASSETS"), 2);
         LoadAppConfig();
-        const QString count = QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = :s AND AccountNo = :a");
+        const QString count = QStringLiteral(
+            "SELECT COUNT(*) FROM SessionBalances WHERE SessionID = :s AND AccountNo = :a");
         QCOMPARE(gConnection.scalar(count, {{"s", gCurrentSessionID}, {"a", 110002}}).toInt(), 1);
-        QCOMPARE(gConnection.scalar(count, {{"s", gCurrentSessionID}, {"a", 120000}}).toInt(), 0);   // heads take no postings
+        QCOMPARE(gConnection.scalar(count, {{"s", gCurrentSessionID}, {"a", 120000}}).toInt(),
+                 0); // heads take no postings
         setOpening(110002, Money(75));
-        LoadAppConfig();   // existing rows are left alone
-        QCOMPARE(Money::fromVariant(gConnection.scalar(QStringLiteral("SELECT OpeningBal FROM SessionBalances WHERE AccountNo = 110002"))), Money(75));
+        LoadAppConfig(); // existing rows are left alone
+        QCOMPARE(Money::fromVariant(gConnection.scalar(
+                     QStringLiteral("SELECT OpeningBal FROM SessionBalances WHERE AccountNo = 110002"))),
+                 Money(75));
         QCOMPARE(gConnection.scalar(count, {{"s", gCurrentSessionID}, {"a", 110002}}).toInt(), 1);
     }
 
@@ -133,7 +141,8 @@ private slots:
         FreshDatabase fresh;
         const QDateTime at(QDate(2026, 12, 16), QTime(10, 30, 0));
         QString why;
-        QVERIFY2(QueueSms(QString(), QStringLiteral("0300\r\n1234567"), QStringLiteral("Ali's bill\r\nis due"), at, false, &why),
+        QVERIFY2(QueueSms(QString(), QStringLiteral("0300\r\n1234567"), QStringLiteral("Ali's bill\r\nis due"), at,
+                          false, &why),
                  qPrintable(why));
         QVERIFY(QueueSms(QStringLiteral("03009999999"), QStringLiteral("03001111111"), QStringLiteral("hi"), at, true));
         db::Recordset r = gConnection.query(QStringLiteral("SELECT * FROM ComRecords ORDER BY SrNo"));
@@ -147,7 +156,7 @@ private slots:
         QCOMPARE(r.integer("IsFailed"), 0);
         QVERIFY(!r.text("HostName").isEmpty());
         r.moveNext();
-        QCOMPARE(r.integer("IsSMS"), 0);   // received: never sent
+        QCOMPARE(r.integer("IsSMS"), 0); // received: never sent
 
         QVERIFY(!QueueSms(QString(), QStringLiteral("1"), QString(501, u'x'), at, false, &why));
         QVERIFY(why.contains(QLatin1String("500")));
@@ -163,11 +172,14 @@ private slots:
         addAccount(110002, QStringLiteral("Written before"));
         gConnection.execute(QStringLiteral("DROP TABLE ComRecords"));
         QString why;
-        QVERIFY(!QueueSms(QString(), QStringLiteral("1"), QStringLiteral("x"), QDateTime::currentDateTime(), false, &why));
+        QVERIFY(
+            !QueueSms(QString(), QStringLiteral("1"), QStringLiteral("x"), QDateTime::currentDateTime(), false, &why));
         QVERIFY(!why.isEmpty());
         addAccount(110003, QStringLiteral("Written after"));
         t.commit();
-        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo IN (110002, 110003)")).toInt(), 2);
+        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo IN (110002, 110003)"))
+                     .toInt(),
+                 2);
     }
 
     void itemLookups()
@@ -203,7 +215,9 @@ private slots:
             const qint64 v = addVoucher(QString::fromLatin1(no), d.addDays(day));
             addLine(v, account, QString::fromLatin1(side), Money(qty * 10), fan, Money(qty));
         };
-        auto stock = [&](bool whole, int day) { return ledger::GetItemStock(qint32(fan), d.addDays(day), gCurrentSessionID, whole); };
+        auto stock = [&](bool whole, int day) {
+            return ledger::GetItemStock(qint32(fan), d.addDays(day), gCurrentSessionID, whole);
+        };
         QCOMPARE(stock(true, 0), Money());
         doc("PI-1", 1, 510001, "Dr", 10);
         doc("SI-1", 2, 410001, "Cr", 4);
@@ -212,9 +226,9 @@ private slots:
         QCOMPARE(stock(true, 0), Money(7));
         doc("ST-1", 4, 510001, "Cr", 2);
         QCOMPARE(stock(true, 0), Money(5));
-        doc("SI-2", 5, 110002, "Dr", 99);   // the customer's line does not count
+        doc("SI-2", 5, 110002, "Dr", 99); // the customer's line does not count
         QCOMPARE(stock(true, 0), Money(5));
-        QCOMPARE(stock(false, 2), Money(10));   // lines on the date itself do not count
+        QCOMPARE(stock(false, 2), Money(10)); // lines on the date itself do not count
         QCOMPARE(stock(false, 3), Money(6));
         doc("SI-3", 6, 410001, "Cr", 20);
         QCOMPARE(stock(true, 0), Money(-15));
@@ -226,7 +240,7 @@ private slots:
     void postingAccountSettings_data()
     {
         QTest::addColumn<qint64>("account");
-        QTest::addColumn<QString>("refusal");   // a part of the text; empty for none
+        QTest::addColumn<QString>("refusal"); // a part of the text; empty for none
         QTest::newRow("unset") << qint64(0) << "\"Sales A/c\" is not set";
         QTest::newRow("a head") << qint64(110000) << "\"Sales A/c\" (110000) names no ledger account";
         QTest::newRow("no such account") << qint64(999999) << "\"Sales A/c\" (999999) names no ledger account";
@@ -260,7 +274,8 @@ private slots:
                  QStringLiteral("\r\nThis Group is used by Items."));
         // Two rules that both find rows: a line each, in rule order.
         const qint64 v = addVoucher(QStringLiteral("CR-1"), sessionStart());
-        gConnection.execute(QStringLiteral("UPDATE Voucher SET GroupID = :g WHERE VoucherID = :v"), {{"g", g}, {"v", v}});
+        gConnection.execute(QStringLiteral("UPDATE Voucher SET GroupID = :g WHERE VoucherID = :v"),
+                            {{"g", g}, {"v", v}});
         QCOMPARE(FindReferences(QStringLiteral("GROUPS"), QStringLiteral("groupid"), g),
                  QStringLiteral("\r\nThis Group is used by Items.\r\nThis Group is used in Vouchers."));
         // Nothing uses it: the delete may go on.
@@ -270,8 +285,9 @@ private slots:
         // The core never shows a box.
         QVERIFY(answers.shown().isEmpty());
         // A rule naming something the database does not have is an error.
-        gConnection.execute(QStringLiteral("INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, "
-                                           "ForeignKey, ErrorMessage) VALUES ('SHIFTS', 'SHIFTID', 'Shifts; DELETE FROM Items', 'x', 'm')"));
+        gConnection.execute(QStringLiteral(
+            "INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, "
+            "ForeignKey, ErrorMessage) VALUES ('SHIFTS', 'SHIFTID', 'Shifts; DELETE FROM Items', 'x', 'm')"));
         QVERIFY_THROWS_EXCEPTION(db::Error, FindReferences(QStringLiteral("Shifts"), QStringLiteral("ShiftID"), 1));
         QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Items")).toInt(), 2);
     }
@@ -283,8 +299,10 @@ private slots:
         QTest::addColumn<QString>("ruleTable");
         QTest::addColumn<QString>("ruleKey");
         QTest::addColumn<bool>("matches");
-        QTest::newRow("other case") << "items" << "groupid" << true;
-        QTest::newRow("blanks around") << " Items " << " GroupID " << true;
+        QTest::newRow("other case") << "items"
+                                    << "groupid" << true;
+        QTest::newRow("blanks around") << " Items "
+                                       << " GroupID " << true;
         QTest::newRow("dotless i") << "Items" << QStringLiteral("Group\u0131D") << false;
         QTest::newRow("long s") << QStringLiteral("Item\u017F") << "GroupID" << false;
         QTest::newRow("Kelvin sign") << "Items" << QStringLiteral("GroupID\u212A") << false;
@@ -318,14 +336,22 @@ private slots:
     {
         QTest::addColumn<QString>("letter");
         QTest::addColumn<QString>("text");
-        QTest::newRow("A") << "A" << "ALLOWED";
-        QTest::newRow("F") << "F" << "ALLOWED, ADD NEW, EDIT";
-        QTest::newRow("K") << "K" << "ALLOWED, DELETE, PRINT";
-        QTest::newRow("lower q") << "q" << "ALLOWED, ADD NEW, EDIT, DELETE, PRINT";
-        QTest::newRow("N") << "N" << "NOTHING";
-        QTest::newRow("R") << "R" << "NOTHING";
-        QTest::newRow("empty") << "" << "NOTHING";
-        QTest::newRow("two letters") << "AB" << "NOTHING";
+        QTest::newRow("A") << "A"
+                           << "ALLOWED";
+        QTest::newRow("F") << "F"
+                           << "ALLOWED, ADD NEW, EDIT";
+        QTest::newRow("K") << "K"
+                           << "ALLOWED, DELETE, PRINT";
+        QTest::newRow("lower q") << "q"
+                                 << "ALLOWED, ADD NEW, EDIT, DELETE, PRINT";
+        QTest::newRow("N") << "N"
+                           << "NOTHING";
+        QTest::newRow("R") << "R"
+                           << "NOTHING";
+        QTest::newRow("empty") << ""
+                               << "NOTHING";
+        QTest::newRow("two letters") << "AB"
+                                     << "NOTHING";
     }
     void rightLetters()
     {
@@ -349,8 +375,10 @@ private slots:
         QCOMPARE(GetMenuRights(QStringLiteral("mnuAccTV2"), 1), QStringLiteral("NOTHING"));
         QCOMPARE(GetMenuRights(QStringLiteral("mnuGeneralCOA"), 99), QStringLiteral("NOTHING"));
         setLetters(ScrambleText(QString(30, u'Q'), 500));
-        QCOMPARE(GetMenuRights(QStringLiteral("mnuAccJV"), 1), QStringLiteral("NOTHING"));   // object 31, beyond the letters
-        QCOMPARE(GetMenuRights(QStringLiteral("mnuAccCRV"), 1), QStringLiteral("ALLOWED, ADD NEW, EDIT, DELETE, PRINT"));
+        QCOMPARE(GetMenuRights(QStringLiteral("mnuAccJV"), 1),
+                 QStringLiteral("NOTHING")); // object 31, beyond the letters
+        QCOMPARE(GetMenuRights(QStringLiteral("mnuAccCRV"), 1),
+                 QStringLiteral("ALLOWED, ADD NEW, EDIT, DELETE, PRINT"));
         setLetters(QVariant(QMetaType::fromType<QByteArray>()));
         QCOMPARE(GetMenuRights(QStringLiteral("mnuAccCRV"), 1), QStringLiteral("NOTHING"));
         // A key two objects carry takes the letter of the lower one.
@@ -387,7 +415,8 @@ private slots:
         QTest::addColumn<int>("width");
         QTest::addColumn<QString>("back");
         QTest::newRow("ASCII") << "ADMINISTRATOR" << 50 << "ADMINISTRATOR";
-        QTest::newRow("Latin-1 accents") << QStringLiteral("ÅSA José Müller") << 50 << QStringLiteral("ÅSA José Müller");
+        QTest::newRow("Latin-1 accents") << QStringLiteral("ÅSA José Müller") << 50
+                                         << QStringLiteral("ÅSA José Müller");
         QTest::newRow("a letter that scrambled to the marker") << QStringLiteral("Å") << 1 << QStringLiteral("Å");
         QTest::newRow("Urdu") << QStringLiteral("علی") << 50 << QStringLiteral("علی");
         const QString urdu26 = QStringLiteral("محمدعبداللہخانٹریڈرزاینڈسن");
@@ -410,8 +439,8 @@ private slots:
         const qsizetype end = s.indexOf(char(marker));
         if (letters < width) {
             QVERIFY(end > 0 || back.isEmpty());
-            QCOMPARE(UnscrambleText(s.left(end)), back);   // the marker stands right after the name
-            QCOMPARE(s.size() - end, width - letters);      // marker and filler make up the width
+            QCOMPARE(UnscrambleText(s.left(end)), back); // the marker stands right after the name
+            QCOMPARE(s.size() - end, width - letters);   // marker and filler make up the width
         } else {
             QCOMPARE(end, -1);
         }
@@ -446,7 +475,8 @@ private slots:
         for (const QString &n : {ali, ahmad})
             gConnection.execute(QStringLiteral("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, LoginType) "
                                                "VALUES (:id, :n, :id, :t)"),
-                                {{"id", n == ali ? 5 : 6}, {"n", ScrambleText(n, 50)},
+                                {{"id", n == ali ? 5 : 6},
+                                 {"n", ScrambleText(n, 50)},
                                  {"t", ScrambleText(QStringLiteral("Operator"), 50)}});
         db::Recordset r = gConnection.query(QStringLiteral("SELECT LoginId, LoginName FROM LoginInfo WHERE LoginId > 4 "
                                                            "ORDER BY LoginId"));
@@ -473,9 +503,11 @@ private slots:
         QCOMPARE(ScrambleText(QStringLiteral("abc"), 0), QByteArray());
         // ";" scrambles to a NUL byte with the default key; it survives the database.
         FreshDatabase fresh;
-        gConnection.execute(QStringLiteral("UPDATE LoginInfo SET LoginName = :n"), {{"n", ScrambleText(QStringLiteral("a;b"), 50)}});
-        QCOMPARE(UnscrambleText(gConnection.query(QStringLiteral("SELECT LoginName FROM LoginInfo")).bytes("LoginName")),
-                 QStringLiteral("a;b"));
+        gConnection.execute(QStringLiteral("UPDATE LoginInfo SET LoginName = :n"),
+                            {{"n", ScrambleText(QStringLiteral("a;b"), 50)}});
+        QCOMPARE(
+            UnscrambleText(gConnection.query(QStringLiteral("SELECT LoginName FROM LoginInfo")).bytes("LoginName")),
+            QStringLiteral("a;b"));
     }
 };
 

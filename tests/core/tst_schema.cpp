@@ -1,9 +1,9 @@
 // The database a new installation gets: tables, views, the shipped rows,
 // and how it refuses databases that are not its own.
-#include "platform/db/connection.h"
 #include "core/menutable.h"
 #include "core/schema.h"
 #include "core/scrambler.h"
+#include "platform/db/connection.h"
 #include "testmain.h"
 
 using db::gConnection;
@@ -49,8 +49,8 @@ private slots:
         const QStringList first = snapshot();
         schema::prepareDatabase(gConnection);
         QCOMPARE(snapshot(), first);
-        for (const char *name : {"VW_VOUCHERSDETAIL", "VW_VOUCHERS", "VW_ITEMS", "VW_ACCOUNTS", "CURRENTACCOUNTSBALANCE",
-                                 "ACCOUNTS", "COMRECORDS", "MOBILESERIES", "BILLSLOG"})
+        for (const char *name : {"VW_VOUCHERSDETAIL", "VW_VOUCHERS", "VW_ITEMS", "VW_ACCOUNTS",
+                                 "CURRENTACCOUNTSBALANCE", "ACCOUNTS", "COMRECORDS", "MOBILESERIES", "BILLSLOG"})
             QVERIFY2(first.join(u' ').contains(QLatin1String(name) + u':'), name);
     }
 
@@ -78,9 +78,12 @@ private slots:
         const auto span = schema::businessYearOf(QDate::currentDate());
         QCOMPARE(s.date("SessionFrom"), span.from);
         QCOMPARE(s.text("SessionTitle"), span.title);
-        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = 110001 "
-                                                   "AND SessionID = :s AND OpeningBal = 0"),
-                                    {{"s", s.integer("SessionID")}}).toInt(), 1);
+        QCOMPARE(gConnection
+                     .scalar(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = 110001 "
+                                            "AND SessionID = :s AND OpeningBal = 0"),
+                             {{"s", s.integer("SessionID")}})
+                     .toInt(),
+                 1);
 
         db::Recordset t = gConnection.query(QStringLiteral("SELECT * FROM LoginTypes ORDER BY LoginTypeID"));
         QCOMPARE(t.recordCount(), 2);
@@ -112,8 +115,9 @@ private slots:
         QCOMPARE(core::UnscrambleText(o.bytes("MenuName")), QStringLiteral("mnuAccJV"));
         o.moveFirst();
         QCOMPARE(core::UnscrambleText(o.bytes("ObjectName")), QStringLiteral("&General"));
-        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT MenuName FROM RightsObjects WHERE ObjectId = 31")).toString(),
-                 QStringLiteral("mnuAccJV"));
+        QCOMPARE(
+            gConnection.scalar(QStringLiteral("SELECT MenuName FROM RightsObjects WHERE ObjectId = 31")).toString(),
+            QStringLiteral("mnuAccJV"));
         QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM RightsObjects")).toInt(), 95);
 
         // Every rule names a table and column of our own, upper-case keys.
@@ -124,12 +128,17 @@ private slots:
             QCOMPARE(r.text("PrimaryKey"), r.text("PrimaryKey").toUpper());
             QVERIFY(schema::isKnownColumn(r.text("TableName"), r.text("PrimaryKey")));
             QVERIFY(schema::isKnownColumn(r.text("ForeignTableName"), r.text("ForeignKey")));
-            QVERIFY(!(r.text("TableName") == QLatin1String("VOUCHER")
-                      && r.text("ForeignTableName").compare(QLatin1String("VoucherDetails"), Qt::CaseInsensitive) == 0));
-            QVERIFY(!(r.text("TableName") == QLatin1String("ACCOUNTS")
-                      && r.text("ForeignTableName").compare(QLatin1String("SessionBalances"), Qt::CaseInsensitive) == 0));
+            QVERIFY(
+                !(r.text("TableName") == QLatin1String("VOUCHER")
+                  && r.text("ForeignTableName").compare(QLatin1String("VoucherDetails"), Qt::CaseInsensitive) == 0));
+            QVERIFY(
+                !(r.text("TableName") == QLatin1String("ACCOUNTS")
+                  && r.text("ForeignTableName").compare(QLatin1String("SessionBalances"), Qt::CaseInsensitive) == 0));
         }
-        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM TableRelationships WHERE TableName = 'GROUPS'")).toInt(), 2);
+        QCOMPARE(
+            gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM TableRelationships WHERE TableName = 'GROUPS'"))
+                .toInt(),
+            2);
         QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM AppConfig")).toInt(), 0);
         QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM MobileSeries")).toInt(), 0);
     }
@@ -165,7 +174,8 @@ private slots:
         }
         {
             testsupport::FreshDatabase fresh;
-            gConnection.execute(QStringLiteral("UPDATE SystemSettings SET SettingValue = '99' WHERE SettingName = 'SchemaVersion'"));
+            gConnection.execute(
+                QStringLiteral("UPDATE SystemSettings SET SettingValue = '99' WHERE SettingName = 'SchemaVersion'"));
             const QStringList before = snapshot();
             try {
                 schema::prepareDatabase(gConnection);
@@ -187,10 +197,13 @@ private slots:
         schema::prepareDatabase(gConnection, {real.front()});
         QCOMPARE(schema::schemaVersion(gConnection), 1);
         const qint64 v = gConnection.insertReturning(
-            QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (:d, 'JV-1', 1) RETURNING VoucherID"),
+            QStringLiteral(
+                "INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (:d, 'JV-1', 1) RETURNING VoucherID"),
             {{"d", QDate(2026, 8, 1)}});
-        gConnection.execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (:v, 110001, 5, 'Dr')"),
-                            {{"v", v}});
+        gConnection.execute(
+            QStringLiteral(
+                "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (:v, 110001, 5, 'Dr')"),
+            {{"v", v}});
         const QStringList atVersion1 = snapshot();
         const int accounts = gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts")).toInt();
 
@@ -200,7 +213,7 @@ private slots:
             throw db::Error(db::Error::Kind::Schema, QStringLiteral("the step failed"));
         });
         QVERIFY_THROWS_EXCEPTION(db::Error, schema::prepareDatabase(gConnection, steps));
-        QCOMPARE(snapshot(), atVersion1);   // every step of the run undone, the version too
+        QCOMPARE(snapshot(), atVersion1); // every step of the run undone, the version too
         QVERIFY(!gConnection.inTransaction());
 
         static int stepRuns = 0;
@@ -212,8 +225,13 @@ private slots:
         schema::prepareDatabase(gConnection, steps);
         QCOMPARE(stepRuns, 1);
         QCOMPARE(schema::schemaVersion(gConnection), int(steps.size()));
-        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT TestStep FROM Voucher WHERE VoucherID = :v"), {{"v", v}}).toInt(), 7);
-        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = :v"), {{"v", v}}).toInt(), 1);
+        QCOMPARE(
+            gConnection.scalar(QStringLiteral("SELECT TestStep FROM Voucher WHERE VoucherID = :v"), {{"v", v}}).toInt(),
+            7);
+        QCOMPARE(
+            gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = :v"), {{"v", v}})
+                .toInt(),
+            1);
         QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts")).toInt(), accounts);
         // The voucher lines read the number's kind and serial.
         db::Recordset kind = gConnection.query(
@@ -233,30 +251,50 @@ private slots:
     {
         testsupport::FreshDatabase fresh;
         // SQLite takes any length unless told; both engines refuse here.
-        QVERIFY_THROWS_EXCEPTION(db::Error, gConnection.execute(
+        QVERIFY_THROWS_EXCEPTION(
+            db::Error,
+            gConnection.execute(
+                QStringLiteral("INSERT INTO ComRecords (FromNo, ToNo, Body, HostName) VALUES ('1', '2', :b, 'h')"),
+                {{"b", QString(501, u'x')}}));
+        gConnection.execute(
             QStringLiteral("INSERT INTO ComRecords (FromNo, ToNo, Body, HostName) VALUES ('1', '2', :b, 'h')"),
-            {{"b", QString(501, u'x')}}));
-        gConnection.execute(QStringLiteral("INSERT INTO ComRecords (FromNo, ToNo, Body, HostName) VALUES ('1', '2', :b, 'h')"),
-                            {{"b", QString(500, u'x')}});
+            {{"b", QString(500, u'x')}});
         const qint64 v = gConnection.insertReturning(
-            QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (:d, 'SI-12', 1) RETURNING VoucherID"),
+            QStringLiteral(
+                "INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (:d, 'SI-12', 1) RETURNING VoucherID"),
             {{"d", QDate(2026, 8, 1)}});
-        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT VoucherSerial FROM Voucher WHERE VoucherID = :v"), {{"v", v}}).toInt(), 12);
-        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT VoucherPrefix FROM Voucher WHERE VoucherID = :v"), {{"v", v}}).toString(),
-                 QStringLiteral("SI-"));
-        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT ReadOnly FROM Voucher WHERE VoucherID = :v"), {{"v", v}}).toInt(), 0);
+        QCOMPARE(
+            gConnection.scalar(QStringLiteral("SELECT VoucherSerial FROM Voucher WHERE VoucherID = :v"), {{"v", v}})
+                .toInt(),
+            12);
+        QCOMPARE(
+            gConnection.scalar(QStringLiteral("SELECT VoucherPrefix FROM Voucher WHERE VoucherID = :v"), {{"v", v}})
+                .toString(),
+            QStringLiteral("SI-"));
+        QCOMPARE(
+            gConnection.scalar(QStringLiteral("SELECT ReadOnly FROM Voucher WHERE VoucherID = :v"), {{"v", v}}).toInt(),
+            0);
         // One number per kind and session.
-        QVERIFY_THROWS_EXCEPTION(db::Error, gConnection.execute(
-            QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (:d, 'SI-12', 1)"),
-            {{"d", QDate(2026, 8, 2)}}));
-        gConnection.execute(QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (:d, 'SI-12', 2)"),
-                            {{"d", QDate(2026, 8, 2)}});
-        QVERIFY_THROWS_EXCEPTION(db::Error, gConnection.execute(
-            QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (:v, 110001, 5, 'Debit')"),
-            {{"v", v}}));
-        QVERIFY_THROWS_EXCEPTION(db::Error, gConnection.execute(
-            QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (:v, 110001, -5, 'Dr')"),
-            {{"v", v}}));
+        QVERIFY_THROWS_EXCEPTION(
+            db::Error,
+            gConnection.execute(
+                QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (:d, 'SI-12', 1)"),
+                {{"d", QDate(2026, 8, 2)}}));
+        gConnection.execute(
+            QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (:d, 'SI-12', 2)"),
+            {{"d", QDate(2026, 8, 2)}});
+        QVERIFY_THROWS_EXCEPTION(
+            db::Error,
+            gConnection.execute(
+                QStringLiteral(
+                    "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (:v, 110001, 5, 'Debit')"),
+                {{"v", v}}));
+        QVERIFY_THROWS_EXCEPTION(
+            db::Error,
+            gConnection.execute(
+                QStringLiteral(
+                    "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (:v, 110001, -5, 'Dr')"),
+                {{"v", v}}));
     }
 
     void views()
@@ -267,19 +305,27 @@ private slots:
         gConnection.execute(QStringLiteral("INSERT INTO Groups (GroupCode, GroupName, Type) VALUES (1, 'Fans', 1)"));
         gConnection.execute(QStringLiteral("INSERT INTO Items (ItemCode, ItemName, ItemNameUrdu, GroupID, SRate) "
                                            "VALUES (7, 'Ceiling Fan', 'پنکھا', 1, 2500)"));
-        gConnection.execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
-                                           "ParentAccount, AccountLevel) VALUES (110002, 'Ali Traders', 'ASSETS', 'Detail', 110000, 3)"));
-        gConnection.execute(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal) VALUES (:s, 110002, 500)"),
-                            {{"s", session}});
+        gConnection.execute(QStringLiteral(
+            "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
+            "ParentAccount, AccountLevel) VALUES (110002, 'Ali Traders', 'ASSETS', 'Detail', 110000, 3)"));
+        gConnection.execute(
+            QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal) VALUES (:s, 110002, 500)"),
+            {{"s", session}});
         const qint64 v = gConnection.insertReturning(
             QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, BankAccountID, CustomerName) "
                            "VALUES (:d, 'SI-1', :s, 110002, 'Dear Customer') RETURNING VoucherID"),
             {{"d", from.addDays(2)}, {"s", session}});
         auto line = [&](int account, const char *side, int amount, QVariant item, int qty, int comAmount) {
-            gConnection.execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, ItemID, "
-                                               "Qty, ComAmountD, Remarks, PartyID) VALUES (:v, :a, :m, :s, :i, :q, :c, NULL, NULL)"),
-                                {{"v", v}, {"a", account}, {"m", amount}, {"s", QString::fromLatin1(side)}, {"i", item},
-                                 {"q", qty}, {"c", comAmount}});
+            gConnection.execute(
+                QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, ItemID, "
+                               "Qty, ComAmountD, Remarks, PartyID) VALUES (:v, :a, :m, :s, :i, :q, :c, NULL, NULL)"),
+                {{"v", v},
+                 {"a", account},
+                 {"m", amount},
+                 {"s", QString::fromLatin1(side)},
+                 {"i", item},
+                 {"q", qty},
+                 {"c", comAmount}});
         };
         line(110002, "Dr", 5000, QVariant(), 0, 0);
         line(110001, "Cr", 5000, 1, 2, 2400);
@@ -306,7 +352,8 @@ private slots:
         QCOMPARE(w.money("Expense"), Money());
         QCOMPARE(w.integer("ReadOnly"), 0);
         QCOMPARE(w.money("ActualAmount"), Money(5000));
-        QCOMPARE(gConnection.query(QStringLiteral("SELECT * FROM VW_Vouchers WHERE ItemID IS NULL")).money("SRate"), Money());
+        QCOMPARE(gConnection.query(QStringLiteral("SELECT * FROM VW_Vouchers WHERE ItemID IS NULL")).money("SRate"),
+                 Money());
 
         db::Recordset i = gConnection.query(QStringLiteral("SELECT * FROM vw_Items"));
         QCOMPARE(i.integer("Type"), 1);
@@ -315,7 +362,8 @@ private slots:
         QCOMPARE(i.money("PRate"), Money());
         QCOMPARE(i.integer("Opening"), 1);
 
-        db::Recordset b = gConnection.query(QStringLiteral("SELECT * FROM CurrentAccountsBalance WHERE AccountNo = 110002"));
+        db::Recordset b = gConnection.query(
+            QStringLiteral("SELECT * FROM CurrentAccountsBalance WHERE AccountNo = 110002"));
         QCOMPARE(b.money("OpeningBal"), Money(500));
         QCOMPARE(b.money("CurrentBalance"), Money(5500));
 
@@ -328,7 +376,8 @@ private slots:
         QCOMPARE(acc(QStringLiteral(" AND VoucherDate < :d")), Money(500));
         QCOMPARE(acc(QString()), Money(5500));
         QCOMPARE(Money::fromVariant(gConnection.scalar(
-                     QStringLiteral("SELECT SUM(OpeningBal) FROM vw_Accounts WHERE AccountNo = 110002"))), Money(500));
+                     QStringLiteral("SELECT SUM(OpeningBal) FROM vw_Accounts WHERE AccountNo = 110002"))),
+                 Money(500));
     }
 
     void knownNames()

@@ -7,9 +7,9 @@
 //
 // The PostgreSQL password comes from TAVO_TEST_PGPASSWORD. Prints
 // "saves <n> documents <d> failed <f>"; each failure's message goes to stderr.
+#include "core/appconfig.h"
 #include "ledger/posting.h"
 #include "platform/db/savepath.h"
-#include "core/appconfig.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -66,7 +66,8 @@ int main(int argc, char **argv)
     if (a.size() == 6 && a[4] == QLatin1String("sqlite"))
         profile = db::ConnectionProfile::sqlite(a[5]);
     else if (a.size() == 9 && a[4] == QLatin1String("postgres"))
-        profile = db::ConnectionProfile::postgres(a[5], a[6].toInt(), a[7], a[8], qEnvironmentVariable("TAVO_TEST_PGPASSWORD"));
+        profile = db::ConnectionProfile::postgres(a[5], a[6].toInt(), a[7], a[8],
+                                                  qEnvironmentVariable("TAVO_TEST_PGPASSWORD"));
     else {
         std::fprintf(stderr, "usage: posting_writer <seconds> <least saves> <writer> sqlite <file> | "
                              "postgres <host> <port> <database> <user>\n");
@@ -78,8 +79,8 @@ int main(int argc, char **argv)
     int saves = 0, documents = 0, failed = 0;
     try {
         gConnection.open(profile);
-        const db::Recordset s = gConnection.query(
-            QStringLiteral("SELECT SessionID, SessionFrom FROM SessionInfo WHERE CurrentSession = 1 ORDER BY SessionID"));
+        const db::Recordset s = gConnection.query(QStringLiteral(
+            "SELECT SessionID, SessionFrom FROM SessionInfo WHERE CurrentSession = 1 ORDER BY SessionID"));
         core::gCurrentSessionID = qint32(s.integer(QStringLiteral("SessionID")));
         core::gSessionStartDate = s.date(QStringLiteral("SessionFrom"));
         QDeadlineTimer deadline(qint64(seconds * 1000));

@@ -1,8 +1,8 @@
 // The accounts procedures on small books with known answers.
 #include "books.h"
+#include "core/appconfig.h"
 #include "ledger/accounts.h"
 #include "platform/db/connection.h"
-#include "core/appconfig.h"
 #include "testmain.h"
 
 #include <QTimer>
@@ -38,7 +38,7 @@ private slots:
         QTest::addColumn<qint64>("account");
         QTest::addColumn<int>("dayOffset");
         QTest::addColumn<bool>("whole");
-        QTest::addColumn<QString>("expected");   // "" for no value
+        QTest::addColumn<QString>("expected"); // "" for no value
         QTest::newRow("before the 10th") << qint64(110002) << 9 << false << "700";
         QTest::newRow("whole session") << qint64(110002) << 9 << true << "650";
         QTest::newRow("lines on the date do not count") << qint64(110002) << 2 << false << "500";
@@ -100,24 +100,25 @@ private slots:
         QCOMPARE(ledger::GetAccountType(110001), QStringLiteral("ASSETS"));
         QCOMPARE(ledger::GetAccountLevel(110001), QStringLiteral("3"));
         QCOMPARE(ledger::GetAccountLevel(999999), QStringLiteral("2"));
-        for (auto f : {ledger::GetAccountNoText, ledger::GetAccountTitle, ledger::GetAccountCellNo, ledger::GetAccountType})
+        for (auto f :
+             {ledger::GetAccountNoText, ledger::GetAccountTitle, ledger::GetAccountCellNo, ledger::GetAccountType})
             QCOMPARE(f(999999), QString());
-        QCOMPARE(ledger::GetAccountCellNo(100000), QString());   // a Null column
+        QCOMPARE(ledger::GetAccountCellNo(100000), QString()); // a Null column
     }
 
     void accountNumbers()
     {
         FreshDatabase fresh;
         QCOMPARE(ledger::NextChildAccountNo(110000), 110002);
-        QCOMPARE(ledger::NextChildAccountNo(120000), 120001);   // no children yet
-        QCOMPARE(ledger::NextHeadAccountNo(200000), 0);         // the first head is typed
+        QCOMPARE(ledger::NextChildAccountNo(120000), 120001); // no children yet
+        QCOMPARE(ledger::NextHeadAccountNo(200000), 0);       // the first head is typed
         QCOMPARE(ledger::NextHeadAccountNo(100000), 120000);
         addAccount(310000, QStringLiteral("Capital"), 300000, QStringLiteral("General"), QStringLiteral("EQUITY"), 2);
         addAccount(311000, QStringLiteral("A"), 310000, QStringLiteral("General"), QStringLiteral("EQUITY"), 2);
         addAccount(312000, QStringLiteral("B"), 310000, QStringLiteral("General"), QStringLiteral("EQUITY"), 2);
         QCOMPARE(ledger::NextHeadAccountNo(310000), 313000);
         addAccount(110015, QStringLiteral("Odd parent"), 110001);
-        QCOMPARE(ledger::NextHeadAccountNo(110001), 0);          // does not end in 0
+        QCOMPARE(ledger::NextHeadAccountNo(110001), 0); // does not end in 0
         addAccount(110020, QStringLiteral("Ten"), 110010);
         QCOMPARE(ledger::NextHeadAccountNo(110010), 110021);
     }
@@ -133,7 +134,7 @@ private slots:
         addVoucher(QStringLiteral("SI-9"), sessionStart());
         addVoucher(QStringLiteral("SI-10"), sessionStart());
         addVoucher(QStringLiteral("SR-40"), sessionStart());
-        QCOMPARE(ledger::NextVoucherNo(QStringLiteral("SI")), 11);   // numeric, not text, order
+        QCOMPARE(ledger::NextVoucherNo(QStringLiteral("SI")), 11); // numeric, not text, order
         QCOMPARE(ledger::NextVoucherNo(QStringLiteral("SR")), 41);
         QCOMPARE(ledger::NextVoucherNo(QStringLiteral("JV")), 1);
     }
@@ -145,7 +146,8 @@ private slots:
         addVoucher(QStringLiteral("CP-4"), sessionStart());
         auto insert = [](const QString &no) {
             return gConnection.insertReturning(
-                QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (:d, :no, :s) RETURNING VoucherID"),
+                QStringLiteral(
+                    "INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (:d, :no, :s) RETURNING VoucherID"),
                 {{"d", sessionStart()}, {"no", no}, {"s", core::gCurrentSessionID}});
         };
         db::Transaction t(gConnection);
@@ -154,8 +156,11 @@ private slots:
         t.commit();
         QCOMPARE(first.voucherNo, QStringLiteral("CP-5"));
         QCOMPARE(second.voucherNo, QStringLiteral("CP-6"));
-        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT VoucherNo FROM Voucher WHERE VoucherID = :v"),
-                                    {{"v", second.voucherId}}).toString(), second.voucherNo);
+        QCOMPARE(
+            gConnection
+                .scalar(QStringLiteral("SELECT VoucherNo FROM Voucher WHERE VoucherID = :v"), {{"v", second.voucherId}})
+                .toString(),
+            second.voucherNo);
     }
 
     void voucherLines()
@@ -167,12 +172,12 @@ private slots:
         db::Transaction t(gConnection);
         ledger::InsertVoucherDetail(v, 110001, Money(-250), QStringLiteral("it's paid"));
         ledger::InsertVoucherDetail(v, 110001, Money(), QString());
-        ledger::InsertVoucherDetail(v, 110001, *Money::parse("300.1234"), QString(), 0, Money(-2), Money(5), Money(), Money(),
-                                    Money(), QStringLiteral("   "), 0);
-        ledger::InsertVoucherDetail(v, 110001, Money(10), QString(), 7, Money(2), Money(5), Money(1), Money(3), Money(10),
-                                    QStringLiteral("L-4"), 110001);
+        ledger::InsertVoucherDetail(v, 110001, *Money::parse("300.1234"), QString(), 0, Money(-2), Money(5), Money(),
+                                    Money(), Money(), QStringLiteral("   "), 0);
+        ledger::InsertVoucherDetail(v, 110001, Money(10), QString(), 7, Money(2), Money(5), Money(1), Money(3),
+                                    Money(10), QStringLiteral("L-4"), 110001);
         t.commit();
-        QVERIFY(!eventRan);   // the writer never runs the event loop inside a transaction
+        QVERIFY(!eventRan); // the writer never runs the event loop inside a transaction
         db::Recordset r = gConnection.query(QStringLiteral("SELECT * FROM VoucherDetails ORDER BY VoucherDetailID"));
         QCOMPARE(r.recordCount(), 4);
         QCOMPARE(r.money("Amount"), Money(250));

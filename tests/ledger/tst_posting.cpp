@@ -1,11 +1,11 @@
 // Posting documents: balanced or refused whole, numbered under a lock that
 // holds with several workstations saving at once, reposted and deleted.
 #include "books.h"
+#include "core/appconfig.h"
 #include "ledger/accounts.h"
 #include "ledger/posting.h"
 #include "ledger/totals.h"
 #include "platform/db/savepath.h"
-#include "core/appconfig.h"
 #include "testmain.h"
 
 #include <QProcess>
@@ -55,10 +55,12 @@ QStringList linesOf(qint64 voucherId)
 {
     QStringList out;
     db::Recordset r = gConnection.query(
-        QStringLiteral("SELECT * FROM VoucherDetails WHERE VoucherID = :v ORDER BY VoucherDetailID"), {{"v", voucherId}});
+        QStringLiteral("SELECT * FROM VoucherDetails WHERE VoucherID = :v ORDER BY VoucherDetailID"),
+        {{"v", voucherId}});
     for (; !r.eof(); r.moveNext())
-        out << QStringLiteral("%1 %2 %3 %4").arg(r.integer("AccountNo")).arg(r.text("DrOrCr"),
-                                                                              r.money("Amount").toPlainString(), r.text("Remarks"));
+        out << QStringLiteral("%1 %2 %3 %4")
+                   .arg(r.integer("AccountNo"))
+                   .arg(r.text("DrOrCr"), r.money("Amount").toPlainString(), r.text("Remarks"));
     return out;
 }
 
@@ -84,12 +86,12 @@ private slots:
         item.itemId = 7;
         item.qty = Money(3);
         item.rate = *Money::parse("333.5");
-        item.comPercent = Money(-1);   // not above 0: stored as 0
+        item.comPercent = Money(-1); // not above 0: stored as 0
         item.totalAmount = Money(12);
         item.lotNo = QStringLiteral("  ");
         item.partyId = 110003;
         ledger::DocumentHeader h = header(QStringLiteral("SI"));
-        h.columns.insert(QStringLiteral("groupid"), QVariant());   // the schema's spelling is used
+        h.columns.insert(QStringLiteral("groupid"), QVariant()); // the schema's spelling is used
         h.columns.insert(QStringLiteral("Cash"), Money(5).toVariant());
         qint64 keySeenBeforeLines = 0;
         int linesBeforeHook = -1;
@@ -103,7 +105,8 @@ private slots:
         QCOMPARE(doc.voucherNo, QStringLiteral("SI-1"));
         QCOMPARE(keySeenBeforeLines, doc.voucherId);
         QCOMPARE(linesBeforeHook, 0);
-        db::Recordset v = gConnection.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = :v"), {{"v", doc.voucherId}});
+        db::Recordset v = gConnection.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = :v"),
+                                            {{"v", doc.voucherId}});
         QCOMPARE(v.text("VoucherNo"), QStringLiteral("SI-1"));
         QCOMPARE(v.integer("SessionID"), currentSession());
         QCOMPARE(v.date("VoucherDate"), sessionStart());
@@ -131,7 +134,8 @@ private slots:
         party.partyZeroWhenNone = true;
         const auto cr = post(header(QStringLiteral("CR")), {party, line(110001, Side::Dr, "10")});
         db::Recordset p = gConnection.query(
-            QStringLiteral("SELECT PartyID FROM VoucherDetails WHERE VoucherID = :v ORDER BY VoucherDetailID"), {{"v", cr.voucherId}});
+            QStringLiteral("SELECT PartyID FROM VoucherDetails WHERE VoucherID = :v ORDER BY VoucherDetailID"),
+            {{"v", cr.voucherId}});
         QVERIFY(!p.isNull("PartyID"));
         QCOMPARE(p.integer("PartyID"), 0);
         p.moveNext();
@@ -153,8 +157,11 @@ private slots:
         inOld.sessionId = old;
         const auto doc = post(inOld, lines);
         QCOMPARE(doc.voucherNo, QStringLiteral("JV-901"));
-        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT SessionID FROM Voucher WHERE VoucherID = :v"), {{"v", doc.voucherId}})
-                     .toInt(), old);
+        QCOMPARE(
+            gConnection
+                .scalar(QStringLiteral("SELECT SessionID FROM Voucher WHERE VoucherID = :v"), {{"v", doc.voucherId}})
+                .toInt(),
+            old);
         // Two documents in one save, the second of a kind the first took.
         db::runInTransaction(gConnection, [&] {
             QCOMPARE(ledger::postDocument(header(QStringLiteral("JV")), lines).voucherNo, QStringLiteral("JV-2"));
@@ -171,33 +178,43 @@ private slots:
         db::runInTransaction(gConnection, [&] {
             doc = ledger::postDocument(header(QStringLiteral("SI"), QStringLiteral("replaced")), [](const QString &no) {
                 const QString n = QStringLiteral("SI.No. %1, Ali Traders").arg(no.mid(3));
-                return ledger::DocumentBody{{{"Remarks", n}}, {line(110002, Side::Dr, "7", n), line(110001, Side::Cr, "7", n)}};
+                return ledger::DocumentBody{{{"Remarks", n}},
+                                            {line(110002, Side::Dr, "7", n), line(110001, Side::Cr, "7", n)}};
             });
         });
         QCOMPARE(doc.voucherNo, QStringLiteral("SI-5"));
-        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT Remarks FROM Voucher WHERE VoucherID = :v"), {{"v", doc.voucherId}})
-                     .toString(), QStringLiteral("SI.No. 5, Ali Traders"));
+        QCOMPARE(gConnection
+                     .scalar(QStringLiteral("SELECT Remarks FROM Voucher WHERE VoucherID = :v"), {{"v", doc.voucherId}})
+                     .toString(),
+                 QStringLiteral("SI.No. 5, Ali Traders"));
         QCOMPARE(linesOf(doc.voucherId), QStringList({QStringLiteral("110002 Dr 7 SI.No. 5, Ali Traders"),
                                                       QStringLiteral("110001 Cr 7 SI.No. 5, Ali Traders")}));
     }
 
     void refusedWithNothingWritten_data()
     {
-        QTest::addColumn<QString>("lines");     // "account side amount; ..."
-        QTest::addColumn<QString>("column");    // a header column to add, "" for none
-        QTest::addColumn<bool>("built");        // lines given by the builder
-        QTest::addColumn<QString>("message");   // "" when any refusal will do
-        QTest::newRow("credits short") << "110002 Dr 600; 110003 Dr 400; 110001 Cr 990" << "" << false
-                                       << "The document does not balance: debits 1,000.00, credits 990.00. Nothing was saved.";
-        QTest::newRow("built, in the fourth place") << "110002 Dr 1234567.5; 110001 Cr 1234567.5001" << "" << true
+        QTest::addColumn<QString>("lines");   // "account side amount; ..."
+        QTest::addColumn<QString>("column");  // a header column to add, "" for none
+        QTest::addColumn<bool>("built");      // lines given by the builder
+        QTest::addColumn<QString>("message"); // "" when any refusal will do
+        QTest::newRow("credits short")
+            << "110002 Dr 600; 110003 Dr 400; 110001 Cr 990"
+            << "" << false << "The document does not balance: debits 1,000.00, credits 990.00. Nothing was saved.";
+        QTest::newRow("built, in the fourth place") << "110002 Dr 1234567.5; 110001 Cr 1234567.5001"
+                                                    << "" << true
                                                     << "The document does not balance: debits 1,234,567.50, credits "
                                                        "1,234,567.5001. Nothing was saved.";
-        QTest::newRow("one side only") << "110002 Cr 0.5" << "" << false
-                                       << "The document does not balance: debits 0.00, credits 0.50. Nothing was saved.";
-        QTest::newRow("negative amount, balanced by sign") << "110002 Dr -5; 110001 Cr -5" << "" << false << "";
-        QTest::newRow("not a column of Voucher") << "110002 Dr 5; 110001 Cr 5" << "NoSuchColumn" << false << "";
-        QTest::newRow("the number is not the caller's") << "110002 Dr 5; 110001 Cr 5" << "VoucherNo" << false << "";
-        QTest::newRow("a name that is not a name") << "110002 Dr 5; 110001 Cr 5" << "Remarks = 'x', ReadOnly" << false << "";
+        QTest::newRow("one side only")
+            << "110002 Cr 0.5"
+            << "" << false << "The document does not balance: debits 0.00, credits 0.50. Nothing was saved.";
+        QTest::newRow("negative amount, balanced by sign") << "110002 Dr -5; 110001 Cr -5"
+                                                           << "" << false << "";
+        QTest::newRow("not a column of Voucher") << "110002 Dr 5; 110001 Cr 5"
+                                                 << "NoSuchColumn" << false << "";
+        QTest::newRow("the number is not the caller's") << "110002 Dr 5; 110001 Cr 5"
+                                                        << "VoucherNo" << false << "";
+        QTest::newRow("a name that is not a name") << "110002 Dr 5; 110001 Cr 5"
+                                                   << "Remarks = 'x', ReadOnly" << false << "";
     }
     void refusedWithNothingWritten()
     {
@@ -224,8 +241,12 @@ private slots:
         try {
             db::runInTransaction(gConnection, [&] {
                 if (built)
-                    ledger::postDocument(h, [&](const QString &) { return ledger::DocumentBody{{}, given}; },
-                                         [&](ledger::PostedDocument) { hookRan = true; });
+                    ledger::postDocument(
+                        h,
+                        [&](const QString &) {
+                            return ledger::DocumentBody{{}, given};
+                        },
+                        [&](ledger::PostedDocument) { hookRan = true; });
                 else
                     ledger::postDocument(h, given, [&](ledger::PostedDocument) { hookRan = true; });
             });
@@ -253,7 +274,8 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(db::Error, ledger::postDocument(header(QStringLiteral("JV")), lines));
         QVERIFY_THROWS_EXCEPTION(db::Error, ledger::repostDocument(1, {}, lines));
         QVERIFY_THROWS_EXCEPTION(db::Error, ledger::deleteDocument(1));
-        QVERIFY_THROWS_EXCEPTION(db::Error, ledger::insertNumberedVoucher(QStringLiteral("JV"), [](const QString &) { return 0; }));
+        QVERIFY_THROWS_EXCEPTION(
+            db::Error, ledger::insertNumberedVoucher(QStringLiteral("JV"), [](const QString &) { return 0; }));
         // A prefix the serial cannot be read back from.
         QVERIFY_THROWS_EXCEPTION(db::Error, post(header(QStringLiteral("JVX")), lines));
         QCOMPARE(count("Voucher"), 0);
@@ -266,9 +288,11 @@ private slots:
         int runs = 0;
         ledger::PostedDocument doc;
         db::runInTransaction(gConnection, [&] {
-            doc = ledger::postDocument(header(QStringLiteral("SI")), {line(110002, Side::Dr, "5"), line(110001, Side::Cr, "5")});
+            doc = ledger::postDocument(header(QStringLiteral("SI")),
+                                       {line(110002, Side::Dr, "5"), line(110001, Side::Cr, "5")});
             if (++runs == 1)
-                throw db::Error(db::Error::Kind::Statement, QStringLiteral("deadlock detected"), QString(), QStringLiteral("40P01"));
+                throw db::Error(db::Error::Kind::Statement, QStringLiteral("deadlock detected"), QString(),
+                                QStringLiteral("40P01"));
         });
         QCOMPARE(runs, 2);
         QCOMPARE(doc.voucherNo, QStringLiteral("SI-1"));
@@ -280,34 +304,44 @@ private slots:
     {
         FreshDatabase fresh;
         loadBook();
-        const auto first = post(header(QStringLiteral("JV")), {line(110002, Side::Dr, "100"), line(110001, Side::Cr, "100")});
-        const auto second = post(header(QStringLiteral("JV")), {line(110003, Side::Dr, "8"), line(110001, Side::Cr, "8")});
+        const auto first = post(header(QStringLiteral("JV")),
+                                {line(110002, Side::Dr, "100"), line(110001, Side::Cr, "100")});
+        const auto second = post(header(QStringLiteral("JV")),
+                                 {line(110003, Side::Dr, "8"), line(110001, Side::Cr, "8")});
         db::runInTransaction(gConnection, [&] {
-            ledger::repostDocument(first.voucherId, {{"Remarks", QStringLiteral("changed")}, {"VoucherDate", sessionStart().addDays(3)}},
-                                   {line(110003, Side::Dr, "60"), line(110002, Side::Dr, "40"), line(110001, Side::Cr, "100", "x")});
+            ledger::repostDocument(
+                first.voucherId, {{"Remarks", QStringLiteral("changed")}, {"VoucherDate", sessionStart().addDays(3)}},
+                {line(110003, Side::Dr, "60"), line(110002, Side::Dr, "40"), line(110001, Side::Cr, "100", "x")});
         });
-        db::Recordset v = gConnection.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = :v"), {{"v", first.voucherId}});
+        db::Recordset v = gConnection.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = :v"),
+                                            {{"v", first.voucherId}});
         QCOMPARE(v.text("VoucherNo"), first.voucherNo);
         QCOMPARE(v.text("Remarks"), QStringLiteral("changed"));
         QCOMPARE(v.date("VoucherDate"), sessionStart().addDays(3));
-        QCOMPARE(linesOf(first.voucherId), QStringList({QStringLiteral("110003 Dr 60 "), QStringLiteral("110002 Dr 40 "),
-                                                        QStringLiteral("110001 Cr 100 x")}));
+        QCOMPARE(linesOf(first.voucherId),
+                 QStringList({QStringLiteral("110003 Dr 60 "), QStringLiteral("110002 Dr 40 "),
+                              QStringLiteral("110001 Cr 100 x")}));
         QCOMPARE(linesOf(second.voucherId).size(), 2);
 
         // An unbalanced change leaves the document as it was.
         QVERIFY_THROWS_EXCEPTION(ledger::UnbalancedDocument, db::runInTransaction(gConnection, [&] {
-            ledger::repostDocument(first.voucherId, {{"Remarks", QStringLiteral("lost")}},
-                                   {line(110003, Side::Dr, "60"), line(110001, Side::Cr, "50")});
-        }));
-        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT Remarks FROM Voucher WHERE VoucherID = :v"), {{"v", first.voucherId}})
-                     .toString(), QStringLiteral("changed"));
+                                     ledger::repostDocument(
+                                         first.voucherId, {{"Remarks", QStringLiteral("lost")}},
+                                         {line(110003, Side::Dr, "60"), line(110001, Side::Cr, "50")});
+                                 }));
+        QCOMPARE(
+            gConnection
+                .scalar(QStringLiteral("SELECT Remarks FROM Voucher WHERE VoucherID = :v"), {{"v", first.voucherId}})
+                .toString(),
+            QStringLiteral("changed"));
         QCOMPARE(linesOf(first.voucherId).size(), 3);
 
         // Only the lines change when no header column is given.
         db::runInTransaction(gConnection, [&] {
             ledger::repostDocument(first.voucherId, {}, {line(110002, Side::Dr, "1"), line(110001, Side::Cr, "1")});
         });
-        QCOMPARE(linesOf(first.voucherId), QStringList({QStringLiteral("110002 Dr 1 "), QStringLiteral("110001 Cr 1 ")}));
+        QCOMPARE(linesOf(first.voucherId),
+                 QStringList({QStringLiteral("110002 Dr 1 "), QStringLiteral("110001 Cr 1 ")}));
 
         db::runInTransaction(gConnection, [&] { ledger::deleteDocument(first.voucherId); });
         QCOMPARE(count("Voucher"), 1);
@@ -316,9 +350,10 @@ private slots:
         QVERIFY(ledger::checkTotals().empty());
         QCOMPARE(ledger::GetAccountBalance(110003, sessionStart(), core::gCurrentSessionID, true), Money::fromUnits(8));
         // Reposting a document another workstation deleted saves nothing.
-        QVERIFY_THROWS_EXCEPTION(db::Error, db::runInTransaction(gConnection, [&] {
-            ledger::repostDocument(first.voucherId, {}, {line(110002, Side::Dr, "1"), line(110001, Side::Cr, "1")});
-        }));
+        QVERIFY_THROWS_EXCEPTION(
+            db::Error, db::runInTransaction(gConnection, [&] {
+                ledger::repostDocument(first.voucherId, {}, {line(110002, Side::Dr, "1"), line(110001, Side::Cr, "1")});
+            }));
         QCOMPARE(linesOf(first.voucherId), QStringList());
         // The next number of the kind is still the next one.
         QCOMPARE(post(header(QStringLiteral("JV")), {}).voucherNo, QStringLiteral("JV-3"));
@@ -328,12 +363,18 @@ private slots:
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("zero") << "0" << "0.00";
-        QTest::newRow("hundreds") << "990" << "990.00";
-        QTest::newRow("thousands") << "1000" << "1,000.00";
-        QTest::newRow("millions, four places") << "1234567.0005" << "1,234,567.0005";
-        QTest::newRow("three places") << "12.345" << "12.345";
-        QTest::newRow("negative") << "-123456.7" << "-123,456.70";
+        QTest::newRow("zero") << "0"
+                              << "0.00";
+        QTest::newRow("hundreds") << "990"
+                                  << "990.00";
+        QTest::newRow("thousands") << "1000"
+                                   << "1,000.00";
+        QTest::newRow("millions, four places") << "1234567.0005"
+                                               << "1,234,567.0005";
+        QTest::newRow("three places") << "12.345"
+                                      << "12.345";
+        QTest::newRow("negative") << "-123456.7"
+                                  << "-123,456.70";
     }
     void groupedAmounts()
     {
@@ -349,9 +390,9 @@ private slots:
         FreshDatabase fresh;
         loadBook();
         const db::ConnectionProfile &p = fresh.profile();
-        QStringList where = p.engine == db::Engine::SQLite
-            ? QStringList{QStringLiteral("sqlite"), p.file}
-            : QStringList{QStringLiteral("postgres"), p.host, QString::number(p.port), p.database, p.user};
+        QStringList where = p.engine == db::Engine::SQLite ? QStringList{QStringLiteral("sqlite"), p.file}
+                                                           : QStringList{QStringLiteral("postgres"), p.host,
+                                                                         QString::number(p.port), p.database, p.user};
         std::vector<std::unique_ptr<QProcess>> writers;
         for (int w = 0; w < 8; ++w) {
             auto proc = std::make_unique<QProcess>();
@@ -368,7 +409,8 @@ private slots:
             const QString out = QString::fromUtf8(proc->readAllStandardOutput());
             const QString err = QString::fromUtf8(proc->readAllStandardError());
             QVERIFY2(proc->state() == QProcess::NotRunning && proc->exitStatus() == QProcess::NormalExit
-                         && proc->exitCode() == 0, qPrintable(err));
+                         && proc->exitCode() == 0,
+                     qPrintable(err));
             const auto m = result.match(out);
             QVERIFY2(m.hasMatch(), qPrintable(out + err));
             QVERIFY2(m.captured(3).toInt() == 0, qPrintable(QStringLiteral("failed saves: ") + err.left(2000)));
@@ -379,20 +421,29 @@ private slots:
         QCOMPARE(count("Voucher"), documents);
         for (const char *prefix : {"SI-", "JV-"}) {
             db::Recordset r = gConnection.query(
-                QStringLiteral("SELECT COUNT(*) AS n, COUNT(DISTINCT VoucherSerial) AS distinctSerials, MIN(VoucherSerial) AS low, "
-                               "MAX(VoucherSerial) AS high FROM Voucher WHERE VoucherPrefix = :p"),
+                QStringLiteral(
+                    "SELECT COUNT(*) AS n, COUNT(DISTINCT VoucherSerial) AS distinctSerials, MIN(VoucherSerial) AS low, "
+                    "MAX(VoucherSerial) AS high FROM Voucher WHERE VoucherPrefix = :p"),
                 {{"p", QString::fromLatin1(prefix)}});
             QVERIFY(r.integer("n") > 0);
-            QCOMPARE(r.integer("distinctSerials"), r.integer("n"));   // no number twice
+            QCOMPARE(r.integer("distinctSerials"), r.integer("n")); // no number twice
             QCOMPARE(r.integer("low"), 1);
-            QCOMPARE(r.integer("high"), r.integer("n"));              // no gap
+            QCOMPARE(r.integer("high"), r.integer("n")); // no gap
         }
-        QCOMPARE(gConnection.scalar(QStringLiteral(
-                     "SELECT COUNT(*) FROM (SELECT VoucherID, SUM(CASE WHEN DrOrCr = 'Dr' THEN Amount ELSE -Amount END) AS d "
-                     "FROM VoucherDetails GROUP BY VoucherID) x WHERE d <> 0")).toInt(), 0);
-        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(DISTINCT VoucherID) FROM VoucherDetails")).toInt(), documents);
-        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherPrefix = 'SI-' "
-                                                   "AND Remarks <> 'SI.No. ' || substr(VoucherNo, 4)")).toInt(), 0);
+        QCOMPARE(
+            gConnection
+                .scalar(QStringLiteral(
+                    "SELECT COUNT(*) FROM (SELECT VoucherID, SUM(CASE WHEN DrOrCr = 'Dr' THEN Amount ELSE -Amount END) AS d "
+                    "FROM VoucherDetails GROUP BY VoucherID) x WHERE d <> 0"))
+                .toInt(),
+            0);
+        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(DISTINCT VoucherID) FROM VoucherDetails")).toInt(),
+                 documents);
+        QCOMPARE(gConnection
+                     .scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherPrefix = 'SI-' "
+                                            "AND Remarks <> 'SI.No. ' || substr(VoucherNo, 4)"))
+                     .toInt(),
+                 0);
         // The totals the database keeps lost no writer's lines.
         QVERIFY(ledger::checkTotals().empty());
     }

@@ -33,16 +33,21 @@ QString describe(const std::vector<ledger::TotalsDifference> &diffs)
     QStringList out;
     for (const auto &d : diffs)
         out << QStringLiteral("session %1 account %2 period %3/%4: kept %5 %6 %7, counted %8 %9 %10")
-                   .arg(d.session).arg(d.account).arg(d.periodKind).arg(d.period)
-                   .arg(d.keptDebit.toPlainString(), d.keptCredit.toPlainString()).arg(d.keptLines)
-                   .arg(d.countedDebit.toPlainString(), d.countedCredit.toPlainString()).arg(d.countedLines);
+                   .arg(d.session)
+                   .arg(d.account)
+                   .arg(d.periodKind)
+                   .arg(d.period)
+                   .arg(d.keptDebit.toPlainString(), d.keptCredit.toPlainString())
+                   .arg(d.keptLines)
+                   .arg(d.countedDebit.toPlainString(), d.countedCredit.toPlainString())
+                   .arg(d.countedLines);
     return out.join(u'\n');
 }
 
-#define VERIFY_TOTALS_RIGHT()                                  \
-    do {                                                       \
-        const auto diffs_ = ledger::checkTotals();             \
-        QVERIFY2(diffs_.empty(), qPrintable(describe(diffs_))); \
+#define VERIFY_TOTALS_RIGHT()                                                                                          \
+    do {                                                                                                               \
+        const auto diffs_ = ledger::checkTotals();                                                                     \
+        QVERIFY2(diffs_.empty(), qPrintable(describe(diffs_)));                                                        \
     } while (false)
 
 // What the lines themselves say, summed the slow way: the account's lines
@@ -79,7 +84,8 @@ std::optional<Money> openingOf(qint64 account, qint32 session)
 {
     db::Recordset r = gConnection.query(
         session == 0 ? QStringLiteral("SELECT SUM(OpeningBal) AS o FROM SessionBalances WHERE AccountNo = :a")
-                     : QStringLiteral("SELECT SUM(OpeningBal) AS o FROM SessionBalances WHERE AccountNo = :a AND SessionID = :s"),
+                     : QStringLiteral(
+                         "SELECT SUM(OpeningBal) AS o FROM SessionBalances WHERE AccountNo = :a AND SessionID = :s"),
         {{"a", account}, {"s", session}});
     return r.isNull("o") ? std::nullopt : std::optional<Money>(r.money("o"));
 }
@@ -97,7 +103,8 @@ QList<qint64> detailAccounts()
 QList<std::pair<qint32, QDate>> sessions()
 {
     QList<std::pair<qint32, QDate>> out;
-    for (db::Recordset r = gConnection.query(QStringLiteral("SELECT SessionID, SessionFrom FROM SessionInfo ORDER BY SessionID"));
+    for (db::Recordset r =
+             gConnection.query(QStringLiteral("SELECT SessionID, SessionFrom FROM SessionInfo ORDER BY SessionID"));
          !r.eof(); r.moveNext())
         out << std::pair{qint32(r.integer("SessionID")), r.date("SessionFrom")};
     return out;
@@ -127,8 +134,9 @@ void compareReadsWithLines()
                 QCOMPARE(t.credit, c.credit);
                 if (session == 0)
                     continue;
-                const std::optional<Money> expected =
-                    c.lines == 0 ? opening : std::optional<Money>(opening.value_or(Money()) + c.debit - c.credit);
+                const std::optional<Money> expected = c.lines == 0 ? opening
+                                                                   : std::optional<Money>(opening.value_or(Money())
+                                                                                          + c.debit - c.credit);
                 const QDate asked = date.isValid() ? date : from;
                 QCOMPARE(ledger::GetAccountBalance(a, asked, session, !date.isValid()), expected);
                 if (date.isValid())
@@ -144,8 +152,8 @@ void compareReadsWithLines()
                 const ledger::PeriodTotals got = ledger::accountTotals(a, session, pf, pt);
                 const Counted before = pf.isValid() ? counted(a, session, QDate(), pf) : Counted{};
                 const Counted in = pf.isValid() && pt.isValid() && pt < pf
-                    ? Counted{}
-                    : counted(a, session, pf, pt.isValid() ? pt.addDays(1) : QDate());
+                                       ? Counted{}
+                                       : counted(a, session, pf, pt.isValid() ? pt.addDays(1) : QDate());
                 QCOMPARE(got.opening, opening + before.debit - before.credit);
                 QCOMPARE(got.debit, in.debit);
                 QCOMPARE(got.credit, in.credit);
@@ -163,11 +171,11 @@ void compareReadsWithLines()
     }
 }
 
-#define COMPARE_READS_WITH_LINES()      \
-    do {                                \
-        compareReadsWithLines();        \
-        if (QTest::currentTestFailed()) \
-            return;                     \
+#define COMPARE_READS_WITH_LINES()                                                                                     \
+    do {                                                                                                               \
+        compareReadsWithLines();                                                                                       \
+        if (QTest::currentTestFailed())                                                                                \
+            return;                                                                                                    \
     } while (false)
 
 // Every total as text, to see that nothing moved.
@@ -178,9 +186,14 @@ QStringList totalsRows()
              "SELECT SessionID, AccountNo, PeriodKind, Period, DebitRaw, CreditRaw, Lines FROM vw_AccountTotals "
              "ORDER BY SessionID, AccountNo, PeriodKind, Period"));
          !r.eof(); r.moveNext())
-        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7").arg(r.integer("SessionID")).arg(r.integer("AccountNo"))
-                   .arg(r.integer("PeriodKind")).arg(r.integer("Period")).arg(r.integer("DebitRaw"))
-                   .arg(r.integer("CreditRaw")).arg(r.integer("Lines"));
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                   .arg(r.integer("SessionID"))
+                   .arg(r.integer("AccountNo"))
+                   .arg(r.integer("PeriodKind"))
+                   .arg(r.integer("Period"))
+                   .arg(r.integer("DebitRaw"))
+                   .arg(r.integer("CreditRaw"))
+                   .arg(r.integer("Lines"));
     return out;
 }
 
@@ -239,8 +252,12 @@ class TestTotals : public QObject {
 
     db::Params dates() const
     {
-        return {{"s", current}, {"p", previous}, {"sameMonth", start.addDays(20)}, {"otherMonth", start.addDays(75)},
-                {"lastDay", start.addYears(1).addDays(-1)}, {"previousDay", start.addDays(-100)}};
+        return {{"s", current},
+                {"p", previous},
+                {"sameMonth", start.addDays(20)},
+                {"otherMonth", start.addDays(75)},
+                {"lastDay", start.addYears(1).addDays(-1)},
+                {"previousDay", start.addDays(-100)}};
     }
 
 private slots:
@@ -271,15 +288,15 @@ private slots:
         row("amount changed", {"UPDATE VoucherDetails SET Amount = 999.9999 WHERE VoucherDetailID = 2"});
         row("side changed", {"UPDATE VoucherDetails SET DrOrCr = 'Dr' WHERE VoucherDetailID = 2"});
         row("account changed", {"UPDATE VoucherDetails SET AccountNo = 110004 WHERE VoucherDetailID = 1"});
-        row("line moved to another month's voucher", {"UPDATE VoucherDetails SET VoucherID = 2 WHERE VoucherDetailID = 1"});
+        row("line moved to another month's voucher",
+            {"UPDATE VoucherDetails SET VoucherID = 2 WHERE VoucherDetailID = 1"});
         row("line moved to another session", {"UPDATE VoucherDetails SET VoucherID = 3 WHERE VoucherDetailID = 1"});
         row("line moved to the undated voucher", {"UPDATE VoucherDetails SET VoucherID = 4 WHERE VoucherDetailID = 3"});
         row("everything of a line changed at once",
             {"UPDATE VoucherDetails SET VoucherID = 3, AccountNo = 110004, Amount = 0.5, DrOrCr = 'Dr' WHERE VoucherDetailID = 2"});
         row("many lines in one statement", {"UPDATE VoucherDetails SET Amount = Amount * 3 + 0.0001"});
-        row("changed and changed back",
-            {"UPDATE VoucherDetails SET Amount = 1 WHERE VoucherDetailID = 1",
-             "UPDATE VoucherDetails SET Amount = 1234.57 WHERE VoucherDetailID = 1"});
+        row("changed and changed back", {"UPDATE VoucherDetails SET Amount = 1 WHERE VoucherDetailID = 1",
+                                         "UPDATE VoucherDetails SET Amount = 1234.57 WHERE VoucherDetailID = 1"});
         row("narration only", {"UPDATE VoucherDetails SET Remarks = 'corrected'"});
         row("a line rewritten by an upsert",
             {"INSERT INTO VoucherDetails (VoucherDetailID, VoucherID, AccountNo, Amount, DrOrCr) VALUES (1, 2, 110003, 5, 'Cr') "
@@ -312,9 +329,9 @@ private slots:
     // Known answers, so a mistake shared by the reads and the check shows.
     void sessionTotals_data()
     {
-        QTest::addColumn<int>("session");     // 0 current, 1 previous, 2 every session
-        QTest::addColumn<int>("dayOffset");   // from the current session's start; 9999 the whole session
-        QTest::addColumn<QStringList>("expected");   // "account opening debit credit", detail accounts in order
+        QTest::addColumn<int>("session");          // 0 current, 1 previous, 2 every session
+        QTest::addColumn<int>("dayOffset");        // from the current session's start; 9999 the whole session
+        QTest::addColumn<QStringList>("expected"); // "account opening debit credit", detail accounts in order
         const QStringList whole = {"110001 0 7 1234.57", "110002 500.5 1234.57 7.0001", "110003 0 0.0001 0",
                                    "110004 0 0 0"};
         QTest::newRow("whole session, undated lines too") << 0 << 9999 << whole;
@@ -322,20 +339,24 @@ private slots:
             << 0 << 0 << QStringList{"110001 0 0 0", "110002 500.5 0 0", "110003 0 0 0", "110004 0 0 0"};
         QTest::newRow("lines on the day do not count")
             << 0 << 2 << QStringList{"110001 0 0 0", "110002 500.5 0 0", "110003 0 0 0", "110004 0 0 0"};
-        QTest::newRow("the day after")
-            << 0 << 3 << QStringList{"110001 0 0 1234.57", "110002 500.5 1234.57 0", "110003 0 0 0", "110004 0 0 0"};
-        QTest::newRow("a later month")
-            << 0 << 41 << QStringList{"110001 0 0 1234.57", "110002 500.5 1234.57 0.0001", "110003 0 0.0001 0", "110004 0 0 0"};
+        QTest::newRow("the day after") << 0 << 3
+                                       << QStringList{"110001 0 0 1234.57", "110002 500.5 1234.57 0", "110003 0 0 0",
+                                                      "110004 0 0 0"};
+        QTest::newRow("a later month") << 0 << 41
+                                       << QStringList{"110001 0 0 1234.57", "110002 500.5 1234.57 0.0001",
+                                                      "110003 0 0.0001 0", "110004 0 0 0"};
         QTest::newRow("previous session, whole")
-            << 1 << 9999 << QStringList{"110001 0 0 99999999.9999", "110002 0 0 0", "110003 -20 99999999.9999 0", "110004 0 0 0"};
+            << 1 << 9999
+            << QStringList{"110001 0 0 99999999.9999", "110002 0 0 0", "110003 -20 99999999.9999 0", "110004 0 0 0"};
         QTest::newRow("previous session, before its line")
             << 1 << -30 << QStringList{"110001 0 0 0", "110002 0 0 0", "110003 -20 0 0", "110004 0 0 0"};
-        QTest::newRow("every session, whole")
-            << 2 << 9999
-            << QStringList{"110001 0 7 100001234.5699", "110002 500.5 1234.57 7.0001", "110003 -20 100000000 0",
-                           "110004 0 0 0"};
+        QTest::newRow("every session, whole") << 2 << 9999
+                                              << QStringList{"110001 0 7 100001234.5699", "110002 500.5 1234.57 7.0001",
+                                                             "110003 -20 100000000 0", "110004 0 0 0"};
         QTest::newRow("every session, before the current one's third day")
-            << 2 << 2 << QStringList{"110001 0 0 99999999.9999", "110002 500.5 0 0", "110003 -20 99999999.9999 0", "110004 0 0 0"};
+            << 2 << 2
+            << QStringList{"110001 0 0 99999999.9999", "110002 500.5 0 0", "110003 -20 99999999.9999 0",
+                           "110004 0 0 0"};
     }
     void sessionTotals()
     {
@@ -346,8 +367,9 @@ private slots:
         const qint32 s = session == 0 ? current : session == 1 ? previous : 0;
         QStringList got;
         for (const auto &t : ledger::sessionTotals(s, dayOffset == 9999 ? QDate() : start.addDays(dayOffset)))
-            got << QStringLiteral("%1 %2 %3 %4").arg(t.account).arg(t.opening.toPlainString(), t.debit.toPlainString(),
-                                                                  t.credit.toPlainString());
+            got << QStringLiteral("%1 %2 %3 %4")
+                       .arg(t.account)
+                       .arg(t.opening.toPlainString(), t.debit.toPlainString(), t.credit.toPlainString());
         QCOMPARE(got, expected);
         VERIFY_TOTALS_RIGHT();
     }
@@ -356,9 +378,9 @@ private slots:
     {
         QTest::addColumn<qint64>("account");
         QTest::addColumn<bool>("everySession");
-        QTest::addColumn<int>("from");   // day offsets; -1 open
+        QTest::addColumn<int>("from"); // day offsets; -1 open
         QTest::addColumn<int>("to");
-        QTest::addColumn<QString>("expected");   // "opening debit credit"
+        QTest::addColumn<QString>("expected"); // "opening debit credit"
         QTest::newRow("one day") << qint64(110002) << false << 2 << 2 << "500.5 1234.57 0";
         QTest::newRow("from the next day") << qint64(110002) << false << 3 << 40 << "1735.07 0 0.0001";
         QTest::newRow("two months") << qint64(110002) << false << 0 << 60 << "500.5 1234.57 0.0001";
@@ -370,8 +392,7 @@ private slots:
         QTest::newRow("every session: the previous one's opening and line before from")
             << qint64(110003) << true << 2 << 40 << "99999979.9999 0.0001 0";
         QTest::newRow("every session, open start") << qint64(110003) << true << -1 << -1 << "-20 100000000 0";
-        QTest::newRow("every session, cash, open end")
-            << qint64(110001) << true << 3 << -1 << "-100001234.5699 7 0";
+        QTest::newRow("every session, cash, open end") << qint64(110001) << true << 3 << -1 << "-100001234.5699 7 0";
     }
     void accountTotals()
     {
@@ -381,9 +402,11 @@ private slots:
         QFETCH(int, to);
         QFETCH(QString, expected);
         useReadOnlyBook();
-        const auto t = ledger::accountTotals(account, everySession ? 0 : current, from < 0 ? QDate() : start.addDays(from),
+        const auto t = ledger::accountTotals(account, everySession ? 0 : current,
+                                             from < 0 ? QDate() : start.addDays(from),
                                              to < 0 ? QDate() : start.addDays(to));
-        QCOMPARE(QStringLiteral("%1 %2 %3").arg(t.opening.toPlainString(), t.debit.toPlainString(), t.credit.toPlainString()),
+        QCOMPARE(QStringLiteral("%1 %2 %3")
+                     .arg(t.opening.toPlainString(), t.debit.toPlainString(), t.credit.toPlainString()),
                  expected);
     }
 
@@ -399,9 +422,11 @@ private slots:
             const qint64 v = addVoucher(QStringLiteral("JV-9"), start.addDays(5));
             addLineRaw(v, 110002, "Dr", m("10"));
             addLineRaw(v, 110001, "Cr", m("10"));
-            gConnection.execute(QStringLiteral("UPDATE Voucher SET VoucherDate = :d WHERE VoucherID = 1"), {{"d", start.addDays(80)}});
+            gConnection.execute(QStringLiteral("UPDATE Voucher SET VoucherDate = :d WHERE VoucherID = 1"),
+                                {{"d", start.addDays(80)}});
             gConnection.execute(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherDetailID = 3"));
-            QCOMPARE(*ledger::GetAccountBalance(110002, start, current, true), m("500.5") + m("10") + m("1234.57") - m("7"));
+            QCOMPARE(*ledger::GetAccountBalance(110002, start, current, true),
+                     m("500.5") + m("10") + m("1234.57") - m("7"));
             VERIFY_TOTALS_RIGHT();
             COMPARE_READS_WITH_LINES();
             t.rollback();
@@ -413,9 +438,10 @@ private slots:
             db::Transaction t(gConnection);
             addLineRaw(1, 110004, "Dr", m("1"));
             {
-                db::Transaction sp(gConnection);   // a savepoint
+                db::Transaction sp(gConnection); // a savepoint
                 addLineRaw(1, 110004, "Dr", m("1000"));
-                gConnection.execute(QStringLiteral("UPDATE Voucher SET SessionID = :p WHERE VoucherID = 1"), {{"p", previous}});
+                gConnection.execute(QStringLiteral("UPDATE Voucher SET SessionID = :p WHERE VoucherID = 1"),
+                                    {{"p", previous}});
                 sp.rollback();
             }
             t.commit();
@@ -432,7 +458,8 @@ private slots:
         FreshDatabase fresh;
         loadBook();
         if (gConnection.isSqlite())
-            gConnection.execute(QStringLiteral("PRAGMA synchronous = NORMAL"));   // thousands of commits, none need the disk
+            gConnection.execute(
+                QStringLiteral("PRAGMA synchronous = NORMAL")); // thousands of commits, none need the disk
         QRandomGenerator rng(20241217);
         const qint64 accounts[] = {110001, 110002, 110003, 110004};
         const qint32 sessionIds[] = {current, previous};
@@ -450,17 +477,19 @@ private slots:
             return month.addDays(rng.bounded(-2, 3));
         };
         auto pick = [&](const char *table, const char *key) -> qint64 {
-            const qint64 n = gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)).toLongLong();
+            const qint64 n =
+                gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)).toLongLong();
             if (n == 0)
                 return 0;
-            return gConnection.scalar(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1 LIMIT 1 OFFSET :k")
-                                          .arg(QLatin1String(key), QLatin1String(table)),
-                                      {{"k", rng.bounded(n)}})
+            return gConnection
+                .scalar(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1 LIMIT 1 OFFSET :k")
+                            .arg(QLatin1String(key), QLatin1String(table)),
+                        {{"k", rng.bounded(n)}})
                 .toLongLong();
         };
         auto sessionFor = [&](const QVariant &date) {
             if (date.isNull() || rng.bounded(20) == 0)
-                return sessionIds[rng.bounded(2)];   // now and then a date outside its session
+                return sessionIds[rng.bounded(2)]; // now and then a date outside its session
             return date.toDate() < start ? previous : current;
         };
         int serial = 100;
@@ -470,7 +499,8 @@ private slots:
             case 1: {
                 const QVariant date = anyDate();
                 const qint64 v = gConnection.insertReturning(
-                    QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (:d, :no, :s) RETURNING VoucherID"),
+                    QStringLiteral(
+                        "INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (:d, :no, :s) RETURNING VoucherID"),
                     {{"d", date}, {"no", QStringLiteral("JV-%1").arg(++serial)}, {"s", sessionFor(date)}});
                 for (int i = 1 + rng.bounded(4); i > 0; --i)
                     addLineRaw(v, anyAccount(), rng.bounded(2) ? "Dr" : "Cr", anyAmount());
@@ -482,26 +512,32 @@ private slots:
                 break;
             case 3:
                 if (const qint64 l = pick("VoucherDetails", "VoucherDetailID"))
-                    gConnection.execute(QStringLiteral("UPDATE VoucherDetails SET Amount = :m WHERE VoucherDetailID = :l"),
-                                        {{"m", anyAmount().toVariant()}, {"l", l}});
+                    gConnection.execute(
+                        QStringLiteral("UPDATE VoucherDetails SET Amount = :m WHERE VoucherDetailID = :l"),
+                        {{"m", anyAmount().toVariant()}, {"l", l}});
                 break;
             case 4:
                 if (const qint64 l = pick("VoucherDetails", "VoucherDetailID"))
-                    gConnection.execute(QStringLiteral("UPDATE VoucherDetails SET AccountNo = :a, DrOrCr = :s, VoucherID = :v "
-                                                       "WHERE VoucherDetailID = :l"),
-                                        {{"a", anyAccount()}, {"s", rng.bounded(2) ? QStringLiteral("Dr") : QStringLiteral("Cr")},
-                                         {"v", pick("Voucher", "VoucherID")}, {"l", l}});
+                    gConnection.execute(
+                        QStringLiteral("UPDATE VoucherDetails SET AccountNo = :a, DrOrCr = :s, VoucherID = :v "
+                                       "WHERE VoucherDetailID = :l"),
+                        {{"a", anyAccount()},
+                         {"s", rng.bounded(2) ? QStringLiteral("Dr") : QStringLiteral("Cr")},
+                         {"v", pick("Voucher", "VoucherID")},
+                         {"l", l}});
                 break;
             case 5:
                 if (const qint64 l = pick("VoucherDetails", "VoucherDetailID"))
-                    gConnection.execute(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherDetailID = :l"), {{"l", l}});
+                    gConnection.execute(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherDetailID = :l"),
+                                        {{"l", l}});
                 break;
             case 6:
             case 7:
                 if (const qint64 v = pick("Voucher", "VoucherID")) {
                     const QVariant date = anyDate();
-                    gConnection.execute(QStringLiteral("UPDATE Voucher SET VoucherDate = :d, SessionID = :s WHERE VoucherID = :v"),
-                                        {{"d", date}, {"s", sessionFor(date)}, {"v", v}});
+                    gConnection.execute(
+                        QStringLiteral("UPDATE Voucher SET VoucherDate = :d, SessionID = :s WHERE VoucherID = :v"),
+                        {{"d", date}, {"s", sessionFor(date)}, {"v", v}});
                 }
                 break;
             case 8:
@@ -513,8 +549,9 @@ private slots:
             default:
                 // Many rows in one statement.
                 if (rng.bounded(2))
-                    gConnection.execute(QStringLiteral("UPDATE VoucherDetails SET Amount = Amount + 1 WHERE AccountNo = :a"),
-                                        {{"a", anyAccount()}});
+                    gConnection.execute(
+                        QStringLiteral("UPDATE VoucherDetails SET Amount = Amount + 1 WHERE AccountNo = :a"),
+                        {{"a", anyAccount()}});
                 else
                     gConnection.execute(QStringLiteral("UPDATE Voucher SET VoucherDate = :d WHERE VoucherID % 7 = :k"),
                                         {{"d", start.addDays(rng.bounded(365))}, {"k", rng.bounded(7)}});
@@ -578,12 +615,15 @@ private slots:
             const qint64 first = w == 0 ? 110001 : 110002, second = w == 0 ? 110002 : 110001;
             auto header = [&](int n) {
                 return c.insertReturning(
-                    QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (:d, :no, :s) RETURNING VoucherID"),
+                    QStringLiteral(
+                        "INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (:d, :no, :s) RETURNING VoucherID"),
                     {{"d", day}, {"no", QStringLiteral("W%1-%2").arg(w).arg(n)}, {"s", current}});
             };
             auto line = [&](qint64 v, qint64 account, const char *side) {
-                c.execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (:v, :a, :m, :s)"),
-                          {{"v", v}, {"a", account}, {"m", m("0.0001").toVariant()}, {"s", QString::fromLatin1(side)}});
+                c.execute(
+                    QStringLiteral(
+                        "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (:v, :a, :m, :s)"),
+                    {{"v", v}, {"a", account}, {"m", m("0.0001").toVariant()}, {"s", QString::fromLatin1(side)}});
             };
             auto fail = [&](const db::Error &e) {
                 ++failures;
@@ -607,7 +647,10 @@ private slots:
                     }
                     sync.arrive_and_wait();
                 };
-                run([&] { t.emplace(c); v = header(n); });
+                run([&] {
+                    t.emplace(c);
+                    v = header(n);
+                });
                 run([&] { line(v, first, "Dr"); });
                 run([&] { line(v, second, "Cr"); });
                 run([&] { t->commit(); });
@@ -681,8 +724,9 @@ private slots:
         loadBook();
         const db::ConnectionProfile &p = fresh.profile();
         const QStringList where = p.engine == db::Engine::SQLite
-            ? QStringList{QStringLiteral("sqlite"), p.file}
-            : QStringList{QStringLiteral("postgres"), p.host, QString::number(p.port), p.database, p.user};
+                                      ? QStringList{QStringLiteral("sqlite"), p.file}
+                                      : QStringList{QStringLiteral("postgres"), p.host, QString::number(p.port),
+                                                    p.database, p.user};
         QRandomGenerator rng(7);
         for (int round = 0; round < 4; ++round) {
             QProcess writer;
@@ -733,8 +777,9 @@ private slots:
         COMPARE_READS_WITH_LINES();
         // REPLACE deletes the row it displaces; our connection has the
         // delete triggers fire for it.
-        gConnection.execute(QStringLiteral("REPLACE INTO VoucherDetails (VoucherDetailID, VoucherID, AccountNo, Amount, DrOrCr) "
-                                           "VALUES (3, 77, 110004, 9, 'Cr')"));
+        gConnection.execute(
+            QStringLiteral("REPLACE INTO VoucherDetails (VoucherDetailID, VoucherID, AccountNo, Amount, DrOrCr) "
+                           "VALUES (3, 77, 110004, 9, 'Cr')"));
         gConnection.execute(QStringLiteral("REPLACE INTO Voucher (VoucherID, VoucherDate, VoucherNo, SessionID) "
                                            "VALUES (77, :d, 'JV-77', :s)"),
                             {{"d", start.addDays(50)}, {"s", current}});

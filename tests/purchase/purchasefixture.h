@@ -39,19 +39,29 @@ constexpr qint64 kPurchase = 510001, kPurchaseExp = 510002, kPurchaseDisc = 4100
 inline void addChart()
 {
     using testsupport::addAccount;
-    addAccount(210000, QStringLiteral("Suppliers"), 200000, QStringLiteral("General"), QStringLiteral("LIABILITIES"), 2);
-    addAccount(kHamid, QStringLiteral("Hamid Traders"), 210000, QStringLiteral("Detail"), QStringLiteral("LIABILITIES"));
+    addAccount(210000, QStringLiteral("Suppliers"), 200000, QStringLiteral("General"), QStringLiteral("LIABILITIES"),
+               2);
+    addAccount(kHamid, QStringLiteral("Hamid Traders"), 210000, QStringLiteral("Detail"),
+               QStringLiteral("LIABILITIES"));
     addAccount(kKarim, QStringLiteral("Karim & Co"), 210000, QStringLiteral("Detail"), QStringLiteral("LIABILITIES"));
-    addAccount(230000, QStringLiteral("Cash Suppliers"), 200000, QStringLiteral("General"), QStringLiteral("LIABILITIES"), 2);
-    addAccount(kCashSupplier, QStringLiteral("Cash Purchase"), 230000, QStringLiteral("Detail"), QStringLiteral("LIABILITIES"));
-    addAccount(410000, QStringLiteral("Other Income"), 400000, QStringLiteral("General"), QStringLiteral("REVENUES"), 2);
-    addAccount(kPurchaseDisc, QStringLiteral("Purchase Discount"), 410000, QStringLiteral("Detail"), QStringLiteral("REVENUES"));
+    addAccount(230000, QStringLiteral("Cash Suppliers"), 200000, QStringLiteral("General"),
+               QStringLiteral("LIABILITIES"), 2);
+    addAccount(kCashSupplier, QStringLiteral("Cash Purchase"), 230000, QStringLiteral("Detail"),
+               QStringLiteral("LIABILITIES"));
+    addAccount(410000, QStringLiteral("Other Income"), 400000, QStringLiteral("General"), QStringLiteral("REVENUES"),
+               2);
+    addAccount(kPurchaseDisc, QStringLiteral("Purchase Discount"), 410000, QStringLiteral("Detail"),
+               QStringLiteral("REVENUES"));
     addAccount(510000, QStringLiteral("Purchases"), 500000, QStringLiteral("General"), QStringLiteral("EXPENSES"), 2);
     addAccount(kPurchase, QStringLiteral("Purchase A/c"), 510000, QStringLiteral("Detail"), QStringLiteral("EXPENSES"));
-    addAccount(kPurchaseExp, QStringLiteral("Carriage Inward"), 510000, QStringLiteral("Detail"), QStringLiteral("EXPENSES"));
-    addAccount(520000, QStringLiteral("Cost of Sales"), 500000, QStringLiteral("General"), QStringLiteral("EXPENSES"), 2);
-    addAccount(kCgs, QStringLiteral("Cost of Goods Sold"), 520000, QStringLiteral("Detail"), QStringLiteral("EXPENSES"));
-    addAccount(kStore, QStringLiteral("Store Consumption"), 520000, QStringLiteral("Detail"), QStringLiteral("EXPENSES"));
+    addAccount(kPurchaseExp, QStringLiteral("Carriage Inward"), 510000, QStringLiteral("Detail"),
+               QStringLiteral("EXPENSES"));
+    addAccount(520000, QStringLiteral("Cost of Sales"), 500000, QStringLiteral("General"), QStringLiteral("EXPENSES"),
+               2);
+    addAccount(kCgs, QStringLiteral("Cost of Goods Sold"), 520000, QStringLiteral("Detail"),
+               QStringLiteral("EXPENSES"));
+    addAccount(kStore, QStringLiteral("Store Consumption"), 520000, QStringLiteral("Detail"),
+               QStringLiteral("EXPENSES"));
 }
 
 // A configuration row; the settings are loaded again.
@@ -71,8 +81,8 @@ inline void configure(db::Params columns = {})
         names << it.key();
         values << u':' + it.key();
     }
-    gConnection.execute(QStringLiteral("INSERT INTO AppConfig (%1) VALUES (%2)").arg(names.join(u','), values.join(u',')),
-                        columns);
+    gConnection.execute(
+        QStringLiteral("INSERT INTO AppConfig (%1) VALUES (%2)").arg(names.join(u','), values.join(u',')), columns);
     core::LoadAppConfig();
 }
 
@@ -129,14 +139,12 @@ struct PurchaseProgram : testsupport::Program {
     }
 };
 
-inline const char *windowOf(purchase::PurchaseKind kind)
-{
-    return purchase::purchaseKindTexts(kind).windowName;
-}
+inline const char *windowOf(purchase::PurchaseKind kind) { return purchase::purchaseKindTexts(kind).windowName; }
 
 inline PurchaseDocumentForm *open(const char *windowName)
 {
-    QPointer<PurchaseDocumentForm> w = qobject_cast<PurchaseDocumentForm *>(shell::openWindow(QLatin1String(windowName)));
+    QPointer<PurchaseDocumentForm> w = qobject_cast<PurchaseDocumentForm *>(
+        shell::openWindow(QLatin1String(windowName)));
     if (w && !QTest::qWaitFor([&] { return !w || w->Loaded; }, 5000))
         QTest::qFail("the window did not load", __FILE__, __LINE__);
     return w.data();
@@ -190,8 +198,9 @@ inline QStringList linesOf(const QString &voucherNo)
         {{"no", voucherNo}});
     QStringList out;
     for (; !r.eof(); r.moveNext()) {
-        QString l = QStringLiteral("%1 %2 %3").arg(r.text(QStringLiteral("AccountNo")), r.text(QStringLiteral("DrOrCr")),
-                                                   r.money(QStringLiteral("Amount")).toPlainString());
+        QString l = QStringLiteral("%1 %2 %3")
+                        .arg(r.text(QStringLiteral("AccountNo")), r.text(QStringLiteral("DrOrCr")),
+                             r.money(QStringLiteral("Amount")).toPlainString());
         if (!r.isNull(QStringLiteral("ItemID")))
             l += QStringLiteral(" [item %1 x%2 @%3]")
                      .arg(r.text(QStringLiteral("ItemID")), r.money(QStringLiteral("Qty")).toPlainString(),
@@ -208,7 +217,8 @@ inline QStringList linesOf(const QString &voucherNo)
 inline QString headerOf(const QString &voucherNo)
 {
     db::Recordset r = gConnection.query(
-        QStringLiteral("SELECT Expense, Discount, Security, BankAccountID, Remarks, SessionID FROM Voucher WHERE VoucherNo = :no"),
+        QStringLiteral(
+            "SELECT Expense, Discount, Security, BankAccountID, Remarks, SessionID FROM Voucher WHERE VoucherNo = :no"),
         {{"no", voucherNo}});
     if (r.recordCount() != 1)
         return QStringLiteral("%1 rows").arg(r.recordCount());
@@ -217,13 +227,15 @@ inline QString headerOf(const QString &voucherNo)
     };
     return QStringLiteral("exp %1 disc %2 sec %3 party %4 \"%5\"")
         .arg(m("Expense"), m("Discount"), m("Security"),
-             r.isNull(QStringLiteral("BankAccountID")) ? QStringLiteral("null") : r.text(QStringLiteral("BankAccountID")),
+             r.isNull(QStringLiteral("BankAccountID")) ? QStringLiteral("null")
+                                                       : r.text(QStringLiteral("BankAccountID")),
              r.text(QStringLiteral("Remarks")));
 }
 
 inline Money rateOf(qint64 item)
 {
-    return Money::fromVariant(gConnection.scalar(QStringLiteral("SELECT PRate FROM Items WHERE ItemID = :i"), {{"i", item}}));
+    return Money::fromVariant(
+        gConnection.scalar(QStringLiteral("SELECT PRate FROM Items WHERE ItemID = :i"), {{"i", item}}));
 }
 
 } // namespace pt

@@ -15,7 +15,8 @@ Money m(const char *text) { return Money::parse(QLatin1String(text)).value(); }
 
 PurchaseLine line(qint64 item, const char *qty, const char *rate)
 {
-    return {item, QString::number(item), QStringLiteral("Item %1").arg(item), m(qty), m(rate), lineAmount(m(qty), m(rate))};
+    return {item,    QString::number(item),      QStringLiteral("Item %1").arg(item), m(qty),
+            m(rate), lineAmount(m(qty), m(rate))};
 }
 
 } // namespace
@@ -28,13 +29,27 @@ private slots:
         QTest::addColumn<QString>("qty");
         QTest::addColumn<QString>("rate");
         QTest::addColumn<QString>("amount");
-        QTest::newRow("whole") << "3" << "95.5" << "286.5";
-        QTest::newRow("half down to even") << "1" << "0.125" << "0.12";
-        QTest::newRow("half up to even") << "1" << "0.375" << "0.38";
-        QTest::newRow("a third of a cent") << "3" << "33.335" << "100";
-        QTest::newRow("just above half") << "1.0001" << "0.005" << "0.01";   // not 0.0050 first, then 0.00
-        QTest::newRow("below a cent") << "0.001" << "1" << "0";
-        QTest::newRow("large") << "999999" << "99999.99" << "99999890000.01";
+        QTest::newRow("whole") << "3"
+                               << "95.5"
+                               << "286.5";
+        QTest::newRow("half down to even") << "1"
+                                           << "0.125"
+                                           << "0.12";
+        QTest::newRow("half up to even") << "1"
+                                         << "0.375"
+                                         << "0.38";
+        QTest::newRow("a third of a cent") << "3"
+                                           << "33.335"
+                                           << "100";
+        QTest::newRow("just above half") << "1.0001"
+                                         << "0.005"
+                                         << "0.01"; // not 0.0050 first, then 0.00
+        QTest::newRow("below a cent") << "0.001"
+                                      << "1"
+                                      << "0";
+        QTest::newRow("large") << "999999"
+                               << "99999.99"
+                               << "99999890000.01";
     }
     void lineAmounts()
     {
@@ -51,7 +66,7 @@ private slots:
 
     void totals()
     {
-        QCOMPARE(purchaseTotals({}, m("10"), m("3")).net, Money());   // no line: every total 0
+        QCOMPARE(purchaseTotals({}, m("10"), m("3")).net, Money()); // no line: every total 0
         const PurchaseTotals t = purchaseTotals({line(1, "1", "0.125"), line(2, "1", "0.375")}, m("2.345"), m("0.005"));
         QCOMPARE(t.lines, 2);
         QCOMPARE(t.total, m("0.5"));
@@ -89,14 +104,15 @@ private slots:
                                 d.cash = m(cash);
                                 const PostedAmounts posted = postedAmounts(d);
                                 if (posted.net.isNegative())
-                                    continue;   // refused at save
+                                    continue; // refused at save
                                 Money dr, cr;
                                 for (const ledger::PostingLine &l : purchasePostingLines(d, 7, accounts)) {
                                     QVERIFY(l.amount > Money());
                                     (l.side == ledger::Side::Dr ? dr : cr) += l.amount;
                                 }
                                 QVERIFY2(dr == cr, qPrintable(QStringLiteral("%1 %2 %3 %4: %5 against %6")
-                                                                  .arg(int(kind)).arg(expense, discount, cash)
+                                                                  .arg(int(kind))
+                                                                  .arg(expense, discount, cash)
                                                                   .arg(dr.toPlainString(), cr.toPlainString())));
                                 QCOMPARE(posted.total + posted.expense - posted.discount, posted.net);
                                 QVERIFY(!(posted.cash > posted.net));

@@ -42,14 +42,16 @@ QStringList withItems(QStringList lines, const Items &it)
 void refuseLinesOn(qint64 account)
 {
     if (gConnection.isSqlite()) {
-        gConnection.execute(QStringLiteral("CREATE TRIGGER refuse_line BEFORE INSERT ON VoucherDetails WHEN NEW.AccountNo = %1 "
-                                           "BEGIN SELECT RAISE(ABORT, 'line refused by the test'); END")
-                                .arg(account));
+        gConnection.execute(
+            QStringLiteral("CREATE TRIGGER refuse_line BEFORE INSERT ON VoucherDetails WHEN NEW.AccountNo = %1 "
+                           "BEGIN SELECT RAISE(ABORT, 'line refused by the test'); END")
+                .arg(account));
     } else {
-        gConnection.execute(QStringLiteral("CREATE FUNCTION refuse_line() RETURNS trigger AS $$ BEGIN "
-                                           "IF NEW.AccountNo = %1 THEN RAISE EXCEPTION 'line refused by the test'; END IF; "
-                                           "RETURN NEW; END $$ LANGUAGE plpgsql")
-                                .arg(account));
+        gConnection.execute(
+            QStringLiteral("CREATE FUNCTION refuse_line() RETURNS trigger AS $$ BEGIN "
+                           "IF NEW.AccountNo = %1 THEN RAISE EXCEPTION 'line refused by the test'; END IF; "
+                           "RETURN NEW; END $$ LANGUAGE plpgsql")
+                .arg(account));
         gConnection.execute(QStringLiteral("CREATE TRIGGER refuse_line BEFORE INSERT ON VoucherDetails FOR EACH ROW "
                                            "EXECUTE FUNCTION refuse_line()"));
     }
@@ -60,14 +62,16 @@ void refuseLinesOn(qint64 account)
 void anotherSavesMeanwhile()
 {
     if (gConnection.isSqlite()) {
-        gConnection.execute(QStringLiteral("CREATE TRIGGER other_station AFTER INSERT ON Voucher WHEN NEW.VoucherNo <> 'PI-99' "
-                                           "BEGIN INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, Remarks) "
-                                           "VALUES (NEW.VoucherDate, 'PI-99', NEW.SessionID, 'other'); END"));
+        gConnection.execute(
+            QStringLiteral("CREATE TRIGGER other_station AFTER INSERT ON Voucher WHEN NEW.VoucherNo <> 'PI-99' "
+                           "BEGIN INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, Remarks) "
+                           "VALUES (NEW.VoucherDate, 'PI-99', NEW.SessionID, 'other'); END"));
     } else {
-        gConnection.execute(QStringLiteral("CREATE FUNCTION other_station() RETURNS trigger AS $$ BEGIN "
-                                           "IF NEW.VoucherNo <> 'PI-99' THEN INSERT INTO Voucher (VoucherDate, VoucherNo, "
-                                           "SessionID, Remarks) VALUES (NEW.VoucherDate, 'PI-99', NEW.SessionID, 'other'); "
-                                           "END IF; RETURN NEW; END $$ LANGUAGE plpgsql"));
+        gConnection.execute(
+            QStringLiteral("CREATE FUNCTION other_station() RETURNS trigger AS $$ BEGIN "
+                           "IF NEW.VoucherNo <> 'PI-99' THEN INSERT INTO Voucher (VoucherDate, VoucherNo, "
+                           "SessionID, Remarks) VALUES (NEW.VoucherDate, 'PI-99', NEW.SessionID, 'other'); "
+                           "END IF; RETURN NEW; END $$ LANGUAGE plpgsql"));
         gConnection.execute(QStringLiteral("CREATE TRIGGER other_station AFTER INSERT ON Voucher FOR EACH ROW "
                                            "EXECUTE FUNCTION other_station()"));
     }
@@ -130,7 +134,8 @@ private slots:
                 << int(k) << QStringList{"Items", "Employees", "SessionInfo"}
                 << "No Accounting Session is Strarted. Please First Strart A New Session.";
             QTest::addRow("%s, no employee, no item", windowOf(k))
-                << int(k) << QStringList{"Items", "Employees"} << "No Salesman is Defined. Please First Make At least One Salesman.";
+                << int(k) << QStringList{"Items", "Employees"}
+                << "No Salesman is Defined. Please First Make At least One Salesman.";
             QTest::addRow("%s, no item", windowOf(k))
                 << int(k) << QStringList{"Items"} << "No Product is Defined. Please First Make At least One Product.";
         }
@@ -158,16 +163,20 @@ private slots:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("title");
-        QTest::addColumn<QString>("cashLabel");   // empty: hidden
-        QTest::addColumn<QString>("account");     // what the account box shows
+        QTest::addColumn<QString>("cashLabel"); // empty: hidden
+        QTest::addColumn<QString>("account");   // what the account box shows
         QTest::addColumn<int>("remarksLength");
         QTest::addColumn<int>("printStyle");
         QTest::addColumn<int>("codeWidth");
-        QTest::newRow("invoice") << int(PurchaseKind::Invoice) << " Purchase Invoice" << "Cash Paid :" << "" << 100 << 1 << 840;
-        QTest::newRow("return") << int(PurchaseKind::Return) << " Purchase Return Invoice" << "Cash Received :" << "" << 100
-                                << 1 << 840;
-        QTest::newRow("stock issue") << int(PurchaseKind::StockIssue) << " Stock Issue Invoice" << "" << "Cost of Goods Sold"
-                                     << 20 << 0 << 810;
+        QTest::newRow("invoice") << int(PurchaseKind::Invoice) << " Purchase Invoice"
+                                 << "Cash Paid :"
+                                 << "" << 100 << 1 << 840;
+        QTest::newRow("return") << int(PurchaseKind::Return) << " Purchase Return Invoice"
+                                << "Cash Received :"
+                                << "" << 100 << 1 << 840;
+        QTest::newRow("stock issue") << int(PurchaseKind::StockIssue) << " Stock Issue Invoice"
+                                     << ""
+                                     << "Cost of Goods Sold" << 20 << 0 << 810;
     }
     void emptyWindow()
     {
@@ -180,7 +189,7 @@ private slots:
         QFETCH(int, codeWidth);
         PurchaseProgram p;
         configure({{"DefaultPurchasePrintStyle", 1}, {"AutoPrintSales", 1}});
-        testsupport::addVoucher(QStringLiteral("SI-1"), core::gWorkDate);   // another kind has one
+        testsupport::addVoucher(QStringLiteral("SI-1"), core::gWorkDate); // another kind has one
         auto *w = open(windowOf(PurchaseKind(kind)));
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), title);
@@ -211,15 +220,16 @@ private slots:
         // New: the next number, its remarks, today, the account box as the kind wants it.
         startNew(w);
         QCOMPARE(w->txt_VNo->text(), QStringLiteral("1"));
-        QCOMPARE(w->txt_Remarks->text(), QLatin1String(purchase::purchaseKindTexts(PurchaseKind(kind)).remarksPrefix) + u'1');
+        QCOMPARE(w->txt_Remarks->text(),
+                 QLatin1String(purchase::purchaseKindTexts(PurchaseKind(kind)).remarksPrefix) + u'1');
         QCOMPARE(w->dtp_Date->value(), core::gWorkDate);
         QCOMPARE(w->txt_Qty->text(), QStringLiteral("1"));
         QCOMPARE(panel(w), QStringLiteral("Record:1/1"));
         QCOMPARE(w->dbc_Account->currentText(), account);
         QCOMPARE(w->dbc_Account->isEnabled(), account.isEmpty());
         QCOMPARE(w->txt_CashPaid->isEnabled(), !cashLabel.isEmpty());
-        QCOMPARE(focused(w)->objectName(),
-                 kind == int(PurchaseKind::StockIssue) ? QStringLiteral("txt_ItemCode") : QStringLiteral("dbc_Account"));
+        QCOMPARE(focused(w)->objectName(), kind == int(PurchaseKind::StockIssue) ? QStringLiteral("txt_ItemCode")
+                                                                                 : QStringLiteral("dbc_Account"));
         QCOMPARE(w->cmd_New->text(), QStringLiteral("&Save"));
         QCOMPARE(w->cmd_Close->text(), QStringLiteral("&Cancel"));
     }
@@ -235,8 +245,11 @@ private slots:
             << int(PurchaseKind::Invoice) << kHamid
             << QStringList{"510001 Dr 240 [item {rice} x2 @120] \"PI.No. 1, Basmati Rice - 2 @ 120\"",
                            "510001 Dr 286.5 [item {sugar} x3 @95.5] \"PI.No. 1, Sugar - 3 @ 95.5\"",
-                           "510002 Dr 10 \"PI.No. 1\"", "410001 Cr 6.5 \"PI.No. 1\"", "210001 Cr 530 \"PI.No. 1\"",
-                           "110001 Cr 100 \"PI.No. 1, CASH PAID\"", "210001 Dr 100 \"PI.No. 1, CASH PAID\""}
+                           "510002 Dr 10 \"PI.No. 1\"",
+                           "410001 Cr 6.5 \"PI.No. 1\"",
+                           "210001 Cr 530 \"PI.No. 1\"",
+                           "110001 Cr 100 \"PI.No. 1, CASH PAID\"",
+                           "210001 Dr 100 \"PI.No. 1, CASH PAID\""}
             << "exp 10 disc 6.5 sec 100 party 210001 \"PI.No. 1\"";
         QTest::newRow("invoice, cash supplier")
             << int(PurchaseKind::Invoice) << kCashSupplier
@@ -248,8 +261,11 @@ private slots:
             << int(PurchaseKind::Return) << kHamid
             << QStringList{"510001 Cr 240 [item {rice} x2 @120] \"PR.No. 1, Basmati Rice - 2 @ 120\"",
                            "510001 Cr 286.5 [item {sugar} x3 @95.5] \"PR.No. 1, Sugar - 3 @ 95.5\"",
-                           "510002 Cr 10 \"PR.No. 1\"", "410001 Dr 6.5 \"PR.No. 1\"", "210001 Dr 530 \"PR.No. 1\"",
-                           "110001 Dr 100 \"PR.No. 1, CASH RECEIVED\"", "210001 Cr 100 \"PR.No. 1, CASH RECEIVED\""}
+                           "510002 Cr 10 \"PR.No. 1\"",
+                           "410001 Dr 6.5 \"PR.No. 1\"",
+                           "210001 Dr 530 \"PR.No. 1\"",
+                           "110001 Dr 100 \"PR.No. 1, CASH RECEIVED\"",
+                           "210001 Cr 100 \"PR.No. 1, CASH RECEIVED\""}
             << "exp 10 disc 6.5 sec 100 party 210001 \"PR.No. 1\"";
         QTest::newRow("return, cash supplier")
             << int(PurchaseKind::Return) << kCashSupplier
@@ -364,7 +380,8 @@ private slots:
         QCOMPARE(w->EditMode, shell::RecordMode::Browse);
         QCOMPARE(rateOf(p.items.rice), Money(135));
         QCOMPARE(linesOf(QStringLiteral("PI-1")).first(),
-                 withItems({"510001 Dr 130 [item {rice} x1 @130] \"rates checked, Basmati Rice - 1 @ 130\""}, p.items).first());
+                 withItems({"510001 Dr 130 [item {rice} x1 @130] \"rates checked, Basmati Rice - 1 @ 130\""}, p.items)
+                     .first());
         QCOMPARE(headerOf(QStringLiteral("PI-1")), QStringLiteral("exp 0 disc 0 sec 0 party 210001 \"rates checked\""));
     }
 
@@ -379,17 +396,20 @@ private slots:
                                                    core::gSessionStartDate.addDays(-1));
         // Entered later but dated earlier; then one of the old session.
         const qint64 a = testsupport::addVoucher(QStringLiteral("PI-1"), core::gWorkDate, session);
-        gConnection.execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, ItemID, Qty, Rate) "
-                                           "VALUES (:v, :a, 110, 'Dr', :i, 1, 110)"),
-                            {{"v", a}, {"a", kPurchase}, {"i", p.items.rice}});
+        gConnection.execute(
+            QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, ItemID, Qty, Rate) "
+                           "VALUES (:v, :a, 110, 'Dr', :i, 1, 110)"),
+            {{"v", a}, {"a", kPurchase}, {"i", p.items.rice}});
         const qint64 b = testsupport::addVoucher(QStringLiteral("PI-9"), core::gSessionStartDate.addYears(-1), old);
-        gConnection.execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, ItemID, Qty, Rate) "
-                                           "VALUES (:v, :a, 105, 'Dr', :i, 1, 105)"),
-                            {{"v", b}, {"a", kPurchase}, {"i", p.items.rice}});
+        gConnection.execute(
+            QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, ItemID, Qty, Rate) "
+                           "VALUES (:v, :a, 105, 'Dr', :i, 1, 105)"),
+            {{"v", b}, {"a", kPurchase}, {"i", p.items.rice}});
         const qint64 r = testsupport::addVoucher(QStringLiteral("PR-1"), core::gWorkDate, session);
-        gConnection.execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, ItemID, Qty, Rate) "
-                                           "VALUES (:v, :a, 77, 'Cr', :i, 1, 77)"),
-                            {{"v", r}, {"a", kPurchase}, {"i", p.items.rice}});
+        gConnection.execute(
+            QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, ItemID, Qty, Rate) "
+                           "VALUES (:v, :a, 77, 'Cr', :i, 1, 77)"),
+            {{"v", r}, {"a", kPurchase}, {"i", p.items.rice}});
         ScriptedAnswerer ans;
         auto *w = open(windowOf(PurchaseKind::StockIssue));
         startNew(w);
@@ -424,7 +444,7 @@ private slots:
             return ledger::GetItemStock(qint32(item), core::gWorkDate, core::gCurrentSessionID, true);
         };
         auto *pi = open(windowOf(PurchaseKind::Invoice));
-        saveInvoice(pi, kHamid);   // rice 2, sugar 3
+        saveInvoice(pi, kHamid); // rice 2, sugar 3
         QCOMPARE(stock(p.items.rice), Money(2));
         QCOMPARE(stock(p.items.sugar), Money(3));
         auto *pr = open(windowOf(PurchaseKind::Return));
@@ -435,7 +455,7 @@ private slots:
         QCOMPARE(stock(p.items.sugar), Money(2));
         auto *st = open(windowOf(PurchaseKind::StockIssue));
         startNew(st);
-        addLine(st, QStringLiteral("101"), QStringLiteral("1.5"));   // the rate of PI-1
+        addLine(st, QStringLiteral("101"), QStringLiteral("1.5")); // the rate of PI-1
         st->cmd_New->click();
         QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));
         QCOMPARE(stock(p.items.rice), Money::parse(QStringLiteral("0.5")).value());
@@ -476,25 +496,52 @@ private slots:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("qty");
-        QTest::addColumn<QString>("rate");   // empty: as proposed
+        QTest::addColumn<QString>("rate"); // empty: as proposed
         QTest::addColumn<bool>("duplicates");
         QTest::addColumn<QString>("title");
-        QTest::addColumn<QString>("message");  // empty: added
+        QTest::addColumn<QString>("message"); // empty: added
         QTest::addColumn<QString>("focus");
         const QString missing = QStringLiteral("Missing Informtion");
-        QTest::newRow("no item, no quantity") << "" << "0" << "" << false << kApp << " Product Title is Missing" << "dbc_Item";
-        QTest::newRow("no item matches") << "999" << "1" << "5" << false << kApp << " Product Title is Missing" << "dbc_Item";
-        QTest::newRow("no quantity, no rate") << "102" << "" << "0" << false << kApp << "Product Quantity is Missing" << "txt_Qty";
-        QTest::newRow("zero quantity") << "102" << "0" << "" << false << kApp << "Product Quantity is Missing" << "txt_Qty";
-        QTest::newRow("no rate") << "102" << "1" << "0" << false << missing << "Product Rate is Missing" << "txt_Rate";
+        QTest::newRow("no item, no quantity") << ""
+                                              << "0"
+                                              << "" << false << kApp << " Product Title is Missing"
+                                              << "dbc_Item";
+        QTest::newRow("no item matches") << "999"
+                                         << "1"
+                                         << "5" << false << kApp << " Product Title is Missing"
+                                         << "dbc_Item";
+        QTest::newRow("no quantity, no rate") << "102"
+                                              << ""
+                                              << "0" << false << kApp << "Product Quantity is Missing"
+                                              << "txt_Qty";
+        QTest::newRow("zero quantity") << "102"
+                                       << "0"
+                                       << "" << false << kApp << "Product Quantity is Missing"
+                                       << "txt_Qty";
+        QTest::newRow("no rate") << "102"
+                                 << "1"
+                                 << "0" << false << missing << "Product Rate is Missing"
+                                 << "txt_Rate";
         QTest::newRow("an amount that rounds to 0")
-            << "102" << "0.001" << "1" << false << missing
+            << "102"
+            << "0.001"
+            << "1" << false << missing
             << "The Amount of this Product is 0 when Rounded to Two Decimals. Please Correct the Quantity or the Rate..."
             << "txt_Qty";
-        QTest::newRow("the same item again") << "101" << "1" << "" << false << kApp
-                                             << "This Product has Been Already Entered..." << "dbc_Item";
-        QTest::newRow("the same item, allowed") << "101" << "1" << "" << true << "" << "" << "txt_ItemCode";
-        QTest::newRow("a line") << "102" << "2.5" << "" << false << "" << "" << "txt_ItemCode";
+        QTest::newRow("the same item again") << "101"
+                                             << "1"
+                                             << "" << false << kApp << "This Product has Been Already Entered..."
+                                             << "dbc_Item";
+        QTest::newRow("the same item, allowed") << "101"
+                                                << "1"
+                                                << "" << true << ""
+                                                << ""
+                                                << "txt_ItemCode";
+        QTest::newRow("a line") << "102"
+                                << "2.5"
+                                << "" << false << ""
+                                << ""
+                                << "txt_ItemCode";
     }
     void entryChecks()
     {
@@ -522,7 +569,8 @@ private slots:
             QVERIFY(w->txt_Qty->text().isEmpty());
         if (message.isEmpty()) {
             // Added, and the entry line cleared for the next.
-            QVERIFY(w->txt_ItemCode->text().isEmpty() && w->txt_Rate->text().isEmpty() && w->txt_Amount->text().isEmpty());
+            QVERIFY(w->txt_ItemCode->text().isEmpty() && w->txt_Rate->text().isEmpty()
+                    && w->txt_Amount->text().isEmpty());
             QVERIFY(!w->dbc_Item->hasChoice());
             QCOMPARE(w->txt_Qty->text(), QStringLiteral("1"));
             QCOMPARE(w->txt_NetQty->text(), QStringLiteral("2"));
@@ -537,7 +585,7 @@ private slots:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("party");
-        QTest::addColumn<int>("days");   // the date, from today
+        QTest::addColumn<int>("days"); // the date, from today
         QTest::addColumn<bool>("number");
         QTest::addColumn<bool>("lines");
         QTest::addColumn<QString>("discount");
@@ -546,24 +594,33 @@ private slots:
         QTest::addColumn<QString>("focus");
         const int pi = int(PurchaseKind::Invoice), st = int(PurchaseKind::StockIssue);
         const QString saving = QStringLiteral("Saving Validation"), date = QStringLiteral("Date Missing");
-        QTest::newRow("everything missing") << pi << false << 1 << false << false << "" << saving
-                                            << "Please Select The On Account of Head..." << "dbc_Account";
-        QTest::newRow("tomorrow, no number, no lines") << pi << true << 1 << false << false << "" << date
-                                                       << "Entry Date Can't Greater then Current Date..." << "dtp_Date";
+        QTest::newRow("everything missing")
+            << pi << false << 1 << false << false << "" << saving << "Please Select The On Account of Head..."
+            << "dbc_Account";
+        QTest::newRow("tomorrow, no number, no lines")
+            << pi << true << 1 << false << false << "" << date << "Entry Date Can't Greater then Current Date..."
+            << "dtp_Date";
         QTest::newRow("before the session, no lines") << pi << true << -1000 << true << false << "" << date
                                                       << "Entry Date Can't Less Than Current Session Start Date..."
                                                       << "dtp_Date";
-        QTest::newRow("no number, no lines") << pi << true << 0 << false << false << "" << saving
-                                             << "Invalid or Missing V.No." << "txt_ItemCode";
+        QTest::newRow("no number, no lines")
+            << pi << true << 0 << false << false << "" << saving << "Invalid or Missing V.No."
+            << "txt_ItemCode";
         QTest::newRow("no lines") << pi << true << 0 << true << false << "" << saving
-                                  << "Sorry, Empty Detail Of Voucher Not Allowed...." << "txt_ItemCode";
-        QTest::newRow("a discount above the gross") << pi << true << 0 << true << true << "1000" << saving
-                                                    << "Net Amount Can't be Less Than Zero. Please Correct the Discount..."
-                                                    << "txt_Discount";
-        QTest::newRow("stock issue: no party asked") << st << false << 0 << true << false << "" << saving
-                                                     << "Sorry, Empty Detail Of Voucher Not Allowed...." << "txt_ItemCode";
+                                  << "Sorry, Empty Detail Of Voucher Not Allowed...."
+                                  << "txt_ItemCode";
+        QTest::newRow("a discount above the gross")
+            << pi << true << 0 << true << true << "1000" << saving
+            << "Net Amount Can't be Less Than Zero. Please Correct the Discount..."
+            << "txt_Discount";
+        QTest::newRow("stock issue: no party asked")
+            << st << false << 0 << true << false << "" << saving << "Sorry, Empty Detail Of Voucher Not Allowed...."
+            << "txt_ItemCode";
         QTest::newRow("stock issue: a discount above the gross is only stored")
-            << st << false << 0 << true << true << "1000" << "" << "" << "";
+            << st << false << 0 << true << true << "1000"
+            << ""
+            << ""
+            << "";
     }
     void saveChecks()
     {
@@ -595,7 +652,8 @@ private slots:
         QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));
         if (message.isEmpty()) {
             QCOMPARE(w->EditMode, shell::RecordMode::Browse);
-            QCOMPARE(headerOf(QStringLiteral("ST-1")), QStringLiteral("exp 0 disc 1000 sec null party 520001 \"ST.No. 1\""));
+            QCOMPARE(headerOf(QStringLiteral("ST-1")),
+                     QStringLiteral("exp 0 disc 1000 sec null party 520001 \"ST.No. 1\""));
             return;
         }
         QCOMPARE(w->EditMode, shell::RecordMode::New);
@@ -629,13 +687,15 @@ private slots:
         QTest::addColumn<QString>("column");
         QTest::addColumn<qint64>("value");
         QTest::addColumn<QString>("expense");
-        QTest::addColumn<QString>("label");   // empty: saved
+        QTest::addColumn<QString>("label"); // empty: saved
         QTest::newRow("purchase account unset") << int(PurchaseKind::Invoice) << "PurchaseAccount" << qint64(0) << ""
                                                 << "Purchase A/c";
-        QTest::newRow("expense account a head") << int(PurchaseKind::Invoice) << "PurchaseExpenseAccount" << qint64(510000)
-                                                << "5" << "Purchase Exp. A/c";
-        QTest::newRow("expense account unset, no expense") << int(PurchaseKind::Invoice) << "PurchaseExpenseAccount"
-                                                           << qint64(0) << "" << "";
+        QTest::newRow("expense account a head")
+            << int(PurchaseKind::Invoice) << "PurchaseExpenseAccount" << qint64(510000) << "5"
+            << "Purchase Exp. A/c";
+        QTest::newRow("expense account unset, no expense")
+            << int(PurchaseKind::Invoice) << "PurchaseExpenseAccount" << qint64(0) << ""
+            << "";
         QTest::newRow("cost of goods unset") << int(PurchaseKind::StockIssue) << "CGSAccount" << qint64(0) << ""
                                              << "Cost of Goods A/c";
         QTest::newRow("cash account gone, cash paid") << int(PurchaseKind::Return) << "Cash" << qint64(119999) << ""
@@ -682,8 +742,10 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("default remarks") << "" << "PI.No. 2";
-        QTest::newRow("typed remarks") << "bill 44 of Hamid" << "bill 44 of Hamid";
+        QTest::newRow("default remarks") << ""
+                                         << "PI.No. 2";
+        QTest::newRow("typed remarks") << "bill 44 of Hamid"
+                                       << "bill 44 of Hamid";
     }
     void anotherWorkstationFirst()
     {
@@ -809,7 +871,7 @@ private slots:
         QCOMPARE(w->txt_Amount->text(), QStringLiteral("480"));
         w->cmd_AddEntry->click();
         w->cmd_New->click();
-        QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));   // nothing printed
+        QVERIFY2(a.clean(), qPrintable(a.problems().join('\n'))); // nothing printed
         QCOMPARE(w->EditMode, shell::RecordMode::Browse);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 1);
         QCOMPARE(linesOf(QStringLiteral("PI-1")),
@@ -836,15 +898,15 @@ private slots:
         }
         w->cmd_Previous->click();
         QCOMPARE(w->txt_VNo->text(), QStringLiteral("2"));
-        a.expect(QStringLiteral("Delete Confirmation"), QStringLiteral("Are you sure you want to Delete this Record..."),
-                 Answer::No);
+        a.expect(QStringLiteral("Delete Confirmation"),
+                 QStringLiteral("Are you sure you want to Delete this Record..."), Answer::No);
         w->cmd_Delete->click();
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 3);
         QCOMPARE(int(a.shown().last().icon), int(widgets::Icon::Critical));
         // Enter alone must not delete.
         QVERIFY(a.shown().last().defaultButton == Answer::No);
-        a.expect(QStringLiteral("Delete Confirmation"), QStringLiteral("Are you sure you want to Delete this Record..."),
-                 Answer::Yes);
+        a.expect(QStringLiteral("Delete Confirmation"),
+                 QStringLiteral("Are you sure you want to Delete this Record..."), Answer::Yes);
         w->cmd_Delete->click();
         QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));
         QCOMPARE(w->txt_VNo->text(), QStringLiteral("1"));
@@ -858,9 +920,9 @@ private slots:
     // Edit and Delete by the lock rule and the session.
     void lockRule_data()
     {
-        QTest::addColumn<int>("days");         // the document's date from today
+        QTest::addColumn<int>("days"); // the document's date from today
         QTest::addColumn<bool>("readOnly");
-        QTest::addColumn<bool>("backDating");  // back-dated changes allowed
+        QTest::addColumn<bool>("backDating"); // back-dated changes allowed
         QTest::addColumn<bool>("oldSession");
         QTest::addColumn<bool>("edit");
         QTest::addColumn<bool>("remove");
@@ -900,7 +962,7 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QChar>("invoiceLetter");
         QTest::addColumn<QChar>("returnLetter");
-        QTest::addColumn<QString>("enabled");   // of New, Edit, Delete, Print
+        QTest::addColumn<QString>("enabled"); // of New, Edit, Delete, Print
         const int pi = int(PurchaseKind::Invoice), pr = int(PurchaseKind::Return);
         QTest::newRow("invoice, everything") << pi << QChar('Q') << QChar('N') << "NEDP";
         QTest::newRow("invoice, nothing") << pi << QChar('N') << QChar('Q') << "";
@@ -943,15 +1005,29 @@ private slots:
     void goTo_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("message");   // empty: found
-        QTest::addColumn<QString>("remarks");   // of the document shown
-        QTest::newRow("empty") << "" << "Invalid Voucher No..." << "newest";
-        QTest::newRow("zero") << "00" << "Invalid Voucher No..." << "newest";
-        QTest::newRow("not there") << "8" << "Sorry.. Voucher No Not Found..." << "newest";
-        QTest::newRow("a leading zero") << "07" << "Sorry.. Voucher No Not Found..." << "newest";
-        QTest::newRow("the current session's") << "7" << "" << "current 7";
-        QTest::newRow("only in an old session") << "3" << "" << "old 3";
-        QTest::newRow("in two old sessions: the newest") << "5" << "" << "newer 5";
+        QTest::addColumn<QString>("message"); // empty: found
+        QTest::addColumn<QString>("remarks"); // of the document shown
+        QTest::newRow("empty") << ""
+                               << "Invalid Voucher No..."
+                               << "newest";
+        QTest::newRow("zero") << "00"
+                              << "Invalid Voucher No..."
+                              << "newest";
+        QTest::newRow("not there") << "8"
+                                   << "Sorry.. Voucher No Not Found..."
+                                   << "newest";
+        QTest::newRow("a leading zero") << "07"
+                                        << "Sorry.. Voucher No Not Found..."
+                                        << "newest";
+        QTest::newRow("the current session's") << "7"
+                                               << ""
+                                               << "current 7";
+        QTest::newRow("only in an old session") << "3"
+                                                << ""
+                                                << "old 3";
+        QTest::newRow("in two old sessions: the newest") << "5"
+                                                         << ""
+                                                         << "newer 5";
     }
     void goTo()
     {
@@ -960,7 +1036,8 @@ private slots:
         QFETCH(QString, remarks);
         PurchaseProgram p;
         const QDate start = core::gSessionStartDate;
-        const qint32 older = testsupport::addSession(QStringLiteral("older"), start.addYears(-2), start.addYears(-1).addDays(-1));
+        const qint32 older = testsupport::addSession(QStringLiteral("older"), start.addYears(-2),
+                                                     start.addYears(-1).addDays(-1));
         const qint32 old = testsupport::addSession(QStringLiteral("old"), start.addYears(-1), start.addDays(-1));
         const auto doc = [&](const char *no, qint32 session, const char *r) {
             const qint64 id = storedDocument(QLatin1String(no), session ? start.addYears(-1) : core::gWorkDate, session,
@@ -1009,7 +1086,7 @@ private slots:
         QTest::keyClicks(w->txt_ItemCode, QStringLiteral("9x9"));
         QCOMPARE(w->txt_ItemCode->text(), QStringLiteral("99"));
         QTest::keyClick(w->txt_ItemCode, Qt::Key_Return);
-        QCOMPARE(focused(w), w->dbc_Item);   // no item: on to the list
+        QCOMPARE(focused(w), w->dbc_Item); // no item: on to the list
         w->txt_ItemCode->setFocus();
         w->txt_ItemCode->clear();
         QTest::keyClicks(w->txt_ItemCode, QStringLiteral("101"));
@@ -1021,7 +1098,7 @@ private slots:
         QCOMPARE(w->txt_Amount->text(), QStringLiteral("180"));
         QTest::keyClick(w->txt_Qty, Qt::Key_Return);
         QCOMPARE(focused(w), w->txt_Rate);
-        QTest::qWait(0);   // the box got the focus with its text selected: typing replaces it
+        QTest::qWait(0); // the box got the focus with its text selected: typing replaces it
         QTest::keyClicks(w->txt_Rate, QStringLiteral("125"));
         QCOMPARE(w->txt_Rate->text(), QStringLiteral("125"));
         QCOMPARE(w->txt_Amount->text(), QStringLiteral("187.5"));
@@ -1098,17 +1175,18 @@ private slots:
         QTest::addColumn<int>("style");
         QTest::addColumn<bool>("company");
         QTest::addColumn<QStringList>("texts");
-        QTest::newRow("invoice, English") << int(PurchaseKind::Invoice) << 0 << true
-                                          << QStringList{"PURCHASE INVOICE", "PI-1", "Hamid Traders", "Basmati Rice",
-                                                         "Sugar", "Total 5 526.50", "Al-Noor Store", "Main Bazaar"};
+        QTest::newRow("invoice, English")
+            << int(PurchaseKind::Invoice) << 0 << true
+            << QStringList{"PURCHASE INVOICE", "PI-1",          "Hamid Traders", "Basmati Rice", "Sugar",
+                           "Total 5 526.50",   "Al-Noor Store", "Main Bazaar"};
         QTest::newRow("invoice, English, no company profile")
             << int(PurchaseKind::Invoice) << 0 << false
             << QStringList{"PURCHASE INVOICE", "PI-1", "Basmati Rice", "Total 5 526.50"};
         QTest::newRow("return, Urdu") << int(PurchaseKind::Return) << 1 << true
                                       << QStringList{"PURCHASE RETURN", "PR-1", "Hamid Traders", "286.50", "526.50 5"};
-        QTest::newRow("stock issue, English") << int(PurchaseKind::StockIssue) << 0 << true
-                                              << QStringList{"STOCK ISSUE", "ST-1", "Cost of Goods Sold", "Sugar",
-                                                             "Total 5 526.50"};
+        QTest::newRow("stock issue, English")
+            << int(PurchaseKind::StockIssue) << 0 << true
+            << QStringList{"STOCK ISSUE", "ST-1", "Cost of Goods Sold", "Sugar", "Total 5 526.50"};
     }
     void bills()
     {
@@ -1136,7 +1214,7 @@ private slots:
         addLine(w, QStringLiteral("101"), QStringLiteral("2"), QStringLiteral("120"));
         addLine(w, QStringLiteral("102"), QStringLiteral("3"), QStringLiteral("95.5"));
         type(w->txt_Expense, QStringLiteral("10"));
-        a.expectAny();   // where the PDF went
+        a.expectAny(); // where the PDF went
         w->cmd_New->click();
         QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));
         const QString pdf = printedPdf(dir.path());
@@ -1162,11 +1240,11 @@ private slots:
         configure({{"AutoPrintSales", 1}, {"DefaultPurchasePrintStyle", 7}});
         QTemporaryDir dir;
         settings::saveSetting(QStringLiteral("Printing"), QStringLiteral("PdfFolder"), dir.path());
-        testsupport::addVoucher(QStringLiteral("PI-1"), core::gWorkDate);   // no lines
+        testsupport::addVoucher(QStringLiteral("PI-1"), core::gWorkDate); // no lines
         ScriptedAnswerer a;
         auto *w = open(windowOf(PurchaseKind::Invoice));
         QVERIFY(w->chk_AutoPrint->isChecked());
-        QCOMPARE(w->cbo_PrintStyle->currentIndex(), 0);   // a style outside the list: the English bill
+        QCOMPARE(w->cbo_PrintStyle->currentIndex(), 0); // a style outside the list: the English bill
         a.expect(QStringLiteral("Preview Report"), QStringLiteral("No Data Found To Preview Report...."));
         w->cmd_Print->click();
         QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));

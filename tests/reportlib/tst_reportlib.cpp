@@ -39,7 +39,8 @@ const std::pair<const char *, Method> kMethods[] = {
 Method methodNamed(const QString &name)
 {
     for (const auto &m : kMethods)
-        if (name == QLatin1String(m.first)) return m.second;
+        if (name == QLatin1String(m.first))
+            return m.second;
     return nullptr;
 }
 
@@ -58,7 +59,8 @@ const QDate d1(2024, 3, 1), d5(2024, 3, 5);
 Rows rows(std::initializer_list<QVariantList> list)
 {
     Rows out;
-    for (const auto &l : list) out.append(QVector<QVariant>(l.begin(), l.end()));
+    for (const auto &l : list)
+        out.append(QVector<QVariant>(l.begin(), l.end()));
     return out;
 }
 
@@ -69,7 +71,7 @@ struct Case {
     QString title; // empty: not set
     QMap<QString, Rows> subs;
     QVariant subDecimals;
-    QStringList expected; // regular expressions over the page text
+    QStringList expected;    // regular expressions over the page text
     QStringList absent = {}; // regular expressions that must not match
 };
 
@@ -107,7 +109,8 @@ QString printout(const QString &tag, const char *ext = "pdf")
 QString totals(std::initializer_list<const char *> amounts, const char *label = "Total")
 {
     QString r = QString::fromLatin1(label);
-    for (const char *a : amounts) r += QStringLiteral("\\s+") + QRegularExpression::escape(QString::fromLatin1(a));
+    for (const char *a : amounts)
+        r += QStringLiteral("\\s+") + QRegularExpression::escape(QString::fromLatin1(a));
     return r;
 }
 
@@ -149,7 +152,8 @@ void TestReportLib::initTestCase()
 void TestReportLib::everyMethodGivesANewObjectOfItsLayout_data()
 {
     QTest::addColumn<int>("index");
-    for (int i = 0; i < 49; ++i) QTest::newRow(kContracts[i].method) << i;
+    for (int i = 0; i < 49; ++i)
+        QTest::newRow(kContracts[i].method) << i;
 }
 
 void TestReportLib::everyMethodGivesANewObjectOfItsLayout()
@@ -167,9 +171,11 @@ void TestReportLib::everyMethodGivesANewObjectOfItsLayout()
     QCOMPARE(a->layout().fieldNames().join(u' '), QString::fromLatin1(c.fields));
     QCOMPARE(int(a->layout().params.size()), c.parameters);
     QStringList subs;
-    for (const auto &s : a->layout().subreports) subs << s->name;
+    for (const auto &s : a->layout().subreports)
+        subs << s->name;
     QCOMPARE(subs.join(u' '), QString::fromLatin1(c.subreports));
-    for (const QString &s : subs) QVERIFY(a->openSubreport(s) && a->openSubreport(s) != b->openSubreport(s));
+    for (const QString &s : subs)
+        QVERIFY(a->openSubreport(s) && a->openSubreport(s) != b->openSubreport(s));
     const QString stored = b->title();
     a->setTitle(QStringLiteral("Changed on one object"));
     QCOMPARE(b->title(), stored);
@@ -178,7 +184,8 @@ void TestReportLib::everyMethodGivesANewObjectOfItsLayout()
 
 void TestReportLib::methodsKeepTheContractOrder()
 {
-    for (int i = 1; i < 49; ++i) QVERIFY2(slotOf(kMethods[i].second) > slotOf(kMethods[i - 1].second), kMethods[i].first);
+    for (int i = 1; i < 49; ++i)
+        QVERIFY2(slotOf(kMethods[i].second) > slotOf(kMethods[i - 1].second), kMethods[i].first);
     QCOMPARE(slotOf(kMethods[48].second) - slotOf(kMethods[0].second), std::ptrdiff_t(48 * sizeof(void *)));
 }
 
@@ -203,101 +210,160 @@ void TestReportLib::layoutsPrint_data()
     add("COA", {"rpt_COA_Report",
                 rows({{110000, "Assets", "ASSETS", "General", 0, 1, QStringLiteral("اثاثے"), false, 0},
                       {110001, "Cash In Hand", "ASSETS", "Detail", 110000, 3, QStringLiteral("نقد"), true, 0}}),
-                {"COA Company", "COA Footer"}, "Chart Of Accounts", {}, {},
+                {"COA Company", "COA Footer"},
+                "Chart Of Accounts",
+                {},
+                {},
                 {rx("COA Company"), rx("Chart Of Accounts"), "110001\\s+Cash In Hand", rx("Closed"), rx("COA Footer"),
                  rx("Accounts listed: 2"), rx("Page 1 of 1")}});
-    add("AccPrint", {"rpt_AccPrint",
-                     rows({{1, d5, "CR-00012", 210001, "Customer One", 1500.0, "Received cash", 11},
-                           {1, d5, "CR-00012", 210002, "Customer Two", 250.5, "Part payment", 12}}),
-                     {"AP Company", "Cash Receipt Voucher", "AP Footer"}, "Cash Receipt Voucher", {}, {},
-                     {rx("AP Company"), rx("Cash Receipt Voucher"), rx("CR-00012"), rx("05-Mar-2024"),
-                      "Customer One\\s+Received cash\\s+1,500.00", rx("250.50"), totals({"1,750.50"}), rx("AP Footer")}});
-    add("CPV style 1", {"rpt_CPV_Stlyle1_Report",
-                        rows({{"2023-2024", "AP Company", d5, "CP-00003", "Rent paid", 510001, "Rent Expense", "Dr", 12000.0,
-                               "March rent * Landlord", null}}),
-                        {"CP Company", "Dated: 05-Mar-2024", "CP Footer"}, "Cash Payment Voucher", {}, {},
-                        {rx("CP Company"), rx("Cash Payment Voucher"), rx("CP-00003"), rx("Dated: 05-Mar-2024"), rx("2023-2024"),
-                         "Rent Expense\\s+March rent \\* Landlord\\s+Dr\\s+12,000.00", totals({"12,000.00"}), rx("CP Footer")},
-                        {"05-Mar-2024[\\s\\S]*05-Mar-2024"}});
+    add("AccPrint",
+        {"rpt_AccPrint",
+         rows({{1, d5, "CR-00012", 210001, "Customer One", 1500.0, "Received cash", 11},
+               {1, d5, "CR-00012", 210002, "Customer Two", 250.5, "Part payment", 12}}),
+         {"AP Company", "Cash Receipt Voucher", "AP Footer"},
+         "Cash Receipt Voucher",
+         {},
+         {},
+         {rx("AP Company"), rx("Cash Receipt Voucher"), rx("CR-00012"), rx("05-Mar-2024"),
+          "Customer One\\s+Received cash\\s+1,500.00", rx("250.50"), totals({"1,750.50"}), rx("AP Footer")}});
+    add("CPV style 1",
+        {"rpt_CPV_Stlyle1_Report",
+         rows({{"2023-2024", "AP Company", d5, "CP-00003", "Rent paid", 510001, "Rent Expense", "Dr", 12000.0,
+                "March rent * Landlord", null}}),
+         {"CP Company", "Dated: 05-Mar-2024", "CP Footer"},
+         "Cash Payment Voucher",
+         {},
+         {},
+         {rx("CP Company"), rx("Cash Payment Voucher"), rx("CP-00003"), rx("Dated: 05-Mar-2024"), rx("2023-2024"),
+          "Rent Expense\\s+March rent \\* Landlord\\s+Dr\\s+12,000.00", totals({"12,000.00"}), rx("CP Footer")},
+         {"05-Mar-2024[\\s\\S]*05-Mar-2024"}});
     // The print of a receipt holds its party lines only (the cash line is
     // not among the rows): their total, and no difference.
     add("CPV style 1, a receipt balances", {"rpt_CPV_Stlyle1_Report",
-                        rows({{"2023-2024", "CR Company", d5, "CR-00009", "Collection", 210001, "Customer One", "Cr", 25000.25,
-                               "Bill 12 * ", null},
-                              {"2023-2024", "CR Company", d5, "CR-00009", "Collection", 210002, "Customer Two", "Cr", 12500.25,
-                               "Bill 14 * Sub Party", null}}),
-                        {"CR Company", "Dated: 05-Mar-2024", "CR Footer"}, "Cash Receipt Voucher", {}, {},
-                        {"Customer One\\s+Bill 12 \\*\\s+Cr\\s+25,000.25", totals({"37,500.50"})}, {"Difference", "Debit", "Credit"}});
-    add("CPV style 2, nothing set", {"rpt_CPV_Stlyle2_Report",
-                                     rows({{"2023-2024", "Acme Glass", d5, "QV-1", "Thank you", 1, 101, "Glass Sheet", "Clear 5mm",
-                                            "Glass", 2.0, 4.0, 3.0, 24.0, 50.0, 1200.0, null, "Mr Buyer", "Quotation", "Body",
-                                            100.0, 50.0, "STN-123", "NTN-456"}}),
-                                     {}, QString(), {}, {},
-                                     {rx("VOUCHER"), rx("Acme Glass"), rx("STN: STN-123"), "Glass Sheet\\s+2\\s+4\\s+3\\s+24\\s+50.00\\s+1,200.00\\s+Clear 5mm \\(Glass\\)",
-                                      rx("1,200.00"), "Net Amount\\s+1,150.00", rx("Mr Buyer")}});
-    add("JV", {"rpt_JV_Stlyle1_Report",
-               rows({{"2023-2024", "JV Co", d5, "JV-00007", "Adjust", 510002, "Salary Expense", "Dr", 3000.0, "Salary", null},
-                     {"2023-2024", "JV Co", d5, "JV-00007", "Adjust", 210005, "Salary Payable", "Cr", 3000.0, "Salary", null}}),
-               {"JV Company", "Dated: 05-Mar-2024", "JV Footer"}, "JOURNAL VOUCHER", {}, {},
-               {rx("JOURNAL VOUCHER"), rx("JV-00007"), rx("Salary Payable"), totals({"3,000.00", "3,000.00"}), rx("JV Footer"), rx("Dated: 05-Mar-2024")},
-               {"05-Mar-2024[\\s\\S]*05-Mar-2024", "Difference"}});
-    add("ledger A: footer is parameter 2", {"rpt_AccountLedgerReport",
-                        rows({{1, d1, "CR-1", 210001, "Customer One", 0, 0.0, 500.0, "Cr", "Cash received"},
-                              {2, d5, "SI-4", 210001, "Customer One", 0, 1200.0, 0.0, "Dr", "Sale"}}),
-                        {"LA Company", "LA Footer", 1000.0, "Account Title : 210001 - Customer One", 2}, "Account Ledger Report", {}, {},
-                        {rx("LA Footer"), rx("Account Title : 210001 - Customer One"), "Opening Balance\\s+1,000.00 Dr",
-                         "Cash received\\s+500.00\\s+500.00 Dr", "Sale\\s+1,200.00\\s+1,700.00 Dr", totals({"1,200.00", "500.00"}),
-                         "Closing Balance\\s+1,700.00 Dr"}});
+                                            rows({{"2023-2024", "CR Company", d5, "CR-00009", "Collection", 210001,
+                                                   "Customer One", "Cr", 25000.25, "Bill 12 * ", null},
+                                                  {"2023-2024", "CR Company", d5, "CR-00009", "Collection", 210002,
+                                                   "Customer Two", "Cr", 12500.25, "Bill 14 * Sub Party", null}}),
+                                            {"CR Company", "Dated: 05-Mar-2024", "CR Footer"},
+                                            "Cash Receipt Voucher",
+                                            {},
+                                            {},
+                                            {"Customer One\\s+Bill 12 \\*\\s+Cr\\s+25,000.25", totals({"37,500.50"})},
+                                            {"Difference", "Debit", "Credit"}});
+    add("CPV style 2, nothing set",
+        {"rpt_CPV_Stlyle2_Report",
+         rows({{"2023-2024", "Acme Glass", d5,          "QV-1", "Thank you", 1,    101,       "Glass Sheet",
+                "Clear 5mm", "Glass",      2.0,         4.0,    3.0,         24.0, 50.0,      1200.0,
+                null,        "Mr Buyer",   "Quotation", "Body", 100.0,       50.0, "STN-123", "NTN-456"}}),
+         {},
+         QString(),
+         {},
+         {},
+         {rx("VOUCHER"), rx("Acme Glass"), rx("STN: STN-123"),
+          "Glass Sheet\\s+2\\s+4\\s+3\\s+24\\s+50.00\\s+1,200.00\\s+Clear 5mm \\(Glass\\)", rx("1,200.00"),
+          "Net Amount\\s+1,150.00", rx("Mr Buyer")}});
+    add("JV",
+        {"rpt_JV_Stlyle1_Report",
+         rows({{"2023-2024", "JV Co", d5, "JV-00007", "Adjust", 510002, "Salary Expense", "Dr", 3000.0, "Salary", null},
+               {"2023-2024", "JV Co", d5, "JV-00007", "Adjust", 210005, "Salary Payable", "Cr", 3000.0, "Salary",
+                null}}),
+         {"JV Company", "Dated: 05-Mar-2024", "JV Footer"},
+         "JOURNAL VOUCHER",
+         {},
+         {},
+         {rx("JOURNAL VOUCHER"), rx("JV-00007"), rx("Salary Payable"), totals({"3,000.00", "3,000.00"}),
+          rx("JV Footer"), rx("Dated: 05-Mar-2024")},
+         {"05-Mar-2024[\\s\\S]*05-Mar-2024", "Difference"}});
+    add("ledger A: footer is parameter 2",
+        {"rpt_AccountLedgerReport",
+         rows({{1, d1, "CR-1", 210001, "Customer One", 0, 0.0, 500.0, "Cr", "Cash received"},
+               {2, d5, "SI-4", 210001, "Customer One", 0, 1200.0, 0.0, "Dr", "Sale"}}),
+         {"LA Company", "LA Footer", 1000.0, "Account Title : 210001 - Customer One", 2},
+         "Account Ledger Report",
+         {},
+         {},
+         {rx("LA Footer"), rx("Account Title : 210001 - Customer One"), "Opening Balance\\s+1,000.00 Dr",
+          "Cash received\\s+500.00\\s+500.00 Dr", "Sale\\s+1,200.00\\s+1,700.00 Dr", totals({"1,200.00", "500.00"}),
+          "Closing Balance\\s+1,700.00 Dr"}});
     add("ledger B", {"rpt_AccountLedgerReportB",
                      rows({{1, d1, "SI-1", 210001, "Customer One", 5.0, 1000.0, 0.0, "Dr", "Item A"}}),
-                     {"LB Company", "LB Footer", -200.0, "LB criteria", 0, 0}, "Account Wise Detail Ledger Report", {}, {},
+                     {"LB Company", "LB Footer", -200.0, "LB criteria", 0, 0},
+                     "Account Wise Detail Ledger Report",
+                     {},
+                     {},
                      {rx("LB Footer"), rx("LB criteria"), "Opening Balance\\s+200 Cr", "Item A\\s+5\\s+1,000\\s+800 Dr",
                       totals({"5", "1,000"})}});
-    add("balance sheet A", {"rpt_BalanceSheetReport5", rows({{1, "anything"}, {2, "else"}}),
-                            {"BS Company", "BS criteria", "BS Footer", 2}, "Balance Sheet",
-                            {{"rpt_Assests.rpt", rows({{110001, "Cash In Hand", 1000.0, 200.0, 500.0, "ASSETS", 110000, "Current Assets"}})},
-                             {"rpt_Liabilities.rpt", rows({{210001, "Supplier A", -800.0, 300.0, 100.0, "LIABILITIES", 210000, "Creditors"},
-                                                           {310001, "Capital", -300.0, 0.0, 0.0, "EQUITY", 310000, "Owners Equity"}})},
-                             {"rpt_ProfitLoss.rpt", rows({{410001, "Sales", 0.0, 1500.0, null, "BS Company", "REVENUES"},
-                                                          {510001, "Rent", 1200.0, 0.0, null, "BS Company", "EXPENSES"}})}},
-                            2,
-                            {rx("BS Company"), rx("Balance Sheet"), rx("BS criteria"), "Cash In Hand\\s+1,300.00",
-                             "Supplier A\\s+1,000.00", "Capital\\s+300.00", "Total Assets\\s+1,300.00",
-                             "Total Liabilities And Equity\\s+1,300.00", "Net Profit\\s+300.00", rx("BS Footer")}});
-    add("balance sheet F", {"rpt_BalanceSheetReport6",
-                            rows({{210001, "Supplier A", -800.0, 300.0, 100.0, 210000, "Creditors", "LIABILITIES"},
-                                  {110001, "Cash In Hand", 1000.0, 200.0, 500.0, 110000, "Current Assets", "ASSETS"},
-                                  {290099, "Current (Profit) / Loss", null, null, null, 0, "Current (Profit) / Loss", "LIABILITIES"}}),
-                            {"BF Company", "BF criteria", "BF Footer"}, "Balance Sheet", {}, {},
-                            {"Assets[\\s\\S]*Cash In Hand\\s+1,300.00[\\s\\S]*Liabilities[\\s\\S]*Supplier A\\s+1,000.00",
-                             rx("Current (Profit) / Loss"), totals({"1,300.00", "1,000.00"}, "Grand Total"), rx("Difference: 300.00")}});
-    add("cash book B", {"rpt_CashBookReport",
-                        rows({{1, d5, "CR-1", 210001, "Customer One", 500.0, 0.0, "Cr", "Received"},
-                              {2, d5, "CP-1", 510001, "Rent", 0.0, 200.0, "Dr", "Paid"}}),
-                        {"CB Company", "Cash Book Report, Session : 2023-2024", "CB Footer", 1000.0, 2}, "Cash Book Report",
-                        {{"Sub_Income.rpt", rows({{1, d5, "CR-1", 210001, "Customer One", 500.0, 0.0, "Cr", "Received"}})},
-                         {"Sub_Expense.rpt", rows({{2, d5, "CP-1", 510001, "Rent", 200.0, 0.0, "Dr", "Paid"}})}},
-                        2,
-                        {totals({"500.00", "200.00"}), "Closing Balance\\s+1,300.00 Dr", "Cash Receipts\\s+Cash Payments",
-                         "Total\\s+500.00\\s+Total\\s+200.00", rx("CB Footer"), "Receipts\\s+Payments\\s+Balance"}});
+    add("balance sheet A",
+        {"rpt_BalanceSheetReport5",
+         rows({{1, "anything"}, {2, "else"}}),
+         {"BS Company", "BS criteria", "BS Footer", 2},
+         "Balance Sheet",
+         {{"rpt_Assests.rpt",
+           rows({{110001, "Cash In Hand", 1000.0, 200.0, 500.0, "ASSETS", 110000, "Current Assets"}})},
+          {"rpt_Liabilities.rpt",
+           rows({{210001, "Supplier A", -800.0, 300.0, 100.0, "LIABILITIES", 210000, "Creditors"},
+                 {310001, "Capital", -300.0, 0.0, 0.0, "EQUITY", 310000, "Owners Equity"}})},
+          {"rpt_ProfitLoss.rpt", rows({{410001, "Sales", 0.0, 1500.0, null, "BS Company", "REVENUES"},
+                                       {510001, "Rent", 1200.0, 0.0, null, "BS Company", "EXPENSES"}})}},
+         2,
+         {rx("BS Company"), rx("Balance Sheet"), rx("BS criteria"), "Cash In Hand\\s+1,300.00",
+          "Supplier A\\s+1,000.00", "Capital\\s+300.00", "Total Assets\\s+1,300.00",
+          "Total Liabilities And Equity\\s+1,300.00", "Net Profit\\s+300.00", rx("BS Footer")}});
+    add("balance sheet F",
+        {"rpt_BalanceSheetReport6",
+         rows({{210001, "Supplier A", -800.0, 300.0, 100.0, 210000, "Creditors", "LIABILITIES"},
+               {110001, "Cash In Hand", 1000.0, 200.0, 500.0, 110000, "Current Assets", "ASSETS"},
+               {290099, "Current (Profit) / Loss", null, null, null, 0, "Current (Profit) / Loss", "LIABILITIES"}}),
+         {"BF Company", "BF criteria", "BF Footer"},
+         "Balance Sheet",
+         {},
+         {},
+         {"Assets[\\s\\S]*Cash In Hand\\s+1,300.00[\\s\\S]*Liabilities[\\s\\S]*Supplier A\\s+1,000.00",
+          rx("Current (Profit) / Loss"), totals({"1,300.00", "1,000.00"}, "Grand Total"), rx("Difference: 300.00")}});
+    add("cash book B",
+        {"rpt_CashBookReport",
+         rows({{1, d5, "CR-1", 210001, "Customer One", 500.0, 0.0, "Cr", "Received"},
+               {2, d5, "CP-1", 510001, "Rent", 0.0, 200.0, "Dr", "Paid"}}),
+         {"CB Company", "Cash Book Report, Session : 2023-2024", "CB Footer", 1000.0, 2},
+         "Cash Book Report",
+         {{"Sub_Income.rpt", rows({{1, d5, "CR-1", 210001, "Customer One", 500.0, 0.0, "Cr", "Received"}})},
+          {"Sub_Expense.rpt", rows({{2, d5, "CP-1", 510001, "Rent", 200.0, 0.0, "Dr", "Paid"}})}},
+         2,
+         {totals({"500.00", "200.00"}), "Closing Balance\\s+1,300.00 Dr", "Cash Receipts\\s+Cash Payments",
+          "Total\\s+500.00\\s+Total\\s+200.00", rx("CB Footer"), "Receipts\\s+Payments\\s+Balance"}});
     // An account ledger printed in the cash book's form: its own title, and
     // a ledger's heads; with no title set, the cash book's.
     const Rows ledgerLines = rows({{1, d5, "SI-4", 210001, "Customer One", 1200.0, 0.0, "Dr", "Sale"}});
-    add("cash book form of an account ledger", {"rpt_CashBookReport", ledgerLines,
-                        {"LC Company", "Account : 210001 - Customer One", "LC Footer", 0.0, 2}, "Account Ledger Report",
-                        {{"Sub_Income.rpt", rows({{1, d5, "SI-4", 210001, "Sale", 1200.0, 0.0, "Dr", "Customer One"}})}}, {},
-                        {rx("Account Ledger Report"), "Debit\\s+Credit\\s+Balance", "Debits\\s+Credits", "Closing Balance\\s+1,200.00 Dr"},
-                        {"Receipts", "Payments", "Cash Book Report"}});
-    add("cash book form, nothing set", {"rpt_CashBookReport", ledgerLines, {}, QString(), {}, {},
-                        {rx("Cash Book Report"), "Receipts\\s+Payments\\s+Balance", "Cash Receipts\\s+Cash Payments"}});
+    add("cash book form of an account ledger",
+        {"rpt_CashBookReport",
+         ledgerLines,
+         {"LC Company", "Account : 210001 - Customer One", "LC Footer", 0.0, 2},
+         "Account Ledger Report",
+         {{"Sub_Income.rpt", rows({{1, d5, "SI-4", 210001, "Sale", 1200.0, 0.0, "Dr", "Customer One"}})}},
+         {},
+         {rx("Account Ledger Report"), "Debit\\s+Credit\\s+Balance", "Debits\\s+Credits",
+          "Closing Balance\\s+1,200.00 Dr"},
+         {"Receipts", "Payments", "Cash Book Report"}});
+    add("cash book form, nothing set",
+        {"rpt_CashBookReport",
+         ledgerLines,
+         {},
+         QString(),
+         {},
+         {},
+         {rx("Cash Book Report"), "Receipts\\s+Payments\\s+Balance", "Cash Receipts\\s+Cash Payments"}});
     add("cash book C", {"rpt_CashBookReportA",
                         rows({{1, d5, "SI-3", 110001, "Cash In Hand", 750.0, 0.0, "Dr", "Sale cash", "SI-3"}}),
-                        {"CC Company", "CC criteria", "CC Footer", 0.0, 2}, "Day Book Report", {}, {},
+                        {"CC Company", "CC criteria", "CC Footer", 0.0, 2},
+                        "Day Book Report",
+                        {},
+                        {},
                         {rx("Day Book Report"), "SI-3\\s+SI-3\\s+Cash In Hand\\s+Sale cash\\s+750.00\\s+750.00 Dr",
                          totals({"750.00"}), "Closing Balance\\s+750.00 Dr"}});
     add("cash book D", {"rpt_CashBookReportB",
                         rows({{1, d5, "CR-2", 210001, "Customer", 400.0, 0.0, "Cr", "Rcv", null}}),
-                        {"CD Company", "CD criteria", "CD Footer", 100.0, 2}, "Cash Book Report",
+                        {"CD Company", "CD criteria", "CD Footer", 100.0, 2},
+                        "Cash Book Report",
                         {{"Sub_Income.rpt", rows({{1, d5, "CR-2", 210001, "Customer", 0.0, 400.0, "Cr", "Rcv", null}})},
                          {"Sub_Expense.rpt", rows({{3, d5, "CP-2", 510001, "Rent", 0.0, 150.0, "Dr", "Paid", null}})}},
                         2,
@@ -305,245 +371,532 @@ void TestReportLib::layoutsPrint_data()
                          "Total\\s+400.00\\s+Total\\s+150.00"}});
     const auto dvRows = rows({{7, d5, "JV-00007", 510002, "Salary Expense", 3000.0, 0.0, "Dr", "March salary"},
                               {7, d5, "JV-00007", 210005, "Salary Payable", 0.0, 3000.0, "Cr", "March salary"}});
-    add("daily A: footer is parameter 4", {"rpt_DailyVouchersReports", dvRows, {"DA Company", d1, d5, "DA Footer"}, "Daily Vouchers Report", {}, {},
-                        {"From: 01-Mar-2024\\s+To: 05-Mar-2024", "Voucher No :\\s+JV-00007", rx("DA Footer"),
-                         totals({"3,000.00", "3,000.00"}, "Grand Total")}});
-    add("daily B", {"rpt_DailyVoucherReport", dvRows, {"DB Company", d5, d5, "DB Footer"}, "Daily Vouchers Report", {}, {},
+    add("daily A: footer is parameter 4", {"rpt_DailyVouchersReports",
+                                           dvRows,
+                                           {"DA Company", d1, d5, "DA Footer"},
+                                           "Daily Vouchers Report",
+                                           {},
+                                           {},
+                                           {"From: 01-Mar-2024\\s+To: 05-Mar-2024", "Voucher No :\\s+JV-00007",
+                                            rx("DA Footer"), totals({"3,000.00", "3,000.00"}, "Grand Total")}});
+    add("daily B", {"rpt_DailyVoucherReport",
+                    dvRows,
+                    {"DB Company", d5, d5, "DB Footer"},
+                    "Daily Vouchers Report",
+                    {},
+                    {},
                     {rx("Dated: 05-Mar-2024"), "05-Mar-2024\\s+JV-00007\\s+510002\\s+Salary Expense", rx("DB Footer"),
                      totals({"3,000.00", "3,000.00"})}});
     const auto dv10 = rows({{9, d5, "SI-9", 410001, "Sales", 0.0, 900.0, "Cr", "Bill", "SI-9"},
                             {9, d5, "SI-9", 110001, "Cash In Hand", 900.0, 0.0, "Dr", "Bill", "SI-9"}});
-    add("daily C", {"rpt_DailyVoucherReport3", dv10, {"D3 Company", " Dated: 05-Mar-2024", "D3 Footer", 2}, "Daily Vouchers Report", {}, {},
+    add("daily C", {"rpt_DailyVoucherReport3",
+                    dv10,
+                    {"D3 Company", " Dated: 05-Mar-2024", "D3 Footer", 2},
+                    "Daily Vouchers Report",
+                    {},
+                    {},
                     {"SI-9\\s+SI-9\\s+410001\\s+Sales", totals({"900.00", "900.00"}), rx("D3 Footer")}});
-    add("daily D", {"rpt_DailyVoucherReport4", dv10, {"D4 Company", "Account Wise Transaction Ledger,  Dated: 05-Mar-2024", "D4 Footer", 2},
-                    "Daily Vouchers Report", {}, {},
+    add("daily D", {"rpt_DailyVoucherReport4",
+                    dv10,
+                    {"D4 Company", "Account Wise Transaction Ledger,  Dated: 05-Mar-2024", "D4 Footer", 2},
+                    "Daily Vouchers Report",
+                    {},
+                    {},
                     {rx("Account Wise Transaction Ledger"), "110001 - Cash In Hand[\\s\\S]*410001 - Sales",
                      "Account Total\\s+900.00", totals({"900.00", "900.00"}, "Grand Total")}});
     add("P&L A", {"rpt_ProfitAndLossReport2",
                   rows({{410001, "Sales", 0.0, 5000.0, 200.0, "REVENUES", 410000, "Income"},
                         {510001, "Rent", 100.0, 0.0, 1200.0, "EXPENSES", 510000, "Admin Expenses"}}),
-                  {"PA Company", "PA criteria", "PA Footer", 2}, "Profit And Loss Report", {}, {},
-                  {"Revenues[\\s\\S]*Sales\\s+4,800.00[\\s\\S]*Expenses[\\s\\S]*Rent\\s+1,300.00", "Net Profit\\s+3,500.00", rx("PA Footer")}});
+                  {"PA Company", "PA criteria", "PA Footer", 2},
+                  "Profit And Loss Report",
+                  {},
+                  {},
+                  {"Revenues[\\s\\S]*Sales\\s+4,800.00[\\s\\S]*Expenses[\\s\\S]*Rent\\s+1,300.00",
+                   "Net Profit\\s+3,500.00", rx("PA Footer")}});
     add("P&L F", {"rpt_ProfitAndLossReport3",
                   rows({{410001, "Sales", 0.0, 5000.0, 200.0, 410000, "Income", "REVENUES"},
                         {510001, "Rent", 100.0, 0.0, 1200.0, 510000, "Admin Expenses", "EXPENSES"}}),
-                  {"PF Company", "PF criteria", "PF Footer"}, "Profit And Loss Report", {}, {},
-                  {"Rent\\s+1,300.00", "Sales\\s+4,800.00", totals({"1,300.00", "4,800.00"}, "Grand Total"), "Net Profit\\s+3,500.00"}});
+                  {"PF Company", "PF criteria", "PF Footer"},
+                  "Profit And Loss Report",
+                  {},
+                  {},
+                  {"Rent\\s+1,300.00", "Sales\\s+4,800.00", totals({"1,300.00", "4,800.00"}, "Grand Total"),
+                   "Net Profit\\s+3,500.00"}});
     add("day book A", {"rpt_TransactionBookReport",
                        rows({{1, d5, "CR-1", 210001, "Customer", 0.0, 500.0, "Cr", "Rcv"},
                              {2, d5, "CP-1", 510001, "Rent", 200.0, 0.0, "Dr", "Paid"}}),
-                       {"TA Company", " Dated: 05-Mar-2024", "TA Footer", 1000.0, 2}, "Cash Book Report", {}, {},
+                       {"TA Company", " Dated: 05-Mar-2024", "TA Footer", 1000.0, 2},
+                       "Cash Book Report",
+                       {},
+                       {},
                        {"Rcv\\s+500.00\\s+1,500.00 Dr", "Paid\\s+200.00\\s+1,300.00 Dr", totals({"500.00", "200.00"}),
                         "Closing Balance\\s+1,300.00 Dr"}});
-    add("trial balance with opening: footer is parameter 4", {"rpt_TrialBalanceDetail",
-                       rows({{110000, "Assets", "General", "ASSETS", 0, 1, null, null, null},
-                             {110001, "Cash In Hand", "Detail", "ASSETS", 110000, 3, 1000.0, 500.0, 200.0},
-                             {210001, "Supplier", "Detail", "LIABILITIES", 210000, 3, -1000.0, 200.0, 500.0}}),
-                       {"TD Company", QDate(2024, 3, 31), "2023-2024", "TD Footer", 2}, "Trial Balance Report", {}, {},
-                       {"Session : 2023-2024,\\s+As on: 31-Mar-2024", rx("TD Footer"),
-                        "Cash In Hand\\s+ASSETS\\s+1,000.00\\s+500.00\\s+200.00\\s+1,300.00",
-                        totals({"1,000.00", "1,000.00", "700.00", "700.00", "1,300.00", "1,300.00"}, "Total \\(ledger accounts\\)")}});
-    add("opening balances print", {"rpt_TrialBalanceReport2",
-                       rows({{110001, "Cash In Hand", 0, 0, 1500.0}, {210001, "Supplier", 0, 800.0, 0}}),
-                       {"TB Company", "Dated: 05-Mar-2024", "TB Footer", 2}, "Opening Balances Of 2023-2024", {}, {},
-                       {rx("Opening Balances Of 2023-2024"), "Cash In Hand\\s+1,500.00\\s+1,500.00", "Supplier\\s+800.00\\s+800.00",
-                        totals({"1,500.00", "800.00", "1,500.00", "800.00"}), rx("TB Footer")}});
+    add("trial balance with opening: footer is parameter 4",
+        {"rpt_TrialBalanceDetail",
+         rows({{110000, "Assets", "General", "ASSETS", 0, 1, null, null, null},
+               {110001, "Cash In Hand", "Detail", "ASSETS", 110000, 3, 1000.0, 500.0, 200.0},
+               {210001, "Supplier", "Detail", "LIABILITIES", 210000, 3, -1000.0, 200.0, 500.0}}),
+         {"TD Company", QDate(2024, 3, 31), "2023-2024", "TD Footer", 2},
+         "Trial Balance Report",
+         {},
+         {},
+         {"Session : 2023-2024,\\s+As on: 31-Mar-2024", rx("TD Footer"),
+          "Cash In Hand\\s+ASSETS\\s+1,000.00\\s+500.00\\s+200.00\\s+1,300.00",
+          totals({"1,000.00", "1,000.00", "700.00", "700.00", "1,300.00", "1,300.00"},
+                 "Total \\(ledger accounts\\)")}});
+    add("opening balances print",
+        {"rpt_TrialBalanceReport2",
+         rows({{110001, "Cash In Hand", 0, 0, 1500.0}, {210001, "Supplier", 0, 800.0, 0}}),
+         {"TB Company", "Dated: 05-Mar-2024", "TB Footer", 2},
+         "Opening Balances Of 2023-2024",
+         {},
+         {},
+         {rx("Opening Balances Of 2023-2024"), "Cash In Hand\\s+1,500.00\\s+1,500.00", "Supplier\\s+800.00\\s+800.00",
+          totals({"1,500.00", "800.00", "1,500.00", "800.00"}), rx("TB Footer")}});
 
     // The trade layouts.
     const QByteArray logo = jpeg(200, 150), header = jpeg(1200, 220);
     const QVariant fridge = QStringLiteral("فریج");
-    const QVariantList renter{QStringLiteral("علی احمد"), QStringLiteral("محمد اکرم"), QStringLiteral("راجپوت"), QStringLiteral("دکاندار"),
-                              QStringLiteral("مکان نمبر 12 گلی 3 لاہور"), QStringLiteral("زمان خان"), QStringLiteral("گل خان"),
-                              QStringLiteral("پٹھان"), QStringLiteral("ملازم"), QStringLiteral("سمن آباد لاہور"), QStringLiteral("نوید"),
-                              QStringLiteral("رشید"), QStringLiteral("جٹ"), QStringLiteral("کسان"), QStringLiteral("شاہدرہ")};
+    const QVariantList renter{QStringLiteral("علی احمد"),
+                              QStringLiteral("محمد اکرم"),
+                              QStringLiteral("راجپوت"),
+                              QStringLiteral("دکاندار"),
+                              QStringLiteral("مکان نمبر 12 گلی 3 لاہور"),
+                              QStringLiteral("زمان خان"),
+                              QStringLiteral("گل خان"),
+                              QStringLiteral("پٹھان"),
+                              QStringLiteral("ملازم"),
+                              QStringLiteral("سمن آباد لاہور"),
+                              QStringLiteral("نوید"),
+                              QStringLiteral("رشید"),
+                              QStringLiteral("جٹ"),
+                              QStringLiteral("کسان"),
+                              QStringLiteral("شاہدرہ")};
     auto withRenter = [&](QVariantList head, const QVariantList &tail) {
         head += renter;
         head += tail;
         return QVector<QVariant>(head.begin(), head.end());
     };
-    add("booking ledger, nothing set", {"rpt_LedgerB",
-        {withRenter({1, d1, "SI-7", 210010, "Ali Traders"},
-                    {50000.0, "SN-7788", "MD-22", "R-15", d5, 2500.0, 10000.0, 3, fridge, 50000.0, 0.0, logo, 10, "March 2024", "One year warranty"}),
-         withRenter({2, d5, "CR-3", 210010, "Ali Traders"},
-                    {50000.0, "SN-7788", "MD-22", "R-16", d5, 2500.0, 10000.0, 3, fridge, 0.0, 10000.0, logo, 10, "April 2024", "One year warranty"})},
-        {}, QString(), {}, {},
-        {rx("Booking Ledger"), rx("210010 - Ali Traders"), rx("SN-7788"), rx("MD-22"), rx("50,000.00"),
-         "March 2024\\s+10\\s+50,000.00\\s+50,000.00 Dr", "April 2024\\s+10\\s+10,000.00\\s+40,000.00 Dr",
-         totals({"50,000.00", "10,000.00", "40,000.00 Dr"}), rx("One year warranty")}});
-    add("item ledger: criteria is parameter 5", {"rpt_ProductLedger",
-        rows({{1, "PI-1", d1, "Purchase of widgets", 10.0, 0.0}, {2, "SI-4", d5, "Sale to Ali", 0.0, 3.5}}),
-        {"PL Company", "PL Footer", 5, 2, "A/c Title : 101 - Widget,  From: 01-Mar-2024 To 05-Mar-2024"}, "Product Wise Ledger Report", {}, {},
-        {rx("PL Company"), "A/c Title : 101 - Widget,\\s+From: 01-Mar-2024 To 05-Mar-2024", "Opening Quantity\\s+5.00",
-         "Purchase of widgets\\s+10.00\\s+15.00", "Sale to Ali\\s+3.50\\s+11.50", totals({"10.00", "3.50"}),
-         "Closing Quantity\\s+11.50", rx("PL Footer")}});
+    add("booking ledger, nothing set",
+        {"rpt_LedgerB",
+         {withRenter({1, d1, "SI-7", 210010, "Ali Traders"},
+                     {50000.0, "SN-7788", "MD-22", "R-15", d5, 2500.0, 10000.0, 3, fridge, 50000.0, 0.0, logo, 10,
+                      "March 2024", "One year warranty"}),
+          withRenter({2, d5, "CR-3", 210010, "Ali Traders"},
+                     {50000.0, "SN-7788", "MD-22", "R-16", d5, 2500.0, 10000.0, 3, fridge, 0.0, 10000.0, logo, 10,
+                      "April 2024", "One year warranty"})},
+         {},
+         QString(),
+         {},
+         {},
+         {rx("Booking Ledger"), rx("210010 - Ali Traders"), rx("SN-7788"), rx("MD-22"), rx("50,000.00"),
+          "March 2024\\s+10\\s+50,000.00\\s+50,000.00 Dr", "April 2024\\s+10\\s+10,000.00\\s+40,000.00 Dr",
+          totals({"50,000.00", "10,000.00", "40,000.00 Dr"}), rx("One year warranty")}});
+    add("item ledger: criteria is parameter 5",
+        {"rpt_ProductLedger",
+         rows({{1, "PI-1", d1, "Purchase of widgets", 10.0, 0.0}, {2, "SI-4", d5, "Sale to Ali", 0.0, 3.5}}),
+         {"PL Company", "PL Footer", 5, 2, "A/c Title : 101 - Widget,  From: 01-Mar-2024 To 05-Mar-2024"},
+         "Product Wise Ledger Report",
+         {},
+         {},
+         {rx("PL Company"), "A/c Title : 101 - Widget,\\s+From: 01-Mar-2024 To 05-Mar-2024", "Opening Quantity\\s+5.00",
+          "Purchase of widgets\\s+10.00\\s+15.00", "Sale to Ali\\s+3.50\\s+11.50", totals({"10.00", "3.50"}),
+          "Closing Quantity\\s+11.50", rx("PL Footer")}});
     add("item summary", {"rpt_ProductSummary",
-        rows({{101, "Widget", "No", 5.0, 10.0, 3.0}, {102, "Gadget", "No", 0.0, 4.0, 1.5}}),
-        {"PS Company", "PS criteria", "PS Footer"}, "Product Wise Summarize Report", {}, {},
-        {rx("Product Wise Summarize Report"), "101\\s+Widget\\s+No\\s+5\\s+10\\s+3\\s+12", "Gadget\\s+No\\s+0\\s+4\\s+1.5\\s+2.5",
-         totals({"5", "14", "4.5", "14.5"}), rx("PS criteria"), rx("PS Footer")}});
-    add("item summary: quantities in thousands", {"rpt_ProductSummary",
-        rows({{101, "Widget", "No", 12000.0, 3450.5, 1000.0}, {102, "Gadget", "No", 0.0, 1200.0, 0.0}}),
-        {"PS Company", "PS criteria", "PS Footer"}, "Product Wise Summarize Report", {}, {},
-        {"Widget\\s+No\\s+12,000\\s+3,450.5\\s+1,000\\s+14,450.5", totals({"12,000", "4,650.5", "1,000", "15,650.5"})}});
-    const Rows slip = rows({{1, d5, "SI-12", "Dear Customer", 50.0, 20.0, 3, "Widget Large", 2, 150.0, 300.0, logo, "Six months warranty on parts"},
-                            {1, d5, "SI-12", "Dear Customer", 50.0, 20.0, 4, "Gadget", 1, 99.5, 99.5, logo, "Six months warranty on parts"}});
-    const QStringList slipText{rx("Slip Company"), rx("SALES INVOICE"), rx("SI-12"), rx("05-Mar-2024"), rx("Dear Customer"),
-                               "Widget Large\\s+2\\s+150.00\\s+300.00", "Gadget\\s+1\\s+99.50\\s+99.50",
-                               "Service Charges\\s+50.00", "Discount\\s+20.00", rx("Six months warranty on parts"), rx("Slip Footer")};
-    add("slip A", {"rpt_SlipA", slip, {"Slip Company", "Slip Footer"}, "SALES INVOICE", {}, {},
+                         rows({{101, "Widget", "No", 5.0, 10.0, 3.0}, {102, "Gadget", "No", 0.0, 4.0, 1.5}}),
+                         {"PS Company", "PS criteria", "PS Footer"},
+                         "Product Wise Summarize Report",
+                         {},
+                         {},
+                         {rx("Product Wise Summarize Report"), "101\\s+Widget\\s+No\\s+5\\s+10\\s+3\\s+12",
+                          "Gadget\\s+No\\s+0\\s+4\\s+1.5\\s+2.5", totals({"5", "14", "4.5", "14.5"}), rx("PS criteria"),
+                          rx("PS Footer")}});
+    add("item summary: quantities in thousands",
+        {"rpt_ProductSummary",
+         rows({{101, "Widget", "No", 12000.0, 3450.5, 1000.0}, {102, "Gadget", "No", 0.0, 1200.0, 0.0}}),
+         {"PS Company", "PS criteria", "PS Footer"},
+         "Product Wise Summarize Report",
+         {},
+         {},
+         {"Widget\\s+No\\s+12,000\\s+3,450.5\\s+1,000\\s+14,450.5",
+          totals({"12,000", "4,650.5", "1,000", "15,650.5"})}});
+    const Rows slip = rows({{1, d5, "SI-12", "Dear Customer", 50.0, 20.0, 3, "Widget Large", 2, 150.0, 300.0, logo,
+                             "Six months warranty on parts"},
+                            {1, d5, "SI-12", "Dear Customer", 50.0, 20.0, 4, "Gadget", 1, 99.5, 99.5, logo,
+                             "Six months warranty on parts"}});
+    const QStringList slipText{rx("Slip Company"),
+                               rx("SALES INVOICE"),
+                               rx("SI-12"),
+                               rx("05-Mar-2024"),
+                               rx("Dear Customer"),
+                               "Widget Large\\s+2\\s+150.00\\s+300.00",
+                               "Gadget\\s+1\\s+99.50\\s+99.50",
+                               "Service Charges\\s+50.00",
+                               "Discount\\s+20.00",
+                               rx("Six months warranty on parts"),
+                               rx("Slip Footer")};
+    add("slip A", {"rpt_SlipA",
+                   slip,
+                   {"Slip Company", "Slip Footer"},
+                   "SALES INVOICE",
+                   {},
+                   {},
                    slipText + QStringList{totals({"3", "399.50"}), "Net Amount\\s+429.50"}});
-    add("slip C takes slip A's rows", {"rpt_SlipC", slip, {"Slip Company", "Slip Footer"}, "SALES INVOICE", {}, {},
-                   slipText + QStringList{rx("Bill To"), "Sub Total\\s+399.50", "Net Payable\\s+429.50", rx("For Slip Company")}});
-    add("slip A for a purchase: twelve columns, no warranty", {"rpt_SlipA",
-        rows({{5, d1, "PI-3", "Supplier One", 0.0, 0.0, 7, "Bolts", 100, 2.5, 250.0, logo}}),
-        {"Slip Company", ""}, "PURCHASE INVOICE", {}, {},
-        {rx("PURCHASE INVOICE"), rx("Supplier :"), rx("Supplier One"), "Net Amount\\s+250.00", rx("Supplier Signature")},
-        {"Warranty", "Customer"}});
-    add("slip A for a stock issue", {"rpt_SlipA", rows({{6, d1, "ST-2", "Cost Of Goods Sold", 0.0, 0.0, 7, "Bolts", 10, 2.5, 25.0, logo}}),
-        {"Slip Company", ""}, "STOCK ISSUE", {}, {}, {rx("Issued To :"), rx("Cost Of Goods Sold"), rx("Received By")}, {"Customer"}});
+    add("slip C takes slip A's rows",
+        {"rpt_SlipC",
+         slip,
+         {"Slip Company", "Slip Footer"},
+         "SALES INVOICE",
+         {},
+         {},
+         slipText
+             + QStringList{rx("Bill To"), "Sub Total\\s+399.50", "Net Payable\\s+429.50", rx("For Slip Company")}});
+    add("slip A for a purchase: twelve columns, no warranty",
+        {"rpt_SlipA",
+         rows({{5, d1, "PI-3", "Supplier One", 0.0, 0.0, 7, "Bolts", 100, 2.5, 250.0, logo}}),
+         {"Slip Company", ""},
+         "PURCHASE INVOICE",
+         {},
+         {},
+         {rx("PURCHASE INVOICE"), rx("Supplier :"), rx("Supplier One"), "Net Amount\\s+250.00",
+          rx("Supplier Signature")},
+         {"Warranty", "Customer"}});
+    add("slip A for a stock issue",
+        {"rpt_SlipA",
+         rows({{6, d1, "ST-2", "Cost Of Goods Sold", 0.0, 0.0, 7, "Bolts", 10, 2.5, 25.0, logo}}),
+         {"Slip Company", ""},
+         "STOCK ISSUE",
+         {},
+         {},
+         {rx("Issued To :"), rx("Cost Of Goods Sold"), rx("Received By")},
+         {"Customer"}});
     // A name of forty characters and a long letter-head footer print whole
     // on the A5 slips, wrapped when they must be.
     const QString longName = QStringLiteral("Al-Madina Cloth House & General Traders"),
-                  longFooter = QStringLiteral("Shop 12, Main Bazar, Faisalabad. Phone 041-2345678, 0300-1234567. No return without the bill.");
-    auto words = [](const QString &t) { return QRegularExpression::escape(t).replace(QLatin1String("\\ "), QLatin1String("\\s+")); };
-    add("slip A: a long company name and footer", {"rpt_SlipA", slip, {longName, longFooter}, "SALES INVOICE", {}, {},
-        {words(longName), words(longFooter)}, {QString(QChar(0x2026))}});
-    add("Urdu slip: a long company name and footer", {"rpt_SlipB",
-        rows({{1, d5, "PI-13", "Supplier One", 0.0, 0.0, 3, QStringLiteral("پنکھا"), 2, 150.0, 300.0, logo}}),
-        {longName, longFooter}, "PURCHASE INVOICE", {}, {}, {words(longName), words(longFooter)}, {QString(QChar(0x2026))}});
-    add("slip C for a sales return", {"rpt_SlipC",
-        rows({{2, d5, "SR-5", "Dear Customer", 0.0, 0.0, 3, "Widget Large", 1, 150.0, 150.0, logo, ""}}),
-        {longName, "Slip Footer"}, "SALES RETURN", {}, {},
-        {words(longName), rx("Returned By"), "Net Refund\\s+150.00", rx("For ") + words(longName), rx("Customer Signature")},
-        {"Bill To", "Net Payable", QString(QChar(0x2026))}});
-    add("Urdu slip: English and numbers", {"rpt_SlipB",
-        rows({{1, d5, "SI-13", "Dear Customer", 50.0, 20.0, 3, QStringLiteral("بڑا پنکھا"), 2, 150.0, 300.0, logo}}),
-        {"Slip Company", "Slip Footer"}, "SALES RETURN", {}, {},
-        {rx("SALES RETURN"), rx("SI-13"), rx("05-Mar-2024"), rx("Dear Customer"), "300.00\\s+150.00\\s+2", rx("330.00"), rx("Slip Footer")}});
-    add("Urdu booking bill: English and numbers", {"rpt_SlipD",
-        {withRenter({1, d5, "SI-21", 210010, "Ali Traders"},
-                    {50000.0, "SN-7788", "MD-22", "R-15", QDate(2024, 3, 9), 2500.0, 10000.0, 3, fridge, logo, "One year warranty"})},
-        {"Slip Company", "Slip Footer"}, "SALES INVOICE", {}, {},
-        {rx("SI-21"), rx("05-Mar-2024"), rx("R-15"), rx("210010 - Ali Traders"), rx("SN-7788"), rx("MD-22"), rx("09-Mar-2024"),
-         rx("50,000.00"), rx("10,000.00"), rx("2,500.00"), rx("40,000.00"), rx("One year warranty"), rx("Slip Footer")}});
+                  longFooter = QStringLiteral(
+                      "Shop 12, Main Bazar, Faisalabad. Phone 041-2345678, 0300-1234567. No return without the bill.");
+    auto words = [](const QString &t) {
+        return QRegularExpression::escape(t).replace(QLatin1String("\\ "), QLatin1String("\\s+"));
+    };
+    add("slip A: a long company name and footer", {"rpt_SlipA",
+                                                   slip,
+                                                   {longName, longFooter},
+                                                   "SALES INVOICE",
+                                                   {},
+                                                   {},
+                                                   {words(longName), words(longFooter)},
+                                                   {QString(QChar(0x2026))}});
+    add("Urdu slip: a long company name and footer",
+        {"rpt_SlipB",
+         rows({{1, d5, "PI-13", "Supplier One", 0.0, 0.0, 3, QStringLiteral("پنکھا"), 2, 150.0, 300.0, logo}}),
+         {longName, longFooter},
+         "PURCHASE INVOICE",
+         {},
+         {},
+         {words(longName), words(longFooter)},
+         {QString(QChar(0x2026))}});
+    add("slip C for a sales return",
+        {"rpt_SlipC",
+         rows({{2, d5, "SR-5", "Dear Customer", 0.0, 0.0, 3, "Widget Large", 1, 150.0, 150.0, logo, ""}}),
+         {longName, "Slip Footer"},
+         "SALES RETURN",
+         {},
+         {},
+         {words(longName), rx("Returned By"), "Net Refund\\s+150.00", rx("For ") + words(longName),
+          rx("Customer Signature")},
+         {"Bill To", "Net Payable", QString(QChar(0x2026))}});
+    add("Urdu slip: English and numbers",
+        {"rpt_SlipB",
+         rows({{1, d5, "SI-13", "Dear Customer", 50.0, 20.0, 3, QStringLiteral("بڑا پنکھا"), 2, 150.0, 300.0, logo}}),
+         {"Slip Company", "Slip Footer"},
+         "SALES RETURN",
+         {},
+         {},
+         {rx("SALES RETURN"), rx("SI-13"), rx("05-Mar-2024"), rx("Dear Customer"), "300.00\\s+150.00\\s+2",
+          rx("330.00"), rx("Slip Footer")}});
+    add("Urdu booking bill: English and numbers",
+        {"rpt_SlipD",
+         {withRenter({1, d5, "SI-21", 210010, "Ali Traders"}, {50000.0, "SN-7788", "MD-22", "R-15", QDate(2024, 3, 9),
+                                                               2500.0, 10000.0, 3, fridge, logo, "One year warranty"})},
+         {"Slip Company", "Slip Footer"},
+         "SALES INVOICE",
+         {},
+         {},
+         {rx("SI-21"), rx("05-Mar-2024"), rx("R-15"), rx("210010 - Ali Traders"), rx("SN-7788"), rx("MD-22"),
+          rx("09-Mar-2024"), rx("50,000.00"), rx("10,000.00"), rx("2,500.00"), rx("40,000.00"), rx("One year warranty"),
+          rx("Slip Footer")}});
     const QDateTime entered(d5, QTime(9, 30));
     auto lab = [&](int group, const char *name, double rate) {
-        return QVector<QVariant>{1, d5, "LAB-5", "Dr. Khan Clinic", "Asad", "DESK-1", entered, "Morning", QDate(2024, 3, 6), 77,
-                                 "Bilal Ahmed", 34, 1, "0300-1234567", "Model Town", 1500.0, 100.0, 1400.0, 1000.0, 400.0,
-                                 group, name, rate};
+        return QVector<QVariant>{1,
+                                 d5,
+                                 "LAB-5",
+                                 "Dr. Khan Clinic",
+                                 "Asad",
+                                 "DESK-1",
+                                 entered,
+                                 "Morning",
+                                 QDate(2024, 3, 6),
+                                 77,
+                                 "Bilal Ahmed",
+                                 34,
+                                 1,
+                                 "0300-1234567",
+                                 "Model Town",
+                                 1500.0,
+                                 100.0,
+                                 1400.0,
+                                 1000.0,
+                                 400.0,
+                                 group,
+                                 name,
+                                 rate};
     };
-    add("patient test invoice, nothing set", {"rpt_InvoiceA", {lab(2, "Blood Tests", 900.0), lab(3, "Urine Tests", 600.0)},
-        {}, QString(),
-        {{"Sub_Tests.rpt", rows({{1, 11, "LAB-5", "Bilal Ahmed", 2, "Blood Tests", 21, "Haemoglobin", "g/dL", 1},
-                                 {1, 12, "LAB-5", "Bilal Ahmed", 2, "Blood Tests", 22, "Platelets", "10^9/L", 1},
-                                 {1, 13, "LAB-5", "Bilal Ahmed", 3, "Urine Tests", 31, "Urine Sugar", "mg/dL", 1}})}},
-        {},
-        {rx("Patient Test Invoice"), rx("LAB-5"), rx("Bilal Ahmed"), rx("34 / Male"), rx("Dr. Khan Clinic"), rx("06-Mar-2024"),
-         "Blood Tests\\s+900.00", "Urine Tests\\s+600.00", "Total Amount\\s+1,400.00", "Cash Received\\s+1,000.00", "Balance\\s+400.00",
-         "Haemoglobin\\s+g/dL", "Urine Sugar\\s+mg/dL", rx("Entered by Asad on DESK-1, 05-Mar-2024, shift Morning")}});
-    add("bill summary", {"rpt_InvoiceAA",
-        rows({{1, d1, "SI-1", "Cash Buyer", 1000.0, 50.0, 1050.0, 25.0, 1025.0}, {2, d5, "SI-2", "Ali Traders", 500.0, 0.0, 500.0, 0.0, 500.0}}),
-        {"AA Company", " Date: 05-Mar-2024", "AA Footer"}, "Sales Invoice Summarize Report", {}, {},
-        {"SI-1\\s+Cash Buyer\\s+1,000.00\\s+50.00\\s+1,050.00\\s+25.00\\s+1,025.00", "SI-2\\s+Ali Traders\\s+500.00\\s+500.00\\s+500.00",
-         totals({"1,500.00", "50.00", "1,550.00", "25.00", "1,525.00"}, "Total \\(2 bills\\)"), rx("AA Footer")}});
-    add("bill detail: a bill's charges count once", {"rpt_InvoiceB",
-        rows({{1, d1, "SI-1", "Cash Buyer", 3, "Widget", 4, 150.0, 600.0, 50.0, 25.0},
-              {1, d1, "SI-1", "Cash Buyer", 4, "Gadget", 2, 200.0, 400.0, 50.0, 25.0},
-              {2, d5, "SI-2", "Ali Traders", 3, "Widget", 1, 500.0, 500.0, 10.0, 0.0}}),
-        {"AB Company", "AB criteria", "AB Footer"}, "Sales Return Detail Report", {}, {},
-        {rx("Sales Return Detail Report"), "SI-1\\s+Cash Buyer", "Widget\\s+4\\s+150.00\\s+600.00",
-         "Service Ch.\\s+50.00\\s+Discount\\s+25.00\\s+Net Bill\\s+1,025.00\\s+Bill Amount\\s+1,000.00",
-         "Net Bill\\s+510.00\\s+Bill Amount\\s+500.00", "Grand Total\\s+1,500.00", "Service Charges\\s+60.00",
-         "Discount\\s+25.00\\s*\\n", "Net Total\\s+1,535.00"}});
+    add("patient test invoice, nothing set",
+        {"rpt_InvoiceA",
+         {lab(2, "Blood Tests", 900.0), lab(3, "Urine Tests", 600.0)},
+         {},
+         QString(),
+         {{"Sub_Tests.rpt", rows({{1, 11, "LAB-5", "Bilal Ahmed", 2, "Blood Tests", 21, "Haemoglobin", "g/dL", 1},
+                                  {1, 12, "LAB-5", "Bilal Ahmed", 2, "Blood Tests", 22, "Platelets", "10^9/L", 1},
+                                  {1, 13, "LAB-5", "Bilal Ahmed", 3, "Urine Tests", 31, "Urine Sugar", "mg/dL", 1}})}},
+         {},
+         {rx("Patient Test Invoice"), rx("LAB-5"), rx("Bilal Ahmed"), rx("34 / Male"), rx("Dr. Khan Clinic"),
+          rx("06-Mar-2024"), "Blood Tests\\s+900.00", "Urine Tests\\s+600.00", "Total Amount\\s+1,400.00",
+          "Cash Received\\s+1,000.00", "Balance\\s+400.00", "Haemoglobin\\s+g/dL", "Urine Sugar\\s+mg/dL",
+          rx("Entered by Asad on DESK-1, 05-Mar-2024, shift Morning")}});
+    add("bill summary",
+        {"rpt_InvoiceAA",
+         rows({{1, d1, "SI-1", "Cash Buyer", 1000.0, 50.0, 1050.0, 25.0, 1025.0},
+               {2, d5, "SI-2", "Ali Traders", 500.0, 0.0, 500.0, 0.0, 500.0}}),
+         {"AA Company", " Date: 05-Mar-2024", "AA Footer"},
+         "Sales Invoice Summarize Report",
+         {},
+         {},
+         {"SI-1\\s+Cash Buyer\\s+1,000.00\\s+50.00\\s+1,050.00\\s+25.00\\s+1,025.00",
+          "SI-2\\s+Ali Traders\\s+500.00\\s+500.00\\s+500.00",
+          totals({"1,500.00", "50.00", "1,550.00", "25.00", "1,525.00"}, "Total \\(2 bills\\)"), rx("AA Footer")}});
+    add("bill detail: a bill's charges count once",
+        {"rpt_InvoiceB",
+         rows({{1, d1, "SI-1", "Cash Buyer", 3, "Widget", 4, 150.0, 600.0, 50.0, 25.0},
+               {1, d1, "SI-1", "Cash Buyer", 4, "Gadget", 2, 200.0, 400.0, 50.0, 25.0},
+               {2, d5, "SI-2", "Ali Traders", 3, "Widget", 1, 500.0, 500.0, 10.0, 0.0}}),
+         {"AB Company", "AB criteria", "AB Footer"},
+         "Sales Return Detail Report",
+         {},
+         {},
+         {rx("Sales Return Detail Report"), "SI-1\\s+Cash Buyer", "Widget\\s+4\\s+150.00\\s+600.00",
+          "Service Ch.\\s+50.00\\s+Discount\\s+25.00\\s+Net Bill\\s+1,025.00\\s+Bill Amount\\s+1,000.00",
+          "Net Bill\\s+510.00\\s+Bill Amount\\s+500.00", "Grand Total\\s+1,500.00", "Service Charges\\s+60.00",
+          "Discount\\s+25.00\\s*\\n", "Net Total\\s+1,535.00"}});
     const Rows itemLines = rows({{1, d1, "SI-1", "Cash Buyer", 3, "Widget", 4, 150.0, 600.0},
                                  {2, d5, "SI-2", "Ali Traders", 3, "Widget", 1, 150.0, 150.0},
                                  {2, d5, "SI-2", "Ali Traders", 4, "Gadget", 1, 100.0, 100.0}});
-    add("item lines by item", {"rpt_InvoiceC", itemLines, {"IC Company", "IC criteria", "IC Footer"}, "Product Wise Detail Report", {}, {},
-        {"3 - Widget", "SI-1\\s+Cash Buyer\\s+4\\s+150.00\\s+600.00", "Item Total\\s+5\\s+750.00", "4 - Gadget",
-         "Item Total\\s+1\\s+100.00", "Grand Total\\s+6\\s+850.00"}});
-    add("lines of one item", {"rpt_InvoiceD",
-        rows({{11, d1, "SI-1", "Cash Buyer", 4, 150.0, 600.0}, {14, d5, "SI-2", "Ali Traders", 1.5, 100.0, 150.0}}),
-        {"ID Company", "A/c Title : 3 - Widget,  From: 01-Mar-2024 To 05-Mar-2024", "ID Footer"}, "Product Wise Detail Report", {}, {},
-        {rx("A/c Title : 3 - Widget"), "SI-2\\s+Ali Traders\\s+1.5\\s+100.00\\s+150.00", totals({"5.5", "750.00"})}});
-    add("item totals", {"rpt_InvoiceE", rows({{3, "Widget", 5, 750.0}, {4, "Gadget", 1, 100.0}}),
-        {"IE Company", "IE criteria", "IE Footer"}, "Product Wise Summarize Report", {}, {},
-        {"1\\s+3\\s+Widget\\s+5\\s+750.00", totals({"6", "850.00"})}});
+    add("item lines by item",
+        {"rpt_InvoiceC",
+         itemLines,
+         {"IC Company", "IC criteria", "IC Footer"},
+         "Product Wise Detail Report",
+         {},
+         {},
+         {"3 - Widget", "SI-1\\s+Cash Buyer\\s+4\\s+150.00\\s+600.00", "Item Total\\s+5\\s+750.00", "4 - Gadget",
+          "Item Total\\s+1\\s+100.00", "Grand Total\\s+6\\s+850.00"}});
+    add("lines of one item",
+        {"rpt_InvoiceD",
+         rows({{11, d1, "SI-1", "Cash Buyer", 4, 150.0, 600.0}, {14, d5, "SI-2", "Ali Traders", 1.5, 100.0, 150.0}}),
+         {"ID Company", "A/c Title : 3 - Widget,  From: 01-Mar-2024 To 05-Mar-2024", "ID Footer"},
+         "Product Wise Detail Report",
+         {},
+         {},
+         {rx("A/c Title : 3 - Widget"), "SI-2\\s+Ali Traders\\s+1.5\\s+100.00\\s+150.00", totals({"5.5", "750.00"})}});
+    add("item totals", {"rpt_InvoiceE",
+                        rows({{3, "Widget", 5, 750.0}, {4, "Gadget", 1, 100.0}}),
+                        {"IE Company", "IE criteria", "IE Footer"},
+                        "Product Wise Summarize Report",
+                        {},
+                        {},
+                        {"1\\s+3\\s+Widget\\s+5\\s+750.00", totals({"6", "850.00"})}});
     add("item totals per area", {"rpt_InvoiceF",
-        rows({{1, "North", 3, "Widget", 5, 750.0}, {1, "North", 4, "Gadget", 1, 100.0}, {2, "South", 3, "Widget", 2, 300.0}}),
-        {"IF Company", "IF criteria", "IF Footer"}, "Area Wise Sales Summarize Report", {}, {},
-        {rx("Area Wise Sales Summarize Report"), "Total North\\s+6\\s+850.00", "Total South\\s+2\\s+300.00",
-         "Grand Total\\s+8\\s+1,150.00"}});
-    add("trading invoices listing", {"rpt_InvoiceG",
-        rows({{1, d5, "TI-12", 220001, "Farmer Co", "Potatoes", "LEA-1234", 230001, "Main Store", 20000.0, 500.0, QVariant(),
-               20000.0, 17800.0, 300.0, 400.0, 5.0, 1000.0, 2.0, 100.0, 3.0, 150.0, 50.0, 100.0, 2200.0}}),
-        {"IG Company", "IG criteria", "IG Footer"}, "Trade Invoice Wise Transactions Report", {}, {},
-        {"TI-12\\s+LEA-1234\\s+20,000\\s+5\\s+1,000\\s+100\\s+150\\s+500\\s+50\\s+300\\s+100\\s+2,200\\s+17,800\\s+220001 - Farmer Co\\s+Main Store",
-         totals({"20,000", "1,000", "100", "150", "500", "50", "300", "100", "2,200", "17,800"}, "Total \\(1 invoices\\)")}});
-    add("barcode sheet of 33: sheet number, then company", {"rpt_BarCode",
-        rows({{"Acme  Rs.1250/-", "Art.# : A-77", "A-77"}, {"Rs.99/-", "Art.# : B-5", "B-5"}}),
-        {1, "Acme"}, "Product Barcode Report", {}, {},
-        {"Acme\\s+-\\s+Product Barcode Report\\s+Sheet 1", rx("Art.# : A-77"), "Acme\\s+Rs.1250/-", rx("Rs.99/-")}});
+                                 rows({{1, "North", 3, "Widget", 5, 750.0},
+                                       {1, "North", 4, "Gadget", 1, 100.0},
+                                       {2, "South", 3, "Widget", 2, 300.0}}),
+                                 {"IF Company", "IF criteria", "IF Footer"},
+                                 "Area Wise Sales Summarize Report",
+                                 {},
+                                 {},
+                                 {rx("Area Wise Sales Summarize Report"), "Total North\\s+6\\s+850.00",
+                                  "Total South\\s+2\\s+300.00", "Grand Total\\s+8\\s+1,150.00"}});
+    add("trading invoices listing",
+        {"rpt_InvoiceG",
+         rows({{1,       d5,    "TI-12",    220001,  "Farmer Co", "Potatoes", "LEA-1234", 230001, "Main Store",
+                20000.0, 500.0, QVariant(), 20000.0, 17800.0,     300.0,      400.0,      5.0,    1000.0,
+                2.0,     100.0, 3.0,        150.0,   50.0,        100.0,      2200.0}}),
+         {"IG Company", "IG criteria", "IG Footer"},
+         "Trade Invoice Wise Transactions Report",
+         {},
+         {},
+         {"TI-12\\s+LEA-1234\\s+20,000\\s+5\\s+1,000\\s+100\\s+150\\s+500\\s+50\\s+300\\s+100\\s+2,200\\s+17,800\\s+220001 - Farmer Co\\s+Main Store",
+          totals({"20,000", "1,000", "100", "150", "500", "50", "300", "100", "2,200", "17,800"},
+                 "Total \\(1 invoices\\)")}});
+    add("barcode sheet of 33: sheet number, then company",
+        {"rpt_BarCode",
+         rows({{"Acme  Rs.1250/-", "Art.# : A-77", "A-77"}, {"Rs.99/-", "Art.# : B-5", "B-5"}}),
+         {1, "Acme"},
+         "Product Barcode Report",
+         {},
+         {},
+         {"Acme\\s+-\\s+Product Barcode Report\\s+Sheet 1", rx("Art.# : A-77"), "Acme\\s+Rs.1250/-", rx("Rs.99/-")}});
     for (const char *sheet : {"rpt_BarCodeA", "rpt_BarCodeB", "rpt_BarCodeC"})
-        add(sheet, {sheet, rows({{"1250", "Rs.1250/-", "TV-A77"}}), {"Acme"}, "Product Barcode Report", {}, {},
+        add(sheet, {sheet,
+                    rows({{"1250", "Rs.1250/-", "TV-A77"}}),
+                    {"Acme"},
+                    "Product Barcode Report",
+                    {},
+                    {},
                     {"Acme\\s+-\\s+Product Barcode Report", rx("Rs.1250/-"), rx("TV-A77"), rx("1250")}});
-    add("gross profit: decimals are parameter 5", {"rpt_ItemCost",
-        rows({{3, "Widget", 5, 750.0, 500.0, 250.0, "1"}, {4, "Gadget", 2, 100.0, 120.0, -20.0, "1"}}),
-        {"GP Company", "GP criteria", "GP Footer", false, 0}, "Product Wise Gross Profit Report", {}, {},
-        {"Widget\\s+5\\s+750\\s+500\\s+250\\s+33.3", "Gadget\\s+2\\s+100\\s+120\\s+-20\\s+-20.0", totals({"7", "850", "620", "230", "27.1"})}});
+    add("gross profit: decimals are parameter 5",
+        {"rpt_ItemCost",
+         rows({{3, "Widget", 5, 750.0, 500.0, 250.0, "1"}, {4, "Gadget", 2, 100.0, 120.0, -20.0, "1"}}),
+         {"GP Company", "GP criteria", "GP Footer", false, 0},
+         "Product Wise Gross Profit Report",
+         {},
+         {},
+         {"Widget\\s+5\\s+750\\s+500\\s+250\\s+33.3", "Gadget\\s+2\\s+100\\s+120\\s+-20\\s+-20.0",
+          totals({"7", "850", "620", "230", "27.1"})}});
     add("phone list", {"rpt_CustomerList",
-        rows({{210001, "Ali Traders", "0300-1111111", "042-3333333"}, {210002, "Bilal Store", "0301-2222222", QVariant()}}),
-        {"CL Company", "Areas: ,  Dated: 01-Jul-2023", "CL Footer"}, "Accounts List Report", {}, {},
-        {"210001\\s+Ali Traders\\s+0300-1111111\\s+042-3333333", rx("Accounts listed: 2"), "Areas: ,\\s+Dated: 01-Jul-2023"}});
+                       rows({{210001, "Ali Traders", "0300-1111111", "042-3333333"},
+                             {210002, "Bilal Store", "0301-2222222", QVariant()}}),
+                       {"CL Company", "Areas: ,  Dated: 01-Jul-2023", "CL Footer"},
+                       "Accounts List Report",
+                       {},
+                       {},
+                       {"210001\\s+Ali Traders\\s+0300-1111111\\s+042-3333333", rx("Accounts listed: 2"),
+                        "Areas: ,\\s+Dated: 01-Jul-2023"}});
     add("balance list", {"rpt_CustomerListA",
-        rows({{210001, "Ali Traders", "0300-1111111", "", 1500.0, 0.0, 0.0}, {210002, "Bilal Store", "", "", -300.0, 0.0, 0.0}}),
-        {"CB Company", "CB criteria", "CB Footer"}, "Accounts Balance List Report", {}, {},
-        {"Ali Traders\\s+0300-1111111\\s+1,500.00 Dr", "Bilal Store\\s+300.00 Cr", "Accounts listed: 2\\s+1,200.00 Dr"}});
-    auto parcel = [&](int no, const char *item, const char *lot, double qty, double rate, const QVariant &pic, bool urdu) {
-        return QVector<QVariant>{1, "12", d5, "LEA-1234", 220001, 220001,
+                         rows({{210001, "Ali Traders", "0300-1111111", "", 1500.0, 0.0, 0.0},
+                               {210002, "Bilal Store", "", "", -300.0, 0.0, 0.0}}),
+                         {"CB Company", "CB criteria", "CB Footer"},
+                         "Accounts Balance List Report",
+                         {},
+                         {},
+                         {"Ali Traders\\s+0300-1111111\\s+1,500.00 Dr", "Bilal Store\\s+300.00 Cr",
+                          "Accounts listed: 2\\s+1,200.00 Dr"}});
+    auto parcel = [&](int no, const char *item, const char *lot, double qty, double rate, const QVariant &pic,
+                      bool urdu) {
+        return QVector<QVariant>{1,
+                                 "12",
+                                 d5,
+                                 "LEA-1234",
+                                 220001,
+                                 220001,
                                  urdu ? QVariant(QStringLiteral("کسان کمپنی")) : QVariant("Farmer Co"),
-                                 63.0, 30.0, 45.0, 500.0, 20.0, 100.0, 50.0, no, no + 6,
-                                 urdu ? QVariant(QStringLiteral("آلو")) : QVariant(item), lot, qty, rate, pic};
+                                 63.0,
+                                 30.0,
+                                 45.0,
+                                 500.0,
+                                 20.0,
+                                 100.0,
+                                 50.0,
+                                 no,
+                                 no + 6,
+                                 urdu ? QVariant(QStringLiteral("آلو")) : QVariant(item),
+                                 lot,
+                                 qty,
+                                 rate,
+                                 pic};
     };
-    const QStringList billFigures{"Bill No :\\s+12", rx(" Dated:05-Mar-2024"), "Vehicle No :\\s+LEA-1234", rx("220001 - Farmer Co"),
-                                  "1\\s+7\\s+Potatoes\\s+L-1\\s+10\\s+125.25\\s+1,252\\n", "2\\s+8\\s+Onions\\s+L-2\\s+5\\s+2.5\\s+12\\n",
-                                  "Gross Sale\\s+1,264", "Commission\\s+63", "Freight\\s+500", "Total Expense\\s+808", "Net Sale\\s+456",
+    const QStringList billFigures{"Bill No :\\s+12",
+                                  rx(" Dated:05-Mar-2024"),
+                                  "Vehicle No :\\s+LEA-1234",
+                                  rx("220001 - Farmer Co"),
+                                  "1\\s+7\\s+Potatoes\\s+L-1\\s+10\\s+125.25\\s+1,252\\n",
+                                  "2\\s+8\\s+Onions\\s+L-2\\s+5\\s+2.5\\s+12\\n",
+                                  "Gross Sale\\s+1,264",
+                                  "Commission\\s+63",
+                                  "Freight\\s+500",
+                                  "Total Expense\\s+808",
+                                  "Net Sale\\s+456",
                                   rx("TI Footer")};
-    add("trading bill with header picture", {"rpt_SaleInvoice",
-        {parcel(1, "Potatoes", "L-1", 10, 125.25, header, false), parcel(2, "Onions", "L-2", 5, 2.5, header, false)},
-        {"TI Company", " Dated:05-Mar-2024", "TI Footer"}, "Sales Bill Invoice", {}, {}, billFigures, {"(?m)^\\s*TI Company\\s*$"}});
+    add("trading bill with header picture",
+        {"rpt_SaleInvoice",
+         {parcel(1, "Potatoes", "L-1", 10, 125.25, header, false), parcel(2, "Onions", "L-2", 5, 2.5, header, false)},
+         {"TI Company", " Dated:05-Mar-2024", "TI Footer"},
+         "Sales Bill Invoice",
+         {},
+         {},
+         billFigures,
+         {"(?m)^\\s*TI Company\\s*$"}});
     add("trading bill without picture: company heads it", {"rpt_SaleInvoice",
-        {parcel(1, "Potatoes", "L-1", 10, 125.25, QVariant(), false), parcel(2, "Onions", "L-2", 5, 2.5, QVariant(), false)},
-        {"TI Company", " Dated:05-Mar-2024", "TI Footer"}, "Sales Bill Invoice", {}, {},
-        billFigures + QStringList{"(?m)^\\s*TI Company\\s*$"}});
-    add("Urdu trading bill: English and numbers", {"rpt_SaleInvoiceA",
-        {parcel(1, "", "L-1", 10, 125.25, QVariant(), true), parcel(2, "", "L-2", 5, 2.5, QVariant(), true)},
-        {"TI Company", " Dated:05-Mar-2024", "TI Footer"}, "Sales Bill Invoice", {}, {},
-        {rx("Sales Bill Invoice"), rx("Dated:05-Mar-2024"), rx("LEA-1234"), "1,252\\s+125.25\\s+10\\s+L-1", "1,264", "808", "456", rx("TI Footer")}});
+                                                           {parcel(1, "Potatoes", "L-1", 10, 125.25, QVariant(), false),
+                                                            parcel(2, "Onions", "L-2", 5, 2.5, QVariant(), false)},
+                                                           {"TI Company", " Dated:05-Mar-2024", "TI Footer"},
+                                                           "Sales Bill Invoice",
+                                                           {},
+                                                           {},
+                                                           billFigures + QStringList{"(?m)^\\s*TI Company\\s*$"}});
+    add("Urdu trading bill: English and numbers",
+        {"rpt_SaleInvoiceA",
+         {parcel(1, "", "L-1", 10, 125.25, QVariant(), true), parcel(2, "", "L-2", 5, 2.5, QVariant(), true)},
+         {"TI Company", " Dated:05-Mar-2024", "TI Footer"},
+         "Sales Bill Invoice",
+         {},
+         {},
+         {rx("Sales Bill Invoice"), rx("Dated:05-Mar-2024"), rx("LEA-1234"), "1,252\\s+125.25\\s+10\\s+L-1", "1,264",
+          "808", "456", rx("TI Footer")}});
     // Party balances: two sectors of one region, one of another; the callers
     // hand the region again as the area.
-    auto party = [](int no, const char *title, double opening, double debit, double credit, int region, const char *regionTitle,
-                    int sector, const char *sectorTitle) {
-        return QVector<QVariant>{no, no, no, QStringLiteral("%1 %2").arg(no).arg(QLatin1String(title)), opening, debit, credit,
-                                 region, regionTitle, region, regionTitle, sector, sectorTitle};
+    auto party = [](int no, const char *title, double opening, double debit, double credit, int region,
+                    const char *regionTitle, int sector, const char *sectorTitle) {
+        return QVector<QVariant>{
+            no,          no,     no,          QStringLiteral("%1 %2").arg(no).arg(QLatin1String(title)),
+            opening,     debit,  credit,      region,
+            regionTitle, region, regionTitle, sector,
+            sectorTitle};
     };
     const Rows parties{party(210003, "Chand Co", 0, 800, 0, 1, "North", 13, "Gulberg"),
                        party(210005, "Dawood", 100, 50, 20, 2, "South", 21, "Saddar"),
                        party(210001, "Ali Traders", 0, 500, 0, 1, "North", 12, "Model Town"),
                        party(210002, "Bilal Store", 0, 0, 300, 1, "North", 12, "Model Town")};
-    add("area-wise detail", {"rpt_AreaWiseDetail", parties, {"AW Company", "AW criteria", "AW Footer"}, "Opening Balances Of 2023-2024", {}, {},
-        {rx("Opening Balances Of 2023-2024"), "North[\\s\\S]*Gulberg[\\s\\S]*Model Town[\\s\\S]*South[\\s\\S]*Saddar",
-         "210001 Ali Traders\\s+500.00\\s+500.00 Dr", "210002 Bilal Store\\s+300.00\\s+300.00 Cr",
-         "Total Model Town\\s+500.00\\s+300.00\\s+200.00 Dr", "Total North\\s+1,300.00\\s+300.00\\s+1,000.00 Dr",
-         "Total South\\s+100.00 Dr\\s+50.00\\s+20.00\\s+130.00 Dr", "Grand Total\\s+100.00 Dr\\s+1,350.00\\s+320.00\\s+1,130.00 Dr"},
-        {"Total North\\s+[\\s\\S]*Total North", "210001\\s+210001"}});
-    add("area-wise detail, second form", {"rpt_AreaWiseDetailA", parties, {"AW Company", "AW criteria", "AW Footer"}, "Accounts Balance List Report", {}, {},
-        {"210001 Ali Traders\\s+500.00", "Total Model Town\\s+500.00\\s+300.00", "Grand Total\\s+1,430.00\\s+300.00"}, {"210001\\s+210001"}});
-    add("area-wise summary", {"rpt_AreaWiseSummarize", parties, {"AW Company", "AW criteria", "AW Footer"}, "Accounts Balance List Report", {}, {},
-        {"Model Town\\s+500.00\\s+300.00\\s+200.00 Dr", "Gulberg\\s+800.00\\s+800.00 Dr", "Total North\\s+1,300.00\\s+300.00\\s+1,000.00 Dr",
-         "Grand Total\\s+100.00 Dr\\s+1,350.00\\s+320.00\\s+1,130.00 Dr"},
-        {"Ali Traders"}});
-    add("area-wise summary, second form", {"rpt_AreaWiseSummarizeA", parties, {"AW Company", "AW criteria", "AW Footer"}, "Accounts Balance List Report", {}, {},
-        {"Model Town\\s+500.00\\s+300.00", "Saddar\\s+130.00", "Grand Total\\s+1,430.00\\s+300.00"}, {"Ali Traders"}});
+    add("area-wise detail",
+        {"rpt_AreaWiseDetail",
+         parties,
+         {"AW Company", "AW criteria", "AW Footer"},
+         "Opening Balances Of 2023-2024",
+         {},
+         {},
+         {rx("Opening Balances Of 2023-2024"), "North[\\s\\S]*Gulberg[\\s\\S]*Model Town[\\s\\S]*South[\\s\\S]*Saddar",
+          "210001 Ali Traders\\s+500.00\\s+500.00 Dr", "210002 Bilal Store\\s+300.00\\s+300.00 Cr",
+          "Total Model Town\\s+500.00\\s+300.00\\s+200.00 Dr", "Total North\\s+1,300.00\\s+300.00\\s+1,000.00 Dr",
+          "Total South\\s+100.00 Dr\\s+50.00\\s+20.00\\s+130.00 Dr",
+          "Grand Total\\s+100.00 Dr\\s+1,350.00\\s+320.00\\s+1,130.00 Dr"},
+         {"Total North\\s+[\\s\\S]*Total North", "210001\\s+210001"}});
+    add("area-wise detail, second form",
+        {"rpt_AreaWiseDetailA",
+         parties,
+         {"AW Company", "AW criteria", "AW Footer"},
+         "Accounts Balance List Report",
+         {},
+         {},
+         {"210001 Ali Traders\\s+500.00", "Total Model Town\\s+500.00\\s+300.00", "Grand Total\\s+1,430.00\\s+300.00"},
+         {"210001\\s+210001"}});
+    add("area-wise summary", {"rpt_AreaWiseSummarize",
+                              parties,
+                              {"AW Company", "AW criteria", "AW Footer"},
+                              "Accounts Balance List Report",
+                              {},
+                              {},
+                              {"Model Town\\s+500.00\\s+300.00\\s+200.00 Dr", "Gulberg\\s+800.00\\s+800.00 Dr",
+                               "Total North\\s+1,300.00\\s+300.00\\s+1,000.00 Dr",
+                               "Grand Total\\s+100.00 Dr\\s+1,350.00\\s+320.00\\s+1,130.00 Dr"},
+                              {"Ali Traders"}});
+    add("area-wise summary, second form",
+        {"rpt_AreaWiseSummarizeA",
+         parties,
+         {"AW Company", "AW criteria", "AW Footer"},
+         "Accounts Balance List Report",
+         {},
+         {},
+         {"Model Town\\s+500.00\\s+300.00", "Saddar\\s+130.00", "Grand Total\\s+1,430.00\\s+300.00"},
+         {"Ali Traders"}});
 }
 
 void TestReportLib::layoutsPrint()
@@ -557,18 +910,22 @@ void TestReportLib::layoutsPrint()
         Report *sub = r->openSubreport(it.key());
         QVERIFY2(sub, qPrintable(it.key()));
         sub->setRows(it.value());
-        if (c.subDecimals.isValid()) QVERIFY(sub->setParameter(1, c.subDecimals));
+        if (c.subDecimals.isValid())
+            QVERIFY(sub->setParameter(1, c.subDecimals));
     }
     r->discardSavedData();
-    if (!c.title.isEmpty()) r->setTitle(c.title);
-    for (int i = 0; i < c.params.size(); ++i) QVERIFY2(r->setParameter(i + 1, c.params[i], &err), qPrintable(err));
+    if (!c.title.isEmpty())
+        r->setTitle(c.title);
+    for (int i = 0; i < c.params.size(); ++i)
+        QVERIFY2(r->setParameter(i + 1, c.params[i], &err), qPrintable(err));
     const QString pdf = printout(QString::fromUtf8(QTest::currentDataTag()));
     QVERIFY2(r->exportPdf(pdf, &err), qPrintable(err));
     const QString text = pdfText(pdf);
     for (const QString &e : c.expected)
         QVERIFY2(text.contains(QRegularExpression(e)), qPrintable(QStringLiteral("missing /%1/ in:\n%2").arg(e, text)));
     for (const QString &e : c.absent)
-        QVERIFY2(!text.contains(QRegularExpression(e)), qPrintable(QStringLiteral("unexpected /%1/ in:\n%2").arg(e, text)));
+        QVERIFY2(!text.contains(QRegularExpression(e)),
+                 qPrintable(QStringLiteral("unexpected /%1/ in:\n%2").arg(e, text)));
 }
 
 void TestReportLib::cashBookTakesCreditBeforeDebitButItsSubreportsDebitFirst()
@@ -581,7 +938,8 @@ void TestReportLib::cashBookTakesCreditBeforeDebitButItsSubreportsDebitFirst()
     QVERIFY2(cb, qPrintable(err));
     const Rows main = rows({{1, d5, "CR-1", 210001, "Customer", 70.0, 0.0, "Cr", "In"}});
     cb->setRows(main);
-    cb->openSubreport(QStringLiteral("Sub_Income.rpt"))->setRows(rows({{1, d5, "CR-1", 210001, "Customer", 70.0, 0.0, "Cr", "In"}}));
+    cb->openSubreport(QStringLiteral("Sub_Income.rpt"))
+        ->setRows(rows({{1, d5, "CR-1", 210001, "Customer", 70.0, 0.0, "Cr", "In"}}));
     cb->setParameter(4, 0);
     cb->setParameter(5, 2);
     QTemporaryDir dir;
@@ -607,17 +965,19 @@ void TestReportLib::areaWiseListsRepeatTheirHeadingsOnEveryPage()
     QVERIFY2(r, qPrintable(err));
     Rows rows;
     for (int i = 1; i <= 70; ++i)
-        rows.append({i, 210000 + i, 210000 + i, QStringLiteral("%1 Party %2").arg(210000 + i).arg(i), 0, 100.0 * i, 0, 1, "North", 2,
-                     "Lahore City", 12, "Model Town"});
+        rows.append({i, 210000 + i, 210000 + i, QStringLiteral("%1 Party %2").arg(210000 + i).arg(i), 0, 100.0 * i, 0,
+                     1, "North", 2, "Lahore City", 12, "Model Town"});
     r->setRows(rows);
     r->setParameter(1, QStringLiteral("AW Company"));
     QCOMPARE(r->pageCount(), 2);
     const QString pdf = printout(QStringLiteral("area-wise continued"));
     QVERIFY2(r->exportPdf(pdf, &err), qPrintable(err));
     const QString page2 = pdfText(pdf, 2);
-    QVERIFY2(page2.contains(QRegularExpression(QStringLiteral("Balance\\s+North\\s+Lahore City\\s+Model Town\\s+2100\\d\\d Party"))),
+    QVERIFY2(page2.contains(QRegularExpression(
+                 QStringLiteral("Balance\\s+North\\s+Lahore City\\s+Model Town\\s+2100\\d\\d Party"))),
              qPrintable(page2));
-    QVERIFY2(page2.contains(QRegularExpression(QStringLiteral("Total Model Town[\\s\\S]*Total Lahore City[\\s\\S]*Total North"))),
+    QVERIFY2(page2.contains(
+                 QRegularExpression(QStringLiteral("Total Model Town[\\s\\S]*Total Lahore City[\\s\\S]*Total North"))),
              qPrintable(page2));
 }
 
@@ -626,8 +986,9 @@ void TestReportLib::urduAndEnglishByPicture()
     QString err;
     auto r = shell::gReportLibrary.make(&_Cls_Tavo::rpt_COA_Report, &err);
     QVERIFY2(r, qPrintable(err));
-    r->setRows(rows({{110001, "Cash In Hand", "ASSETS", "Detail", 110000, 3, QStringLiteral("نقد رقم پاکستان"), false, 0},
-                     {110002, "Bank Account", "ASSETS", "Detail", 110000, 3, QVariant(), false, 0}}));
+    r->setRows(
+        rows({{110001, "Cash In Hand", "ASSETS", "Detail", 110000, 3, QStringLiteral("نقد رقم پاکستان"), false, 0},
+              {110002, "Bank Account", "ASSETS", "Detail", 110000, 3, QVariant(), false, 0}}));
     r->setTitle(QStringLiteral("Chart Of Accounts"));
     const QString out = QDir(QStringLiteral(TAVO_BIN_DIR "/..")).filePath(QStringLiteral("tests/printouts"));
     QDir().mkpath(out);
@@ -644,7 +1005,8 @@ void TestReportLib::urduAndEnglishByPicture()
         int n = 0;
         for (int y = int(topMm * px); y < int(bottomMm * px); ++y)
             for (int x = int((12 + 150) * px); x < int((12 + 179) * px); ++x)
-                if (qGray(page.pixel(x, y)) < 100) ++n;
+                if (qGray(page.pixel(x, y)) < 100)
+                    ++n;
         return n;
     };
     const double firstLine = 12 + 15.5 + 8; // top margin, header, column headings
@@ -665,7 +1027,8 @@ Ink inkIn(const QImage &page, double dpi, QRectF mm)
     for (int y = int(mm.top() * px); y < int(mm.bottom() * px) && y < page.height(); ++y)
         for (int x = int(mm.left() * px); x < int(mm.right() * px) && x < page.width(); ++x)
             if (qGray(page.pixel(x, y)) < 110) {
-                if (ink.top < 0) ink.top = y / px;
+                if (ink.top < 0)
+                    ink.top = y / px;
                 ink.bottom = y / px;
                 ++ink.pixels;
             }
@@ -700,7 +1063,8 @@ void TestReportLib::urduFieldsByPicture_data()
     ledger[3] = 210010;
     ledger[5] = name;
     QTest::newRow("booking ledger: renter's name") << "rpt_LedgerB" << ledger << 5 << QRectF(137, 40.5, 47, 7);
-    QVector<QVariant> bill{1, "12", d, "LEA-1", 220001, 220001, name, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1, 7, item, "L-1", 1, 10.0, QVariant()};
+    QVector<QVariant> bill{1,   "12", d,   "LEA-1", 220001, 220001, name,  0.0, 0.0,  0.0,       0.0,
+                           0.0, 0.0,  0.0, 1,       7,      item,   "L-1", 1,   10.0, QVariant()};
     QTest::newRow("Urdu trading bill: party") << "rpt_SaleInvoiceA" << bill << 6 << QRectF(12, 35.5, 165, 7);
     bill[6] = "Farmer";
     QTest::newRow("Urdu trading bill: item") << "rpt_SaleInvoiceA" << bill << 16 << QRectF(110, 53, 61, 7);
@@ -770,16 +1134,19 @@ void TestReportLib::stickerSheetsHoldTheirLabelsAndEveryBarcodeScans()
     for (int i = 1; i <= labels + 1; ++i) {
         const QString code = codeFormat.arg(10400 + i * 7);
         rows.append({QStringLiteral("Rs.%1/-").arg(100 + i), QStringLiteral("Art.# : %1").arg(code), code});
-        if (i <= labels) expected << QStringLiteral("CODE-128:") + code;
+        if (i <= labels)
+            expected << QStringLiteral("CODE-128:") + code;
     }
     sheet->setRows(rows);
     sheet->setTitle(QStringLiteral("Product Barcode Report"));
-    for (int i = 0; i < params.size(); ++i) QVERIFY(sheet->setParameter(i + 1, params[i]));
+    for (int i = 0; i < params.size(); ++i)
+        QVERIFY(sheet->setParameter(i + 1, params[i]));
     // One label more than the sheet holds starts a second sheet.
     QCOMPARE(sheet->pageCount(), 2);
     const QString pdf = printout(QStringLiteral("sticker sheet ") + QString::fromUtf8(QTest::currentDataTag()));
     QVERIFY2(sheet->exportPdf(pdf, &err), qPrintable(err));
-    testsupport::pdfPage(pdf, 1, 100).save(printout(QStringLiteral("sticker sheet ") + QString::fromUtf8(QTest::currentDataTag()), "png"));
+    testsupport::pdfPage(pdf, 1, 100)
+        .save(printout(QStringLiteral("sticker sheet ") + QString::fromUtf8(QTest::currentDataTag()), "png"));
     // Every sticker of the full sheet scans, at 300 dpi, as its own code.
     QStringList read = testsupport::pdfBarcodes(pdf, 1, 300);
     read.sort();
@@ -800,7 +1167,8 @@ void TestReportLib::codesTooLongToScanAreRefused()
         sheet->setRows({{"Rs.10/-", "Art.# : 1", "TV-1"}, {"Rs.10/-", "Art.# : 2", "ABCDEFGHIJKLMNOPQRS"}});
         QFAIL("the sheet was taken");
     } catch (const reportengine::ReportError &e) {
-        QVERIFY2(e.message().contains(QLatin1String("the code \"ABCDEFGHIJKLMNOPQRS\" of row 2 is too long")), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(QLatin1String("the code \"ABCDEFGHIJKLMNOPQRS\" of row 2 is too long")),
+                 qPrintable(e.message()));
     }
     QCOMPARE(sheet->rowCount(), 0);
 }
@@ -809,18 +1177,19 @@ void TestReportLib::tradingBillHeaderPictureAndMargins_data()
 {
     QTest::addColumn<QString>("method");
     QTest::addColumn<bool>("picture");
-    QTest::addColumn<QVariant>("top");    // mm; invalid: not set
+    QTest::addColumn<QVariant>("top"); // mm; invalid: not set
     QTest::addColumn<QVariant>("bottom");
-    QTest::addColumn<double>("inkFrom");  // the first ink lies in [inkFrom, inkTo]
+    QTest::addColumn<double>("inkFrom"); // the first ink lies in [inkFrom, inkTo]
     QTest::addColumn<double>("inkTo");
-    QTest::addColumn<double>("inkEnd");   // no ink below, none far above
+    QTest::addColumn<double>("inkEnd"); // no ink below, none far above
     // "A" styles: the header picture, the layout's own margins (10 mm).
     QTest::newRow("English A") << "rpt_SaleInvoice" << true << QVariant() << QVariant() << 9.5 << 10.5 << 287.0;
     QTest::newRow("Urdu A") << "rpt_SaleInvoiceA" << true << QVariant() << QVariant() << 9.5 << 10.5 << 287.0;
     // "B" styles: no picture, the configured margins.
     QTest::newRow("English B") << "rpt_SaleInvoice" << false << QVariant(40) << QVariant(60) << 40.0 << 44.0 << 237.0;
     QTest::newRow("Urdu B") << "rpt_SaleInvoiceA" << false << QVariant(40) << QVariant(60) << 40.0 << 44.0 << 237.0;
-    QTest::newRow("English B, margins 0") << "rpt_SaleInvoice" << false << QVariant(0) << QVariant(0) << 0.0 << 3.0 << 297.0;
+    QTest::newRow("English B, margins 0")
+        << "rpt_SaleInvoice" << false << QVariant(0) << QVariant(0) << 0.0 << 3.0 << 297.0;
 }
 
 void TestReportLib::tradingBillHeaderPictureAndMargins()
@@ -836,22 +1205,27 @@ void TestReportLib::tradingBillHeaderPictureAndMargins()
     auto bill = shell::gReportLibrary.make(methodNamed(method), &err);
     QVERIFY2(bill, qPrintable(err));
     const QVariant pic = picture ? QVariant(jpeg(1200, 220)) : QVariant();
-    bill->setRows({{1, "12", QDate(2024, 3, 5), "LEA-1", 220001, 220001, "Farmer Co", 63.0, 30.0, 45.0, 500.0, 20.0, 100.0, 50.0,
-                    1, 7, "Potatoes", "L-1", 10, 125.25, pic}});
+    bill->setRows(
+        {{1, "12", QDate(2024, 3, 5), "LEA-1", 220001, 220001, "Farmer Co", 63.0, 30.0, 45.0, 500.0, 20.0, 100.0, 50.0,
+          1, 7,    "Potatoes",        "L-1",   10,     125.25, pic}});
     bill->setTitle(QStringLiteral("Sales Bill Invoice"));
     bill->setParameter(1, QStringLiteral("TI Company"));
     bill->setParameter(2, QStringLiteral(" Dated:05-Mar-2024"));
     bill->setParameter(3, QStringLiteral("TI Footer"));
-    if (top.isValid()) bill->setTopMargin(top.toDouble());
-    if (bottom.isValid()) bill->setBottomMargin(bottom.toDouble());
+    if (top.isValid())
+        bill->setTopMargin(top.toDouble());
+    if (bottom.isValid())
+        bill->setBottomMargin(bottom.toDouble());
     const QString pdf = printout(QStringLiteral("trading bill margins ") + QString::fromUtf8(QTest::currentDataTag()));
     QVERIFY2(bill->exportPdf(pdf, &err), qPrintable(err));
     const double dpi = 100;
     const QImage page = testsupport::pdfPage(pdf, 1, int(dpi));
     QVERIFY(!page.isNull());
     const Ink ink = inkIn(page, dpi, QRectF(0, 0, 210, 297));
-    QVERIFY2(ink.top >= inkFrom - 0.3 && ink.top <= inkTo, qPrintable(QStringLiteral("first ink at %1 mm").arg(ink.top)));
-    QVERIFY2(ink.bottom <= inkEnd && ink.bottom > inkEnd - 12, qPrintable(QStringLiteral("last ink at %1 mm").arg(ink.bottom)));
+    QVERIFY2(ink.top >= inkFrom - 0.3 && ink.top <= inkTo,
+             qPrintable(QStringLiteral("first ink at %1 mm").arg(ink.top)));
+    QVERIFY2(ink.bottom <= inkEnd && ink.bottom > inkEnd - 12,
+             qPrintable(QStringLiteral("last ink at %1 mm").arg(ink.bottom)));
     // The picture, blue in the fixture, prints only where the rows carry it.
     bool blue = false;
     for (int y = 0; y < page.height() && !blue; y += 4)

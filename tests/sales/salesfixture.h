@@ -49,8 +49,10 @@ inline void addChart()
     addAccount(kSales, QStringLiteral("Sales Account"), 410000, QStringLiteral("Detail"), QStringLiteral("REVENUES"));
     addAccount(kServiceCharges, QStringLiteral("Service Charges"), 410000, QStringLiteral("Detail"),
                QStringLiteral("REVENUES"));
-    addAccount(510000, QStringLiteral("Trade Expenses"), 500000, QStringLiteral("General"), QStringLiteral("EXPENSES"), 2);
-    addAccount(kDiscount, QStringLiteral("Discount Allowed"), 510000, QStringLiteral("Detail"), QStringLiteral("EXPENSES"));
+    addAccount(510000, QStringLiteral("Trade Expenses"), 500000, QStringLiteral("General"), QStringLiteral("EXPENSES"),
+               2);
+    addAccount(kDiscount, QStringLiteral("Discount Allowed"), 510000, QStringLiteral("Detail"),
+               QStringLiteral("EXPENSES"));
     addAccount(kPurchase, QStringLiteral("Purchases"), 510000, QStringLiteral("Detail"), QStringLiteral("EXPENSES"));
 }
 
@@ -72,8 +74,8 @@ inline void configure(db::Params columns = {})
         names << it.key();
         values << u':' + it.key();
     }
-    gConnection.execute(QStringLiteral("INSERT INTO AppConfig (%1) VALUES (%2)").arg(names.join(u','), values.join(u',')),
-                        columns);
+    gConnection.execute(
+        QStringLiteral("INSERT INTO AppConfig (%1) VALUES (%2)").arg(names.join(u','), values.join(u',')), columns);
     core::LoadAppConfig();
 }
 
@@ -114,8 +116,9 @@ inline void setRights(const QMap<QString, QChar> &letters, QChar others = u'Q')
     const int objects = int(gConnection.scalar(QStringLiteral("SELECT MAX(ObjectId) FROM RightsObjects")).toLongLong());
     QString rights(std::max(objects, 200), others);
     for (auto it = letters.constBegin(); it != letters.constEnd(); ++it) {
-        const qint64 id = gConnection.scalar(QStringLiteral("SELECT ObjectId FROM RightsObjects WHERE MenuName = :k"),
-                                             {{"k", it.key()}})
+        const qint64 id = gConnection
+                              .scalar(QStringLiteral("SELECT ObjectId FROM RightsObjects WHERE MenuName = :k"),
+                                      {{"k", it.key()}})
                               .toLongLong();
         if (id > 0)
             rights[int(id - 1)] = it.value();
@@ -193,15 +196,17 @@ inline QStringList linesOf(const QString &voucherNo, bool withRemarks = false)
         {{"no", voucherNo}, {"s", core::gCurrentSessionID}});
     QStringList out;
     for (; !r.eof(); r.moveNext()) {
-        QString line = QStringLiteral("%1 %2 %3").arg(r.text(QStringLiteral("AccountNo")), r.text(QStringLiteral("DrOrCr")),
-                                                       r.money(QStringLiteral("Amount")).toPlainString());
+        QString line = QStringLiteral("%1 %2 %3")
+                           .arg(r.text(QStringLiteral("AccountNo")), r.text(QStringLiteral("DrOrCr")),
+                                r.money(QStringLiteral("Amount")).toPlainString());
         if (!r.isNull(QStringLiteral("ItemID")))
-            line += QStringLiteral(" item%1 %2@%3").arg(r.text(QStringLiteral("ItemID")),
-                                                        r.money(QStringLiteral("Qty")).toPlainString(),
-                                                        r.money(QStringLiteral("Rate")).toPlainString());
+            line += QStringLiteral(" item%1 %2@%3")
+                        .arg(r.text(QStringLiteral("ItemID")), r.money(QStringLiteral("Qty")).toPlainString(),
+                             r.money(QStringLiteral("Rate")).toPlainString());
         if (!r.money(QStringLiteral("ComPercentD")).isZero() || !r.money(QStringLiteral("ComAmountD")).isZero())
-            line += QStringLiteral(" m%1 s%2").arg(r.money(QStringLiteral("ComPercentD")).toPlainString(),
-                                                   r.money(QStringLiteral("ComAmountD")).toPlainString());
+            line += QStringLiteral(" m%1 s%2")
+                        .arg(r.money(QStringLiteral("ComPercentD")).toPlainString(),
+                             r.money(QStringLiteral("ComAmountD")).toPlainString());
         if (withRemarks)
             line += QStringLiteral(" | ") + r.text(QStringLiteral("Remarks"));
         out << line;

@@ -3,8 +3,8 @@
 // and updating (with another workstation saving first), the SI and SR
 // series side by side, Go, the lock, the rights and which window may edit
 // which bill, the cancel steps, and every print style read back from PDF.
-#include "salesfixture.h"
 #include "pdftools.h"
+#include "salesfixture.h"
 #include "testmain.h"
 
 #include "core/postingaccounts.h"
@@ -19,8 +19,8 @@
 
 using namespace sales;
 using namespace st;
-using testsupport::ScriptedAnswerer;
 using testsupport::refuseLinesOn;
+using testsupport::ScriptedAnswerer;
 using widgets::Answer;
 
 namespace {
@@ -44,7 +44,8 @@ qint64 storedBill(const QString &no, SalesKind kind, const QDate &date, qint64 i
         gConnection.execute(QStringLiteral("UPDATE Voucher SET ReceiptNo = 'R-1' WHERE VoucherID = :v"), {{"v", id}});
     const QString side = kind == SalesKind::Return ? QStringLiteral("Dr") : QStringLiteral("Cr");
     testsupport::addLine(id, kSales, side, Money(150), item, Money(1));
-    testsupport::addLine(id, account, side == QLatin1String("Dr") ? QStringLiteral("Cr") : QStringLiteral("Dr"), Money(150));
+    testsupport::addLine(id, account, side == QLatin1String("Dr") ? QStringLiteral("Cr") : QStringLiteral("Dr"),
+                         Money(150));
     return id;
 }
 
@@ -71,11 +72,16 @@ private slots:
         QTest::addColumn<int>("defaultVoucher");
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("A") << "mnuSaleInvoice" << 0 << "frm_SalesInvoice" << " Sales Bill Invoice";
-        QTest::newRow("B") << "mnuSaleInvoice" << 1 << "frm_SalesInvoiceB" << " Sales Bill Invoice (B)";
-        QTest::newRow("C") << "mnuSaleInvoice" << 2 << "frm_SalesInvoiceC" << " Sales Bill Invoice (C)";
-        QTest::newRow("3 opens nothing") << "mnuSaleInvoice" << 3 << "" << "";
-        QTest::newRow("return") << "mnuSaleReturn" << 2 << "frm_SalesReturn" << " Sales Return Invoice";
+        QTest::newRow("A") << "mnuSaleInvoice" << 0 << "frm_SalesInvoice"
+                           << " Sales Bill Invoice";
+        QTest::newRow("B") << "mnuSaleInvoice" << 1 << "frm_SalesInvoiceB"
+                           << " Sales Bill Invoice (B)";
+        QTest::newRow("C") << "mnuSaleInvoice" << 2 << "frm_SalesInvoiceC"
+                           << " Sales Bill Invoice (C)";
+        QTest::newRow("3 opens nothing") << "mnuSaleInvoice" << 3 << ""
+                                         << "";
+        QTest::newRow("return") << "mnuSaleReturn" << 2 << "frm_SalesReturn"
+                                << " Sales Return Invoice";
     }
     void menuOpens()
     {
@@ -106,10 +112,12 @@ private slots:
         QTest::addColumn<QString>("message");
         for (const char *w : {"frm_SalesInvoice", "frm_SalesInvoiceB", "frm_SalesInvoiceC", "frm_SalesReturn"}) {
             QTest::addRow("%s, no session", w)
-                << w << "SessionInfo" << "No Accounting Session is Strarted. Please First Strart A New Session.";
-            QTest::addRow("%s, no salesman", w)
-                << w << "Employees" << "No Salesman is Defined. Please First Make At least One Salesman.";
-            QTest::addRow("%s, no product", w) << w << "Items" << "No Product is Defined. Please First Make At least One Product.";
+                << w << "SessionInfo"
+                << "No Accounting Session is Strarted. Please First Strart A New Session.";
+            QTest::addRow("%s, no salesman", w) << w << "Employees"
+                                                << "No Salesman is Defined. Please First Make At least One Salesman.";
+            QTest::addRow("%s, no product", w) << w << "Items"
+                                               << "No Product is Defined. Please First Make At least One Product.";
         }
     }
     void prerequisites()
@@ -131,7 +139,7 @@ private slots:
     void emptySeries()
     {
         SalesProgram p;
-        setRights({{"mnuSaleInvoice", u'E'}});   // print only: New stays off
+        setRights({{"mnuSaleInvoice", u'E'}}); // print only: New stays off
         auto *w = openA();
         QCOMPARE(panel(w), QStringLiteral("Record:0/0"));
         QCOMPARE(w->txt_CustomerName->text(), QStringLiteral("Dear Customer"));
@@ -219,7 +227,7 @@ private slots:
         QTRY_COMPARE(w->txt_Qty->selectedText(), QStringLiteral("1"));
         QTest::keyClicks(w->txt_Qty, QStringLiteral("2"));
         QCOMPARE(w->txt_Amount->text(), QStringLiteral("300"));
-        QTest::keyClick(w->txt_Rate, Qt::Key_Return);   // Enter in the rate adds the line
+        QTest::keyClick(w->txt_Rate, Qt::Key_Return); // Enter in the rate adds the line
         QCOMPARE(w->lines().size(), 1);
         QCOMPARE(focused(w), w->txt_ItemCode);
         QCOMPARE(w->txt_Qty->text(), QStringLiteral("1"));
@@ -245,18 +253,19 @@ private slots:
         type(w->txt_CashPaid, QStringLiteral("500"));
         QCOMPARE(w->lbl_Balance->text(), QStringLiteral("90"));
 
-        w->cmd_New->click();   // Save
+        w->cmd_New->click(); // Save
         CLEAN(a);
         QCOMPARE(w->EditMode, shell::RecordMode::Browse);
-        QCOMPARE(linesOf(QStringLiteral("SI-1"), true),
-                 (QStringList{QStringLiteral("410001 Cr 300 item%1 2@150 | SI.No. 1, Saleem Traders, Ceiling Fan - 2 @ 150")
-                                  .arg(p.items.fan.id),
-                              QStringLiteral("410001 Cr 100 item%1 1@99.5 | SI.No. 1, Saleem Traders, Steam Iron - 1 @ 99.5")
-                                  .arg(p.items.iron.id),
-                              "410002 Cr 20 | SI.No. 1, Saleem Traders", "510001 Dr 10 | SI.No. 1, Saleem Traders",
-                              "130002 Dr 410 | SI.No. 1, Saleem Traders",
-                              "110001 Dr 410 | SI.No. 1, Saleem Traders, CASH RECEIVED",
-                              "130002 Cr 410 | SI.No. 1, Saleem Traders, CASH RECEIVED"}));
+        QCOMPARE(
+            linesOf(QStringLiteral("SI-1"), true),
+            (QStringList{QStringLiteral("410001 Cr 300 item%1 2@150 | SI.No. 1, Saleem Traders, Ceiling Fan - 2 @ 150")
+                             .arg(p.items.fan.id),
+                         QStringLiteral("410001 Cr 100 item%1 1@99.5 | SI.No. 1, Saleem Traders, Steam Iron - 1 @ 99.5")
+                             .arg(p.items.iron.id),
+                         "410002 Cr 20 | SI.No. 1, Saleem Traders", "510001 Dr 10 | SI.No. 1, Saleem Traders",
+                         "130002 Dr 410 | SI.No. 1, Saleem Traders",
+                         "110001 Dr 410 | SI.No. 1, Saleem Traders, CASH RECEIVED",
+                         "130002 Cr 410 | SI.No. 1, Saleem Traders, CASH RECEIVED"}));
         const db::Recordset v = gConnection.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherNo = 'SI-1'"));
         QCOMPARE(v.text(QStringLiteral("CustomerName")), QStringLiteral("Mr. Ali"));
         QCOMPARE(v.text(QStringLiteral("Remarks")), QStringLiteral("SI.No. 1"));
@@ -269,7 +278,8 @@ private slots:
         QCOMPARE(w->txt_DiscPercent->text(), QStringLiteral("2.38"));
         QCOMPARE(w->txt_CashPaid->text(), QStringLiteral("500"));
         QVERIFY(w->lbl_Balance->text().isEmpty());
-        QCOMPARE(ledger::GetItemStock(qint32(p.items.fan.id), core::gWorkDate, core::gCurrentSessionID, true), Money(10));
+        QCOMPARE(ledger::GetItemStock(qint32(p.items.fan.id), core::gWorkDate, core::gCurrentSessionID, true),
+                 Money(10));
         // Cash typed while browsing works out the change, and stores nothing.
         type(w->txt_CashPaid, QStringLiteral("400"));
         QCOMPARE(w->lbl_Balance->text(), QStringLiteral("-10"));
@@ -376,7 +386,8 @@ private slots:
         a.expect(QStringLiteral("Date Missing"), QStringLiteral("Entry Date Can't Greater then Current Date..."));
         w->cmd_New->click();
         w->dtp_Date->setValue(core::gSessionStartDate.addDays(-1));
-        a.expect(QStringLiteral("Date Missing"), QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."));
+        a.expect(QStringLiteral("Date Missing"),
+                 QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."));
         w->cmd_New->click();
         QCOMPARE(focused(w), w->dtp_Date);
         w->dtp_Date->setValue(core::gWorkDate);
@@ -402,8 +413,9 @@ private slots:
         {
             db::Connection other(QStringLiteral("workstation2"));
             other.open(p.fresh.profile());
-            other.execute(QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (:d, 'SI-1', :s)"),
-                          {{"d", core::gWorkDate}, {"s", core::gCurrentSessionID}});
+            other.execute(
+                QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (:d, 'SI-1', :s)"),
+                {{"d", core::gWorkDate}, {"s", core::gCurrentSessionID}});
             other.close();
         }
         w->cmd_New->click();
@@ -411,9 +423,10 @@ private slots:
         QCOMPARE(w->txt_VNo->text(), QStringLiteral("2"));
         QCOMPARE(w->CurrentRecord.text(QStringLiteral("Remarks")), QStringLiteral("SI.No. 2"));
         QCOMPARE(linesOf(QStringLiteral("SI-2"), true),
-                 (QStringList{QStringLiteral("410001 Cr 105 item%1 1@105 | SI.No. 2, Cash Customer, Electric Kettle - 1 @ 105")
-                                  .arg(p.items.kettle.id),
-                              "110001 Dr 105 | SI.No. 2, Cash Customer"}));
+                 (QStringList{
+                     QStringLiteral("410001 Cr 105 item%1 1@105 | SI.No. 2, Cash Customer, Electric Kettle - 1 @ 105")
+                         .arg(p.items.kettle.id),
+                     "110001 Dr 105 | SI.No. 2, Cash Customer"}));
         QCOMPARE(panel(w), QStringLiteral("Record:2/2"));
     }
 
@@ -445,12 +458,12 @@ private slots:
     {
         QTest::addColumn<QString>("column");
         QTest::addColumn<qint64>("value");
-        QTest::addColumn<bool>("discount");   // the bill has a discount
+        QTest::addColumn<bool>("discount"); // the bill has a discount
         QTest::addColumn<QString>("refusedLabel");
         QTest::newRow("sale account unset") << "SaleAccount" << 0LL << false << "Sales A/c";
         QTest::newRow("sale account a head") << "SaleAccount" << 410000LL << false << "Sales A/c";
-        QTest::newRow("discount account unset, used") << "SaleDiscountAccount" << 0LL << true
-                                                      << core::accountSettingLabel(&core::gSaleDiscountAccount);
+        QTest::newRow("discount account unset, used")
+            << "SaleDiscountAccount" << 0LL << true << core::accountSettingLabel(&core::gSaleDiscountAccount);
         QTest::newRow("discount account unset, unused") << "SaleDiscountAccount" << 0LL << false << "";
     }
     void postingSettings()
@@ -497,7 +510,7 @@ private slots:
         addLine(w, p.items.fan.code, QStringLiteral("2"));
         addLine(w, p.items.iron.code, QStringLiteral("1"));
         type(w->txt_CashPaid, QStringLiteral("100"));
-        a.expectAny();   // printed at once: where the PDF went
+        a.expectAny(); // printed at once: where the PDF went
         w->cmd_New->click();
         CLEAN(a);
         QVERIFY(!printedPdf(dir.path()).isEmpty());
@@ -507,12 +520,12 @@ private slots:
         w->cmd_Edit->click();
         QCOMPARE(w->EditMode, shell::RecordMode::Edit);
         QCOMPARE(focused(w), w->txt_ItemCode);
-        w->TakeBackLine(1);   // the fan back on the entry line
+        w->TakeBackLine(1); // the fan back on the entry line
         type(w->txt_Qty, QStringLiteral("3"));
         w->cmd_AddEntry->click();
         chooseAccount(w, kAkram);
         w->txt_CashPaid->clear();
-        w->cmd_New->click();   // Update
+        w->cmd_New->click(); // Update
         CLEAN(a);
         QCOMPARE(w->EditMode, shell::RecordMode::Browse);
         QVERIFY(printedPdf(dir.path()).isEmpty());
@@ -532,7 +545,7 @@ private slots:
         SalesProgram p;
         ScriptedAnswerer a;
         auto *w = open<frm_SalesInvoiceB>("frm_SalesInvoiceB");
-        QCOMPARE(w->dbc_Account->currentText(), QStringLiteral("Akram & Sons"));   // the first by title
+        QCOMPARE(w->dbc_Account->currentText(), QStringLiteral("Akram & Sons")); // the first by title
         QVERIFY(w->txt_Margin->isEnabled() && !w->txt_SRate->isEnabled());
         startNew(w);
         QCOMPARE(focused(w), w->dbc_Item);
@@ -542,7 +555,7 @@ private slots:
         type(w->txt_Margin, QStringLiteral("10"));
         QCOMPARE(w->txt_SRate->text(), QStringLiteral("95"));
         QCOMPARE(w->txt_Amount->text(), QStringLiteral("285"));
-        QTest::keyClick(w->txt_Margin, Qt::Key_Return);   // Enter in the margin adds
+        QTest::keyClick(w->txt_Margin, Qt::Key_Return); // Enter in the margin adds
         QCOMPARE(w->lines().size(), 1);
         type(w->txt_ItemCode, QStringLiteral("101"));
         type(w->txt_Margin, QStringLiteral("100"));
@@ -558,9 +571,10 @@ private slots:
         QCOMPARE(w->lbl_Balance->text(), QStringLiteral("65"));
         w->cmd_New->click();
         CLEAN(a);
-        QCOMPARE(linesOf(QStringLiteral("SI-1")),
-                 (QStringList{QStringLiteral("410001 Cr 285 item%1 3@105 m10 s95").arg(p.items.kettle.id),
-                              QStringLiteral("410001 Cr 150 item%1 1@150 m0 s150").arg(p.items.fan.id), "130002 Dr 435"}));
+        QCOMPARE(
+            linesOf(QStringLiteral("SI-1")),
+            (QStringList{QStringLiteral("410001 Cr 285 item%1 3@105 m10 s95").arg(p.items.kettle.id),
+                         QStringLiteral("410001 Cr 150 item%1 1@150 m0 s150").arg(p.items.fan.id), "130002 Dr 435"}));
         QVERIFY(gConnection.scalar(QStringLiteral("SELECT Cash FROM Voucher WHERE VoucherNo = 'SI-1'")).isNull());
         // Shown again: the stock on each line, no cash.
         QCOMPARE(w->Grid->TextMatrix(1, 8), QStringLiteral("-3"));
@@ -590,14 +604,16 @@ private slots:
         type(w->txt_CashPaid, QStringLiteral("500"));
         w->cmd_New->click();
         CLEAN(a);
-        QCOMPARE(linesOf(QStringLiteral("SR-1"), true),
-                 (QStringList{QStringLiteral("410001 Dr 300 item%1 2@150 | SR.No. 1, Saleem Traders, Ceiling Fan - 2 @ 150")
-                                  .arg(p.items.fan.id),
-                              "410002 Dr 20 | SR.No. 1, Saleem Traders", "510001 Cr 10 | SR.No. 1, Saleem Traders",
-                              "130002 Cr 310 | SR.No. 1, Saleem Traders"}));
+        QCOMPARE(
+            linesOf(QStringLiteral("SR-1"), true),
+            (QStringList{QStringLiteral("410001 Dr 300 item%1 2@150 | SR.No. 1, Saleem Traders, Ceiling Fan - 2 @ 150")
+                             .arg(p.items.fan.id),
+                         "410002 Dr 20 | SR.No. 1, Saleem Traders", "510001 Cr 10 | SR.No. 1, Saleem Traders",
+                         "130002 Cr 310 | SR.No. 1, Saleem Traders"}));
         QVERIFY(gConnection.scalar(QStringLiteral("SELECT Cash FROM Voucher WHERE VoucherNo = 'SR-1'")).isNull());
         QVERIFY(w->txt_CashPaid->text().isEmpty());
-        QCOMPARE(ledger::GetItemStock(qint32(p.items.fan.id), core::gWorkDate, core::gCurrentSessionID, true), Money(0));
+        QCOMPARE(ledger::GetItemStock(qint32(p.items.fan.id), core::gWorkDate, core::gCurrentSessionID, true),
+                 Money(0));
         // Go finds returns only.
         type(w->txt_VNo, QStringLiteral("2"));
         a.expect(kApp, QStringLiteral("Sorry.. Voucher No Not Found..."));
@@ -609,12 +625,22 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("shown");   // number and session: "SI-3 now"
-        QTest::newRow("empty") << "" << "Invalid Voucher No..." << "SI-3 now";
-        QTest::newRow("zero") << "0" << "Invalid Voucher No..." << "SI-3 now";
-        QTest::newRow("not there") << "9" << "Sorry.. Voucher No Not Found..." << "SI-3 now";
-        QTest::newRow("in both sessions: this one's") << "1" << "" << "SI-1 now";
-        QTest::newRow("only in the old session") << "7" << "" << "SI-7 old";
+        QTest::addColumn<QString>("shown"); // number and session: "SI-3 now"
+        QTest::newRow("empty") << ""
+                               << "Invalid Voucher No..."
+                               << "SI-3 now";
+        QTest::newRow("zero") << "0"
+                              << "Invalid Voucher No..."
+                              << "SI-3 now";
+        QTest::newRow("not there") << "9"
+                                   << "Sorry.. Voucher No Not Found..."
+                                   << "SI-3 now";
+        QTest::newRow("in both sessions: this one's") << "1"
+                                                      << ""
+                                                      << "SI-1 now";
+        QTest::newRow("only in the old session") << "7"
+                                                 << ""
+                                                 << "SI-7 old";
     }
     void goToNumber()
     {
@@ -629,14 +655,15 @@ private slots:
             storedBill(QStringLiteral("SI-%1").arg(i), SalesKind::A, core::gWorkDate, p.items.fan.id);
         ScriptedAnswerer a;
         auto *w = openA();
-        QCOMPARE(panel(w), QStringLiteral("Record:5/5"));   // every session's bills
+        QCOMPARE(panel(w), QStringLiteral("Record:5/5")); // every session's bills
         type(w->txt_VNo, typed);
         if (!message.isEmpty())
             a.expect(kApp, message);
         w->cmd_GO->click();
         CLEAN(a);
-        QCOMPARE(w->CurrentRecord.text(QStringLiteral("VoucherNo")) +
-                     (w->CurrentRecord.integer(QStringLiteral("SessionID")) == old ? QStringLiteral(" old") : QStringLiteral(" now")),
+        QCOMPARE(w->CurrentRecord.text(QStringLiteral("VoucherNo"))
+                     + (w->CurrentRecord.integer(QStringLiteral("SessionID")) == old ? QStringLiteral(" old")
+                                                                                     : QStringLiteral(" now")),
                  shown);
     }
 
@@ -645,7 +672,7 @@ private slots:
     void editLock_data()
     {
         QTest::addColumn<QString>("window");
-        QTest::addColumn<int>("stored");     // the kind that wrote the bill
+        QTest::addColumn<int>("stored"); // the kind that wrote the bill
         QTest::addColumn<int>("daysBack");
         QTest::addColumn<bool>("oldSession");
         QTest::addColumn<bool>("backDatedAllowed");
@@ -677,8 +704,9 @@ private slots:
         QFETCH(bool, edit);
         QFETCH(bool, remove);
         SalesProgram p({{"ModifyBackDateVouchers", backDatedAllowed ? 1 : 0}});
-        const qint32 session =
-            oldSession ? testsupport::addSession(QStringLiteral("old"), QDate(2001, 7, 1), QDate(2002, 6, 30)) : 0;
+        const qint32 session = oldSession ? testsupport::addSession(QStringLiteral("old"), QDate(2001, 7, 1),
+                                                                    QDate(2002, 6, 30))
+                                          : 0;
         const qint64 id = storedBill(QStringLiteral("SI-1"), SalesKind(stored), core::gWorkDate.addDays(-daysBack),
                                      p.items.fan.id, session);
         gConnection.execute(QStringLiteral("UPDATE Voucher SET ReadOnly = :r WHERE VoucherID = :v"),
@@ -691,7 +719,7 @@ private slots:
         QCOMPARE(w->cmd_Delete->isEnabled(), remove);
         QVERIFY(w->cmd_Print->isEnabled());
         if (!edit && remove) {
-            w->cmdEdit();   // a stale click on another window's bill changes nothing
+            w->cmdEdit(); // a stale click on another window's bill changes nothing
             QCOMPARE(w->EditMode, shell::RecordMode::Browse);
         }
         CLEAN(a);
@@ -704,7 +732,7 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QChar>("invoice");
         QTest::addColumn<QChar>("saleReturn");
-        QTest::addColumn<QString>("enabled");   // N E D P: New, Edit, Delete, Print
+        QTest::addColumn<QString>("enabled"); // N E D P: New, Edit, Delete, Print
         QTest::newRow("A, all") << "frm_SalesInvoice" << QChar('Q') << QChar('N') << "NEDP";
         QTest::newRow("A, add and print") << "frm_SalesInvoice" << QChar('H') << QChar('N') << "NP";
         QTest::newRow("A, edit and delete") << "frm_SalesInvoice" << QChar('I') << QChar('Q') << "ED";
@@ -723,16 +751,22 @@ private slots:
         SalesProgram p;
         const bool ret = window == QLatin1String("frm_SalesReturn");
         storedBill(ret ? QStringLiteral("SR-1") : QStringLiteral("SI-1"),
-                   ret ? SalesKind::Return : window.endsWith(u'C') ? SalesKind::C : SalesKind::A, core::gWorkDate,
-                   p.items.fan.id);
+                   ret                     ? SalesKind::Return
+                   : window.endsWith(u'C') ? SalesKind::C
+                                           : SalesKind::A,
+                   core::gWorkDate, p.items.fan.id);
         setRights({{"mnuSaleInvoice", invoice}, {"mnuSaleReturn", saleReturn}});
         auto *w = qobject_cast<shell::DocumentForm *>(shell::openWindow(window));
         QTRY_VERIFY(w->Loaded);
         QString got;
-        if (w->cmd_New->isEnabled()) got += u'N';
-        if (w->cmd_Edit->isEnabled()) got += u'E';
-        if (w->cmd_Delete->isEnabled()) got += u'D';
-        if (w->cmd_Print->isEnabled()) got += u'P';
+        if (w->cmd_New->isEnabled())
+            got += u'N';
+        if (w->cmd_Edit->isEnabled())
+            got += u'E';
+        if (w->cmd_Delete->isEnabled())
+            got += u'D';
+        if (w->cmd_Print->isEnabled())
+            got += u'P';
         QCOMPARE(got, enabled);
     }
 
@@ -768,8 +802,8 @@ private slots:
         storedBill(QStringLiteral("SI-2"), SalesKind::A, core::gWorkDate, p.items.fan.id);
         ScriptedAnswerer a;
         auto *w = openA();
-        a.expect(QStringLiteral("Delete Confirmation"), QStringLiteral("Are you sure you want to Delete this Record..."),
-                 Answer::Yes);
+        a.expect(QStringLiteral("Delete Confirmation"),
+                 QStringLiteral("Are you sure you want to Delete this Record..."), Answer::Yes);
         w->cmd_Delete->click();
         CLEAN(a);
         QCOMPARE(w->CurrentID(), first);
@@ -796,7 +830,7 @@ private slots:
         w->txt_ReceiptNo->setText(QStringLiteral("R-77"));
         type(w->txt_AccountNo, QString::number(kSaleem));
         QCOMPARE(w->dbc_Account->currentText(), QStringLiteral("Saleem Traders"));
-        type(w->txt_AccountNo, QStringLiteral("410000"));   // a head: no choice
+        type(w->txt_AccountNo, QStringLiteral("410000")); // a head: no choice
         QVERIFY(!w->dbc_Account->hasChoice());
         w->dbc_Account->setBoundValue(kSaleem);
         QCOMPARE(w->txt_AccountNo->text(), QString::number(kSaleem));
@@ -816,15 +850,17 @@ private slots:
         QCOMPARE(w->txt_VNo->text(), QStringLiteral("2"));
         QCOMPARE(w->txt_Remarks->text(), QStringLiteral("SI.No. 2"));
         const QString n = QStringLiteral("SI.No. 2, Saleem Traders");
-        QCOMPARE(linesOf(QStringLiteral("SI-2"), true),
-                 (QStringList{QStringLiteral("410001 Cr 12000.5 item%1 1@12000.5 | %2, Ceiling Fan, R# R-77, S# SN 55, M# M-2024")
-                                  .arg(p.items.fan.id)
-                                  .arg(n),
-                              QStringLiteral("130002 Dr 12000.5 item%1 1@12000.5 | %2, Ceiling Fan, R# R-77, S# SN 55, M# M-2024")
-                                  .arg(p.items.fan.id)
-                                  .arg(n),
-                              "110001 Dr 2000 | " + n + ", Cash Received Amount",
-                              "130002 Cr 2000 | " + n + ", Cash Received Amount"}));
+        QCOMPARE(
+            linesOf(QStringLiteral("SI-2"), true),
+            (QStringList{
+                QStringLiteral("410001 Cr 12000.5 item%1 1@12000.5 | %2, Ceiling Fan, R# R-77, S# SN 55, M# M-2024")
+                    .arg(p.items.fan.id)
+                    .arg(n),
+                QStringLiteral("130002 Dr 12000.5 item%1 1@12000.5 | %2, Ceiling Fan, R# R-77, S# SN 55, M# M-2024")
+                    .arg(p.items.fan.id)
+                    .arg(n),
+                "110001 Dr 2000 | " + n + ", Cash Received Amount",
+                "130002 Cr 2000 | " + n + ", Cash Received Amount"}));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherNo = 'SI-2' AND MonthRent = 1000 "
                                       "AND Cash = 2000 AND ReceiptNo = 'R-77' AND DateDelivery IS NOT NULL")),
                  1);
@@ -841,7 +877,8 @@ private slots:
         w->cmd_New->click();
         CLEAN(a);
         QCOMPARE(linesOf(QStringLiteral("SI-2")).size(), 2);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherNo = 'SI-2' AND Remarks = 'booked by phone'")),
+        QCOMPARE(count(QStringLiteral(
+                     "SELECT COUNT(*) FROM Voucher WHERE VoucherNo = 'SI-2' AND Remarks = 'booked by phone'")),
                  1);
     }
 
@@ -860,12 +897,12 @@ private slots:
         QTest::newRow("A, English Bill B") << "frm_SalesInvoice" << 1 << english << QStringList{};
         QTest::newRow("A, Urdu Bill") << "frm_SalesInvoice" << 2 << QStringList{"SI-1", "Mr. Ali"}
                                       << QStringList{"Ceiling Fan"};
-        QTest::newRow("B, the rate after the margin") << "frm_SalesInvoiceB" << 0
-                                                      << QStringList{"SALES INVOICE", "SI-1", "Electric Kettle", "95", "285"}
-                                                      << QStringList{"105"};
-        QTest::newRow("C, English Bill A") << "frm_SalesInvoiceC" << 0
-                                           << QStringList{"SALES INVOICE", "SI-1", "130002 - Saleem Traders"}
-                                           << QStringList{"Dear Customer"};
+        QTest::newRow("B, the rate after the margin")
+            << "frm_SalesInvoiceB" << 0 << QStringList{"SALES INVOICE", "SI-1", "Electric Kettle", "95", "285"}
+            << QStringList{"105"};
+        QTest::newRow("C, English Bill A")
+            << "frm_SalesInvoiceC" << 0 << QStringList{"SALES INVOICE", "SI-1", "130002 - Saleem Traders"}
+            << QStringList{"Dear Customer"};
         QTest::newRow("C, Urdu Bill B") << "frm_SalesInvoiceC" << 3 << QStringList{"SI-1", "R-77", "SN 55", "M-2024"}
                                         << QStringList{};
         QTest::newRow("return") << "frm_SalesReturn" << 0 << QStringList{"SALES RETURN", "SR-1", "Ceiling Fan"}
@@ -880,7 +917,8 @@ private slots:
         if (!QPrinterInfo::availablePrinterNames().isEmpty())
             QSKIP("a printer is installed here: printing at once would use it");
         SalesProgram p;
-        gConnection.execute(QStringLiteral("INSERT INTO CompanyInfo (CompanyName, LetterHeadFooter) VALUES ('Shop', 'Shop Line')"));
+        gConnection.execute(
+            QStringLiteral("INSERT INTO CompanyInfo (CompanyName, LetterHeadFooter) VALUES ('Shop', 'Shop Line')"));
         core::LoadAppConfig();
         QTemporaryDir dir;
         settings::saveSetting(QStringLiteral("Printing"), QStringLiteral("PdfFolder"), dir.path());
@@ -905,7 +943,7 @@ private slots:
             else
                 addLine(s, p.items.fan.code, QStringLiteral("2"));
         }
-        a.expectAny();   // where the PDF went
+        a.expectAny(); // where the PDF went
         w->cmd_New->click();
         CLEAN(a);
         const QString pdf = printedPdf(dir.path());

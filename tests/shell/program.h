@@ -3,11 +3,11 @@
 // the end of the program is recorded instead of ending the test.
 #pragma once
 
+#include "core/appconfig.h"
 #include "modal.h"
 #include "platform/login/loginmanager.h"
 #include "platform/settings/settings.h"
 #include "platform/widgets/program.h"
-#include "core/appconfig.h"
 #include "shell/dispatch.h"
 #include "shell/frm_main.h"
 #include "shell/startup.h"
@@ -24,7 +24,7 @@ namespace testsupport {
 // refuse to close, as an entry window in New or Edit mode does.
 struct Probe : QWidget {
     static inline int made = 0;
-    static inline int closesAsked = 0;   // all probes, also those deleted since
+    static inline int closesAsked = 0; // all probes, also those deleted since
     bool refuse = false;
     int closeAsked = 0;
     Probe() { ++made; }
@@ -32,7 +32,10 @@ struct Probe : QWidget {
     {
         ++closeAsked;
         ++closesAsked;
-        if (refuse) e->ignore(); else e->accept();
+        if (refuse)
+            e->ignore();
+        else
+            e->accept();
     }
 };
 

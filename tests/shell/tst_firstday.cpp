@@ -3,14 +3,14 @@
 // toolbar hidden, the toolbar setting, log off and on, and quitting. Also
 // the start-up without a connection.
 #include "answerer.h"
+#include "core/appconfig.h"
+#include "core/schema.h"
 #include "modal.h"
 #include "platform/login/loginmanager.h"
 #include "platform/login/password.h"
 #include "platform/login/profile.h"
 #include "platform/settings/settings.h"
 #include "platform/widgets/program.h"
-#include "core/schema.h"
-#include "core/appconfig.h"
 #include "shell/dispatch.h"
 #include "shell/frm_main.h"
 #include "shell/frm_registryconfigration.h"
@@ -54,7 +54,10 @@ int menuEntries(const QList<QAction *> &actions)
     return n;
 }
 
-QString shotPath(const char *name) { return QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(name)); }
+QString shotPath(const char *name)
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(name));
+}
 } // namespace
 
 class TestFirstDay : public QObject {
@@ -89,7 +92,11 @@ private slots:
             db::ConnectionProfile p = testsupport::newEmptyDatabase();
             QFile f(m_pgPass.filePath(QStringLiteral("pgpass")));
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(QStringLiteral("%1:%2:%3:%4:%5\n").arg(p.host).arg(p.port).arg(p.database, p.user, p.password).toUtf8());
+            f.write(QStringLiteral("%1:%2:%3:%4:%5\n")
+                        .arg(p.host)
+                        .arg(p.port)
+                        .arg(p.database, p.user, p.password)
+                        .toUtf8());
             f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             f.close();
             qputenv("PGPASSFILE", f.fileName().toLocal8Bit());
@@ -106,7 +113,7 @@ private slots:
             QVERIFY(QFile::exists(dataFile));
             QCOMPARE(gConnection.serverName(), dataFile);
         } else {
-            QVERIFY(!QFileInfo::exists(dataFile));   // a server's workstation makes no file of its own
+            QVERIFY(!QFileInfo::exists(dataFile)); // a server's workstation makes no file of its own
         }
         QCOMPARE(schema::schemaVersion(gConnection), schema::kCurrentVersion);
         QVERIFY(!startedSplash()->isVisible());
@@ -139,7 +146,8 @@ private slots:
 
         // The toolbar setting shows the toolbar.
         main->SmartMenu()->findChild<QAction *>(QStringLiteral("mnuShowToolBar"))->trigger();
-        auto *setting = qobject_cast<frm_RegistryConfigration *>(openedWindow(QStringLiteral("frm_RegistryConfigration")));
+        auto *setting = qobject_cast<frm_RegistryConfigration *>(
+            openedWindow(QStringLiteral("frm_RegistryConfigration")));
         QVERIFY(setting);
         QVERIFY(!setting->Chk_ShowMainToolBar->isChecked());
         setting->Chk_ShowMainToolBar->click();
@@ -161,7 +169,8 @@ private slots:
         QCOMPARE(main->windowTitle(), main->buildCaption());
 
         // And quits.
-        answers.expect(QStringLiteral("Exit Confirmation"), QStringLiteral("Are You Sure You Want to Exit....."), Answer::Yes);
+        answers.expect(QStringLiteral("Exit Confirmation"), QStringLiteral("Are You Sure You Want to Exit....."),
+                       Answer::Yes);
         main->SmartMenu()->findChild<QAction *>(QStringLiteral("mnu_General_ShutDown"))->trigger();
         QCOMPARE(m_ended, 0);
         QVERIFY(answers.clean());
@@ -169,9 +178,9 @@ private slots:
         // The next morning: the password holds and the toolbar is shown.
         EndProgramObjects();
         QVERIFY(StartUp());
-        QVERIFY(login::verifyPassword(QStringLiteral("Shop-2024"),
-                                      gConnection.scalar(QStringLiteral("SELECT Password FROM LoginInfo WHERE LoginId = 1"))
-                                          .toString()));
+        QVERIFY(login::verifyPassword(
+            QStringLiteral("Shop-2024"),
+            gConnection.scalar(QStringLiteral("SELECT Password FROM LoginInfo WHERE LoginId = 1")).toString()));
         form = loginForm();
         QVERIFY(!form->findChild<QLabel *>(QStringLiteral("lbl_Hint"))->isVisible());
         testsupport::fill(form, QStringLiteral("txt_LoginName"), QStringLiteral("ADMINISTRATOR"));
@@ -189,7 +198,8 @@ private slots:
         testsupport::ScriptedAnswerer answers;
         answers.expect(QStringLiteral("Tavo"), QStringLiteral(" Connection Cann't Established with the DB Server."));
         testsupport::ModalScript script;
-        script.then(QStringLiteral("frm_Connection"), [](QDialog *d) { testsupport::click(d, QStringLiteral("cmd_Cancel")); });
+        script.then(QStringLiteral("frm_Connection"),
+                    [](QDialog *d) { testsupport::click(d, QStringLiteral("cmd_Cancel")); });
         QVERIFY(!StartUp());
         QVERIFY(script.done());
         QVERIFY(answers.clean());

@@ -6,9 +6,9 @@
 #include "platform/widgets/datebox.h"
 #include "platform/widgets/keyfilters.h"
 #include "platform/widgets/textgrid.h"
-#include "shell/mdi.h"
 #include "shell/form.h"
 #include "shell/formhelpers.h"
+#include "shell/mdi.h"
 #include "testmain.h"
 
 #include <QCheckBox>
@@ -16,8 +16,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMap>
 #include <QMainWindow>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -26,7 +26,6 @@
 #include <QVBoxLayout>
 
 using namespace shell;
-
 
 namespace {
 // A window with the controls of an entry window, in this tab order:
@@ -63,7 +62,8 @@ struct EntryWindow : Form {
         frame->setEnabled(false);
         last = new QLineEdit(QStringLiteral("last text"), this);
         ok = new QPushButton(QStringLiteral("OK"), this);
-        for (QWidget *w : std::initializer_list<QWidget *>{a, label, date, disabled, hidden, combo, grid, frame, last, ok})
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{a, label, date, disabled, hidden, combo, grid, frame, last, ok})
             l->addWidget(w);
         hidden->hide();
         connect(ok, &QPushButton::clicked, this, [this] { ++okClicks; });
@@ -181,7 +181,7 @@ private slots:
         QCOMPARE(w.date->value(), before);
         // Past the disabled and the hidden box to the combo.
         QTRY_COMPARE(controlOf(QApplication::focusWidget(), &w), static_cast<QWidget *>(w.combo));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);   // the keypad's Enter too
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter); // the keypad's Enter too
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.grid));
         // The grid, then past the box of the disabled frame to the last box,
         // whose text is selected.
@@ -265,10 +265,10 @@ private slots:
         w.a->setFocus();
         QTest::keyClick(w.a, Qt::Key_Return);
         QTRY_COMPARE(w.okClicks, 1);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.a));   // the key reached no control
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.a)); // the key reached no control
         QTest::keyClick(w.a, Qt::Key_Escape);
         QTRY_COMPARE(cancels, 1);
-        w.ok->setEnabled(false);   // a disabled default button leaves Enter to the walk
+        w.ok->setEnabled(false); // a disabled default button leaves Enter to the walk
         QTest::keyClick(w.a, Qt::Key_Return);
         QTRY_COMPARE(controlOf(QApplication::focusWidget(), &w), static_cast<QWidget *>(w.date));
     }
@@ -298,7 +298,7 @@ private slots:
         QTest::keyClick(late, Qt::Key_Return);
         QTRY_COMPARE(w.okClicks, 1);
         QTest::keyClicks(late, QStringLiteral("1a2"));
-        QCOMPARE(late->text(), QStringLiteral("12"));   // its own filter still works
+        QCOMPARE(late->text(), QStringLiteral("12")); // its own filter still works
         // A box moved to another window is no longer this window's.
         QWidget elsewhere;
         (new QVBoxLayout(&elsewhere))->addWidget(panel);
@@ -316,19 +316,32 @@ private slots:
     {
         QTest::addColumn<QString>("steps");
         QTest::addColumn<QString>("activations");
-        QTest::newRow("one window") << "A" << "A";
-        QTest::newRow("the front one again") << "A A" << "A";
-        QTest::newRow("opened while another is in front") << "A B" << "A B";
-        QTest::newRow("two, back and forth") << "A B A B A" << "A B A B A";
-        QTest::newRow("three opened") << "A B C" << "A B C";
-        QTest::newRow("three, switched about") << "A B C A C B B A" << "A B C A C B A";
-        QTest::newRow("next child, round the three") << "A B C > > >" << "A B C A B C";
-        QTest::newRow("a plain window between") << "A P A B P B" << "A A B B";
-        QTest::newRow("opened after a plain window") << "P A" << "A";
-        QTest::newRow("focus leaves the program and returns") << "A B ~ ~ A ~" << "A B A";
-        QTest::newRow("main window minimised and restored") << "A B _ A _" << "A B A";
-        QTest::newRow("closing the front one brings the last") << "A B -B" << "A B A";
-        QTest::newRow("three, closing the front one") << "A B C A -A" << "A B C A B";
+        QTest::newRow("one window") << "A"
+                                    << "A";
+        QTest::newRow("the front one again") << "A A"
+                                             << "A";
+        QTest::newRow("opened while another is in front") << "A B"
+                                                          << "A B";
+        QTest::newRow("two, back and forth") << "A B A B A"
+                                             << "A B A B A";
+        QTest::newRow("three opened") << "A B C"
+                                      << "A B C";
+        QTest::newRow("three, switched about") << "A B C A C B B A"
+                                               << "A B C A C B A";
+        QTest::newRow("next child, round the three") << "A B C > > >"
+                                                     << "A B C A B C";
+        QTest::newRow("a plain window between") << "A P A B P B"
+                                                << "A A B B";
+        QTest::newRow("opened after a plain window") << "P A"
+                                                     << "A";
+        QTest::newRow("focus leaves the program and returns") << "A B ~ ~ A ~"
+                                                              << "A B A";
+        QTest::newRow("main window minimised and restored") << "A B _ A _"
+                                                            << "A B A";
+        QTest::newRow("closing the front one brings the last") << "A B -B"
+                                                               << "A B A";
+        QTest::newRow("three, closing the front one") << "A B C A -A"
+                                                      << "A B C A B";
     }
     void activationAmongChildren()
     {
@@ -393,7 +406,7 @@ private slots:
         g.AddItem(QStringLiteral("old\trow"));
         SetupGridColumns(&g, triples);
         QCOMPARE(g.Cols(), cols);
-        QCOMPARE(g.Rows(), 1);   // only the header row remains
+        QCOMPARE(g.Rows(), 1); // only the header row remains
         for (int k = 0; k < cols; ++k) {
             QCOMPARE(g.TextMatrix(0, k), triples.at(3 * k).toString());
             QCOMPARE(g.ColWidth(k), triples.at(3 * k + 1).toInt());

@@ -2,14 +2,15 @@
 // toolbar built from the tables and dispatched by key, log off, shut down,
 // closing, the information box, the window arrangements and the printer.
 #include "answerer.h"
+#include "core/appconfig.h"
+#include "core/menutable.h"
+#include "core/scrambler.h"
 #include "modal.h"
 #include "platform/login/loginmanager.h"
 #include "platform/settings/settings.h"
 #include "platform/widgets/program.h"
 #include "platform/widgets/statusbar.h"
-#include "core/menutable.h"
-#include "core/scrambler.h"
-#include "core/appconfig.h"
+#include "program.h"
 #include "shell/dispatch.h"
 #include "shell/form.h"
 #include "shell/frm_main.h"
@@ -17,7 +18,6 @@
 #include "shell/printerchoice.h"
 #include "shell/startup.h"
 #include "shell/version.h"
-#include "program.h"
 #include "testmain.h"
 
 #include <QCloseEvent>
@@ -32,9 +32,9 @@
 using namespace shell;
 using namespace core;
 using db::gConnection;
-using widgets::Answer;
 using testsupport::Probe;
 using testsupport::Program;
+using widgets::Answer;
 
 namespace {
 
@@ -46,9 +46,10 @@ void addLogin(int code, const QString &name, const QString &password)
 {
     gConnection.execute(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (:c, :n)"),
                         {{"c", code}, {"n", name}});
-    gConnection.execute(QStringLiteral("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, LoginType) "
-                                       "VALUES (:c, :n, :c, NULL, :t)"),
-                        {{"c", code}, {"n", ScrambleText(name, 50)}, {"t", ScrambleText(QStringLiteral("Operator"), 50)}});
+    gConnection.execute(
+        QStringLiteral("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, LoginType) "
+                       "VALUES (:c, :n, :c, NULL, :t)"),
+        {{"c", code}, {"n", ScrambleText(name, 50)}, {"t", ScrambleText(QStringLiteral("Operator"), 50)}});
     login::LoginManager::instance().setPassword(code, password);
 }
 
@@ -94,7 +95,7 @@ private slots:
         QCOMPARE(bar->panelText(2), mainStatusDateText());
         QCOMPARE(bar->panelText(6), QStringLiteral("INS"));
         QVERIFY(p.main()->isMaximized());
-        QCOMPARE(gCashAccount, 110001);   // the settings were loaded
+        QCOMPARE(gCashAccount, 110001); // the settings were loaded
     }
 
     void firstActivationRunsOnce()
@@ -142,7 +143,11 @@ private slots:
         Program p;
         QMenuBar *bar = p.main()->SmartMenu();
         QCOMPARE(bar->objectName(), QStringLiteral("SmartMenu"));
-        struct Seen { int level; QString caption, key, shortcut; bool separator, menu; };
+        struct Seen {
+            int level;
+            QString caption, key, shortcut;
+            bool separator, menu;
+        };
         QList<Seen> seen;
         std::function<void(const QList<QAction *> &, int)> walk = [&](const QList<QAction *> &actions, int level) {
             for (QAction *a : actions) {
@@ -252,16 +257,26 @@ private slots:
         QTest::addColumn<int>("saleVoucher");
         QTest::addColumn<QString>("openingStyle");
         QTest::addColumn<QString>("window");
-        QTest::newRow("sale 0") << "mnuSaleInvoice" << 0 << "" << "frm_SalesInvoice";
-        QTest::newRow("sale 1") << "mnuSaleInvoice" << 1 << "" << "frm_SalesInvoiceB";
-        QTest::newRow("sale 2") << "mnuSaleInvoice" << 2 << "" << "frm_SalesInvoiceC";
-        QTest::newRow("sale 3") << "mnuSaleInvoice" << 3 << "" << "";
-        QTest::newRow("opening Style-1") << "mnuAccOpeningBal" << 0 << "Style-1" << "frm_AccountsOpening";
-        QTest::newRow("opening empty") << "mnuAccOpeningBal" << 0 << "" << "frm_AccountsOpening";
-        QTest::newRow("opening style-2") << "mnuAccOpeningBal" << 0 << "style-2" << "frm_AccountsOpening";
-        QTest::newRow("opening Style-2") << "mnuAccOpeningBal" << 0 << "Style-2" << "frm_AccOpening";
-        QTest::newRow("company, hidden key") << "mnuUtil_Company" << 0 << "" << "frmCompanyInfo";
-        QTest::newRow("customers, hidden key") << "mnuCustomerInfo" << 0 << "" << "frm_CustomerInfo";
+        QTest::newRow("sale 0") << "mnuSaleInvoice" << 0 << ""
+                                << "frm_SalesInvoice";
+        QTest::newRow("sale 1") << "mnuSaleInvoice" << 1 << ""
+                                << "frm_SalesInvoiceB";
+        QTest::newRow("sale 2") << "mnuSaleInvoice" << 2 << ""
+                                << "frm_SalesInvoiceC";
+        QTest::newRow("sale 3") << "mnuSaleInvoice" << 3 << ""
+                                << "";
+        QTest::newRow("opening Style-1") << "mnuAccOpeningBal" << 0 << "Style-1"
+                                         << "frm_AccountsOpening";
+        QTest::newRow("opening empty") << "mnuAccOpeningBal" << 0 << ""
+                                       << "frm_AccountsOpening";
+        QTest::newRow("opening style-2") << "mnuAccOpeningBal" << 0 << "style-2"
+                                         << "frm_AccountsOpening";
+        QTest::newRow("opening Style-2") << "mnuAccOpeningBal" << 0 << "Style-2"
+                                         << "frm_AccOpening";
+        QTest::newRow("company, hidden key") << "mnuUtil_Company" << 0 << ""
+                                             << "frmCompanyInfo";
+        QTest::newRow("customers, hidden key") << "mnuCustomerInfo" << 0 << ""
+                                               << "frm_CustomerInfo";
     }
     void menuKeysThatDependOnSettings()
     {
@@ -300,7 +315,8 @@ private slots:
             throw db::Error(db::Error::Kind::Statement, QStringLiteral("no such table: Items"));
         });
         testsupport::ScriptedAnswerer answers;
-        answers.expect(QStringLiteral("Main Tool Bar Error"), QStringLiteral(" Error Found in Main Form Tool Bar Buttons...."));
+        answers.expect(QStringLiteral("Main Tool Bar Error"),
+                       QStringLiteral(" Error Found in Main Form Tool Bar Buttons...."));
         answers.expect(QStringLiteral("Error occured"), QStringLiteral("no such table: Items"));
         p.main()->Toolbar1()->show();
         p.main()->Toolbar1()->findChild<QAction *>(QStringLiteral("TI"))->trigger();
@@ -335,7 +351,7 @@ private slots:
         const QString caption = p.main()->windowTitle();
         DispatchMenuKey(QStringLiteral("mnuGeneral_Logoff"));
         QVERIFY(answers.clean());
-        QVERIFY(script.seen().isEmpty());   // no login form
+        QVERIFY(script.seen().isEmpty()); // no login form
         QCOMPARE(child->closeAsked, 0);
         QCOMPARE(p.children().size(), 1);
         QVERIFY(gConnection.isOpen());
@@ -376,7 +392,7 @@ private slots:
         QVERIFY(p.children().isEmpty());
         QCOMPARE(login::LoginManager::instance().CurrentLoginID(), 7);
         QCOMPARE(p.main()->windowTitle(), p.main()->buildCaption());
-        QCOMPARE(gDefaultSaleVoucher, 2);   // the settings were read again
+        QCOMPARE(gDefaultSaleVoucher, 2); // the settings were read again
         QCOMPARE(gCashAccount, 110002);
         QCOMPARE(p.ended, -1);
         QVERIFY(p.main()->isVisible());
@@ -385,7 +401,7 @@ private slots:
     void leavingAtTheReloginEndsAtOnce()
     {
         Program p;
-        testsupport::ScriptedAnswerer answers;   // no exit question
+        testsupport::ScriptedAnswerer answers; // no exit question
         testsupport::ModalScript script;
         script.then(QStringLiteral("frm_Login"), [](QDialog *d) { testsupport::click(d, QStringLiteral("cmd_Exit")); });
         DispatchMenuKey(QStringLiteral("mnuGeneral_Logoff"));
@@ -508,7 +524,8 @@ private slots:
         Program p;
         setDefaultPrinterName(QStringLiteral("Office Laser"));
         testsupport::ModalScript script;
-        script.then(QStringLiteral("CommonDialog1"), [](QDialog *d) { testsupport::click(d, QStringLiteral("cmd_Cancel")); });
+        script.then(QStringLiteral("CommonDialog1"),
+                    [](QDialog *d) { testsupport::click(d, QStringLiteral("cmd_Cancel")); });
         DispatchMenuKey(QStringLiteral("mnuSysDefaultPrinter"));
         QVERIFY(script.done());
         QCOMPARE(defaultPrinterName(), QStringLiteral("Office Laser"));
@@ -529,11 +546,14 @@ private slots:
         Probe *b = p.openProbe(QStringLiteral("frm_B"));
         DispatchMenuKey(QStringLiteral("mnuwinvertical"));
         testsupport::ModalScript script;
-        script.then(QStringLiteral("frm_Users"), [](QDialog *d) { testsupport::click(d, QStringLiteral("cmd_Close")); });
-        script.then(QStringLiteral("frm_Groups"), [](QDialog *d) { testsupport::click(d, QStringLiteral("cmd_Close")); });
-        script.then(QStringLiteral("frm_ChangePassword"), [](QDialog *d) { testsupport::click(d, QStringLiteral("cmd_Cancel")); });
+        script.then(QStringLiteral("frm_Users"),
+                    [](QDialog *d) { testsupport::click(d, QStringLiteral("cmd_Close")); });
+        script.then(QStringLiteral("frm_Groups"),
+                    [](QDialog *d) { testsupport::click(d, QStringLiteral("cmd_Close")); });
+        script.then(QStringLiteral("frm_ChangePassword"),
+                    [](QDialog *d) { testsupport::click(d, QStringLiteral("cmd_Cancel")); });
         DispatchMenuKey(QStringLiteral("mnuSecurityLoginInfo"));
-        QVERIFY(a->parentWidget()->height() < p.main()->desktop()->viewport()->height());   // cascaded
+        QVERIFY(a->parentWidget()->height() < p.main()->desktop()->viewport()->height()); // cascaded
         DispatchMenuKey(QStringLiteral("mnuSecurityGroupsManagement"));
         DispatchMenuKey(QStringLiteral("mnuSecurityChangePassword"));
         QVERIFY2(script.done(), qPrintable(script.problems().join(u'\n')));
@@ -553,13 +573,15 @@ private slots:
         QMenu *general = p.main()->SmartMenu()->findChild<QMenu *>(QStringLiteral("mnu_General"));
         general->popup(p.main()->mapToGlobal(QPoint(10, 30)));
         QTRY_VERIFY(general->isVisible());
-        QVERIFY(general->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("menu.png"))));
+        QVERIFY(
+            general->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("menu.png"))));
         general->hide();
         DispatchMenuKey(QStringLiteral("mnuUtil_frmAbout"));
         QWidget *about = openedWindow(QStringLiteral("frm_About"));
         QVERIFY(about);
         QCoreApplication::processEvents();
-        QVERIFY(p.main()->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("about.png"))));
+        QVERIFY(
+            p.main()->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("about.png"))));
     }
 };
 

@@ -9,13 +9,15 @@ using db::gConnection;
 using namespace core;
 
 namespace {
-const QString kBase = QStringLiteral(" SELECT GroupID, GroupCode, GroupName, GroupNameUrdu, Discontinue  FROM Groups  WHERE Type = :type ");
+const QString kBase = QStringLiteral(
+    " SELECT GroupID, GroupCode, GroupName, GroupNameUrdu, Discontinue  FROM Groups  WHERE Type = :type ");
 
 void addGroups(std::initializer_list<int> keys, int type = 2)
 {
     for (int k : keys)
-        gConnection.execute(QStringLiteral("INSERT INTO Groups (GroupID, GroupCode, GroupName, Type) VALUES (:k, :k, :n, :t)"),
-                            {{"k", k}, {"n", QStringLiteral("G%1").arg(k)}, {"t", type}});
+        gConnection.execute(
+            QStringLiteral("INSERT INTO Groups (GroupID, GroupCode, GroupName, Type) VALUES (:k, :k, :n, :t)"),
+            {{"k", k}, {"n", QStringLiteral("G%1").arg(k)}, {"t", type}});
 }
 } // namespace
 
@@ -27,11 +29,16 @@ class TestNavigation : public QObject {
 
     bool go(qint64 mode, const QString &base = kBase, const QString &sub = QString())
     {
-        return shell::NavigateRecord(base, sub, QStringLiteral("Groups"), QStringLiteral("GroupID"), {{"type", 2}}, rs, st, mode);
+        return shell::NavigateRecord(base, sub, QStringLiteral("Groups"), QStringLiteral("GroupID"), {{"type", 2}}, rs,
+                                     st, mode);
     }
 
 private slots:
-    void init() { st = core::NavigationState(); rs = db::Recordset(); }
+    void init()
+    {
+        st = core::NavigationState();
+        rs = db::Recordset();
+    }
 
     void whereClause_data()
     {
@@ -43,8 +50,8 @@ private slots:
         QTest::newRow("lower case") << "SELECT a FROM Groups where Type = 2" << true << " where Type = 2";
         QTest::newRow("at the start") << "WHERE x" << false << "";
         QTest::newRow("no blank after") << "SELECT a FROM Groups WHERE(Type = 2)" << false << "";
-        QTest::newRow("inside a sub-select") << "SELECT a, (SELECT 1 FROM b WHERE c = 1) FROM Groups Where Type = 2"
-                                             << true << " Where Type = 2";
+        QTest::newRow("inside a sub-select")
+            << "SELECT a, (SELECT 1 FROM b WHERE c = 1) FROM Groups Where Type = 2" << true << " Where Type = 2";
     }
     void whereClause()
     {
@@ -71,7 +78,7 @@ private slots:
         testsupport::FreshDatabase fresh;
         testsupport::ScriptedAnswerer answers;
         addGroups({1, 5, 9});
-        addGroups({7}, 1);   // another type: outside the query
+        addGroups({7}, 1); // another type: outside the query
         QVERIFY(go(core::NavNewest));
         QCOMPARE(st.CurrentID, 9);
         QCOMPARE(st.RecNo, 3);
@@ -108,11 +115,13 @@ private slots:
     {
         testsupport::FreshDatabase fresh;
         addGroups({2, 4});
-        QVERIFY(shell::NavigateRecord(QStringLiteral("SELECT GroupID, GroupName FROM Groups"), QString(), QStringLiteral("Groups"),
-                               QStringLiteral("GroupID"), {}, rs, st, core::NavNewest));
+        QVERIFY(shell::NavigateRecord(QStringLiteral("SELECT GroupID, GroupName FROM Groups"), QString(),
+                                      QStringLiteral("Groups"), QStringLiteral("GroupID"), {}, rs, st,
+                                      core::NavNewest));
         QCOMPARE(st.CurrentID, 4);
-        QVERIFY(shell::NavigateRecord(QStringLiteral("SELECT GroupID, GroupName FROM Groups"), QString(), QStringLiteral("Groups"),
-                               QStringLiteral("GroupID"), {}, rs, st, core::NavPrevious));
+        QVERIFY(shell::NavigateRecord(QStringLiteral("SELECT GroupID, GroupName FROM Groups"), QString(),
+                                      QStringLiteral("Groups"), QStringLiteral("GroupID"), {}, rs, st,
+                                      core::NavPrevious));
         QCOMPARE(st.CurrentID, 2);
     }
 
@@ -128,19 +137,20 @@ private slots:
         QCOMPARE(st.CurrentID, 10);
         // Another workstation removed the stored first and last rows.
         gConnection.execute(QStringLiteral("DELETE FROM Groups WHERE GroupID IN (10, 30)"));
-        gConnection.execute(QStringLiteral("INSERT INTO Groups (GroupID, GroupCode, GroupName, Type) VALUES (25, 25, 'G25', 2)"));
-        QVERIFY(go(core::NavFirst));   // MinID still says 10
+        gConnection.execute(
+            QStringLiteral("INSERT INTO Groups (GroupID, GroupCode, GroupName, Type) VALUES (25, 25, 'G25', 2)"));
+        QVERIFY(go(core::NavFirst)); // MinID still says 10
         QCOMPARE(st.CurrentID, 20);
         QCOMPARE(rs.recordCount(), 1);
-        st.MaxID = 30;           // stale
+        st.MaxID = 30; // stale
         QVERIFY(go(core::NavLast));
         QCOMPARE(st.CurrentID, 25);
-        QVERIFY(go(22));         // a key that is gone: the next row that is there
+        QVERIFY(go(22)); // a key that is gone: the next row that is there
         QCOMPARE(st.CurrentID, 25);
         QVERIFY(go(99));
         QCOMPARE(st.CurrentID, 25);
         st.CurrentID = 20;
-        st.MaxID = 30;           // stale: nothing above 25 any more
+        st.MaxID = 30; // stale: nothing above 25 any more
         gConnection.execute(QStringLiteral("DELETE FROM Groups WHERE GroupID = 25"));
         QVERIFY(go(core::NavNext));
         QCOMPARE(st.CurrentID, 20);
@@ -175,8 +185,8 @@ private slots:
         const QString base = QStringLiteral("SELECT VoucherID, VoucherNo FROM Voucher "
                                             "WHERE VoucherNo LIKE 'CP-%' OR VoucherNo LIKE 'CR-%'");
         auto move = [&](qint64 mode) {
-            return shell::NavigateRecord(base, QString(), QStringLiteral("Voucher"), QStringLiteral("VoucherID"), {}, rs,
-                                         st, mode);
+            return shell::NavigateRecord(base, QString(), QStringLiteral("Voucher"), QStringLiteral("VoucherID"), {},
+                                         rs, st, mode);
         };
         QVERIFY(move(core::NavNewest));
         QCOMPARE(st.CurrentID, cp2);
@@ -187,7 +197,7 @@ private slots:
         QVERIFY(move(core::NavFirst));
         QCOMPARE(st.CurrentID, cp1);
         QCOMPARE(rs.text("VoucherNo"), QStringLiteral("CP-1"));
-        QVERIFY(move(core::NavNext));   // past JV-1
+        QVERIFY(move(core::NavNext)); // past JV-1
         QCOMPARE(st.CurrentID, cr1);
         QCOMPARE(rs.recordCount(), 1);
         QCOMPARE(st.RecNo, 2);
@@ -209,8 +219,10 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("key");
         QTest::addColumn<bool>("moves");
-        QTest::newRow("as written") << "Groups" << "GroupID" << true;
-        QTest::newRow("other case") << "groups" << "GROUPID" << true;
+        QTest::newRow("as written") << "Groups"
+                                    << "GroupID" << true;
+        QTest::newRow("other case") << "groups"
+                                    << "GROUPID" << true;
         QTest::newRow("dotless i") << "Groups" << QStringLiteral("Group\u0131D") << false;
         QTest::newRow("long s") << QStringLiteral("Group\u017F") << "GroupID" << false;
     }
@@ -242,7 +254,8 @@ private slots:
     {
         testsupport::FreshDatabase fresh;
         QVERIFY_THROWS_EXCEPTION(db::Error, shell::NavigateRecord(kBase, QString(), QStringLiteral("Groups g; --"),
-                                                           QStringLiteral("GroupID"), {{"type", 2}}, rs, st, core::NavNewest));
+                                                                  QStringLiteral("GroupID"), {{"type", 2}}, rs, st,
+                                                                  core::NavNewest));
     }
 };
 

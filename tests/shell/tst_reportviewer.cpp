@@ -3,9 +3,9 @@
 // and a print without a printer told through the message box.
 #include "answerer.h"
 #include "platform/settings/settings.h"
+#include "shell/frm_reportviewer.h"
 #include "shell/mdi.h"
 #include "shell/reportlibrary.h"
-#include "shell/frm_reportviewer.h"
 #include "testmain.h"
 
 #include <QLabel>
@@ -42,7 +42,8 @@ std::shared_ptr<reportengine::Report> TestReportViewer::voucher()
 {
     QString err;
     auto r = shell::gReportLibrary.make(&_Cls_Tavo::rpt_AccPrint, &err);
-    if (!r) return nullptr;
+    if (!r)
+        return nullptr;
     r->setRows({{1, QDate(2024, 3, 5), QStringLiteral("CR-00001"), 210001, QStringLiteral("Customer"), 100.0,
                  QStringLiteral("Cash"), 1}});
     r->setTitle(QStringLiteral("Cash Receipt Voucher"));
@@ -66,7 +67,8 @@ void TestReportViewer::opensMaximisedAndShowsTheReport()
     QVERIFY(!page.isNull() && page.width() > 300);
     // The viewer fills the window.
     QCOMPARE(w1->CRViewer->geometry(), w1->rect());
-    for (auto *s : m_area.subWindowList()) s->close();
+    for (auto *s : m_area.subWindowList())
+        s->close();
     QTRY_COMPARE(m_area.subWindowList().size(), 0);
 }
 
@@ -103,7 +105,8 @@ void TestReportViewer::zoomRule()
 
 void TestReportViewer::printAtOnceWithoutPrinterSaysWhere()
 {
-    if (!QPrinterInfo::availablePrinterNames().isEmpty()) QSKIP("a printer is installed here");
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        QSKIP("a printer is installed here");
     QTemporaryDir dir;
     settings::saveSetting(QStringLiteral("Printing"), QStringLiteral("PdfFolder"), dir.path());
     testsupport::ScriptedAnswerer answers;

@@ -2,16 +2,15 @@
 // builder, the scrambler's test window, the tip window, the system search
 // window, and the seven search-list presets.
 #include "answerer.h"
-#include "program.h"
+#include "core/menutable.h"
+#include "core/scrambler.h"
 #include "platform/db/dialect.h"
 #include "platform/searchlist/searchlist.h"
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/datebox.h"
-#include "shell/mdi.h"
 #include "platform/widgets/statusbar.h"
 #include "platform/widgets/textgrid.h"
-#include "core/menutable.h"
-#include "core/scrambler.h"
+#include "program.h"
 #include "shell/frm_about.h"
 #include "shell/frm_cruption.h"
 #include "shell/frm_registryconfigration.h"
@@ -19,6 +18,7 @@
 #include "shell/frmcreaterightsobjects.h"
 #include "shell/frmtip.h"
 #include "shell/mainwindow.h"
+#include "shell/mdi.h"
 #include "shell/searchpresets.h"
 #include "shell/version.h"
 #include "testmain.h"
@@ -52,7 +52,7 @@ W *open(const char *name)
 
 struct ListSeen {
     QString caption;
-    QStringList columns;   // field:width
+    QStringList columns; // field:width
     QStringList firstColumn;
     int rows = -1;
     int fontSize = 0;
@@ -91,8 +91,12 @@ void addAccount(int no, const char *title, const char *nature, int parent, QVari
     gConnection.execute(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, "
                                        "ParentAccount, AccountLevel, AreaID, Discontinue) "
                                        "VALUES (:no, :t, 'ASSETS', :n, :p, 3, :a, :d)"),
-                        {{"no", no}, {"t", QLatin1String(title)}, {"n", QLatin1String(nature)}, {"p", parent},
-                         {"a", area}, {"d", discontinue}});
+                        {{"no", no},
+                         {"t", QLatin1String(title)},
+                         {"n", QLatin1String(nature)},
+                         {"p", parent},
+                         {"a", area},
+                         {"d", discontinue}});
 }
 } // namespace
 
@@ -124,7 +128,7 @@ private slots:
         // OK is the default and the cancel button.
         QTest::keyClick(about->cmdOK, Qt::Key_Escape);
         QTRY_VERIFY(!openedWindow(QStringLiteral("frm_About")));
-        QTRY_VERIFY(p.children().isEmpty());   // its frame goes with it
+        QTRY_VERIFY(p.children().isEmpty()); // its frame goes with it
     }
 
     void toolbarSetting_data()
@@ -181,7 +185,7 @@ private slots:
     // setting, and Update Data keeps it.
     void toolbarSettingAfterAnotherWindow_data()
     {
-        QTest::addColumn<QStringList>("before");   // menu keys opened first
+        QTest::addColumn<QStringList>("before"); // menu keys opened first
         QTest::newRow("About") << QStringList{QStringLiteral("mnuUtil_frmAbout")};
         QTest::newRow("another window, then About")
             << QStringList{QStringLiteral("frm_RegionInfo"), QStringLiteral("mnuUtil_frmAbout")};
@@ -239,7 +243,8 @@ private slots:
                 auto text = [&](const char *c) {
                     return scrambled ? UnscrambleText(r.bytes(QLatin1String(c))) : r.text(QLatin1String(c));
                 };
-                out << QStringLiteral("%1|%2|%3|%4|%5").arg(r.integer(QStringLiteral("ObjectId")))
+                out << QStringLiteral("%1|%2|%3|%4|%5")
+                           .arg(r.integer(QStringLiteral("ObjectId")))
                            .arg(text("ObjectName"), text("MenuName"), text("ObjectType"), text("ObjectLetters"));
             }
             return out;
@@ -250,7 +255,8 @@ private slots:
         frmCreateRightsObjects w;
         QCOMPARE(w.windowTitle(), QStringLiteral("Creating Rights Objects "));
         testsupport::ScriptedAnswerer answers;
-        answers.expect(QStringLiteral("Rights Objects Created"), QStringLiteral("All Rights Objects Created Successfully"));
+        answers.expect(QStringLiteral("Rights Objects Created"),
+                       QStringLiteral("All Rights Objects Created Successfully"));
         w.cmdStart->click();
         QVERIFY(answers.clean());
         const QStringList first = objects("sec_RightsObjects");
@@ -264,12 +270,13 @@ private slots:
                                                                 "WHERE ObjectId = 7"));
         QCOMPARE(widths.bytes(QStringLiteral("MenuName")).size(), 40);
         QCOMPARE(widths.bytes(QStringLiteral("ObjectType")).size(), 15);
-        QCOMPARE(objects("RightsObjects"), plainBefore);   // Start leaves the plain table alone
+        QCOMPARE(objects("RightsObjects"), plainBefore); // Start leaves the plain table alone
 
         rebuildRightsObjects(RightsTable::Scrambled);
         QCOMPARE(objects("sec_RightsObjects"), first);
 
-        answers.expect(QStringLiteral("Rights Objects Created"), QStringLiteral("All Rights Objects Created Successfully"));
+        answers.expect(QStringLiteral("Rights Objects Created"),
+                       QStringLiteral("All Rights Objects Created Successfully"));
         w.Command1->click();
         QCOMPARE(objects("RightsObjects"), first);
 
@@ -327,7 +334,7 @@ private slots:
 
     void tipWindow_data()
     {
-        QTest::addColumn<QStringList>("lines");   // empty list: no file
+        QTest::addColumn<QStringList>("lines"); // empty list: no file
         QTest::addColumn<bool>("file");
         QTest::newRow("no file") << QStringList() << false;
         QTest::newRow("empty file") << QStringList() << true;
@@ -353,7 +360,8 @@ private slots:
         QFile::remove(path);
         QCOMPARE(tip->windowTitle(), QStringLiteral("Tip of the Day"));
         QVERIFY(tip->chkLoadTipsAtStartup->isChecked());
-        QCOMPARE(settings::getSetting(QStringLiteral("Options"), QStringLiteral("Show Tips at Startup")), QStringLiteral("1"));
+        QCOMPARE(settings::getSetting(QStringLiteral("Options"), QStringLiteral("Show Tips at Startup")),
+                 QStringLiteral("1"));
         if (!file) {
             QCOMPARE(tip->lblTipText->text(),
                      QStringLiteral("That the TIPOFDAY.TXT file was not found? \r\n\r\nCreate a text file named "
@@ -373,7 +381,8 @@ private slots:
             }
         }
         tip->chkLoadTipsAtStartup->click();
-        QCOMPARE(settings::getSetting(QStringLiteral("Options"), QStringLiteral("Show Tips at Startup")), QStringLiteral("0"));
+        QCOMPARE(settings::getSetting(QStringLiteral("Options"), QStringLiteral("Show Tips at Startup")),
+                 QStringLiteral("0"));
         tip->cmdOK->click();
         QTRY_VERIFY(!openedWindow(QStringLiteral("frmTip")));
     }
@@ -398,7 +407,7 @@ private slots:
         QVERIFY(w->gExists);
         QVERIFY(!caller->isEnabled());
         QCOMPARE(w->txt_VNo->text(), QStringLiteral("RV-"));
-        QCOMPARE(w->dbc_Session->rowCount(), 1);   // sessions are ours
+        QCOMPARE(w->dbc_Session->rowCount(), 1); // sessions are ours
         QCOMPARE(w->dtp_From->value(), gSessionStartDate);
         QCOMPARE(w->Grid->Cols(), 7);
         QCOMPARE(w->Grid->TextMatrix(0, 6), QStringLiteral("Sec. Course Name"));
@@ -430,7 +439,7 @@ private slots:
         QVERIFY(!sql.contains(QLatin1String("PACKAGE FEE")));
         QCOMPARE(params.value(QStringLiteral("type")).toString(), QStringLiteral("PACKAGE FEE"));
         QCOMPARE(params.value(QStringLiteral("vno")).toLongLong(), 12);
-        QVERIFY(sql.contains(QLatin1String("ReceiptInfo.ReceiptDate = :dateFrom")));   // a From date alone is exact
+        QVERIFY(sql.contains(QLatin1String("ReceiptInfo.ReceiptDate = :dateFrom"))); // a From date alone is exact
         w->dtp_From->clearValue();
         QVERIFY(w->dtp_To->isEmpty());
         params.clear();
@@ -441,39 +450,38 @@ private slots:
     void systemSearchWindowPicks()
     {
         Program p;
-        for (const char *sql : {
-                 "CREATE TABLE CollegeInfo (CollegeID INTEGER, CollegeName VARCHAR(50), Discontinue SMALLINT)",
-                 "CREATE TABLE CourseInfo (CourseID INTEGER, CourseName VARCHAR(50), Discontinue SMALLINT)",
-                 "CREATE TABLE SectionInfo (SectionID INTEGER, SectionName VARCHAR(50), Discontinue SMALLINT)",
-                 "CREATE TABLE StudentsInfo (StudentID INTEGER, RollNo INTEGER, StudentName VARCHAR(50), "
-                 "FatherName VARCHAR(50), SessionID INTEGER, CollegeID INTEGER, CourseID INTEGER, SectionID INTEGER, "
-                 "Discontinue SMALLINT)",
-                 "CREATE TABLE ResultInfo (ResultID INTEGER, ResultVNo INTEGER, ResultDate DATE, ReultName VARCHAR(50), "
-                 "SessionID INTEGER, CollegeID INTEGER, CourseID INTEGER, SectionID INTEGER, LoginID INTEGER)",
-                 "CREATE TABLE ReceiptInfo (ReceiptID INTEGER, ReceiptVNo INTEGER, ReceiptDate DATE, Amount INTEGER, "
-                 "StudentID INTEGER, Type VARCHAR(20))",
-                 "CREATE VIEW vw_StudentsInfo AS SELECT s.*, se.SessionTitle, c.CollegeName, co.CourseName, "
-                 "sc.SectionName FROM StudentsInfo s JOIN SessionInfo se ON se.SessionID = s.SessionID "
-                 "JOIN CollegeInfo c ON c.CollegeID = s.CollegeID JOIN CourseInfo co ON co.CourseID = s.CourseID "
-                 "JOIN SectionInfo sc ON sc.SectionID = s.SectionID",
-                 "INSERT INTO CollegeInfo VALUES (1, 'City College', 0)",
-                 "INSERT INTO CourseInfo VALUES (1, 'Commerce', 0)",
-                 "INSERT INTO SectionInfo VALUES (1, 'A', 0)",
-                 "INSERT INTO StudentsInfo VALUES (31, 20, 'Bilal', 'Aslam', 1, 1, 1, 1, 0)",
-                 "INSERT INTO StudentsInfo VALUES (32, 10, 'Asad', 'Kamal', 1, 1, 1, 1, 0)"})
+        for (const char *sql :
+             {"CREATE TABLE CollegeInfo (CollegeID INTEGER, CollegeName VARCHAR(50), Discontinue SMALLINT)",
+              "CREATE TABLE CourseInfo (CourseID INTEGER, CourseName VARCHAR(50), Discontinue SMALLINT)",
+              "CREATE TABLE SectionInfo (SectionID INTEGER, SectionName VARCHAR(50), Discontinue SMALLINT)",
+              "CREATE TABLE StudentsInfo (StudentID INTEGER, RollNo INTEGER, StudentName VARCHAR(50), "
+              "FatherName VARCHAR(50), SessionID INTEGER, CollegeID INTEGER, CourseID INTEGER, SectionID INTEGER, "
+              "Discontinue SMALLINT)",
+              "CREATE TABLE ResultInfo (ResultID INTEGER, ResultVNo INTEGER, ResultDate DATE, ReultName VARCHAR(50), "
+              "SessionID INTEGER, CollegeID INTEGER, CourseID INTEGER, SectionID INTEGER, LoginID INTEGER)",
+              "CREATE TABLE ReceiptInfo (ReceiptID INTEGER, ReceiptVNo INTEGER, ReceiptDate DATE, Amount INTEGER, "
+              "StudentID INTEGER, Type VARCHAR(20))",
+              "CREATE VIEW vw_StudentsInfo AS SELECT s.*, se.SessionTitle, c.CollegeName, co.CourseName, "
+              "sc.SectionName FROM StudentsInfo s JOIN SessionInfo se ON se.SessionID = s.SessionID "
+              "JOIN CollegeInfo c ON c.CollegeID = s.CollegeID JOIN CourseInfo co ON co.CourseID = s.CourseID "
+              "JOIN SectionInfo sc ON sc.SectionID = s.SectionID",
+              "INSERT INTO CollegeInfo VALUES (1, 'City College', 0)",
+              "INSERT INTO CourseInfo VALUES (1, 'Commerce', 0)", "INSERT INTO SectionInfo VALUES (1, 'A', 0)",
+              "INSERT INTO StudentsInfo VALUES (31, 20, 'Bilal', 'Aslam', 1, 1, 1, 1, 0)",
+              "INSERT INTO StudentsInfo VALUES (32, 10, 'Asad', 'Kamal', 1, 1, 1, 1, 0)"})
             gConnection.execute(QLatin1String(sql));
         testsupport::ScriptedAnswerer answers;
         auto *w = new frm_SearchWindowSystem;
         w->gSelectedSearchWindow = 0;
         QSignalSpy closed(w, &frm_SearchWindowSystem::searchClosed);
         showChild(w);
-        QVERIFY(answers.clean());   // the tables are there: nothing to report
+        QVERIFY(answers.clean()); // the tables are there: nothing to report
         QCOMPARE(w->dbc_Student->rowCount(), 2);
         QCOMPARE(w->StatusBar1->panelText(1), QStringLiteral("Ready"));
         w->cmd_Show->click();
         QCOMPARE(w->StatusBar1->panelText(1), QStringLiteral("2 Items Found."));
         QCOMPARE(w->Grid->Rows(), 3);
-        QCOMPARE(w->Grid->TextMatrix(1, 2), QStringLiteral("Asad - Kamal"));   // by roll number
+        QCOMPARE(w->Grid->TextMatrix(1, 2), QStringLiteral("Asad - Kamal")); // by roll number
         QCOMPARE(w->Grid->TextMatrix(2, 1), QStringLiteral("20"));
         w->Grid->setRow(2);
         QTest::keyClick(w->Grid, Qt::Key_Return);
@@ -488,18 +496,23 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QStringList>("columns");
         QTest::addColumn<int>("fontSize");
-        QTest::newRow("accounts by number") << 0 << "Account No Search List ..."
+        QTest::newRow("accounts by number")
+            << 0 << "Account No Search List ..."
             << QStringList{"AccountNo:1600", "AccountTitle:8500", "AccountType:3800"} << 16;
-        QTest::newRow("accounts by title") << 1 << "Account No Search List ..."
+        QTest::newRow("accounts by title")
+            << 1 << "Account No Search List ..."
             << QStringList{"AccountTitle:8500", "AccountType:3800", "AccountNo:1600"} << 16;
         QTest::newRow("items by code") << 2 << "Items Codes Search List ..."
-            << QStringList{"ItemCode:2000", "ItemID:0", "ItemName:6000", "GroupName:5500"} << 16;
+                                       << QStringList{"ItemCode:2000", "ItemID:0", "ItemName:6000", "GroupName:5500"}
+                                       << 16;
         QTest::newRow("items by name") << 3 << "Items Name Search List ..."
-            << QStringList{"ItemName:6000", "ItemID:0", "ItemCode:1300", "SRate:1100", "GroupName:5500"} << 16;
+                                       << QStringList{"ItemName:6000", "ItemID:0", "ItemCode:1300", "SRate:1100",
+                                                      "GroupName:5500"}
+                                       << 16;
         QTest::newRow("groups") << 4 << "Sub Party Name Search List ..."
-            << QStringList{"GroupID:0", "GroupName:11000", "GroupCode:2000"} << 16;
+                                << QStringList{"GroupID:0", "GroupName:11000", "GroupCode:2000"} << 16;
         QTest::newRow("areas") << 5 << "Area Name Search List ..."
-            << QStringList{"AreaID:0", "AreaName:11000", "AreaCode:2000"} << 16;
+                               << QStringList{"AreaID:0", "AreaName:11000", "AreaCode:2000"} << 16;
         QTest::newRow("networks keep the font") << 6 << "Network Search List ..." << QStringList{"Network:6000"} << 9;
     }
     void presets()
@@ -529,7 +542,7 @@ private slots:
         QCOMPARE(list.ListHeight, 10500);
         QCOMPARE(list.ListMode, 2);
         QCOMPARE(list.DisplayField, list.SearchField);
-        QVERIFY(!picked.isValid());   // cancelled: nothing
+        QVERIFY(!picked.isValid()); // cancelled: nothing
         QVERIFY(!list.SelectedValue().isValid());
     }
 
@@ -551,7 +564,7 @@ private slots:
         const ListSeen numbers = runList([] { return SearchAccountsByNumber(); }, &picked, QStringLiteral("110003"));
         QCOMPARE(numbers.rows, 3);
         QCOMPARE(picked.toLongLong(), 110003);
-        QVERIFY(!mainSearchList().SelectedValue().isValid());   // handed over, not kept
+        QVERIFY(!mainSearchList().SelectedValue().isValid()); // handed over, not kept
         // nature 1: the general accounts.
         const ListSeen general = runList([] { return SearchAccountsByNumber(1); });
         QVERIFY(general.firstColumn.contains(QStringLiteral("120000")));
@@ -581,7 +594,7 @@ private slots:
         QCOMPARE(runList([] { return SearchItemsByName(std::nullopt, {}); }).rows, 2);
         QVariant picked;
         runList([&] { return SearchItemsByName(1, {goods}); }, &picked, QStringLiteral("bas"));
-        QCOMPARE(picked.toLongLong(), basmati);   // the hidden key, not the code shown
+        QCOMPARE(picked.toLongLong(), basmati); // the hidden key, not the code shown
         QCOMPARE(runList([] { return SearchGroups(2); }).firstColumn, QStringList{QString::number(party)});
     }
 };

@@ -14,7 +14,8 @@ namespace {
 QString managersTitle(QWidget *w)
 {
     QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w->winId()), QStringLiteral("_NET_WM_NAME")});
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), QString::number(w->winId()), QStringLiteral("_NET_WM_NAME")});
     if (!xprop.waitForFinished(10000))
         return QStringLiteral("(xprop did not answer)");
     // _NET_WM_NAME(UTF8_STRING) = "Tavo - Login"
@@ -57,8 +58,9 @@ private slots:
             boxTitle = managersTitle(d);
             d->reject();
         });
-        const widgets::Answer a = widgets::msgBox(QStringLiteral("Are You Sure You Want to Exit....."), widgets::Buttons::YesNo,
-                                                  widgets::Icon::Question, QStringLiteral("Exit Confirmation"));
+        const widgets::Answer a = widgets::msgBox(QStringLiteral("Are You Sure You Want to Exit....."),
+                                                  widgets::Buttons::YesNo, widgets::Icon::Question,
+                                                  QStringLiteral("Exit Confirmation"));
         QVERIFY2(script.done(), qPrintable(script.problems().join(u'\n')));
         QCOMPARE(a, widgets::Answer::No);
         QCOMPARE(boxTitle, QStringLiteral("Exit Confirmation"));

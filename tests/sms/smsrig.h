@@ -2,9 +2,9 @@
 // program's SIM number: what every SMS test starts from.
 #pragma once
 
-#include "fakemodem.h"
 #include "core/appconfig.h"
 #include "core/smsqueue.h"
+#include "fakemodem.h"
 #include "platform/db/connection.h"
 #include "platform/settings/settings.h"
 #include "testdb.h"
@@ -74,9 +74,12 @@ struct SmsRig {
     static QString state(qint64 srNo)
     {
         const Row r = row(srNo);
-        if (r.processed == 1 && r.failed == 0) return QStringLiteral("sent");
-        if (r.processed == 0 && r.failed == 1) return QStringLiteral("failed");
-        if (r.processed == 0 && r.failed == 0) return QStringLiteral("pending");
+        if (r.processed == 1 && r.failed == 0)
+            return QStringLiteral("sent");
+        if (r.processed == 0 && r.failed == 1)
+            return QStringLiteral("failed");
+        if (r.processed == 0 && r.failed == 0)
+            return QStringLiteral("pending");
         return QStringLiteral("?");
     }
     static int count(const QString &where = QStringLiteral("1 = 1"))

@@ -5,7 +5,6 @@
 #include "answerer.h"
 #include "books.h"
 #include "pdftools.h"
-#include "smsrig.h"
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/datebox.h"
 #include "platform/widgets/statusbar.h"
@@ -18,6 +17,7 @@
 #include "sms/frm_smscomposer1.h"
 #include "sms/smsrules.h"
 #include "sms/smswindows.h"
+#include "smsrig.h"
 #include "testmain.h"
 
 #include <QCheckBox>
@@ -70,8 +70,10 @@ void customerBooks()
     testsupport::addAccount(120002, QStringLiteral("Bilal Traders"), 120000);
     testsupport::addAccount(120003, QStringLiteral("Old Customer"), 120000);
     testsupport::addAccount(130001, QStringLiteral("Not a customer"), 110000);
-    const struct { int no; const char *cell; } cells[] = {
-        {120001, "03001234567"}, {120002, "03007654321 "}, {120003, "03009999999"}, {130001, "03111111111"}};
+    const struct {
+        int no;
+        const char *cell;
+    } cells[] = {{120001, "03001234567"}, {120002, "03007654321 "}, {120003, "03009999999"}, {130001, "03111111111"}};
     for (const auto &c : cells)
         gConnection.execute(QStringLiteral("UPDATE Accounts SET CellNo = :c WHERE AccountNo = :a"),
                             {{"c", QLatin1String(c.cell)}, {"a", c.no}});
@@ -120,8 +122,12 @@ void addStudent(int id, int roll, const char *name, const char *father, const ch
 {
     gConnection.execute(QStringLiteral("INSERT INTO StudentsInfo (StudentID, RollNo, StudentName, FatherName, CellNo, "
                                        "SessionID) VALUES (:i, :r, :n, :f, :c, :s)"),
-                        {{"i", id}, {"r", roll}, {"n", name ? QVariant(QLatin1String(name)) : QVariant()},
-                         {"f", QLatin1String(father)}, {"c", QLatin1String(cell)}, {"s", session}});
+                        {{"i", id},
+                         {"r", roll},
+                         {"n", name ? QVariant(QLatin1String(name)) : QVariant()},
+                         {"f", QLatin1String(father)},
+                         {"c", QLatin1String(cell)},
+                         {"s", session}});
 }
 
 void addContact(const char *name, const char *cell, int group)
@@ -147,9 +153,12 @@ private slots:
     {
         QTest::addColumn<QString>("emptied");
         QTest::addColumn<QString>("message");
-        QTest::newRow("sessions") << "SessionInfo" << "No Accounting Session is Strarted. Please First Strart A New Session.";
-        QTest::newRow("accounts") << "Accounts" << "No Account is Defined. Please First Make At lease one Account.";
-        QTest::newRow("items") << "Items" << "No Item is Defined. Please First Make At least One Item.";
+        QTest::newRow("sessions") << "SessionInfo"
+                                  << "No Accounting Session is Strarted. Please First Strart A New Session.";
+        QTest::newRow("accounts") << "Accounts"
+                                  << "No Account is Defined. Please First Make At lease one Account.";
+        QTest::newRow("items") << "Items"
+                               << "No Item is Defined. Please First Make At least One Item.";
     }
     void accountComposerNeedsBooks()
     {
@@ -180,7 +189,7 @@ private slots:
         QVERIFY(w);
         QTRY_VERIFY(w->isActivatedOnce());
         QCOMPARE(w->windowTitle(), QStringLiteral(" Account Wise SMS Composer"));
-        QCOMPARE(w->dbc_Account->rowCount(), 2);   // customers, not discontinued
+        QCOMPARE(w->dbc_Account->rowCount(), 2); // customers, not discontinued
         QCOMPARE(w->dtp_DueDate->value(), core::gWorkDate.addDays(7));
         QCOMPARE(w->stb_Message->panelText(4), QStringLiteral("Account Wise Custom SMS Composer"));
         fillBill(w);
@@ -188,7 +197,8 @@ private slots:
         QCOMPARE(w->txt_CellNo->text(), QStringLiteral("03001234567"));
         QCOMPARE(w->lbl_Balance->text(), QStringLiteral("2500"));
         QCOMPARE(w->dbc_Item->currentText(), QStringLiteral("Rice"));
-        const QString expected = QStringLiteral("Saleem Traders\r\nMr. Ahmad Ali\r\nBill: Rice\r\nAmount: 4500\r\nDue DT: ")
+        const QString expected = QStringLiteral(
+                                     "Saleem Traders\r\nMr. Ahmad Ali\r\nBill: Rice\r\nAmount: 4500\r\nDue DT: ")
                                  + QLocale::c().toString(core::gWorkDate.addDays(7), QStringLiteral("dd-MM-yy"))
                                  + QStringLiteral("\r\nThank you");
         QCOMPARE(w->bodyText(), expected);
@@ -225,20 +235,39 @@ private slots:
 
     void billChecks_data()
     {
-        QTest::addColumn<int>("dayShift");     // bill date from today
+        QTest::addColumn<int>("dayShift"); // bill date from today
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("cell");
         QTest::addColumn<QString>("title");
-        QTest::addColumn<QString>("message");  // empty: saved
-        QTest::newRow("today") << 0 << "4500" << "03001234567" << "" << "";
-        QTest::newRow("tomorrow") << 1 << "4500" << "03001234567" << "Date Missing"
+        QTest::addColumn<QString>("message"); // empty: saved
+        QTest::newRow("today") << 0 << "4500"
+                               << "03001234567"
+                               << ""
+                               << "";
+        QTest::newRow("tomorrow") << 1 << "4500"
+                                  << "03001234567"
+                                  << "Date Missing"
                                   << "Entry Date Can't Greater then Current Date...";
-        QTest::newRow("before the session") << -10000 << "4500" << "03001234567" << "Date Missing"
+        QTest::newRow("before the session") << -10000 << "4500"
+                                            << "03001234567"
+                                            << "Date Missing"
                                             << "Entry Date Can't Less Than Current Session Start Date...";
-        QTest::newRow("no amount") << 0 << "" << "03001234567" << "" << "Bill Amount is Missing";
-        QTest::newRow("amount 0.0") << 0 << "0.0" << "03001234567" << "" << "Bill Amount is Missing";
-        QTest::newRow("ten digits and a blank") << 0 << "12" << "0300123456 " << "" << "";
-        QTest::newRow("ten digits") << 0 << "12" << "0300123456" << "Missing Informtion" << "Cell No is Invalid Or Wrong...";
+        QTest::newRow("no amount") << 0 << ""
+                                   << "03001234567"
+                                   << ""
+                                   << "Bill Amount is Missing";
+        QTest::newRow("amount 0.0") << 0 << "0.0"
+                                    << "03001234567"
+                                    << ""
+                                    << "Bill Amount is Missing";
+        QTest::newRow("ten digits and a blank") << 0 << "12"
+                                                << "0300123456 "
+                                                << ""
+                                                << "";
+        QTest::newRow("ten digits") << 0 << "12"
+                                    << "0300123456"
+                                    << "Missing Informtion"
+                                    << "Cell No is Invalid Or Wrong...";
     }
     void billChecks()
     {
@@ -252,7 +281,8 @@ private slots:
         auto *w = p.open<frm_AccSMS>("frm_AccSMS");
         fillBill(w, amount);
         w->txt_CellNo->setText(cell);
-        w->dtp_Date->setValue(dayShift == -10000 ? core::gSessionStartDate.addDays(-1) : core::gWorkDate.addDays(dayShift));
+        w->dtp_Date->setValue(dayShift == -10000 ? core::gSessionStartDate.addDays(-1)
+                                                 : core::gWorkDate.addDays(dayShift));
         ScriptedAnswerer a;
         if (message.isEmpty())
             a.expect(kNoTitle, QStringLiteral("Do You Want To Save This Party Bills Detail..."), Answer::Yes);
@@ -276,13 +306,14 @@ private slots:
         core::gSimNo = QString(21, u'9');
         ScriptedAnswerer a;
         a.expect(kNoTitle, QStringLiteral("Do You Want To Save This Party Bills Detail..."), Answer::Yes);
-        a.expect(QStringLiteral("Error occured"), QStringLiteral("The reminder could not be queued: The sender's number "
-                                                                 "is longer than 20 characters.\r\nThe bill was not saved."));
+        a.expect(QStringLiteral("Error occured"),
+                 QStringLiteral("The reminder could not be queued: The sender's number "
+                                "is longer than 20 characters.\r\nThe bill was not saved."));
         QTest::mouseClick(w->Cmd_Save, Qt::LeftButton);
         QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));
         QCOMPARE(column("SELECT COUNT(*) FROM BillsLog"), QStringList{"0"});
         QCOMPARE(SmsRig::count(), 0);
-        QCOMPARE(w->txt_AccountNo->text(), QStringLiteral("120001"));   // the entries as typed
+        QCOMPARE(w->txt_AccountNo->text(), QStringLiteral("120001")); // the entries as typed
         w->close();
     }
 
@@ -388,7 +419,8 @@ private slots:
             gConnection.execute(QStringLiteral("INSERT INTO MobileSeries (City, Network, SeriesCode) VALUES "
                                                "('D''Khan', 'Jazz', :c)"),
                                 {{"c", code}});
-        gConnection.execute(QStringLiteral("INSERT INTO MobileSeries (City, Network, SeriesCode) VALUES ('Multan', 'Zong', 3100)"));
+        gConnection.execute(
+            QStringLiteral("INSERT INTO MobileSeries (City, Network, SeriesCode) VALUES ('Multan', 'Zong', 3100)"));
         auto *w = p.open<frm_MobileSeries>("frm_MobileSeries");
         QCOMPARE(w->stb_Message->panelText(1), QStringLiteral("Mobile Series Data Loading..."));
         QCOMPARE(w->dbc_City->rowCount(), 2);
@@ -398,7 +430,8 @@ private slots:
         w->txt_Range->setText(range);
         w->txt_Body->setPlainText(QStringLiteral("New stock\narrived"));
         ScriptedAnswerer a;
-        a.expect(kNoTitle, QStringLiteral("Your data sms has been inserted in database\r\nNow Use Modem to Sent SMS..."));
+        a.expect(kNoTitle,
+                 QStringLiteral("Your data sms has been inserted in database\r\nNow Use Modem to Sent SMS..."));
         QTest::mouseClick(w->Cmd_Export, Qt::LeftButton);
         QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));
         QCOMPARE(column("SELECT ToNo FROM ComRecords ORDER BY SrNo"), numbers);
@@ -415,12 +448,24 @@ private slots:
         QTest::addColumn<QString>("range");
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no city") << false << true << "3" << "x" << "Please Select A Valid City To View its Series...";
-        QTest::newRow("no network") << true << false << "3" << "x" << "Please Select A Valid Network To View its Series...";
-        QTest::newRow("range 0") << true << true << "0" << "x" << "Series Range is missing....";
-        QTest::newRow("empty range") << true << true << "" << "x" << "Series Range is missing....";
-        QTest::newRow("a point") << true << true << "." << "x" << "Series Range is missing....";
-        QTest::newRow("no body") << true << true << "3" << "  " << " Please Enter The SMS Body ";
+        QTest::newRow("no city") << false << true << "3"
+                                 << "x"
+                                 << "Please Select A Valid City To View its Series...";
+        QTest::newRow("no network") << true << false << "3"
+                                    << "x"
+                                    << "Please Select A Valid Network To View its Series...";
+        QTest::newRow("range 0") << true << true << "0"
+                                 << "x"
+                                 << "Series Range is missing....";
+        QTest::newRow("empty range") << true << true << ""
+                                     << "x"
+                                     << "Series Range is missing....";
+        QTest::newRow("a point") << true << true << "."
+                                 << "x"
+                                 << "Series Range is missing....";
+        QTest::newRow("no body") << true << true << "3"
+                                 << "  "
+                                 << " Please Enter The SMS Body ";
     }
     void mobileSeriesChecks()
     {
@@ -430,7 +475,8 @@ private slots:
         QFETCH(QString, body);
         QFETCH(QString, message);
         Composers p;
-        gConnection.execute(QStringLiteral("INSERT INTO MobileSeries (City, Network, SeriesCode) VALUES ('Multan', 'Zong', 3100)"));
+        gConnection.execute(
+            QStringLiteral("INSERT INTO MobileSeries (City, Network, SeriesCode) VALUES ('Multan', 'Zong', 3100)"));
         auto *w = p.open<frm_MobileSeries>("frm_MobileSeries");
         if (city)
             w->dbc_City->setBoundValue(QStringLiteral("Multan"));
@@ -453,7 +499,8 @@ private slots:
             gConnection.execute(QStringLiteral("INSERT INTO MobileSeries (City, Network, SeriesCode) VALUES "
                                                "('Multan', 'Zong', :c)"),
                                 {{"c", 3100000 + (24 - i)}});
-        gConnection.execute(QStringLiteral("INSERT INTO MobileSeries (City, Network, SeriesCode) VALUES ('Lahore', 'Jazz', 3000)"));
+        gConnection.execute(
+            QStringLiteral("INSERT INTO MobileSeries (City, Network, SeriesCode) VALUES ('Lahore', 'Jazz', 3000)"));
         auto *w = p.open<frm_MobileSeries>("frm_MobileSeries");
         QVERIFY(!w->Grid->isVisible());
         w->dbc_City->setBoundValue(QStringLiteral("Multan"));
@@ -468,7 +515,8 @@ private slots:
         w->dbc_City->setBoundValue(QStringLiteral("Lahore"));
         w->txt_Body->setPlainText(QStringLiteral("x"));
         ScriptedAnswerer a;
-        a.expect(kNoTitle, QStringLiteral("Your data sms has been inserted in database\r\nNow Use Modem to Sent SMS..."));
+        a.expect(kNoTitle,
+                 QStringLiteral("Your data sms has been inserted in database\r\nNow Use Modem to Sent SMS..."));
         QTest::mouseClick(w->Cmd_Export, Qt::LeftButton);
         QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));
         QCOMPARE(SmsRig::count(), 0);
@@ -572,7 +620,7 @@ private slots:
         Composers p;
         auto *w = p.open<frm_SMSComposer1>("frm_SMSComposer1");
         ScriptedAnswerer a;
-        a.expectAny();   // the server's own words under "Error occured"
+        a.expectAny(); // the server's own words under "Error occured"
         QTest::mouseClick(w->Cmd_Load, Qt::LeftButton);
         QCOMPARE(a.shown().size(), 1);
         QCOMPARE(a.shown().first().title, QStringLiteral("Error occured"));
@@ -633,11 +681,11 @@ private slots:
     {
         Composers p;
         studentsTable();
-        gConnection.execute(QStringLiteral(
-                                "INSERT INTO StudentsInfo (StudentID, RollNo, StudentName, FatherName, CellNo, SessionID) "
-                                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 33000) "
-                                "SELECT i, i, 'S', 'F', '03001234567', :s FROM n"),
-                            {{"s", testsupport::currentSession()}});
+        gConnection.execute(
+            QStringLiteral("INSERT INTO StudentsInfo (StudentID, RollNo, StudentName, FatherName, CellNo, SessionID) "
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 33000) "
+                           "SELECT i, i, 'S', 'F', '03001234567', :s FROM n"),
+            {{"s", testsupport::currentSession()}});
         auto *w = p.open<frm_SMSComposer1>("frm_SMSComposer1");
         ScriptedAnswerer a;
         QTest::mouseClick(w->Cmd_Load, Qt::LeftButton);

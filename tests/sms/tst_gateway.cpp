@@ -1,18 +1,18 @@
 // The gateway's work against a modem on a pseudo-terminal: the set-up, the
 // sender pass, the direct send and the inbox reader, with every failure the
 // modem or the line can give.
-#include "smsrig.h"
 #include "core/schema.h"
 #include "sms/gateway.h"
+#include "smsrig.h"
 #include "testmain.h"
 
 #include <QSignalSpy>
 
 using namespace sms;
+using db::gConnection;
 using testsupport::FakeModem;
 using testsupport::kSim;
 using testsupport::SmsRig;
-using db::gConnection;
 
 namespace {
 GatewayTiming fast()
@@ -27,7 +27,7 @@ GatewayTiming fast()
 
 struct Rig : SmsRig {
     Gateway g;
-    QStringList box;   // what the receive box was told since it was last emptied
+    QStringList box; // what the receive box was told since it was last emptied
     Rig()
     {
         g.setTiming(fast());
@@ -52,8 +52,8 @@ struct Rig : SmsRig {
     }
 };
 
-const QStringList kSetup{"AT", "AT+IPR=9600", "AT+CNMI=2,1,0,0,0", "AT+CLIP=1", "AT+CMGF=1", "AT+CSCS=\"GSM\"", "AT&W",
-                         "AT+CMGL=\"ALL\""};
+const QStringList kSetup{"AT",   "AT+IPR=9600",    "AT+CNMI=2,1,0,0,0", "AT+CLIP=1", "AT+CMGF=1", "AT+CSCS=\"GSM\"",
+                         "AT&W", "AT+CMGL=\"ALL\""};
 } // namespace
 
 class TestGateway : public QObject {
@@ -74,7 +74,7 @@ private slots:
             const qint64 gap = t[i] - t[i - 1];
             QVERIFY2(gap >= 900 && gap <= 1400, qPrintable(QStringLiteral("gap %1: %2 ms").arg(i).arg(gap)));
         }
-        QVERIFY(t[7] - t[6] < 600);   // the reading follows the last command at once
+        QVERIFY(t[7] - t[6] < 600); // the reading follows the last command at once
         QTRY_VERIFY(g.isSenderStarted());
         QCOMPARE(g.senderInterval(), 5000);
         QVERIFY(!g.isSetupRunning());
@@ -101,7 +101,7 @@ private slots:
         QVERIFY(r.g.openPort(QStringLiteral("3")));
         QTRY_VERIFY(r.g.setupStep() >= 2);
         QVERIFY(!r.g.openPort(QStringLiteral("3")));
-        QVERIFY(r.g.isSetupRunning());   // the set-up goes on to its end
+        QVERIFY(r.g.isSetupRunning()); // the set-up goes on to its end
         QTRY_VERIFY(r.g.isSenderStarted());
         QCOMPARE(r.modem.commands(), kSetup);
     }
@@ -160,12 +160,14 @@ private slots:
         QCOMPARE(r.state(ring), QStringLiteral("pending"));
         QCOMPARE(r.state(old), QStringLiteral("pending"));
         QCOMPARE(r.state(other), QStringLiteral("pending"));
-        QCOMPARE(r.sends(), (QStringList{"AT+CMGS=\"03001234567\"", "AT+CMGS=\"03001234571\"", "AT+CMGS=\"03001234572\""}));
+        QCOMPARE(r.sends(),
+                 (QStringList{"AT+CMGS=\"03001234567\"", "AT+CMGS=\"03001234571\"", "AT+CMGS=\"03001234572\""}));
         QCOMPARE(r.modem.sent()[0].body, QStringLiteral("first"));
         // Messages after the first wait 15 units (25 ms each) before they go.
         const QList<qint64> t = r.modem.commandTimes();
         const QStringList c = r.modem.commands();
-        const qint64 gap = t[c.indexOf(QStringLiteral("AT+CMGS=\"03001234571\""))] - t[c.indexOf(QStringLiteral("AT+CMGS=\"03001234567\""))];
+        const qint64 gap = t[c.indexOf(QStringLiteral("AT+CMGS=\"03001234571\""))]
+                           - t[c.indexOf(QStringLiteral("AT+CMGS=\"03001234567\""))];
         QVERIFY2(gap >= 15 * 25, qPrintable(QString::number(gap)));
         QCOMPARE(passCount.count(), 3);
         QCOMPARE(passCount.last().first().toInt(), 3);
@@ -187,8 +189,8 @@ private slots:
         Rig r;
         r.g.setSenderNumber([] { return QStringLiteral("03009998888"); });
         const qint64 mine = r.queue(QStringLiteral("03001234567"), QStringLiteral("mine"));
-        const qint64 other = r.queue(QStringLiteral("03001234570"), QStringLiteral("other"), QDateTime::currentDateTime(),
-                                     QStringLiteral("03009998888"));
+        const qint64 other = r.queue(QStringLiteral("03001234570"), QStringLiteral("other"),
+                                     QDateTime::currentDateTime(), QStringLiteral("03009998888"));
         r.ready();
         QTRY_COMPARE_WITH_TIMEOUT(r.state(other), QStringLiteral("sent"), 10000);
         QCOMPARE(r.state(mine), QStringLiteral("pending"));
@@ -205,27 +207,35 @@ private slots:
         QTest::addColumn<int>("commands");         // AT+CMGS written
         QTest::addColumn<QString>("reason");
         const QString to = QStringLiteral("03001234567");
-        QTest::newRow("ERROR three times") << to << "hi" << QString() << QStringList{"ERROR", "ERROR", "ERROR"} << 3
-                                           << "The modem answered ERROR.";
-        QTest::newRow("CMS error") << to << "hi" << QString() << QStringList{"+CMS ERROR: 500", "+CMS ERROR: 500", "+CMS ERROR: 38"}
-                                   << 3 << "The modem answered +CMS ERROR: 38.";
+        QTest::newRow("ERROR three times")
+            << to << "hi" << QString() << QStringList{"ERROR", "ERROR", "ERROR"} << 3 << "The modem answered ERROR.";
+        QTest::newRow("CMS error") << to << "hi" << QString()
+                                   << QStringList{"+CMS ERROR: 500", "+CMS ERROR: 500", "+CMS ERROR: 38"} << 3
+                                   << "The modem answered +CMS ERROR: 38.";
         QTest::newRow("silence") << to << "hi" << QString() << QStringList{"", "", ""} << 3
                                  << "The modem did not answer in time.";
-        QTest::newRow("no prompt") << to << "hi" << "+CMS ERROR: 302" << QStringList() << 3
-                                   << "The modem answered +CMS ERROR: 302.";
-        QTest::newRow("silent prompt") << to << "hi" << "" << QStringList() << 3
-                                       << "The modem gave no prompt for the message.";
-        QTest::newRow("letters in the number") << "0300ABC4567" << "hi" << QString() << QStringList() << 0
-                                               << "The number \"0300ABC4567\" holds characters other than \"+\" and digits.";
-        QTest::newRow("command in the number") << "0300;ATD123" << "hi" << QString() << QStringList() << 0
-                                               << "The number \"0300;ATD123\" holds characters other than \"+\" and digits.";
-        QTest::newRow("ctrl-z in the body") << to << QString::fromLatin1("a\x1a" "ATD") << QString() << QStringList() << 0
-                                            << "The message holds a control character (code 26).";
+        QTest::newRow("no prompt") << to << "hi"
+                                   << "+CMS ERROR: 302" << QStringList() << 3 << "The modem answered +CMS ERROR: 302.";
+        QTest::newRow("silent prompt") << to << "hi"
+                                       << "" << QStringList() << 3 << "The modem gave no prompt for the message.";
+        QTest::newRow("letters in the number")
+            << "0300ABC4567"
+            << "hi" << QString() << QStringList() << 0
+            << "The number \"0300ABC4567\" holds characters other than \"+\" and digits.";
+        QTest::newRow("command in the number")
+            << "0300;ATD123"
+            << "hi" << QString() << QStringList() << 0
+            << "The number \"0300;ATD123\" holds characters other than \"+\" and digits.";
+        QTest::newRow("ctrl-z in the body")
+            << to
+            << QString::fromLatin1("a\x1a"
+                                   "ATD")
+            << QString() << QStringList() << 0 << "The message holds a control character (code 26).";
         QTest::newRow("urdu") << to << QString::fromUtf8("شکریہ") << QString() << QStringList() << 0
                               << QString::fromUtf8("The message holds letters that a text SMS cannot carry: شکریہ");
-        QTest::newRow("second part fails") << to << QString(170, u'x') << QString()
-                                           << QStringList{"OK", "ERROR", "ERROR", "ERROR"} << 4
-                                           << "Part 2 of 2: The modem answered ERROR.";
+        QTest::newRow("second part fails")
+            << to << QString(170, u'x') << QString() << QStringList{"OK", "ERROR", "ERROR", "ERROR"} << 4
+            << "Part 2 of 2: The modem answered ERROR.";
     }
     void failures()
     {
@@ -243,9 +253,10 @@ private slots:
         // database may still hold one.
         const qint64 sr = body.contains(u'\x1a') ? r.queue(to, QStringLiteral("a")) : r.queue(to, body);
         if (body.contains(u'\x1a'))
-            gConnection.execute(QStringLiteral("UPDATE ComRecords SET Body = Body || %1 || 'ATD' WHERE SrNo = :s")
-                                    .arg(gConnection.isSqlite() ? QStringLiteral("char(26)") : QStringLiteral("chr(26)")),
-                                {{"s", sr}});
+            gConnection.execute(
+                QStringLiteral("UPDATE ComRecords SET Body = Body || %1 || 'ATD' WHERE SrNo = :s")
+                    .arg(gConnection.isSqlite() ? QStringLiteral("char(26)") : QStringLiteral("chr(26)")),
+                {{"s", sr}});
         const qint64 next = r.queue(QStringLiteral("03007654321"), QStringLiteral("next"));
         r.ready();
         QTRY_COMPARE_WITH_TIMEOUT(r.state(sr), QStringLiteral("failed"), 15000);
@@ -309,7 +320,7 @@ private slots:
         QVERIFY(!r.g.isPortOpen());
         QTest::qWait(300);
         QCOMPARE(r.state(b), QStringLiteral("pending"));
-        QVERIFY(r.g.isSenderStarted());   // it ticks on, doing nothing
+        QVERIFY(r.g.isSenderStarted()); // it ticks on, doing nothing
     }
 
     void directSend_data()
@@ -343,7 +354,8 @@ private slots:
         QCOMPARE(result.sent, sent);
         QCOMPARE(result.reason, reason);
         r.g.recordDirect(kSim, QStringLiteral(" 03001234567\r\n"), QStringLiteral(" now "), result.sent);
-        db::Recordset rs = gConnection.query(QStringLiteral("SELECT ToNo, Body, IsProcessed, IsFailed FROM ComRecords"));
+        db::Recordset rs = gConnection.query(
+            QStringLiteral("SELECT ToNo, Body, IsProcessed, IsFailed FROM ComRecords"));
         QCOMPARE(rs.recordCount(), 1);
         QCOMPARE(rs.text(QStringLiteral("ToNo")), QStringLiteral("03001234567"));
         QCOMPARE(rs.text(QStringLiteral("Body")), QStringLiteral("now"));
@@ -379,14 +391,15 @@ private slots:
                        .arg(rs.integer(QStringLiteral("IsSMS")))
                        .arg(rs.integer(QStringLiteral("IsProcessed")))
                        .arg(rs.integer(QStringLiteral("IsFailed")));
-        QCOMPARE(got, (QStringList{
-            "+923001234567|03001112222|Hello|2024-01-05 14:30:00|000",
-            "+923001234568|03001112222|BOOK OK|2024-01-06 09:05:07|000",
-            "03001234569|03001112222|it's paidsee you|2024-02-01 10:00:00|000",
-            "8558|03001112222|zzzzzzzzzzzzzzzzzzzz|2024-02-01 10:00:00|000",
-            "+923001234571|03001112222|after the draft|2024-02-01 11:00:00|000",
-            "+923001234572|03001112222|index nought|2024-02-01 12:00:00|000"}));
-        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT LENGTH(Body) FROM ComRecords WHERE FromNo = '8558'")).toInt(), 500);
+        QCOMPARE(got, (QStringList{"+923001234567|03001112222|Hello|2024-01-05 14:30:00|000",
+                                   "+923001234568|03001112222|BOOK OK|2024-01-06 09:05:07|000",
+                                   "03001234569|03001112222|it's paidsee you|2024-02-01 10:00:00|000",
+                                   "8558|03001112222|zzzzzzzzzzzzzzzzzzzz|2024-02-01 10:00:00|000",
+                                   "+923001234571|03001112222|after the draft|2024-02-01 11:00:00|000",
+                                   "+923001234572|03001112222|index nought|2024-02-01 12:00:00|000"}));
+        QCOMPARE(
+            gConnection.scalar(QStringLiteral("SELECT LENGTH(Body) FROM ComRecords WHERE FromNo = '8558'")).toInt(),
+            500);
         // Everything read is gone from the modem, the empty one too; the
         // stored outgoing message stays.
         QCOMPARE(r.modem.storedIndexes(), QList<int>{8});
@@ -419,7 +432,7 @@ private slots:
                             QStringLiteral("first"));
         r.modem.addReceived(2, QStringLiteral("+923001234568"), QStringLiteral("24/01/05,14:31:00+00"),
                             QStringLiteral("second"));
-        core::gSimNo = QString(21, u'9');   // no such row can be written
+        core::gSimNo = QString(21, u'9'); // no such row can be written
         r.ready();
         QCOMPARE(r.count(), 0);
         QCOMPARE(r.modem.storedIndexes(), (QList<int>{1, 2}));
@@ -436,13 +449,15 @@ private slots:
 
     void badListings_data()
     {
-        QTest::addColumn<QString>("listing");   // the modem's whole answer to AT+CMGL
+        QTest::addColumn<QString>("listing"); // the modem's whole answer to AT+CMGL
         QTest::addColumn<QStringList>("stored");
         QTest::addColumn<QStringList>("deleted");
-        QTest::newRow("garbage") << "\x7f\x01garbage\r\n+CMGL\r\n+CMGL: x,\"REC READ\"\r\nOK" << QStringList() << QStringList();
-        QTest::newRow("half a record") << "+CMGL: 1,\"REC READ\",\"+923001234567\",,\"24/01/05,14:30:00+00\"\r\nfine\r\n"
-                                          "+CMGL: 2,\"REC READ\",\"+923001234568\",,\"24/01/0\r\ncut\r\nOK"
-                                       << QStringList{"fine"} << QStringList{"AT+CMGD=1"};
+        QTest::newRow("garbage") << "\x7f\x01garbage\r\n+CMGL\r\n+CMGL: x,\"REC READ\"\r\nOK" << QStringList()
+                                 << QStringList();
+        QTest::newRow("half a record")
+            << "+CMGL: 1,\"REC READ\",\"+923001234567\",,\"24/01/05,14:30:00+00\"\r\nfine\r\n"
+               "+CMGL: 2,\"REC READ\",\"+923001234568\",,\"24/01/0\r\ncut\r\nOK"
+            << QStringList{"fine"} << QStringList{"AT+CMGD=1"};
         QTest::newRow("no final OK") << "+CMGL: 1,\"REC READ\",\"+923001234567\",,\"24/01/05,14:30:00+00\"\r\nfine\r\n"
                                         "+CMGL: 2,\"REC READ\",\"+923001234568\",,\"24/01/05,14:31:00+00\"\r\nmaybe cu"
                                      << QStringList{"fine"} << QStringList{"AT+CMGD=1"};
@@ -461,7 +476,7 @@ private slots:
             bodies << rs.text(QStringLiteral("Body"));
         QCOMPARE(bodies, stored);
         QCOMPARE(r.modem.commands().filter(QStringLiteral("AT+CMGD")), deleted);
-        QVERIFY(r.g.isSenderStarted());   // the sender starts whatever the reading found
+        QVERIFY(r.g.isSenderStarted()); // the sender starts whatever the reading found
     }
 
     void aLongListing()
@@ -469,7 +484,8 @@ private slots:
         Rig r;
         for (int i = 1; i <= 30; ++i)
             r.modem.addReceived(i, QStringLiteral("+9230012345%1").arg(i, 2, 10, QLatin1Char('0')),
-                                QStringLiteral("24/01/05,14:30:00+00"), QStringLiteral("message number %1 ").arg(i).repeated(4));
+                                QStringLiteral("24/01/05,14:30:00+00"),
+                                QStringLiteral("message number %1 ").arg(i).repeated(4));
         r.ready();
         QCOMPARE(r.count(QStringLiteral("IsSMS = 0")), 30);
         QVERIFY(r.modem.storedIndexes().isEmpty());
@@ -481,9 +497,10 @@ private slots:
     {
         testsupport::FreshDatabase fresh(testsupport::FreshDatabase::Empty);
         core::schema::prepareDatabase(gConnection, {core::schema::versionSteps().front()});
-        gConnection.execute(QStringLiteral("INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, HostName, IsSMS, "
-                                           "IsFailed) VALUES ('1', '2', 'old', :t, :t, 'h', 1, 1)"),
-                            {{"t", QDateTime::currentDateTime()}});
+        gConnection.execute(
+            QStringLiteral("INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, HostName, IsSMS, "
+                           "IsFailed) VALUES ('1', '2', 'old', :t, :t, 'h', 1, 1)"),
+            {{"t", QDateTime::currentDateTime()}});
         core::schema::prepareDatabase(gConnection);
         QCOMPARE(core::schema::schemaVersion(gConnection), core::schema::kCurrentVersion);
         QVERIFY(gConnection.columnNames(QStringLiteral("ComRecords")).contains(QStringLiteral("FAILREASON")));
@@ -491,9 +508,11 @@ private slots:
                  QStringLiteral("old"));
         QCOMPARE(core::schema::knownColumnName(QStringLiteral("comrecords"), QStringLiteral("failreason")),
                  QStringLiteral("FailReason"));
-        gConnection.execute(QStringLiteral("INSERT INTO PhoneBook (Name, CellNo, GroupID) VALUES ('A', '03001234567', 0)"));
+        gConnection.execute(
+            QStringLiteral("INSERT INTO PhoneBook (Name, CellNo, GroupID) VALUES ('A', '03001234567', 0)"));
         try {
-            gConnection.execute(QStringLiteral("INSERT INTO PhoneBook (Name, CellNo, GroupID) VALUES ('B', '03001234567', 1)"));
+            gConnection.execute(
+                QStringLiteral("INSERT INTO PhoneBook (Name, CellNo, GroupID) VALUES ('B', '03001234567', 1)"));
             QFAIL("a number was held twice");
         } catch (const db::Error &e) {
             QVERIFY(e.isUniqueViolation());

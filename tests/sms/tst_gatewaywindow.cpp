@@ -3,12 +3,12 @@
 // behind it on a pseudo-terminal.
 #include "../shell/program.h"
 #include "answerer.h"
-#include "smsrig.h"
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/statusbar.h"
 #include "platform/widgets/textgrid.h"
 #include "sms/frm_smscomposer.h"
 #include "sms/smswindows.h"
+#include "smsrig.h"
 #include "testmain.h"
 
 #include <QCheckBox>
@@ -67,12 +67,17 @@ struct GatewayProgram : Program {
 void setBody(frm_SMSComposer *w, const QString &text) { w->txt_Body->setPlainText(text); }
 void setTo(frm_SMSComposer *w, const QString &text) { w->dbc_To->setEditText(text); }
 
-qint64 addSent(const QString &from, const QDateTime &queued, int processed, int failed, const QString &to = QStringLiteral("03001234567"))
+qint64 addSent(const QString &from, const QDateTime &queued, int processed, int failed,
+               const QString &to = QStringLiteral("03001234567"))
 {
     return gConnection.insertReturning(
         QStringLiteral("INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, HostName, IsSMS, IsProcessed, "
                        "IsFailed) VALUES (:f, :t, :b, :c, :c, 'h', 1, :p, :x) RETURNING SrNo"),
-        {{"f", from}, {"t", to}, {"b", QStringLiteral("msg %1").arg(queued.toString())}, {"c", queued}, {"p", processed},
+        {{"f", from},
+         {"t", to},
+         {"b", QStringLiteral("msg %1").arg(queued.toString())},
+         {"c", queued},
+         {"p", processed},
          {"x", failed}});
 }
 } // namespace
@@ -85,7 +90,7 @@ private slots:
         GatewayProgram p;
         ModemOnPort com5(5);
         addPort(QStringLiteral("Main"), QStringLiteral("5"), kSim);
-        addPort(QStringLiteral("Spare"), QStringLiteral("6"), kSim);   // the same SIM again
+        addPort(QStringLiteral("Spare"), QStringLiteral("6"), kSim); // the same SIM again
         frm_SMSComposer *w = p.open();
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral(" SMS Composer"));
@@ -150,7 +155,7 @@ private slots:
         select("13:");
         QCOMPARE(w->node(QStringLiteral("13:") + kSim)->text(0), QStringLiteral("Sent (7)"));
         QVERIFY(w->Grid->isVisible());
-        QCOMPARE(w->Grid->Rows(), 1);   // counted, not listed
+        QCOMPARE(w->Grid->Rows(), 1); // counted, not listed
         QCOMPARE(p.panel(w, 1), QStringLiteral("Total SMS in ===> Sent (7)"));
         select("12:");
         QCOMPARE(w->node(QStringLiteral("12:") + kSim)->text(0), QStringLiteral("Out Box"));
@@ -167,7 +172,7 @@ private slots:
         QVERIFY(w->Grid->TextMatrix(1, 2).contains(QLocale::c().toString(now.date(), QStringLiteral("dd-MMM-yyyy"))));
         QVERIFY(w->Grid->TextMatrix(1, 2).endsWith(QLatin1String("M")));
         const QString newest = w->Grid->TextMatrix(1, 3);
-        QCOMPARE(newest, QStringLiteral("msg ") + now.addSecs(-6 * 60).toString());   // highest SrNo first
+        QCOMPARE(newest, QStringLiteral("msg ") + now.addSecs(-6 * 60).toString()); // highest SrNo first
         // A click on the message shows it whole.
         w->Grid->cellClicked(0, 3);
         QCOMPARE(w->Grid->toolTip(), newest);
@@ -222,7 +227,7 @@ private slots:
         QCOMPARE(p.panel(w, 3), QStringLiteral(" SMS: 2"));
         QCOMPARE(p.panel(w, 4), QStringLiteral(" Characters Left: 159"));
         QCOMPARE(p.panel(w, 5), QStringLiteral(" Creating SMS Body"));
-        setBody(w, QStringLiteral("ab\ncd"));   // a line break is CR LF
+        setBody(w, QStringLiteral("ab\ncd")); // a line break is CR LF
         QCOMPARE(p.panel(w, 2), QStringLiteral(" Character: 6"));
         setBody(w, QStringLiteral("   "));
         QCOMPARE(p.panel(w, 2), QStringLiteral(" Character: 0 "));
@@ -236,12 +241,26 @@ private slots:
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("range");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no to") << " " << kSim << "hi" << "3" << " Please Enter The Body To Number ";
-        QTest::newRow("no from") << "03001234567" << "" << "hi" << "3" << " Please Enter The Body From Number ";
-        QTest::newRow("no body") << "03001234567" << kSim << "  " << "3" << " Please Enter The SMS Body ";
-        QTest::newRow("empty range") << "03001234567" << kSim << "hi" << "" << "Series Range is missing....";
-        QTest::newRow("range 0") << "03001234567" << kSim << "hi" << "0" << "Series Range is missing....";
-        QTest::newRow("range abc") << "03001234567" << kSim << "hi" << "abc" << "Series Range is missing....";
+        QTest::newRow("no to") << " " << kSim << "hi"
+                               << "3"
+                               << " Please Enter The Body To Number ";
+        QTest::newRow("no from") << "03001234567"
+                                 << ""
+                                 << "hi"
+                                 << "3"
+                                 << " Please Enter The Body From Number ";
+        QTest::newRow("no body") << "03001234567" << kSim << "  "
+                                 << "3"
+                                 << " Please Enter The SMS Body ";
+        QTest::newRow("empty range") << "03001234567" << kSim << "hi"
+                                     << ""
+                                     << "Series Range is missing....";
+        QTest::newRow("range 0") << "03001234567" << kSim << "hi"
+                                 << "0"
+                                 << "Series Range is missing....";
+        QTest::newRow("range abc") << "03001234567" << kSim << "hi"
+                                   << "abc"
+                                   << "Series Range is missing....";
     }
     void inputChecks()
     {
@@ -269,9 +288,12 @@ private slots:
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("range");
         QTest::addColumn<QStringList>("numbers");
-        QTest::newRow("three") << "03001234567" << "3" << QStringList{"03001234567", "03001234568", "03001234569"};
-        QTest::newRow("four digits kept") << "03001230098" << "3" << QStringList{"03001230098", "03001230099", "03001230100"};
-        QTest::newRow("fraction") << "03001234567" << "2.5" << QStringList{"03001234567", "03001234568"};
+        QTest::newRow("three") << "03001234567"
+                               << "3" << QStringList{"03001234567", "03001234568", "03001234569"};
+        QTest::newRow("four digits kept") << "03001230098"
+                                          << "3" << QStringList{"03001230098", "03001230099", "03001230100"};
+        QTest::newRow("fraction") << "03001234567"
+                                  << "2.5" << QStringList{"03001234567", "03001234568"};
     }
     void insertSeries()
     {
@@ -282,7 +304,7 @@ private slots:
         addPort(QStringLiteral("Main"), QStringLiteral("3"), kSim);
         frm_SMSComposer *w = p.open();
         setTo(w, to);
-        w->dbc_From->setEditText(QStringLiteral("03005555555"));   // the rows carry gSimNo all the same
+        w->dbc_From->setEditText(QStringLiteral("03005555555")); // the rows carry gSimNo all the same
         setBody(w, QStringLiteral("Sale\nall week"));
         w->txt_Range->setText(range);
         ScriptedAnswerer a;
@@ -296,7 +318,8 @@ private slots:
             QCOMPARE(rs.text(QStringLiteral("FromNo")), kSim);
             QCOMPARE(rs.text(QStringLiteral("Body")), QStringLiteral("Sale\r\nall week"));
             QCOMPARE(rs.integer(QStringLiteral("IsSMS")) * 100 + rs.integer(QStringLiteral("IsProcessed")) * 10
-                         + rs.integer(QStringLiteral("IsFailed")), 100);
+                         + rs.integer(QStringLiteral("IsFailed")),
+                     100);
             got << rs.text(QStringLiteral("ToNo"));
         }
         QCOMPARE(got, numbers);
@@ -420,13 +443,14 @@ private slots:
     {
         QTest::addColumn<bool>("directOnly");
         QTest::addColumn<QStringList>("outcomes");
-        QTest::addColumn<QString>("failure");   // the box shown, if any
+        QTest::addColumn<QString>("failure"); // the box shown, if any
         QTest::addColumn<int>("rows");
         QTest::addColumn<int>("processed");
         QTest::newRow("recorded") << false << QStringList() << QString() << 1 << 1;
         QTest::newRow("not recorded") << true << QStringList() << QString() << 0 << 0;
-        QTest::newRow("failed, recorded pending") << false << QStringList{"ERROR", "ERROR", "+CMS ERROR: 21"}
-                                                  << "The message was not sent: The modem answered +CMS ERROR: 21." << 1 << 0;
+        QTest::newRow("failed, recorded pending")
+            << false << QStringList{"ERROR", "ERROR", "+CMS ERROR: 21"}
+            << "The message was not sent: The modem answered +CMS ERROR: 21." << 1 << 0;
     }
     void directSend()
     {
@@ -438,7 +462,8 @@ private slots:
         GatewayProgram p;
         ModemOnPort com3;
         addPort(QStringLiteral("Main"), QStringLiteral("3"), kSim, true);
-        settings::saveSetting(QStringLiteral("SC"), QStringLiteral("DSM"), directOnly ? QStringLiteral("1") : QStringLiteral("0"));
+        settings::saveSetting(QStringLiteral("SC"), QStringLiteral("DSM"),
+                              directOnly ? QStringLiteral("1") : QStringLiteral("0"));
         frm_SMSComposer *w = p.open();
         QTRY_VERIFY_WITH_TIMEOUT(w->gateway().isSenderStarted(), 5000);
         com3.modem.scriptSends(outcomes);
@@ -472,9 +497,12 @@ private slots:
         QTest::newRow("urdu") << "03001234567" << QString::fromUtf8("شکریہ")
                               << QString::fromUtf8("The message holds letters that a text SMS cannot carry: شکریہ\r\n"
                                                    "The message was not sent.");
-        QTest::newRow("ctrl-z") << "03001234567" << QString::fromLatin1("a\x1a" "b")
+        QTest::newRow("ctrl-z") << "03001234567"
+                                << QString::fromLatin1("a\x1a"
+                                                       "b")
                                 << "The message holds a control character (code 26).\r\nThe message was not sent.";
-        QTest::newRow("letters in the number") << "0300ABCDEFG" << "hi"
+        QTest::newRow("letters in the number") << "0300ABCDEFG"
+                                               << "hi"
                                                << "The number \"0300ABCDEFG\" holds characters other than \"+\" and "
                                                   "digits.\r\nThe message was not sent.";
     }

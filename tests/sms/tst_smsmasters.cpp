@@ -4,10 +4,9 @@
 // once even when two saves meet, and the port probe behind Refresh.
 #include "../shell/program.h"
 #include "answerer.h"
+#include "core/appconfig.h"
 #include "fakemodem.h"
 #include "listrows.h"
-#include "smsrig.h"
-#include "core/appconfig.h"
 #include "platform/modem/comports.h"
 #include "platform/settings/settings.h"
 #include "platform/widgets/statusbar.h"
@@ -15,6 +14,7 @@
 #include "sms/frm_phonebookinfo.h"
 #include "sms/frm_portsinfo.h"
 #include "sms/smswindows.h"
+#include "smsrig.h"
 #include "testmain.h"
 
 #include <QCheckBox>
@@ -69,16 +69,24 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("cell");
-        QTest::addColumn<int>("group");        // -1: none chosen
-        QTest::addColumn<QString>("message");  // empty: saved
+        QTest::addColumn<int>("group");       // -1: none chosen
+        QTest::addColumn<QString>("message"); // empty: saved
         QTest::addColumn<QString>("title");
         // Stored: "Ahmad" on 03001234 (the box holds 11 characters, blanks too).
-        QTest::newRow("blank name") << "   " << "03009876543" << 0 << " Please Enter The Name " << kNoTitle;
-        QTest::newRow("blank number") << "Bilal" << "  " << 0 << " Please Enter The Cell No " << kNoTitle;
-        QTest::newRow("no group") << "Bilal" << "03009876543" << -1 << " Please Select A Valid Group Name   " << kNoTitle;
-        QTest::newRow("a number held, blanks around") << "Bilal" << " 03001234 " << 3 << kTaken << kRepeat;
-        QTest::newRow("quotes and signs kept") << "O'Brien; --" << "03009876543" << 14 << "" << "";
-        QTest::newRow("trimmed") << "  Bilal  " << " 0300987 " << 1 << "" << "";
+        QTest::newRow("blank name") << "   "
+                                    << "03009876543" << 0 << " Please Enter The Name " << kNoTitle;
+        QTest::newRow("blank number") << "Bilal"
+                                      << "  " << 0 << " Please Enter The Cell No " << kNoTitle;
+        QTest::newRow("no group") << "Bilal"
+                                  << "03009876543" << -1 << " Please Select A Valid Group Name   " << kNoTitle;
+        QTest::newRow("a number held, blanks around") << "Bilal"
+                                                      << " 03001234 " << 3 << kTaken << kRepeat;
+        QTest::newRow("quotes and signs kept") << "O'Brien; --"
+                                               << "03009876543" << 14 << ""
+                                               << "";
+        QTest::newRow("trimmed") << "  Bilal  "
+                                 << " 0300987 " << 1 << ""
+                                 << "";
     }
     void phoneBookChecks()
     {
@@ -104,7 +112,8 @@ private slots:
         QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
         if (message.isEmpty()) {
             QCOMPARE(w->EditMode(), 0);
-            db::Recordset r = gConnection.query(QStringLiteral("SELECT Name, CellNo, GroupID FROM PhoneBook WHERE ID > 1"));
+            db::Recordset r = gConnection.query(
+                QStringLiteral("SELECT Name, CellNo, GroupID FROM PhoneBook WHERE ID > 1"));
             QCOMPARE(r.recordCount(), 1);
             QCOMPARE(r.text(QStringLiteral("Name")), name.trimmed());
             QCOMPARE(r.text(QStringLiteral("CellNo")), cell.trimmed());
@@ -129,11 +138,11 @@ private slots:
         addContact(QStringLiteral("Asad"), QStringLiteral("0311"), 4);
         auto *w = Desk::open<frm_PhoneBookInfo>("mnuPhoneBookInfo");
         QVERIFY(w);
-        QCOMPARE(w->Grid->TextMatrix(1, 1), QStringLiteral("Asad"));   // by number
+        QCOMPARE(w->Grid->TextMatrix(1, 1), QStringLiteral("Asad")); // by number
         QCOMPARE(w->stb_Message->panelText(1), QStringLiteral("Record(s) : 2/2"));
         QVERIFY(testsupport::pickListRow(w->Grid, older));
         QCOMPARE(w->stb_Message->panelText(1), QStringLiteral("Record(s) : 1/2"));
-        QCOMPARE(w->Cbo_Group->currentText(), QStringLiteral("Teachers"));   // no group stored
+        QCOMPARE(w->Cbo_Group->currentText(), QStringLiteral("Teachers")); // no group stored
 
         ScriptedAnswerer answers;
         answers.expect(QStringLiteral("Edit Confirmation"), kEditQuestion, Answer::Yes);
@@ -198,15 +207,27 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("com");
         QTest::addColumn<QString>("sim");
-        QTest::addColumn<int>("rate");   // list position, -1 none
+        QTest::addColumn<int>("rate"); // list position, -1 none
         QTest::addColumn<QString>("message");
-        QTest::newRow("blank name") << " " << "3" << "0300" << 5 << " Please Enter The Port Name ";
-        QTest::newRow("blank port") << "Modem" << "  " << "0300" << 5 << " Please Enter The Com No ";
-        QTest::newRow("blank SIM") << "Modem" << "3" << "" << 5 << " Please Enter The Sim No ";
-        QTest::newRow("no rate") << "Modem" << "3" << "0300" << -1 << " Please Select A Valid Buad Rate ";
+        QTest::newRow("blank name") << " "
+                                    << "3"
+                                    << "0300" << 5 << " Please Enter The Port Name ";
+        QTest::newRow("blank port") << "Modem"
+                                    << "  "
+                                    << "0300" << 5 << " Please Enter The Com No ";
+        QTest::newRow("blank SIM") << "Modem"
+                                   << "3"
+                                   << "" << 5 << " Please Enter The Sim No ";
+        QTest::newRow("no rate") << "Modem"
+                                 << "3"
+                                 << "0300" << -1 << " Please Select A Valid Buad Rate ";
         // Stored: "First" on COM 3 with SIM 0300.
-        QTest::newRow("the same port and SIM again") << "Second" << "3" << "0300" << 9 << "";
-        QTest::newRow("quotes kept, any port text") << " Ali's modem; -- " << "x'1" << " 03'00 " << 0 << "";
+        QTest::newRow("the same port and SIM again") << "Second"
+                                                     << "3"
+                                                     << "0300" << 9 << "";
+        QTest::newRow("quotes kept, any port text") << " Ali's modem; -- "
+                                                    << "x'1"
+                                                    << " 03'00 " << 0 << "";
     }
     void portChecks()
     {
@@ -246,7 +267,7 @@ private slots:
         QCOMPARE(r.integer(QStringLiteral("AutoStartonStartup")), qint64(1));
         QCOMPARE(w->txt_PortName->text(), name.trimmed());
         QCOMPARE(w->Cbo_BuadRate->currentIndex(), rate);
-        QCOMPARE(core::gSimNo, QStringLiteral("0300"));   // still the first row's
+        QCOMPARE(core::gSimNo, QStringLiteral("0300")); // still the first row's
     }
 
     // The first port's SIM becomes the sender at once, after a save, an
@@ -291,7 +312,7 @@ private slots:
     void shownRate_data()
     {
         QTest::addColumn<QVariant>("stored");
-        QTest::addColumn<QString>("shown");   // empty: no choice
+        QTest::addColumn<QString>("shown"); // empty: no choice
         QTest::newRow("in the list") << QVariant(115200) << "115200";
         QTest::newRow("none stored") << QVariant() << "9600";
         QTest::newRow("not in the list") << QVariant(1234) << "";

@@ -16,12 +16,24 @@ private slots:
         QTest::addColumn<QString>("characters");
         QTest::addColumn<QString>("messages");
         QTest::addColumn<QString>("left");
-        QTest::newRow("empty") << 0 << " Character: 0 " << " SMS: 1 " << " Characters Left: 160 ";
-        QTest::newRow("1") << 1 << " Character: 1" << " SMS: 1 " << " Characters Left: 159";
-        QTest::newRow("160") << 160 << " Character: 160" << " SMS: 1 " << " Characters Left: 0";
-        QTest::newRow("161") << 161 << " Character: 161" << " SMS: 2" << " Characters Left: 159";
-        QTest::newRow("320") << 320 << " Character: 320" << " SMS: 2" << " Characters Left: 0";
-        QTest::newRow("321") << 321 << " Character: 321" << " SMS: 3" << " Characters Left: 159";
+        QTest::newRow("empty") << 0 << " Character: 0 "
+                               << " SMS: 1 "
+                               << " Characters Left: 160 ";
+        QTest::newRow("1") << 1 << " Character: 1"
+                           << " SMS: 1 "
+                           << " Characters Left: 159";
+        QTest::newRow("160") << 160 << " Character: 160"
+                             << " SMS: 1 "
+                             << " Characters Left: 0";
+        QTest::newRow("161") << 161 << " Character: 161"
+                             << " SMS: 2"
+                             << " Characters Left: 159";
+        QTest::newRow("320") << 320 << " Character: 320"
+                             << " SMS: 2"
+                             << " Characters Left: 0";
+        QTest::newRow("321") << 321 << " Character: 321"
+                             << " SMS: 3"
+                             << " Characters Left: 159";
     }
     void counter()
     {
@@ -42,14 +54,22 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("value");
-        QTest::newRow("whole") << "4500" << "4500";
-        QTest::newRow("blanks first") << "  12.5x" << "12.5";
-        QTest::newRow("second point stops") << "1.2.3" << "1.2";
-        QTest::newRow("letters") << "abc" << "0";
-        QTest::newRow("point alone") << "." << "0";
-        QTest::newRow("empty") << "" << "0";
-        QTest::newRow("sign is no number") << "-5" << "0";
-        QTest::newRow("trailing point") << "0.0" << "0";
+        QTest::newRow("whole") << "4500"
+                               << "4500";
+        QTest::newRow("blanks first") << "  12.5x"
+                                      << "12.5";
+        QTest::newRow("second point stops") << "1.2.3"
+                                            << "1.2";
+        QTest::newRow("letters") << "abc"
+                                 << "0";
+        QTest::newRow("point alone") << "."
+                                     << "0";
+        QTest::newRow("empty") << ""
+                               << "0";
+        QTest::newRow("sign is no number") << "-5"
+                                           << "0";
+        QTest::newRow("trailing point") << "0.0"
+                                        << "0";
     }
     void numericValues()
     {
@@ -63,13 +83,20 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("cleaned");
         QTest::addColumn<bool>("sendable");
-        QTest::newRow("hyphen and line break") << " 0300-1234567\r\n" << "03001234567" << true;
-        QTest::newRow("international") << "+923001234567" << "+923001234567" << true;
-        QTest::newRow("letters") << "0300ABC4567" << "0300ABC4567" << false;
-        QTest::newRow("quote") << "0300\"1234" << "0300\"1234" << false;
-        QTest::newRow("lone CR") << "0300\r1234" << "0300\r1234" << false;
-        QTest::newRow("semicolon") << "0300;ATD" << "0300;ATD" << false;
-        QTest::newRow("empty") << " - " << "" << false;
+        QTest::newRow("hyphen and line break") << " 0300-1234567\r\n"
+                                               << "03001234567" << true;
+        QTest::newRow("international") << "+923001234567"
+                                       << "+923001234567" << true;
+        QTest::newRow("letters") << "0300ABC4567"
+                                 << "0300ABC4567" << false;
+        QTest::newRow("quote") << "0300\"1234"
+                               << "0300\"1234" << false;
+        QTest::newRow("lone CR") << "0300\r1234"
+                                 << "0300\r1234" << false;
+        QTest::newRow("semicolon") << "0300;ATD"
+                                   << "0300;ATD" << false;
+        QTest::newRow("empty") << " - "
+                               << "" << false;
     }
     void numbersForTheModem()
     {
@@ -84,9 +111,13 @@ private slots:
     {
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("problem");
-        QTest::newRow("plain with lines") << "Dear Sir\r\nBill: 4500" << "";
-        QTest::newRow("ctrl-z") << QString::fromLatin1("pay\x1a" "now") << "The message holds a control character (code 26).";
-        QTest::newRow("tab") << "a\tb" << "The message holds a control character (code 9).";
+        QTest::newRow("plain with lines") << "Dear Sir\r\nBill: 4500"
+                                          << "";
+        QTest::newRow("ctrl-z") << QString::fromLatin1("pay\x1a"
+                                                       "now")
+                                << "The message holds a control character (code 26).";
+        QTest::newRow("tab") << "a\tb"
+                             << "The message holds a control character (code 9).";
         QTest::newRow("urdu") << QString::fromUtf8("بل ادا کریں")
                               << QString::fromUtf8("The message holds letters that a text SMS cannot carry: بلادکریں");
     }
@@ -111,12 +142,16 @@ private slots:
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("range");
         QTest::addColumn<QStringList>("numbers");
-        QTest::newRow("three") << "03001234567" << "3" << QStringList{"03001234567", "03001234568", "03001234569"};
-        QTest::newRow("tail keeps its width") << "03001230098" << "3"
-                                              << QStringList{"03001230098", "03001230099", "03001230100"};
-        QTest::newRow("fraction") << "03001234567" << "2.5" << QStringList{"03001234567", "03001234568"};
-        QTest::newRow("zero") << "03001234567" << "0" << QStringList();
-        QTest::newRow("letters") << "03001234567" << "abc" << QStringList();
+        QTest::newRow("three") << "03001234567"
+                               << "3" << QStringList{"03001234567", "03001234568", "03001234569"};
+        QTest::newRow("tail keeps its width") << "03001230098"
+                                              << "3" << QStringList{"03001230098", "03001230099", "03001230100"};
+        QTest::newRow("fraction") << "03001234567"
+                                  << "2.5" << QStringList{"03001234567", "03001234568"};
+        QTest::newRow("zero") << "03001234567"
+                              << "0" << QStringList();
+        QTest::newRow("letters") << "03001234567"
+                                 << "abc" << QStringList();
     }
     void insertSeries()
     {
@@ -136,23 +171,30 @@ private slots:
 
     void reminder()
     {
-        QCOMPARE(reminderText(QStringLiteral("Saleem Traders"), QStringLiteral(" Ahmad Ali "), QStringLiteral("Rice "),
-                              QStringLiteral("4500.5"), QDate(2024, 3, 9), QStringLiteral("Thank you")),
-                 QStringLiteral("Saleem Traders\r\nMr. Ahmad Ali\r\nBill: Rice\r\nAmount: 4500.5\r\nDue DT: 09-03-24\r\n"
-                                "Thank you"));
+        QCOMPARE(
+            reminderText(QStringLiteral("Saleem Traders"), QStringLiteral(" Ahmad Ali "), QStringLiteral("Rice "),
+                         QStringLiteral("4500.5"), QDate(2024, 3, 9), QStringLiteral("Thank you")),
+            QStringLiteral("Saleem Traders\r\nMr. Ahmad Ali\r\nBill: Rice\r\nAmount: 4500.5\r\nDue DT: 09-03-24\r\n"
+                           "Thank you"));
     }
 
     void receivedText_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("plain") << "Hello" << "Hello";
-        QTest::newRow("ok inside") << "BOOK OK" << "BOOK OK";
-        QTest::newRow("two lines") << "first\r\nsecond" << "firstsecond";
-        QTest::newRow("result line") << "done\r\nOK\r\n" << "done";
-        QTest::newRow("apostrophe") << "it's paid" << "it's paid";
+        QTest::newRow("plain") << "Hello"
+                               << "Hello";
+        QTest::newRow("ok inside") << "BOOK OK"
+                                   << "BOOK OK";
+        QTest::newRow("two lines") << "first\r\nsecond"
+                                   << "firstsecond";
+        QTest::newRow("result line") << "done\r\nOK\r\n"
+                                     << "done";
+        QTest::newRow("apostrophe") << "it's paid"
+                                    << "it's paid";
         QTest::newRow("600 characters") << QString(600, u'x') << QString(500, u'x');
-        QTest::newRow("blanks") << "   " << "";
+        QTest::newRow("blanks") << "   "
+                                << "";
     }
     void receivedText()
     {

@@ -16,8 +16,8 @@ ScriptedAnswerer::ScriptedAnswerer()
         }
         const Expectation e = m_queue.takeFirst();
         if (!e.any && (e.title != call.title || e.text != call.text)) {
-            const QString msg = QStringLiteral("message box [%1] %2, expected [%3] %4")
-                                    .arg(call.title, call.text, e.title, e.text);
+            const QString msg =
+                QStringLiteral("message box [%1] %2, expected [%3] %4").arg(call.title, call.text, e.title, e.text);
             m_unexpected << msg;
             QTest::qFail(qPrintable(msg), __FILE__, __LINE__);
         }
@@ -37,7 +37,8 @@ void ScriptedAnswerer::expectAny(widgets::Answer reply) { m_queue.append({true, 
 QStringList ScriptedAnswerer::texts() const
 {
     QStringList out;
-    for (const auto &c : m_shown) out << c.text;
+    for (const auto &c : m_shown)
+        out << c.text;
     return out;
 }
 

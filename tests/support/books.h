@@ -13,8 +13,9 @@ qint32 currentSession();
 QDate sessionStart();
 qint32 addSession(const QString &title, const QDate &from, const QDate &to, bool current = false);
 
-void addAccount(qint64 no, const QString &title, qint64 parent = 110000, const QString &nature = QStringLiteral("Detail"),
-                const QString &type = QStringLiteral("ASSETS"), int level = 3);
+void addAccount(qint64 no, const QString &title, qint64 parent = 110000,
+                const QString &nature = QStringLiteral("Detail"), const QString &type = QStringLiteral("ASSETS"),
+                int level = 3);
 void setOpening(qint64 account, money::Money opening, qint32 session = 0);
 
 qint64 addGroup(qint64 code, const QString &name, int type);

@@ -22,7 +22,7 @@ FakeModem::FakeModem() : m_start(std::chrono::steady_clock::now())
     char name[256] = {};
     if (::openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0)
         throw std::runtime_error("openpty failed");
-    termios t {};
+    termios t{};
     ::tcgetattr(m_slave, &t);
     ::cfmakeraw(&t);
     ::tcsetattr(m_slave, TCSANOW, &t);
@@ -41,8 +41,10 @@ FakeModem::~FakeModem()
     }
     (void)!::write(m_wake[1], "x", 1);
     m_thread.join();
-    if (m_master >= 0) ::close(m_master);
-    if (m_slave >= 0) ::close(m_slave);
+    if (m_master >= 0)
+        ::close(m_master);
+    if (m_slave >= 0)
+        ::close(m_slave);
     ::close(m_wake[0]);
     ::close(m_wake[1]);
 }
@@ -71,7 +73,8 @@ void FakeModem::run()
                 m_delayed.pop_front();
             }
             if (!m_delayed.empty())
-                timeout = int(std::chrono::duration_cast<std::chrono::milliseconds>(m_delayed.front().due - t).count()) + 1;
+                timeout = int(std::chrono::duration_cast<std::chrono::milliseconds>(m_delayed.front().due - t).count())
+                          + 1;
             flushWrites();
             if (!m_out.isEmpty() && m_master >= 0)
                 timeout = timeout < 0 ? 5 : qMin(timeout, 5);
@@ -106,7 +109,7 @@ void FakeModem::flushWrites()
     while (!m_out.isEmpty()) {
         const ssize_t put = ::write(m_master, m_out.constData(), size_t(m_out.size()));
         if (put <= 0)
-            return;   // full: the rest goes at the next turn
+            return; // full: the rest goes at the next turn
         m_log << LogEntry{now(), false, m_out.left(int(put))};
         m_out.remove(0, int(put));
     }

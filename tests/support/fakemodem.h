@@ -93,7 +93,7 @@ private:
         QString record;
     };
     QList<Stored> m_inbox;
-    bool m_entering = false;     // between the "> " prompt and Ctrl-Z
+    bool m_entering = false; // between the "> " prompt and Ctrl-Z
     QString m_enterNumber;
     QByteArray m_line, m_body;
     int m_reference = 0;
@@ -101,7 +101,7 @@ private:
     QStringList m_commands;
     QList<qint64> m_commandTimes;
     QList<LogEntry> m_log;
-    QByteArray m_out;            // waiting to be written
+    QByteArray m_out; // waiting to be written
     struct Delayed {
         std::chrono::steady_clock::time_point due;
         QByteArray bytes;

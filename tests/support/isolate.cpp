@@ -26,8 +26,8 @@ void isolateUserFolders()
     qputenv("XDG_CACHE_HOME", gHome + "/.cache");
     if (qgetenv("XDG_RUNTIME_DIR").isEmpty()) {
         QDir().mkpath(QString::fromLocal8Bit(gHome + "/run"));
-        QFile::setPermissions(QString::fromLocal8Bit(gHome + "/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                                        | QFileDevice::ExeOwner);
+        QFile::setPermissions(QString::fromLocal8Bit(gHome + "/run"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", gHome + "/run");
     }
     std::atexit(removeHome);

@@ -60,7 +60,8 @@ void fill(QDialog *d, const QString &lineEditName, const QString &text)
 {
     auto *e = d->findChild<QLineEdit *>(lineEditName);
     if (!e) {
-        QTest::qFail(qPrintable(QStringLiteral("no box %1 in %2").arg(lineEditName, d->objectName())), __FILE__, __LINE__);
+        QTest::qFail(qPrintable(QStringLiteral("no box %1 in %2").arg(lineEditName, d->objectName())), __FILE__,
+                     __LINE__);
         return;
     }
     e->setText(text);
@@ -70,7 +71,8 @@ void click(QDialog *d, const QString &buttonName)
 {
     auto *b = d->findChild<QAbstractButton *>(buttonName);
     if (!b) {
-        QTest::qFail(qPrintable(QStringLiteral("no button %1 in %2").arg(buttonName, d->objectName())), __FILE__, __LINE__);
+        QTest::qFail(qPrintable(QStringLiteral("no button %1 in %2").arg(buttonName, d->objectName())), __FILE__,
+                     __LINE__);
         d->reject();
         return;
     }

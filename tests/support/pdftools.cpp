@@ -8,7 +8,8 @@ namespace testsupport {
 QString pdfText(const QString &pdf, int page)
 {
     QStringList args{QStringLiteral("-layout")};
-    if (page > 0) args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    if (page > 0)
+        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
     args << pdf << QStringLiteral("-");
     QProcess p;
     p.start(QStringLiteral("pdftotext"), args);
@@ -21,9 +22,9 @@ QImage pdfPage(const QString &pdf, int page, int dpi)
     QTemporaryDir dir;
     const QString base = dir.filePath(QStringLiteral("page"));
     QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QString::number(page),
-                                         QStringLiteral("-l"), QString::number(page), QStringLiteral("-png"),
-                                         QStringLiteral("-singlefile"), pdf, base});
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
+                                         QString::number(page), QStringLiteral("-l"), QString::number(page),
+                                         QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, base});
     p.waitForFinished(60000);
     return QImage(base + QStringLiteral(".png"));
 }
@@ -32,10 +33,12 @@ QStringList pdfBarcodes(const QString &pdf, int page, int dpi)
 {
     QTemporaryDir dir;
     const QString png = dir.filePath(QStringLiteral("page.png"));
-    if (!pdfPage(pdf, page, dpi).save(png)) return {QStringLiteral("no page %1 in %2").arg(page).arg(pdf)};
+    if (!pdfPage(pdf, page, dpi).save(png))
+        return {QStringLiteral("no page %1 in %2").arg(page).arg(pdf)};
     QProcess p;
     p.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), png});
-    if (!p.waitForStarted()) return {QStringLiteral("zbarimg is not installed")};
+    if (!p.waitForStarted())
+        return {QStringLiteral("zbarimg is not installed")};
     p.waitForFinished(120000);
     return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }

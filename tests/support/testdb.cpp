@@ -83,7 +83,10 @@ db::Engine testEngine()
     return e.startsWith(QLatin1String("p")) ? db::Engine::PostgreSQL : db::Engine::SQLite;
 }
 
-QString engineName() { return testEngine() == db::Engine::SQLite ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL"); }
+QString engineName()
+{
+    return testEngine() == db::Engine::SQLite ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL");
+}
 
 db::ConnectionProfile newEmptyDatabase()
 {
@@ -131,7 +134,7 @@ FreshDatabase::FreshDatabase(Content content)
     if (content == WithSchema)
         core::schema::prepareDatabase(db::gConnection);
     else
-        db::gConnection.useWriteAheadLog();   // as the program runs
+        db::gConnection.useWriteAheadLog(); // as the program runs
 }
 
 FreshDatabase::~FreshDatabase()

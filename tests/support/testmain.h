@@ -17,17 +17,17 @@ namespace testsupport {
 void isolateUserFolders();
 } // namespace testsupport
 
-#define TAVO_TEST_MAIN(TestClass)                                                                 \
-    int main(int argc, char **argv)                                                               \
-    {                                                                                             \
-        qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") \
-                                                                         : qgetenv("QT_QPA_PLATFORM")); \
-        testsupport::isolateUserFolders();                                                        \
-        QApplication app(argc, argv);                                                             \
-        QApplication::setApplicationName(QStringLiteral("tavo"));                                 \
-        QStandardPaths::setTestModeEnabled(true);                                                 \
-        login::setPasswordIterations(1000); /* hashes as the program makes them, only cheaper */  \
-        std::printf("engine: %s\n", qPrintable(testsupport::engineName()));                       \
-        TestClass tc;                                                                             \
-        return QTest::qExec(&tc, argc, argv);                                                     \
+#define TAVO_TEST_MAIN(TestClass)                                                                                      \
+    int main(int argc, char **argv)                                                                                    \
+    {                                                                                                                  \
+        qputenv("QT_QPA_PLATFORM",                                                                                     \
+                qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));          \
+        testsupport::isolateUserFolders();                                                                             \
+        QApplication app(argc, argv);                                                                                  \
+        QApplication::setApplicationName(QStringLiteral("tavo"));                                                      \
+        QStandardPaths::setTestModeEnabled(true);                                                                      \
+        login::setPasswordIterations(1000); /* hashes as the program makes them, only cheaper */                       \
+        std::printf("engine: %s\n", qPrintable(testsupport::engineName()));                                            \
+        TestClass tc;                                                                                                  \
+        return QTest::qExec(&tc, argc, argv);                                                                          \
     }

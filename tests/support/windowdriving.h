@@ -3,9 +3,9 @@
 // read the status bar's position.
 #pragma once
 
+#include "listrows.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/statusbar.h"
-#include "listrows.h"
 
 namespace testsupport {
 
@@ -15,9 +15,10 @@ inline void failWritesTo(const QString &table, const QString &event)
 {
     db::Connection &c = db::gConnection;
     if (c.isSqlite()) {
-        c.execute(QStringLiteral("CREATE TRIGGER test_refuse_%1_%2 BEFORE %2 ON %1 BEGIN SELECT RAISE(ABORT, 'refused by "
-                                 "the test'); END")
-                      .arg(table, event));
+        c.execute(
+            QStringLiteral("CREATE TRIGGER test_refuse_%1_%2 BEFORE %2 ON %1 BEGIN SELECT RAISE(ABORT, 'refused by "
+                           "the test'); END")
+                .arg(table, event));
     } else {
         c.execute(QStringLiteral("CREATE OR REPLACE FUNCTION test_refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
                                  "'refused by the test'; END $$ LANGUAGE plpgsql"));

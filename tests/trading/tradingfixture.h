@@ -18,21 +18,25 @@ using namespace vt;
 constexpr qint64 kSupplier = 210001, kStore = 110005;
 constexpr qint64 kSaleCom = 410001, kPurchaseCom = 410002, kLabourOP = 410003, kLabour = 410004, kFreight = 410005,
                  kMunshiana = 410006, kOtherExp = 410007;
-constexpr qint64 kOnion = 7, kPotato = 8;   // item codes
+constexpr qint64 kOnion = 7, kPotato = 8; // item codes
 
 inline void addTradingBook()
 {
     using testsupport::addAccount;
-    addAccount(210000, QStringLiteral("Suppliers"), 200000, QStringLiteral("General"), QStringLiteral("LIABILITIES"), 2);
-    addAccount(kSupplier, QStringLiteral("Rehman Growers"), 210000, QStringLiteral("Detail"), QStringLiteral("LIABILITIES"));
+    addAccount(210000, QStringLiteral("Suppliers"), 200000, QStringLiteral("General"), QStringLiteral("LIABILITIES"),
+               2);
+    addAccount(kSupplier, QStringLiteral("Rehman Growers"), 210000, QStringLiteral("Detail"),
+               QStringLiteral("LIABILITIES"));
     addAccount(kSaleem, QStringLiteral("Saleem Traders"));
     addAccount(kAkram, QStringLiteral("Akram & Sons"));
     addAccount(kStore, QStringLiteral("Cold Store"));
-    addAccount(410000, QStringLiteral("Trading Income"), 400000, QStringLiteral("General"), QStringLiteral("REVENUES"), 2);
-    const std::pair<qint64, const char *> income[] = {{kSaleCom, "Sale Commission"},    {kPurchaseCom, "Purchase Commission"},
-                                                      {kLabourOP, "Labour OP"},         {kLabour, "Labour"},
-                                                      {kFreight, "Freight"},            {kMunshiana, "Munshiana"},
-                                                      {kOtherExp, "Other Expense"}};
+    addAccount(410000, QStringLiteral("Trading Income"), 400000, QStringLiteral("General"), QStringLiteral("REVENUES"),
+               2);
+    const std::pair<qint64, const char *> income[] = {
+        {kSaleCom, "Sale Commission"}, {kPurchaseCom, "Purchase Commission"},
+        {kLabourOP, "Labour OP"},      {kLabour, "Labour"},
+        {kFreight, "Freight"},         {kMunshiana, "Munshiana"},
+        {kOtherExp, "Other Expense"}};
     for (const auto &[no, title] : income)
         addAccount(no, QLatin1String(title), 410000, QStringLiteral("Detail"), QStringLiteral("REVENUES"));
     const qint64 group = testsupport::addGroup(1, QStringLiteral("Vegetables"), 1);
@@ -46,10 +50,14 @@ inline void addTradingBook()
 // The configuration of a commission agent: every settlement account set.
 inline db::Params tradingSettings()
 {
-    return {{"SaleComissionAccount", kSaleCom}, {"PurchaseComissionAccount", kPurchaseCom},
-            {"LabourOPAccount", kLabourOP},     {"LabourAccount", kLabour},
-            {"FreightAccount", kFreight},       {"MunshianaAccount", kMunshiana},
-            {"OtherExpAccount", kOtherExp},     {"StoreAccount", kStore},
+    return {{"SaleComissionAccount", kSaleCom},
+            {"PurchaseComissionAccount", kPurchaseCom},
+            {"LabourOPAccount", kLabourOP},
+            {"LabourAccount", kLabour},
+            {"FreightAccount", kFreight},
+            {"MunshianaAccount", kMunshiana},
+            {"OtherExpAccount", kOtherExp},
+            {"StoreAccount", kStore},
             {"Cash", kCash}};
 }
 
@@ -66,10 +74,7 @@ struct TradingProgram : testsupport::Program {
     }
 };
 
-inline trading::frm_TradingInvoice *openTrading()
-{
-    return open<trading::frm_TradingInvoice>("frm_TradingInvoice");
-}
+inline trading::frm_TradingInvoice *openTrading() { return open<trading::frm_TradingInvoice>("frm_TradingInvoice"); }
 
 inline qint64 itemId(qint64 code) { return ledger::GetItemIdByCode(QString::number(code)); }
 
@@ -92,9 +97,10 @@ inline void addParcel(trading::frm_TradingInvoice *w, qint64 purchaser, qint64 i
 inline QStringList tradingLines(const QString &voucherNo)
 {
     db::Recordset r = gConnection.query(
-        QStringLiteral("SELECT d.AccountNo, d.DrOrCr, d.Amount, d.Qty, d.Rate, d.ComPercentD, d.ComAmountD, d.TotalAmountD, "
-                       "d.LotNo, d.ItemID, d.Remarks FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
-                       "WHERE v.VoucherNo = :no ORDER BY d.VoucherDetailID"),
+        QStringLiteral(
+            "SELECT d.AccountNo, d.DrOrCr, d.Amount, d.Qty, d.Rate, d.ComPercentD, d.ComAmountD, d.TotalAmountD, "
+            "d.LotNo, d.ItemID, d.Remarks FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
+            "WHERE v.VoucherNo = :no ORDER BY d.VoucherDetailID"),
         {{"no", voucherNo}});
     QStringList out;
     auto m = [&](const char *c) { return r.money(QLatin1String(c)).toPlainString(); };
@@ -113,13 +119,14 @@ inline QStringList tradingLines(const QString &voucherNo)
 // Cash OtherExp StoreRent TotalAmount TotalExp NetAmount".
 inline QString tradingHeader(const QString &voucherNo)
 {
-    const db::Recordset r = gConnection.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherNo = :no"), {{"no", voucherNo}});
+    const db::Recordset r = gConnection.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherNo = :no"),
+                                              {{"no", voucherNo}});
     if (r.recordCount() != 1)
         return QStringLiteral("%1 rows").arg(r.recordCount());
     QStringList out;
-    for (const char *c : {"Amount", "ComAmountPurchase", "ComPercent", "ComAmount", "LabourOP", "LabourOPAmount", "Labour",
-                          "LabourAmount", "Expense", "Munshiana", "Cash", "OtherExp", "StoreRent", "TotalAmount", "TotalExp",
-                          "NetAmount"})
+    for (const char *c : {"Amount", "ComAmountPurchase", "ComPercent", "ComAmount", "LabourOP", "LabourOPAmount",
+                          "Labour", "LabourAmount", "Expense", "Munshiana", "Cash", "OtherExp", "StoreRent",
+                          "TotalAmount", "TotalExp", "NetAmount"})
         out << r.money(QLatin1String(c)).toPlainString();
     return out.join(u' ');
 }

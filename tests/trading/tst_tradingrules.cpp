@@ -1,8 +1,8 @@
 // The trading invoice's arithmetic, and what saving one writes: the exact
 // lines and header of a small invoice, a negative net sale, and the number
 // taken at the save naming the remarks.
-#include "tradingfixture.h"
 #include "testmain.h"
+#include "tradingfixture.h"
 
 using namespace trading;
 using namespace tt;
@@ -50,11 +50,23 @@ private slots:
         QTest::addColumn<QString>("qty");
         QTest::addColumn<QString>("rate");
         QTest::addColumn<QString>("comX");
-        QTest::addColumn<QString>("figures");   // amount commission total
-        QTest::newRow("halves to even, up") << "3" << "12.5" << "2" << "38 6 44";
-        QTest::newRow("halves to even, down") << "5" << "12.5" << "0" << "62 0 62";
-        QTest::newRow("fractional quantity") << "1.5" << "3" << "1" << "4 2 6";
-        QTest::newRow("no rate") << "10" << "0" << "0.25" << "0 2 2";
+        QTest::addColumn<QString>("figures"); // amount commission total
+        QTest::newRow("halves to even, up") << "3"
+                                            << "12.5"
+                                            << "2"
+                                            << "38 6 44";
+        QTest::newRow("halves to even, down") << "5"
+                                              << "12.5"
+                                              << "0"
+                                              << "62 0 62";
+        QTest::newRow("fractional quantity") << "1.5"
+                                             << "3"
+                                             << "1"
+                                             << "4 2 6";
+        QTest::newRow("no rate") << "10"
+                                 << "0"
+                                 << "0.25"
+                                 << "0 2 2";
     }
     void parcelFigures()
     {
@@ -63,8 +75,8 @@ private slots:
         QFETCH(QString, comX);
         QFETCH(QString, figures);
         const ParcelFigures f = trading::parcelFigures(*Money::parse(qty), *Money::parse(rate), *Money::parse(comX));
-        QCOMPARE(QStringLiteral("%1 %2 %3").arg(f.amount.toPlainString(), f.commission.toPlainString(),
-                                                f.total.toPlainString()),
+        QCOMPARE(QStringLiteral("%1 %2 %3")
+                     .arg(f.amount.toPlainString(), f.commission.toPlainString(), f.total.toPlainString()),
                  figures);
     }
 
@@ -72,16 +84,20 @@ private slots:
     {
         QTest::addColumn<QString>("netAmount");
         QTest::addColumn<QString>("netQty");
-        QTest::addColumn<QStringList>("charges");   // com %, lab OP, labour, freight, munshiana, cash, other, rent
-        QTest::addColumn<QString>("settled");       // com, OP amount, net labour, gross, total expense, net sale
-        QTest::newRow("2.5 % of 10030") << "10030" << "250" << QStringList{"2.5", "0", "0", "0", "0", "0", "0", "0"}
+        QTest::addColumn<QStringList>("charges"); // com %, lab OP, labour, freight, munshiana, cash, other, rent
+        QTest::addColumn<QString>("settled");     // com, OP amount, net labour, gross, total expense, net sale
+        QTest::newRow("2.5 % of 10030") << "10030"
+                                        << "250" << QStringList{"2.5", "0", "0", "0", "0", "0", "0", "0"}
                                         << "251 0 0 10030 251 9779";
-        QTest::newRow("labour by the unit") << "10030" << "250" << QStringList{"2.5", "2", "3", "0", "0", "0", "0", "0"}
-                                            << "251 500 750 10030 1501 8529";
+        QTest::newRow("labour by the unit")
+            << "10030"
+            << "250" << QStringList{"2.5", "2", "3", "0", "0", "0", "0", "0"} << "251 500 750 10030 1501 8529";
         QTest::newRow("no parcels: no commission, net sale below 0")
-            << "0" << "0" << QStringList{"5", "2", "3", "100", "0", "0", "0", "40"} << "0 0 0 0 140 -140";
+            << "0"
+            << "0" << QStringList{"5", "2", "3", "100", "0", "0", "0", "40"} << "0 0 0 0 140 -140";
         QTest::newRow("fractional charges taken whole")
-            << "1000" << "10" << QStringList{"0", "0", "0", "12.5", "0.5", "1.5", "2.5", "3.5"} << "0 0 0 1000 20 980";
+            << "1000"
+            << "10" << QStringList{"0", "0", "0", "12.5", "0.5", "1.5", "2.5", "3.5"} << "0 0 0 1000 20 980";
     }
     void settlement()
     {
@@ -104,7 +120,8 @@ private slots:
     void netQuantityRoundedOnce()
     {
         TradingProgram p;
-        const QList<Parcel> parcels{parcel(kSaleem, kOnion, "", "1.5", "10", "0"), parcel(kAkram, kOnion, "", "1.5", "10", "0")};
+        const QList<Parcel> parcels{parcel(kSaleem, kOnion, "", "1.5", "10", "0"),
+                                    parcel(kAkram, kOnion, "", "1.5", "10", "0")};
         const ParcelTotals t = parcelTotals(parcels);
         QCOMPARE(t.qty, Money(3));
         QCOMPARE(t.amount, Money(30));
@@ -115,11 +132,16 @@ private slots:
     {
         QTest::addColumn<QString>("remarks");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("opened") << "TI.No. 7" << "TI.No. 8";
-        QTest::newRow("running") << "B.No # 7, TRK 77, Qty = 250" << "B.No # 8, TRK 77, Qty = 250";
-        QTest::newRow("running, no vehicle") << "B.No # 7, Qty = 3" << "B.No # 8, Qty = 3";
-        QTest::newRow("another number") << "B.No # 71, Qty = 3" << "B.No # 71, Qty = 3";
-        QTest::newRow("the user's own") << "paid by cheque 7" << "paid by cheque 7";
+        QTest::newRow("opened") << "TI.No. 7"
+                                << "TI.No. 8";
+        QTest::newRow("running") << "B.No # 7, TRK 77, Qty = 250"
+                                 << "B.No # 8, TRK 77, Qty = 250";
+        QTest::newRow("running, no vehicle") << "B.No # 7, Qty = 3"
+                                             << "B.No # 8, Qty = 3";
+        QTest::newRow("another number") << "B.No # 71, Qty = 3"
+                                        << "B.No # 71, Qty = 3";
+        QTest::newRow("the user's own") << "paid by cheque 7"
+                                        << "paid by cheque 7";
     }
     void remarksFollowTheNumber()
     {
@@ -138,16 +160,16 @@ private slots:
         const QString r = QStringLiteral("B.No # 1, TRK 77, Qty = 250");
         QCOMPARE(tradingLines(posted.voucherNo),
                  (QStringList{
-                     "410001 Cr 200 | 250 0 0 0 0 - - | " + r,   // purchasers' commission
-                     "410002 Cr 226 | 250 0 0 0 0 - - | " + r,   // 2.5 % of 9030 = 225.75
-                     "410003 Cr 500 | 250 0 0 0 0 - - | " + r,   // 2 x 250
-                     "410004 Cr 750 | 250 0 0 0 0 - - | " + r,   // 3 x 250
+                     "410001 Cr 200 | 250 0 0 0 0 - - | " + r, // purchasers' commission
+                     "410002 Cr 226 | 250 0 0 0 0 - - | " + r, // 2.5 % of 9030 = 225.75
+                     "410003 Cr 500 | 250 0 0 0 0 - - | " + r, // 2 x 250
+                     "410004 Cr 750 | 250 0 0 0 0 - - | " + r, // 3 x 250
                      "410005 Cr 100 | 250 0 0 0 0 - - | " + r,
                      "410006 Cr 50 | 250 0 0 0 0 - - | " + r,
                      "110001 Cr 1000 | 250 0 0 0 0 - - | " + r,
                      "410007 Cr 25 | 250 0 0 0 0 - - | " + r,
                      "110005 Cr 200 | 250 0 0 0 0 - - | " + r,
-                     "210001 Cr 6179 | 250 0 0 0 0 - - | " + r,  // 9030 - 2851
+                     "210001 Cr 6179 | 250 0 0 0 0 - - | " + r, // 9030 - 2851
                      "110003 Dr 4100 | 100 40 1 100 4000 4 item | B.No#1, Veh#TRK 77, Onion, Lot# 4, 100 @ 40",
                      "110004 Dr 4130 | 100 40.3 1 100 4030 4 item | B.No#1, Veh#TRK 77, Onion, Lot# 4, 100 @ 40.3",
                      "110003 Dr 1000 | 50 20 0 0 1000 - item | B.No#1, Veh#TRK 77, Potato, Lot# , 50 @ 20",
@@ -156,7 +178,7 @@ private slots:
                  QStringLiteral("9030 200 2.5 226 2 500 3 750 100 50 1000 25 200 9030 2851 6179"));
         const db::Recordset h = gConnection.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = :v"),
                                                   {{"v", posted.voucherId}});
-        QCOMPARE(h.text(QStringLiteral("VehicleNo")), QStringLiteral(" TRK 77 "));   // as typed
+        QCOMPARE(h.text(QStringLiteral("VehicleNo")), QStringLiteral(" TRK 77 ")); // as typed
         QCOMPARE(h.text(QStringLiteral("Remarks")), QStringLiteral(" B.No # 1, TRK 77, Qty = 250 "));
         QCOMPARE(h.integer(QStringLiteral("StoreID")), kStore);
         QCOMPARE(h.integer(QStringLiteral("BankAccountID")), kSupplier);
@@ -212,10 +234,11 @@ private slots:
         inv.vehicleNo = QStringLiteral("LHR 1");
         db::runInTransaction(gConnection, [&] { repostTradingInvoice(posted.voucherId, inv); });
         QCOMPARE(tradingLines(posted.voucherNo),
-                 (QStringList{"410001 Cr 200 | 200 0 0 0 0 - - | B.No # 1, TRK 77, Qty = 250",
-                              "210001 Cr 8030 | 200 0 0 0 0 - - | B.No # 1, TRK 77, Qty = 250",
-                              "110003 Dr 4100 | 100 40 1 100 4000 4 item | B.No#1, Veh#LHR 1, Onion, Lot# 4, 100 @ 40",
-                              "110004 Dr 4130 | 100 40.3 1 100 4030 4 item | B.No#1, Veh#LHR 1, Onion, Lot# 4, 100 @ 40.3"}));
+                 (QStringList{
+                     "410001 Cr 200 | 200 0 0 0 0 - - | B.No # 1, TRK 77, Qty = 250",
+                     "210001 Cr 8030 | 200 0 0 0 0 - - | B.No # 1, TRK 77, Qty = 250",
+                     "110003 Dr 4100 | 100 40 1 100 4000 4 item | B.No#1, Veh#LHR 1, Onion, Lot# 4, 100 @ 40",
+                     "110004 Dr 4130 | 100 40.3 1 100 4030 4 item | B.No#1, Veh#LHR 1, Onion, Lot# 4, 100 @ 40.3"}));
         const QList<Parcel> loaded = loadParcels(posted.voucherId);
         QCOMPARE(loaded.size(), 2);
         QCOMPARE(loaded[1].purchaser, kAkram);

@@ -3,9 +3,9 @@
 // their order, what a save and an update write, the lock and the rights,
 // the go-to, the delete, and the supplier's bill in each style read back
 // from PDF.
-#include "tradingfixture.h"
 #include "pdftools.h"
 #include "testmain.h"
+#include "tradingfixture.h"
 
 #include "core/postingaccounts.h"
 
@@ -35,7 +35,8 @@ void typeInvoice(frm_TradingInvoice *w)
     startNew(w);
     type(w->txt_SupplierCode, QString::number(kSupplier));
     w->txt_VehicleNo->setText(QStringLiteral("TRK 77"));
-    addParcel(w, kSaleem, kOnion, QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("12.5"), QStringLiteral("2"));
+    addParcel(w, kSaleem, kOnion, QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("12.5"),
+              QStringLiteral("2"));
 }
 
 QString printedPdf(const QString &folder)
@@ -63,8 +64,10 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("no session") << "SessionInfo"
                                     << "No Accounting Session is Strarted. Please First Strart A New Session.";
-        QTest::newRow("no account") << "Accounts" << "No Account is Defined. Please First Make At least One Account.";
-        QTest::newRow("no product") << "Items" << "No Product is Defined. Please First Make At least One Product.";
+        QTest::newRow("no account") << "Accounts"
+                                    << "No Account is Defined. Please First Make At least One Account.";
+        QTest::newRow("no product") << "Items"
+                                    << "No Product is Defined. Please First Make At least One Product.";
     }
     void prerequisites()
     {
@@ -84,14 +87,14 @@ private slots:
     void emptySessionAndNew()
     {
         TradingProgram p({{"DefaultSalePrintStyle", 2}});
-        storedInvoice(QStringLiteral("TI-1"), core::gWorkDate, testsupport::addSession(QStringLiteral("old"), QDate(2020, 1, 1),
-                                                                                       QDate(2020, 12, 31)));
+        storedInvoice(QStringLiteral("TI-1"), core::gWorkDate,
+                      testsupport::addSession(QStringLiteral("old"), QDate(2020, 1, 1), QDate(2020, 12, 31)));
         ScriptedAnswerer a;
         auto *w = openTrading();
         QCOMPARE(w->windowTitle(), QStringLiteral(" Trading Invoice"));
         QCOMPARE(panel(w), QStringLiteral("Record:0/0"));
-        for (QWidget *b : {w->cmd_First, w->cmd_Previous, w->cmd_Next, w->cmd_Last, w->cmd_Edit, w->cmd_Delete, w->cmd_Print,
-                           w->cmd_Search})
+        for (QWidget *b : {w->cmd_First, w->cmd_Previous, w->cmd_Next, w->cmd_Last, w->cmd_Edit, w->cmd_Delete,
+                           w->cmd_Print, w->cmd_Search})
             QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
         QCOMPARE(w->cbo_PrintStyle->currentText(), QStringLiteral("Urdu A"));
         QVERIFY(!w->FraPurchase->isVisible());
@@ -125,7 +128,7 @@ private slots:
         type(w->txt_PurchCode, QString::number(kSaleem));
         type(w->txt_ProductCode, QString::number(kOnion));
         QCOMPARE(w->dbc_Product->currentText(), QStringLiteral("Onion"));
-        QCOMPARE(w->txt_Rate->text(), QStringLiteral("820"));   // the purchase rate proposed
+        QCOMPARE(w->txt_Rate->text(), QStringLiteral("820")); // the purchase rate proposed
         w->txt_LotNo->setText(QStringLiteral("4"));
         type(w->txt_Qty, QStringLiteral("3"));
         type(w->txt_Rate, QStringLiteral("12.5"));
@@ -149,7 +152,7 @@ private slots:
         type(w->txt_Qty, QStringLiteral("5"));
         QTest::keyClick(w->txt_ComPercentPurchase, Qt::Key_Return);
         QCOMPARE(w->txt_NetQty->text(), QStringLiteral("8"));
-        QCOMPARE(w->txt_NetAmount->text(), QStringLiteral("100"));   // 38 + 62
+        QCOMPARE(w->txt_NetAmount->text(), QStringLiteral("100")); // 38 + 62
         QCOMPARE(w->txt_NetComission->text(), QStringLiteral("16"));
         QCOMPARE(w->txt_NetTotalAmount->text(), QStringLiteral("116"));
         type(w->txt_ComPercent, QStringLiteral("10"));
@@ -157,7 +160,7 @@ private slots:
         type(w->txt_Freight, QStringLiteral("4.5"));
         QCOMPARE(w->txt_ComAmount->text(), QStringLiteral("10"));
         QCOMPARE(w->txt_NetLabour->text(), QStringLiteral("8"));
-        QCOMPARE(w->txt_TotalExp->text(), QStringLiteral("22"));     // freight taken as 4
+        QCOMPARE(w->txt_TotalExp->text(), QStringLiteral("22")); // freight taken as 4
         QCOMPARE(w->txt_NetSale->text(), QStringLiteral("78"));
         w->cmd_New->click();
         QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));
@@ -185,12 +188,14 @@ private slots:
         QTest::addColumn<QString>("qty");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("icon");
-        QTest::newRow("no purchaser") << 0LL << kOnion << "3" << " Purchaser Name is Missing" << int(widgets::Icon::Critical);
-        QTest::newRow("an unknown purchaser") << 999999LL << kOnion << "3" << " Purchaser Name is Missing"
-                                              << int(widgets::Icon::Critical);
-        QTest::newRow("no product") << kSaleem << 0LL << "3" << " Product Title is Missing" << int(widgets::Icon::Critical);
-        QTest::newRow("no quantity") << kSaleem << kOnion << "0" << "Product QTY is Missing"
-                                     << int(widgets::Icon::Information);
+        QTest::newRow("no purchaser") << 0LL << kOnion << "3"
+                                      << " Purchaser Name is Missing" << int(widgets::Icon::Critical);
+        QTest::newRow("an unknown purchaser") << 999999LL << kOnion << "3"
+                                              << " Purchaser Name is Missing" << int(widgets::Icon::Critical);
+        QTest::newRow("no product") << kSaleem << 0LL << "3"
+                                    << " Product Title is Missing" << int(widgets::Icon::Critical);
+        QTest::newRow("no quantity") << kSaleem << kOnion << "0"
+                                     << "Product QTY is Missing" << int(widgets::Icon::Information);
     }
     void entryChecks()
     {
@@ -232,7 +237,7 @@ private slots:
         QCOMPARE(w->Grid->Rows(), 1);
         QCOMPARE(w->dbc_Purchaser->boundValue().toLongLong(), kSaleem);
         QCOMPARE(w->txt_PurchCode->text(), QString::number(kSaleem));
-        QCOMPARE(w->txt_Rate->text(), QStringLiteral("12.5"));   // the parcel's, not the product's
+        QCOMPARE(w->txt_Rate->text(), QStringLiteral("12.5")); // the parcel's, not the product's
         QCOMPARE(w->txt_TotalAmountLine->text(), QStringLiteral("44"));
         QCOMPARE(w->txt_NetQty->text(), QStringLiteral("0"));
         QCOMPARE(w->txt_NetSale->text(), QStringLiteral("0"));
@@ -244,16 +249,26 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("no supplier") << "supplier" << kApp << "Please SELECT The Party..." << "dbc_Supplier";
-        QTest::newRow("rent without a store") << "store" << kApp << "Please SELECT The Store A/c..." << "dbc_Store";
-        QTest::newRow("tomorrow") << "tomorrow" << "Date Missing" << "Entry Date Can't Greater then Current Date..."
+        QTest::newRow("no supplier") << "supplier" << kApp << "Please SELECT The Party..."
+                                     << "dbc_Supplier";
+        QTest::newRow("rent without a store") << "store" << kApp << "Please SELECT The Store A/c..."
+                                              << "dbc_Store";
+        QTest::newRow("tomorrow") << "tomorrow"
+                                  << "Date Missing"
+                                  << "Entry Date Can't Greater then Current Date..."
                                   << "dtp_Date";
-        QTest::newRow("before the session")
-            << "early" << "Date Missing" << "Entry Date Can't Less Than Current Session Start Date..." << "dtp_Date";
-        QTest::newRow("no number") << "number" << kApp << "Invalid or Missing V.No." << "txt_ProductCode";
+        QTest::newRow("before the session") << "early"
+                                            << "Date Missing"
+                                            << "Entry Date Can't Less Than Current Session Start Date..."
+                                            << "dtp_Date";
+        QTest::newRow("no number") << "number" << kApp << "Invalid or Missing V.No."
+                                   << "txt_ProductCode";
         QTest::newRow("no parcel") << "parcels" << kApp << "Sorry, Empty Detail Of Voucher Not Allowed...."
                                    << "txt_ProductCode";
-        QTest::newRow("a setting unset") << "setting" << "Saving Validation" << "" << "";
+        QTest::newRow("a setting unset") << "setting"
+                                         << "Saving Validation"
+                                         << ""
+                                         << "";
     }
     void saveChecks()
     {
@@ -268,7 +283,7 @@ private slots:
         w->txt_StoreRent->setText(QStringLiteral("500"));
         if (fault == QLatin1String("supplier")) {
             w->dbc_Supplier->clearChoice();
-            w->dbc_Store->clearChoice();   // the first failure wins
+            w->dbc_Store->clearChoice(); // the first failure wins
         } else if (fault == QLatin1String("store")) {
             w->dbc_Store->clearChoice();
             w->dtp_Date->setValue(core::gWorkDate.addDays(1));
@@ -303,7 +318,7 @@ private slots:
         QTest::addColumn<int>("daysAgo");
         QTest::addColumn<bool>("readOnly");
         QTest::addColumn<bool>("backDatedAllowed");
-        QTest::addColumn<QString>("enabled");   // E, D, P, N for Edit, Delete, Print, New
+        QTest::addColumn<QString>("enabled"); // E, D, P, N for Edit, Delete, Print, New
         QTest::newRow("all rights, today") << QChar('Q') << 0 << false << false << "EDPN";
         QTest::newRow("add and edit, today") << QChar('F') << 0 << false << false << "EN";
         QTest::newRow("all rights, yesterday") << QChar('Q') << 1 << false << false << "PN";
@@ -339,11 +354,15 @@ private slots:
     void goTo_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("message");   // empty: found
-        QTest::newRow("found") << "7" << "";
-        QTest::newRow("a leading zero") << "07" << "Sorry.. Voucher No Not Found...";
-        QTest::newRow("another session's") << "8" << "Sorry.. Voucher No Not Found...";
-        QTest::newRow("empty") << "" << "Invalid Voucher No...";
+        QTest::addColumn<QString>("message"); // empty: found
+        QTest::newRow("found") << "7"
+                               << "";
+        QTest::newRow("a leading zero") << "07"
+                                        << "Sorry.. Voucher No Not Found...";
+        QTest::newRow("another session's") << "8"
+                                           << "Sorry.. Voucher No Not Found...";
+        QTest::newRow("empty") << ""
+                               << "Invalid Voucher No...";
     }
     void goTo()
     {
@@ -406,8 +425,9 @@ private slots:
         {
             db::Connection other(QStringLiteral("other_station"));
             other.open(p.fresh.profile());
-            other.execute(QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (:d, 'TI-1', :s)"),
-                          {{"d", core::gWorkDate}, {"s", core::gCurrentSessionID}});
+            other.execute(
+                QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (:d, 'TI-1', :s)"),
+                {{"d", core::gWorkDate}, {"s", core::gCurrentSessionID}});
             other.close();
         }
         w->cmd_New->click();
@@ -415,7 +435,9 @@ private slots:
         QCOMPARE(w->CurrentRecord.text(QStringLiteral("VoucherNo")), QStringLiteral("TI-2"));
         QCOMPARE(w->txt_VNo->text(), QStringLiteral("2"));
         QCOMPARE(w->txt_Remarks->text(), QStringLiteral("B.No # 2, TRK 77, Qty = 3"));
-        QVERIFY(tradingLines(QStringLiteral("TI-2")).last().endsWith(QLatin1String("| B.No#2, Veh#TRK 77, Onion, Lot# 4, 3 @ 12.5")));
+        QVERIFY(tradingLines(QStringLiteral("TI-2"))
+                    .last()
+                    .endsWith(QLatin1String("| B.No#2, Veh#TRK 77, Onion, Lot# 4, 3 @ 12.5")));
         QCOMPARE(panel(w), QStringLiteral("Record:2/2"));
     }
 
@@ -451,7 +473,8 @@ private slots:
     {
         QTest::addColumn<int>("style");
         QTest::addColumn<QStringList>("texts");
-        QTest::newRow("English A") << 0 << QStringList{"Sales Bill Invoice", "Rehman Growers", "Onion", "TRK 77", "Dated:"};
+        QTest::newRow("English A") << 0
+                                   << QStringList{"Sales Bill Invoice", "Rehman Growers", "Onion", "TRK 77", "Dated:"};
         QTest::newRow("English B") << 1 << QStringList{"Sales Bill Invoice", "Rehman Growers", "Onion", "TRK 77"};
         // No Urdu name: the English title prints.
         QTest::newRow("Urdu A") << 2 << QStringList{"Rehman Growers", "TRK 77"};
@@ -467,10 +490,10 @@ private slots:
         QTemporaryDir dir;
         settings::saveSetting(QStringLiteral("Printing"), QStringLiteral("PdfFolder"), dir.path());
         ScriptedAnswerer a;
-        auto *w = openTrading();   // no company profile: the bill prints all the same
+        auto *w = openTrading(); // no company profile: the bill prints all the same
         w->chk_AutoPrint->setChecked(true);
         typeInvoice(w);
-        a.expectAny();   // where the PDF went
+        a.expectAny(); // where the PDF went
         w->cmd_New->click();
         QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));
         QString pdf = printedPdf(dir.path());
@@ -505,8 +528,9 @@ private slots:
         QFETCH(QVariant, nameUrdu);
         QFETCH(QString, party);
         TradingProgram p;
-        gConnection.execute(QStringLiteral("UPDATE Accounts SET NameUrdu = :n WHERE AccountNo = :a"),
-                            {{"n", nameUrdu.isValid() ? nameUrdu : QVariant(QMetaType::fromType<QString>())}, {"a", kSupplier}});
+        gConnection.execute(
+            QStringLiteral("UPDATE Accounts SET NameUrdu = :n WHERE AccountNo = :a"),
+            {{"n", nameUrdu.isValid() ? nameUrdu : QVariant(QMetaType::fromType<QString>())}, {"a", kSupplier}});
         gConnection.execute(QStringLiteral("INSERT INTO CompanyInfo (CompanyName, HeaderImage) VALUES ('Agent', :h)"),
                             {{"h", QByteArray("picture")}});
         TradingInvoice inv;

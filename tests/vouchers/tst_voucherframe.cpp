@@ -2,8 +2,8 @@
 // where the windows differ, through each): the first activation's counts,
 // an empty kind, navigation ends, Go, New and cancel, the close guard,
 // deleting, the lock rule, rights, and the search hand-back.
-#include "voucherfixture.h"
 #include "testmain.h"
+#include "voucherfixture.h"
 
 #include "shell/dispatch.h"
 
@@ -45,9 +45,10 @@ private slots:
         QTest::addColumn<QString>("message");
         for (const char *w : {"frm_JournalVoucher", "frm_CashReceiptVoucher", "frm_TransactionVoucher"}) {
             QTest::addRow("%s, no session", w)
-                << w << "SessionInfo" << "No Accounting Session is Strarted. Please First Strart A New Session.";
-            QTest::addRow("%s, no account", w)
-                << w << "Accounts" << "No Account No is  Defined. Please First Make At least One Account.";
+                << w << "SessionInfo"
+                << "No Accounting Session is Strarted. Please First Strart A New Session.";
+            QTest::addRow("%s, no account", w) << w << "Accounts"
+                                               << "No Account No is  Defined. Please First Make At least One Account.";
         }
     }
     void prerequisites()
@@ -86,14 +87,14 @@ private slots:
         QFETCH(bool, autoPrint);
         QFETCH(QString, firstCaption);
         VoucherProgram p;
-        testsupport::addVoucher(QStringLiteral("SI-1"), core::gWorkDate);   // another kind has one
+        testsupport::addVoucher(QStringLiteral("SI-1"), core::gWorkDate); // another kind has one
         auto *w = qobject_cast<shell::DocumentForm *>(shell::openWindow(window));
         QVERIFY(w);
         QTRY_VERIFY(w->Loaded);
         QCOMPARE(panel(w), QStringLiteral("Record:0/0"));
         QCOMPARE(w->cmd_First->text(), firstCaption);
-        for (QPushButton *b : {w->cmd_First, w->cmd_Previous, w->cmd_Next, w->cmd_Last, w->cmd_Edit, w->cmd_Delete,
-                               w->cmd_Print})
+        for (QPushButton *b :
+             {w->cmd_First, w->cmd_Previous, w->cmd_Next, w->cmd_Last, w->cmd_Edit, w->cmd_Delete, w->cmd_Print})
             QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
         QVERIFY(w->cmd_New->isEnabled());
         QCOMPARE(w->cmd_New->text(), QStringLiteral("&New"));
@@ -119,7 +120,7 @@ private slots:
         a.expect(kApp, QStringLiteral("You are at the Last Record..."));
         w->cmd_Next->click();
         QCOMPARE(w->CurrentID(), ids[2]);
-        QCOMPARE(w->lines().size(), 2);   // shown again, not cleared
+        QCOMPARE(w->lines().size(), 2); // shown again, not cleared
 
         w->cmd_First->click();
         QCOMPARE(w->CurrentID(), ids[0]);
@@ -140,12 +141,24 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("empty") << "" << "Invalid Voucher No..." << "JV-3";
-        QTest::newRow("zero") << "0" << "Invalid Voucher No..." << "JV-3";
-        QTest::newRow("not there") << "9" << "Sorry.. Voucher No Not Found..." << "JV-3";
-        QTest::newRow("another session's") << "7" << "Sorry.. Voucher No Not Found..." << "JV-3";
-        QTest::newRow("found") << "2" << "" << "JV-2";
-        QTest::newRow("leading zeros read as the number") << "02" << "" << "JV-2";
+        QTest::newRow("empty") << ""
+                               << "Invalid Voucher No..."
+                               << "JV-3";
+        QTest::newRow("zero") << "0"
+                              << "Invalid Voucher No..."
+                              << "JV-3";
+        QTest::newRow("not there") << "9"
+                                   << "Sorry.. Voucher No Not Found..."
+                                   << "JV-3";
+        QTest::newRow("another session's") << "7"
+                                           << "Sorry.. Voucher No Not Found..."
+                                           << "JV-3";
+        QTest::newRow("found") << "2"
+                               << ""
+                               << "JV-2";
+        QTest::newRow("leading zeros read as the number") << "02"
+                                                          << ""
+                                                          << "JV-2";
     }
     void goToNumber()
     {
@@ -200,7 +213,7 @@ private slots:
         w->cmd_Close->click();
         QCOMPARE(w->EditMode, shell::RecordMode::Browse);
         QCOMPARE(w->CurrentID(), shown);
-        QCOMPARE(w->lines().size(), 2);   // as stored
+        QCOMPARE(w->lines().size(), 2); // as stored
         QCOMPARE(w->cmd_New->text(), QStringLiteral("&New"));
         QCOMPARE(panel(w), QStringLiteral("Record:2/2"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 2);
@@ -241,7 +254,7 @@ private slots:
 
         a.expect(QStringLiteral("Voucher Cancellation"), QStringLiteral("Cancel the Current Voucher???"), Answer::Yes);
         w->cmd_Close->click();
-        w->cmd_Close->click();   // browsing: Close closes
+        w->cmd_Close->click(); // browsing: Close closes
         QTRY_VERIFY(!shell::openedWindow(QStringLiteral("frm_JournalVoucher")));
         QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));
     }
@@ -252,7 +265,7 @@ private slots:
         ScriptedAnswerer a;
         auto *w = openJournal();
         a.expect(QStringLiteral("Edit Validation"), QStringLiteral("Please Select The Proper Record."));
-        w->cmdEdit();   // a stale button: it is disabled
+        w->cmdEdit(); // a stale button: it is disabled
         QCOMPARE(w->EditMode, shell::RecordMode::Browse);
         QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));
     }
@@ -280,16 +293,18 @@ private slots:
         w->cmd_GO->click();
         QCOMPARE(w->CurrentID(), ids[deleted]);
 
-        a.expect(QStringLiteral("Delete Confirmation"), QStringLiteral("Are you sure you want to Delete this Record..."),
-                 Answer::No);
+        a.expect(QStringLiteral("Delete Confirmation"),
+                 QStringLiteral("Are you sure you want to Delete this Record..."), Answer::No);
         w->cmd_Delete->click();
         QCOMPARE(vt::count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), count);
 
-        a.expect(QStringLiteral("Delete Confirmation"), QStringLiteral("Are you sure you want to Delete this Record..."),
-                 Answer::Yes);
+        a.expect(QStringLiteral("Delete Confirmation"),
+                 QStringLiteral("Are you sure you want to Delete this Record..."), Answer::Yes);
         w->cmd_Delete->click();
-        QCOMPARE(vt::count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = :v"), {{"v", ids[deleted]}}), 0);
-        QCOMPARE(vt::count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = :v"), {{"v", ids[deleted]}}),
+        QCOMPARE(vt::count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = :v"), {{"v", ids[deleted]}}),
+                 0);
+        QCOMPARE(vt::count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = :v"),
+                           {{"v", ids[deleted]}}),
                  0);
         if (shownAfter < 0) {
             QVERIFY(!w->hasRecord());
@@ -297,7 +312,9 @@ private slots:
             QVERIFY(!w->cmd_Delete->isEnabled() && !w->cmd_First->isEnabled());
         } else {
             QCOMPARE(w->CurrentID(), ids[shownAfter]);
-            QCOMPARE(panel(w), QStringLiteral("Record:%1/%2").arg(shownAfter < deleted ? shownAfter + 1 : shownAfter).arg(count - 1));
+            QCOMPARE(
+                panel(w),
+                QStringLiteral("Record:%1/%2").arg(shownAfter < deleted ? shownAfter + 1 : shownAfter).arg(count - 1));
         }
         QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));
     }
@@ -379,11 +396,12 @@ private slots:
             a.expect(kApp, QStringLiteral("Are you sure you want to Edit this Record..."), Answer::Yes);
             w->cmd_Edit->click();
             QCOMPARE(w->cmd_New->text(), QStringLiteral("&Update"));
-            QVERIFY(w->cmd_New->isEnabled());   // an edit can be finished
+            QVERIFY(w->cmd_New->isEnabled()); // an edit can be finished
         }
         if (addNew) {
             if (w->EditMode != shell::RecordMode::Browse) {
-                a.expect(QStringLiteral("Voucher Cancellation"), QStringLiteral("Cancel the Current Voucher???"), Answer::Yes);
+                a.expect(QStringLiteral("Voucher Cancellation"), QStringLiteral("Cancel the Current Voucher???"),
+                         Answer::Yes);
                 w->cmd_Close->click();
             }
             w->cmd_New->click();
@@ -439,7 +457,8 @@ private slots:
     {
         VoucherProgram p;
         const QList<qint64> ids = addJournals(3);
-        const qint32 old = testsupport::addSession(QStringLiteral("2001 - 2002"), QDate(2001, 7, 1), QDate(2002, 6, 30));
+        const qint32 old = testsupport::addSession(QStringLiteral("2001 - 2002"), QDate(2001, 7, 1),
+                                                   QDate(2002, 6, 30));
         const qint64 oldId = testsupport::addVoucher(QStringLiteral("JV-1"), QDate(2002, 1, 1), old);
         testsupport::addLine(oldId, kRent, QStringLiteral("Dr"), Money(5));
         testsupport::addLine(oldId, kBank, QStringLiteral("Cr"), Money(5));
@@ -455,7 +474,7 @@ private slots:
         QCOMPARE(w->PendingSearch, QStringLiteral("frm_SearchWindowAccounts"));
         s->cmd_Show->click();
         QCOMPARE(s->Grid->Rows(), 4);
-        s->Grid->setCurrentCell(1, 2);   // JV-2
+        s->Grid->setCurrentCell(1, 2); // JV-2
         QCOMPARE(s->Grid->TextMatrix(2, 2), QStringLiteral("JV-2"));
         QTest::keyClick(s->Grid, Qt::Key_Space);
         QTRY_VERIFY(!shell::openedWindow(QStringLiteral("frm_SearchWindowAccounts")) && w->isEnabled());
@@ -481,7 +500,8 @@ private slots:
         QCOMPARE(s->Grid->TextMatrix(1, 1), QStringLiteral("2001 - 2002"));
         a.expect(kApp, QStringLiteral("The voucher picked is not among the vouchers this window shows (it belongs to "
                                       "another session), so the voucher shown stays."));
-        QTest::mouseClick(s->Grid->viewport(), Qt::LeftButton, {}, s->Grid->visualRect(s->Grid->model()->index(0, 2)).center());
+        QTest::mouseClick(s->Grid->viewport(), Qt::LeftButton, {},
+                          s->Grid->visualRect(s->Grid->model()->index(0, 2)).center());
         QTRY_VERIFY(w->isEnabled());
         QTRY_VERIFY(a.shown().size() == 1);
         QCOMPARE(w->CurrentID(), ids[1]);

@@ -1,9 +1,9 @@
 // The vouchers' rules without windows: what an amount box holds, the lock
 // and button rules the frames share, exact totals, the cash lines a save
 // adds, and the posting refusing what does not balance.
+#include "books.h"
 #include "testdb.h"
 #include "testmain.h"
-#include "books.h"
 
 #include "core/appconfig.h"
 #include "ledger/posting.h"
@@ -14,8 +14,8 @@
 #include "vouchers/transactionvoucher.h"
 
 using namespace vouchers;
-using money::Money;
 using db::gConnection;
+using money::Money;
 
 namespace {
 Money m(const char *text) { return *Money::parse(QLatin1String(text)); }
@@ -41,17 +41,27 @@ private slots:
     void amountBox_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("amount");   // empty: no amount
-        QTest::newRow("whole") << "1250" << "1250";
-        QTest::newRow("two decimals") << "12.25" << "12.25";
-        QTest::newRow("a point first") << ".5" << "0.5";
-        QTest::newRow("a point last") << "5." << "5";
-        QTest::newRow("blanks around") << " 7 " << "7";
-        QTest::newRow("three decimals") << "1.005" << "";
-        QTest::newRow("letters after") << "12abc" << "";
-        QTest::newRow("a sign") << "-5" << "";
-        QTest::newRow("grouped") << "1,250" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::addColumn<QString>("amount"); // empty: no amount
+        QTest::newRow("whole") << "1250"
+                               << "1250";
+        QTest::newRow("two decimals") << "12.25"
+                                      << "12.25";
+        QTest::newRow("a point first") << ".5"
+                                       << "0.5";
+        QTest::newRow("a point last") << "5."
+                                      << "5";
+        QTest::newRow("blanks around") << " 7 "
+                                       << "7";
+        QTest::newRow("three decimals") << "1.005"
+                                        << "";
+        QTest::newRow("letters after") << "12abc"
+                                       << "";
+        QTest::newRow("a sign") << "-5"
+                                << "";
+        QTest::newRow("grouped") << "1,250"
+                                 << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void amountBox()
     {
@@ -71,12 +81,18 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("number");
-        QTest::newRow("number") << "12" << "12";
-        QTest::newRow("a number and letters") << "12.5kg" << "12.5";
-        QTest::newRow("letters") << "abc" << "0";
-        QTest::newRow("empty") << "" << "0";
-        QTest::newRow("two points") << "1.2.3" << "1.2";
-        QTest::newRow("leading zeros") << "007" << "7";
+        QTest::newRow("number") << "12"
+                                << "12";
+        QTest::newRow("a number and letters") << "12.5kg"
+                                              << "12.5";
+        QTest::newRow("letters") << "abc"
+                                 << "0";
+        QTest::newRow("empty") << ""
+                               << "0";
+        QTest::newRow("two points") << "1.2.3"
+                                    << "1.2";
+        QTest::newRow("leading zeros") << "007"
+                                       << "7";
     }
     void leadingNumber()
     {
@@ -88,7 +104,7 @@ private slots:
     void lockRules_data()
     {
         QTest::addColumn<int>("rule");
-        QTest::addColumn<bool>("allowed");   // back-dated changes allowed
+        QTest::addColumn<bool>("allowed"); // back-dated changes allowed
         QTest::addColumn<bool>("readOnly");
         QTest::addColumn<int>("daysBack");
         QTest::addColumn<bool>("locked");
@@ -162,11 +178,14 @@ private slots:
         QTest::addColumn<bool>("each");
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("receipt, total") << int(CashKind::Receipt) << false
-                                        << QStringList{"120 Cr 5 7z a", "121 Cr 6 0z b", "110001 Dr 11 0 Cash Receipt Voucher"};
+                                        << QStringList{"120 Cr 5 7z a", "121 Cr 6 0z b",
+                                                       "110001 Dr 11 0 Cash Receipt Voucher"};
         QTest::newRow("receipt, each") << int(CashKind::Receipt) << true
-                                       << QStringList{"120 Cr 5 7z a", "110001 Dr 5 0 a", "121 Cr 6 0z b", "110001 Dr 6 0 b"};
+                                       << QStringList{"120 Cr 5 7z a", "110001 Dr 5 0 a", "121 Cr 6 0z b",
+                                                      "110001 Dr 6 0 b"};
         QTest::newRow("payment, total") << int(CashKind::Payment) << false
-                                        << QStringList{"120 Dr 5 7z a", "121 Dr 6 0z b", "110001 Cr 11 0 Cash Payment Voucher"};
+                                        << QStringList{"120 Dr 5 7z a", "121 Dr 6 0z b",
+                                                       "110001 Cr 11 0 Cash Payment Voucher"};
     }
     void cashLines()
     {

@@ -1,8 +1,8 @@
 // The voucher search window: what each kind lists and with which amount,
 // the number, session and date filters, picking by click, Enter and
 // Space, Clear, and the Show button's default.
-#include "voucherfixture.h"
 #include "testmain.h"
+#include "voucherfixture.h"
 
 #include "shell/mdi.h"
 #include "vouchers/vouchersearch.h"
@@ -21,7 +21,8 @@ qint64 voucher(const QString &no, const QDate &date, std::initializer_list<std::
                qint32 session = 0, const QString &remarks = QString())
 {
     const qint64 id = testsupport::addVoucher(no, date, session);
-    gConnection.execute(QStringLiteral("UPDATE Voucher SET Remarks = :r WHERE VoucherID = :v"), {{"r", remarks}, {"v", id}});
+    gConnection.execute(QStringLiteral("UPDATE Voucher SET Remarks = :r WHERE VoucherID = :v"),
+                        {{"r", remarks}, {"v", id}});
     for (const auto &[account, side, amount] : lines)
         testsupport::addLine(id, account, QLatin1String(side), Money(amount));
     return id;
@@ -73,14 +74,16 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("number");
         QTest::addColumn<bool>("anySession");
-        QTest::addColumn<int>("from");   // days after the session's start; -1 empty
+        QTest::addColumn<int>("from"); // days after the session's start; -1 empty
         QTest::addColumn<int>("to");
         QTest::addColumn<QStringList>("found");
         const QStringList journals{"JV-1:500", "JV-2:300", "JV-10:20", "JV-12:24", "JV-120:240", "JV-9:18"};
         QTest::newRow("journal: debit totals, by date then number as text") << 4 << "" << false << 0 << 5 << journals;
         QTest::newRow("journal: the number exactly") << 4 << "12" << false << 0 << 5 << QStringList{"JV-12:24"};
-        QTest::newRow("journal: the prefix typed too finds nothing") << 4 << "JV-12" << false << 0 << 5 << QStringList{};
-        QTest::newRow("journal: From alone is that day") << 4 << "" << false << 0 << -1 << QStringList{"JV-1:500", "JV-2:300"};
+        QTest::newRow("journal: the prefix typed too finds nothing")
+            << 4 << "JV-12" << false << 0 << 5 << QStringList{};
+        QTest::newRow("journal: From alone is that day")
+            << 4 << "" << false << 0 << -1 << QStringList{"JV-1:500", "JV-2:300"};
         QTest::newRow("journal: no From, no date condition") << 4 << "" << false << -1 << 0 << journals;
         QTest::newRow("journal: every session") << 4 << "" << true << -1 << -1 << (QStringList{"JV-3:7"} + journals);
         QTest::newRow("cash payments: party lines; only-cash and empty ones left out")
@@ -158,7 +161,7 @@ private slots:
         QPointer<frm_SearchWindowAccounts> guard(w);
         QVariant picked;
         connect(w, &shell::DocumentSearchWindow::searchClosed, this, [&](const QVariant &id) { picked = id; });
-        w->Grid->setCurrentCell(2, 1);   // JV-10
+        w->Grid->setCurrentCell(2, 1); // JV-10
         QTest::keyClick(w->Grid, Qt::Key_Return);
         QTRY_VERIFY(guard.isNull());
         QCOMPARE(picked.toLongLong(), count(QStringLiteral("SELECT VoucherID FROM Voucher WHERE VoucherNo = 'JV-10'")));

@@ -2,9 +2,9 @@
 // a voucher in their order, the exact rows each kind writes, updating, a
 // failure in the middle of a save, another workstation's voucher saved
 // meanwhile, and the printouts read back from PDF.
-#include "voucherfixture.h"
 #include "pdftools.h"
 #include "testmain.h"
+#include "voucherfixture.h"
 
 #include "core/postingaccounts.h"
 #include "shell/formhelpers.h"
@@ -15,8 +15,8 @@
 
 using namespace vouchers;
 using namespace vt;
-using testsupport::ScriptedAnswerer;
 using testsupport::refuseLinesOn;
+using testsupport::ScriptedAnswerer;
 using widgets::Answer;
 
 namespace {
@@ -33,7 +33,8 @@ QString voucherRow(const QString &voucherNo)
         return QStringLiteral("%1 rows").arg(r.recordCount());
     return QStringLiteral("%1 s%2 g%3 ro%4 [%5]%6")
         .arg(r.date(QStringLiteral("VoucherDate")).toString(Qt::ISODate))
-        .arg(r.integer(QStringLiteral("SessionID")) == testsupport::currentSession() ? QStringLiteral("=") : QStringLiteral("?"))
+        .arg(r.integer(QStringLiteral("SessionID")) == testsupport::currentSession() ? QStringLiteral("=")
+                                                                                     : QStringLiteral("?"))
         .arg(r.isNull(QStringLiteral("GroupID")) ? QStringLiteral("null") : r.text(QStringLiteral("GroupID")))
         .arg(r.integer(QStringLiteral("ReadOnly")))
         .arg(r.text(QStringLiteral("Remarks")))
@@ -48,14 +49,16 @@ QWidget *focused(QWidget *w) { return shell::controlOf(w->focusWidget(), w); }
 void anotherSavesMeanwhile()
 {
     if (gConnection.isSqlite()) {
-        gConnection.execute(QStringLiteral("CREATE TRIGGER other_station AFTER INSERT ON Voucher WHEN NEW.VoucherNo <> 'JV-99' "
-                                           "BEGIN INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, Remarks) "
-                                           "VALUES (NEW.VoucherDate, 'JV-99', NEW.SessionID, 'other'); END"));
+        gConnection.execute(
+            QStringLiteral("CREATE TRIGGER other_station AFTER INSERT ON Voucher WHEN NEW.VoucherNo <> 'JV-99' "
+                           "BEGIN INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, Remarks) "
+                           "VALUES (NEW.VoucherDate, 'JV-99', NEW.SessionID, 'other'); END"));
     } else {
-        gConnection.execute(QStringLiteral("CREATE FUNCTION other_station() RETURNS trigger AS $$ BEGIN "
-                                           "IF NEW.VoucherNo <> 'JV-99' THEN INSERT INTO Voucher (VoucherDate, VoucherNo, "
-                                           "SessionID, Remarks) VALUES (NEW.VoucherDate, 'JV-99', NEW.SessionID, 'other'); "
-                                           "END IF; RETURN NEW; END $$ LANGUAGE plpgsql"));
+        gConnection.execute(
+            QStringLiteral("CREATE FUNCTION other_station() RETURNS trigger AS $$ BEGIN "
+                           "IF NEW.VoucherNo <> 'JV-99' THEN INSERT INTO Voucher (VoucherDate, VoucherNo, "
+                           "SessionID, Remarks) VALUES (NEW.VoucherDate, 'JV-99', NEW.SessionID, 'other'); "
+                           "END IF; RETURN NEW; END $$ LANGUAGE plpgsql"));
         gConnection.execute(QStringLiteral("CREATE TRIGGER other_station AFTER INSERT ON Voucher FOR EACH ROW "
                                            "EXECUTE FUNCTION other_station()"));
     }
@@ -99,9 +102,9 @@ private slots:
                                      << int(widgets::Icon::Information) << "txt_Amount";
         QTest::newRow("no side") << kRent << "10" << -1 << false << "Dr or Cr Amount Choice is Missing"
                                  << int(widgets::Icon::None) << "Cbo_DrorCr";
-        QTest::newRow("the same account again") << kBank << "10" << 0 << false
-                                                << "This Account Name Transiction has Been Already Entered..."
-                                                << int(widgets::Icon::Information) << "dbc_AccountTitle";
+        QTest::newRow("the same account again")
+            << kBank << "10" << 0 << false << "This Account Name Transiction has Been Already Entered..."
+            << int(widgets::Icon::Information) << "dbc_AccountTitle";
         QTest::newRow("the same account, allowed") << kBank << "10" << 0 << true << "" << 0 << "txt_AccountNo";
         QTest::newRow("a line") << kRent << "12.5" << 1 << false << "" << 0 << "txt_AccountNo";
     }
@@ -156,7 +159,7 @@ private slots:
         type(w->txt_Amount, QStringLiteral("-5+,$ 7"));
         QCOMPARE(w->txt_Amount->text(), QStringLiteral("57"));
         w->txt_Amount->clear();
-        w->txt_Amount->insert(QStringLiteral("12abc"));   // pasted
+        w->txt_Amount->insert(QStringLiteral("12abc")); // pasted
         QCOMPARE(w->txt_Amount->text(), QString());
         // Ten lines of 0.1 against one of 1: exactly equal.
         for (int i = 0; i < 4; ++i)
@@ -165,7 +168,7 @@ private slots:
             addJournalLine(w, acc, QStringLiteral("0.1"), QStringLiteral("Dr"));
             addJournalLine(w, acc == kCash ? kBank : acc, QStringLiteral("0.1"), QStringLiteral("Dr"));
         }
-        QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));   // the four second lines on one account
+        QVERIFY2(a.clean(), qPrintable(a.problems().join('\n'))); // the four second lines on one account
         configure({{"AllowDuplicateInAccountsVouchers", 1}});
         for (int i = 0; i < 4; ++i)
             addJournalLine(w, kSaleem, QStringLiteral("0.1"), QStringLiteral("Dr"));
@@ -173,7 +176,7 @@ private slots:
         QCOMPARE(w->txt_NetAmount->text(), QStringLiteral("1"));
         QCOMPARE(w->txt_NetCredit->text(), QStringLiteral("1"));
         a.clear();
-        w->cmd_New->click();   // Save
+        w->cmd_New->click(); // Save
         QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));
         QCOMPARE(w->EditMode, shell::RecordMode::Browse);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")), 11);
@@ -188,19 +191,22 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("focus");
         const QString sv = QStringLiteral("Saving Validation"), dm = QStringLiteral("Date Missing");
-        QTest::newRow("session first") << QStringList{"session", "lines", "late"} << "Please Select The Session" << sv << "";
-        QTest::newRow("then the number") << QStringList{"number", "unbalanced", "early"} << "Invalid or Missing V.No." << sv
-                                         << "";
-        QTest::newRow("then the lines") << QStringList{"lines", "late"} << "Sorry, Empty Detail Of Voucher Not Allowed...."
-                                        << sv << "txt_AccountNo";
-        QTest::newRow("then the balance") << QStringList{"unbalanced", "late"}
-                                          << "Total Debit And Total Credit Amount Must Be Equal..." << sv << "txt_AccountNo";
-        QTest::newRow("then a date after today") << QStringList{"late"} << "Entry Date Can't Greater then Current Date..."
-                                                 << dm << "dtp_Date";
+        QTest::newRow("session first") << QStringList{"session", "lines", "late"} << "Please Select The Session" << sv
+                                       << "";
+        QTest::newRow("then the number") << QStringList{"number", "unbalanced", "early"} << "Invalid or Missing V.No."
+                                         << sv << "";
+        QTest::newRow("then the lines") << QStringList{"lines", "late"}
+                                        << "Sorry, Empty Detail Of Voucher Not Allowed...." << sv << "txt_AccountNo";
+        QTest::newRow("then the balance")
+            << QStringList{"unbalanced", "late"} << "Total Debit And Total Credit Amount Must Be Equal..." << sv
+            << "txt_AccountNo";
+        QTest::newRow("then a date after today")
+            << QStringList{"late"} << "Entry Date Can't Greater then Current Date..." << dm << "dtp_Date";
         QTest::newRow("then a date before the session")
             << QStringList{"early"} << "Entry Date Can't Less Than Current Session Start Date..." << dm << "dtp_Date";
         QTest::newRow("no date at all") << QStringList{"nodate"}
-                                        << "Entry Date Can't Less Than Current Session Start Date..." << dm << "dtp_Date";
+                                        << "Entry Date Can't Less Than Current Session Start Date..." << dm
+                                        << "dtp_Date";
     }
     void journalSaveChecks()
     {
@@ -214,8 +220,9 @@ private slots:
         startNew(w);
         if (!faults.contains(QLatin1String("lines"))) {
             addJournalLine(w, kRent, QStringLiteral("100"), QStringLiteral("Dr"));
-            addJournalLine(w, kBank, faults.contains(QLatin1String("unbalanced")) ? QStringLiteral("99.99")
-                                                                                   : QStringLiteral("100"),
+            addJournalLine(w, kBank,
+                           faults.contains(QLatin1String("unbalanced")) ? QStringLiteral("99.99")
+                                                                        : QStringLiteral("100"),
                            QStringLiteral("Cr"));
         }
         if (faults.contains(QLatin1String("session")))
@@ -278,10 +285,11 @@ private slots:
         w->cmd_New->click();
         QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));
         QCOMPARE(voucherRow(QStringLiteral("JV-1")),
-                 QStringLiteral("%1 s= gnull ro0 [Saleem's rent'; DROP TABLE Voucher;--]").arg(core::gWorkDate.toString(Qt::ISODate)));
-        QCOMPARE(linesOf(QStringLiteral("JV-1")), (QStringList{"510001 Dr 100 null rent for May",
-                                                                "510002 Dr 50.5 null JV.No. 1",
-                                                                "110002 Cr 150.5 null cheque 'A-1'"}));
+                 QStringLiteral("%1 s= gnull ro0 [Saleem's rent'; DROP TABLE Voucher;--]")
+                     .arg(core::gWorkDate.toString(Qt::ISODate)));
+        QCOMPARE(linesOf(QStringLiteral("JV-1")),
+                 (QStringList{"510001 Dr 100 null rent for May", "510002 Dr 50.5 null JV.No. 1",
+                              "110002 Cr 150.5 null cheque 'A-1'"}));
         QCOMPARE(panel(w), QStringLiteral("Record:1/1"));
         QCOMPARE(w->txt_VNo->text(), QStringLiteral("1"));
 
@@ -307,9 +315,9 @@ private slots:
         QCOMPARE(w->EditMode, shell::RecordMode::Browse);
         QCOMPARE(voucherRow(QStringLiteral("JV-1")),
                  QStringLiteral("%1 s= gnull ro0 [changed]").arg(core::gWorkDate.toString(Qt::ISODate)));
-        QCOMPARE(linesOf(QStringLiteral("JV-1")), (QStringList{"510001 Dr 100 null rent for May",
-                                                                "110002 Cr 150.5 null cheque 'A-1'",
-                                                                "110004 Dr 50.5 null JV.No. 1"}));
+        QCOMPARE(linesOf(QStringLiteral("JV-1")),
+                 (QStringList{"510001 Dr 100 null rent for May", "110002 Cr 150.5 null cheque 'A-1'",
+                              "110004 Dr 50.5 null JV.No. 1"}));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 1);
     }
 
@@ -329,13 +337,14 @@ private slots:
         w->cmd_New->click();
         QCOMPARE(a.shown().size(), 1);
         QCOMPARE(a.shown().first().title, QStringLiteral("Error occured"));
-        QVERIFY2(a.shown().first().text.contains(QLatin1String("line refused by the test")), qPrintable(a.shown().first().text));
+        QVERIFY2(a.shown().first().text.contains(QLatin1String("line refused by the test")),
+                 qPrintable(a.shown().first().text));
         QCOMPARE(w->EditMode, shell::RecordMode::New);
         QCOMPARE(w->lines().size(), 3);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")), 0);
-        gConnection.execute(QStringLiteral("DROP TRIGGER refuse_line") +
-                            (gConnection.isSqlite() ? QString() : QStringLiteral(" ON VoucherDetails")));
+        gConnection.execute(QStringLiteral("DROP TRIGGER refuse_line")
+                            + (gConnection.isSqlite() ? QString() : QStringLiteral(" ON VoucherDetails")));
         w->cmd_New->click();
         QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));
         QCOMPARE(w->EditMode, shell::RecordMode::Browse);
@@ -358,10 +367,13 @@ private slots:
             db::Connection other(QStringLiteral("other_station"));
             other.open(p.fresh.profile());
             const qint64 id = other.insertReturning(
-                QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (:d, 'JV-1', :s) RETURNING VoucherID"),
+                QStringLiteral(
+                    "INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (:d, 'JV-1', :s) RETURNING VoucherID"),
                 {{"d", core::gWorkDate}, {"s", core::gCurrentSessionID}});
-            other.execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (:v, 110002, 1, 'Dr')"),
-                          {{"v", id}});
+            other.execute(
+                QStringLiteral(
+                    "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (:v, 110002, 1, 'Dr')"),
+                {{"v", id}});
             other.close();
         }
         anotherSavesMeanwhile();
@@ -371,7 +383,8 @@ private slots:
         QCOMPARE(w->CurrentRecord.text(QStringLiteral("VoucherNo")), QStringLiteral("JV-2"));
         QCOMPARE(w->CurrentRecord.text(QStringLiteral("Remarks")), QStringLiteral("JV.No. 1"));
         QCOMPARE(count(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher")) > w->CurrentID(), true);
-        QCOMPARE(linesOf(QStringLiteral("JV-2")), (QStringList{"510001 Dr 10 null JV.No. 1", "110002 Cr 10 null JV.No. 1"}));
+        QCOMPARE(linesOf(QStringLiteral("JV-2")),
+                 (QStringList{"510001 Dr 10 null JV.No. 1", "110002 Cr 10 null JV.No. 1"}));
         QCOMPARE(panel(w), QStringLiteral("Record:2/3"));
     }
 
@@ -385,15 +398,19 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("icon");
         for (const char *w : {"frm_CashReceiptVoucher", "frm_CashPaymentVoucher"}) {
-            QTest::addRow("%s: no account", w) << w << 0LL << "" << "Account Title is Missing" << int(widgets::Icon::Critical);
-            QTest::addRow("%s: the cash account", w) << w << kCash << "5" << "Account Title is Missing"
-                                                     << int(widgets::Icon::Critical);
-            QTest::addRow("%s: no amount", w) << w << kRent << "" << "Account Amount is Missing"
-                                              << int(widgets::Icon::Information);
-            QTest::addRow("%s: zero", w) << w << kRent << "0.00" << "Account Amount is Missing" << int(widgets::Icon::Information);
-            QTest::addRow("%s: twice", w) << w << kSaleem << "5" << "This Account Name Transiction has Been Already Entered..."
-                                          << int(widgets::Icon::Information);
-            QTest::addRow("%s: a line", w) << w << kRent << "5" << "" << 0;
+            QTest::addRow("%s: no account", w) << w << 0LL << ""
+                                               << "Account Title is Missing" << int(widgets::Icon::Critical);
+            QTest::addRow("%s: the cash account", w) << w << kCash << "5"
+                                                     << "Account Title is Missing" << int(widgets::Icon::Critical);
+            QTest::addRow("%s: no amount", w) << w << kRent << ""
+                                              << "Account Amount is Missing" << int(widgets::Icon::Information);
+            QTest::addRow("%s: zero", w) << w << kRent << "0.00"
+                                         << "Account Amount is Missing" << int(widgets::Icon::Information);
+            QTest::addRow("%s: twice", w)
+                << w << kSaleem << "5"
+                << "This Account Name Transiction has Been Already Entered..." << int(widgets::Icon::Information);
+            QTest::addRow("%s: a line", w) << w << kRent << "5"
+                                           << "" << 0;
         }
     }
     void cashEntryChecks()
@@ -435,9 +452,9 @@ private slots:
         type(w->txt_AccountNo, QString::number(kSaleem));
         QCOMPARE(w->dbc_AccountTitle->currentText(), QStringLiteral("Saleem Traders"));
         QCOMPARE(w->dbc_SubParty->boundValue().toLongLong(), kSaleem);
-        QCOMPARE(w->lbl_Balance->text(), QStringLiteral("200"));   // the whole session, later lines too
+        QCOMPARE(w->lbl_Balance->text(), QStringLiteral("200")); // the whole session, later lines too
         w->txt_AccountNo->selectAll();
-        QTest::keyClick(w->txt_AccountNo, Qt::Key_Backspace);   // emptied by the user
+        QTest::keyClick(w->txt_AccountNo, Qt::Key_Backspace); // emptied by the user
         QVERIFY(!w->dbc_AccountTitle->hasChoice());
         QCOMPARE(w->lbl_Balance->text(), QStringLiteral("0"));
         w->dbc_AccountTitle->setBoundValue(kAkram);
@@ -465,15 +482,17 @@ private slots:
         QTest::addColumn<QString>("title");
         const QString sv = QStringLiteral("Saving Validation"), dm = QStringLiteral("Date Missing");
         for (const char *w : {"frm_CashReceiptVoucher", "frm_CashPaymentVoucher"}) {
-            QTest::addRow("%s: session first", w) << w << QStringList{"session", "late", "number", "lines"}
-                                                  << "Please Select The Session" << sv;
-            QTest::addRow("%s: then a late date", w) << w << QStringList{"late", "number", "lines"}
-                                                     << "Entry Date Can't Greater then Current Date..." << dm;
-            QTest::addRow("%s: then an early date", w) << w << QStringList{"early", "number", "lines"}
-                                                       << "Entry Date Can't Less Than Current Session Start Date..." << dm;
-            QTest::addRow("%s: then the number", w) << w << QStringList{"number", "lines"} << "Invalid or Missing V.No." << sv;
-            QTest::addRow("%s: then the lines", w) << w << QStringList{"lines"}
-                                                   << "Sorry, Empty Detail Of Voucher Not Allowed...." << sv;
+            QTest::addRow("%s: session first", w)
+                << w << QStringList{"session", "late", "number", "lines"} << "Please Select The Session" << sv;
+            QTest::addRow("%s: then a late date", w)
+                << w << QStringList{"late", "number", "lines"} << "Entry Date Can't Greater then Current Date..." << dm;
+            QTest::addRow("%s: then an early date", w)
+                << w << QStringList{"early", "number", "lines"}
+                << "Entry Date Can't Less Than Current Session Start Date..." << dm;
+            QTest::addRow("%s: then the number", w)
+                << w << QStringList{"number", "lines"} << "Invalid or Missing V.No." << sv;
+            QTest::addRow("%s: then the lines", w)
+                << w << QStringList{"lines"} << "Sorry, Empty Detail Of Voucher Not Allowed...." << sv;
         }
     }
     void cashSaveChecks()
@@ -514,27 +533,26 @@ private slots:
         QTest::addColumn<QString>("remarks");
         QTest::addColumn<QString>("number");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("receipt, one cash line") << "frm_CashReceiptVoucher" << false << "  "
-                                                << "CR-1"
-                                                << QStringList{"110003 Cr 300.25 110004 from Saleem",
-                                                               "510001 Cr 200 0 CR.V.No. 1",
-                                                               "110001 Dr 500.25 null Cash Receipt Voucher"};
-        QTest::newRow("receipt, a cash line each") << "frm_CashReceiptVoucher" << true << "May's takings"
-                                                   << "CR-1"
-                                                   << QStringList{"110003 Cr 300.25 110004 from Saleem",
-                                                                  "110001 Dr 300.25 null from Saleem",
-                                                                  "510001 Cr 200 0 CR.V.No. 1",
-                                                                  "110001 Dr 200 null CR.V.No. 1"};
-        QTest::newRow("payment, one cash line") << "frm_CashPaymentVoucher" << false << "paid out "
-                                                << "CP-1"
-                                                << QStringList{"110003 Dr 300.25 110004 from Saleem",
-                                                               "510001 Dr 200 0 CP.V.No. 1",
-                                                               "110001 Cr 500.25 null paid out"};
-        QTest::newRow("payment, blank remarks") << "frm_CashPaymentVoucher" << false << ""
-                                                << "CP-1"
-                                                << QStringList{"110003 Dr 300.25 110004 from Saleem",
-                                                               "510001 Dr 200 0 CP.V.No. 1",
-                                                               "110001 Cr 500.25 null Cash Payment Voucher"};
+        QTest::newRow("receipt, one cash line")
+            << "frm_CashReceiptVoucher" << false << "  "
+            << "CR-1"
+            << QStringList{"110003 Cr 300.25 110004 from Saleem", "510001 Cr 200 0 CR.V.No. 1",
+                           "110001 Dr 500.25 null Cash Receipt Voucher"};
+        QTest::newRow("receipt, a cash line each")
+            << "frm_CashReceiptVoucher" << true << "May's takings"
+            << "CR-1"
+            << QStringList{"110003 Cr 300.25 110004 from Saleem", "110001 Dr 300.25 null from Saleem",
+                           "510001 Cr 200 0 CR.V.No. 1", "110001 Dr 200 null CR.V.No. 1"};
+        QTest::newRow("payment, one cash line")
+            << "frm_CashPaymentVoucher" << false << "paid out "
+            << "CP-1"
+            << QStringList{"110003 Dr 300.25 110004 from Saleem", "510001 Dr 200 0 CP.V.No. 1",
+                           "110001 Cr 500.25 null paid out"};
+        QTest::newRow("payment, blank remarks")
+            << "frm_CashPaymentVoucher" << false << ""
+            << "CP-1"
+            << QStringList{"110003 Dr 300.25 110004 from Saleem", "510001 Dr 200 0 CP.V.No. 1",
+                           "110001 Cr 500.25 null Cash Payment Voucher"};
     }
     void cashRows()
     {
@@ -634,7 +652,8 @@ private slots:
         QCOMPARE(pay->dbc_Group->boundValue().toLongLong(), group);
         {
             ScriptedAnswerer a;
-            a.expect(QStringLiteral("Voucher Cancellation"), QStringLiteral("Cancel the Current Voucher???"), Answer::Yes);
+            a.expect(QStringLiteral("Voucher Cancellation"), QStringLiteral("Cancel the Current Voucher???"),
+                     Answer::Yes);
             pay->cmd_Close->click();
         }
         pay->cmd_Close->click();
@@ -679,20 +698,34 @@ private slots:
         QTest::addColumn<QStringList>("faults");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        const QStringList all{"session", "number", "late", "early", "debit", "debitSub", "credit", "creditSub", "same", "amount"};
-        const char *messages[] = {"Please SELECT The Session", "Invalid or Missing V.No.",
+        const QStringList all{"session",  "number", "late",      "early", "debit",
+                              "debitSub", "credit", "creditSub", "same",  "amount"};
+        const char *messages[] = {"Please SELECT The Session",
+                                  "Invalid or Missing V.No.",
                                   "Entry Date Can't Greater then Current Date...",
-                                  "Entry Date Can't Less Than Current Session Start Date...", "Debit Account is missing...",
-                                  "Debit Sub Party is missing...", "Credit Account is missing...",
-                                  "Credit Sub Party is missing...", "Credit Account should be different FROM Debit Account...",
+                                  "Entry Date Can't Less Than Current Session Start Date...",
+                                  "Debit Account is missing...",
+                                  "Debit Sub Party is missing...",
+                                  "Credit Account is missing...",
+                                  "Credit Sub Party is missing...",
+                                  "Credit Account should be different FROM Debit Account...",
                                   "Invalid or Missing Amount"};
-        const char *focus[] = {"", "", "dtp_Date", "dtp_Date", "dbc_DebitAc", "dbc_SubPartyDr", "dbc_CreditAc",
-                               "dbc_SubPartyCr", "dbc_CreditAc", "txt_Amount"};
+        const char *focus[] = {"",
+                               "",
+                               "dtp_Date",
+                               "dtp_Date",
+                               "dbc_DebitAc",
+                               "dbc_SubPartyDr",
+                               "dbc_CreditAc",
+                               "dbc_SubPartyCr",
+                               "dbc_CreditAc",
+                               "txt_Amount"};
         for (int i = 0; i < all.size(); ++i) {
             // This fault and every later one that can stand beside it.
             QStringList faults{all[i]};
             for (int j = i + 1; j < all.size(); ++j)
-                if (!(all[i] == "late" && all[j] == "early") && !(all[j] == "same" && (faults.contains("debit") || faults.contains("credit"))))
+                if (!(all[i] == "late" && all[j] == "early")
+                    && !(all[j] == "same" && (faults.contains("debit") || faults.contains("credit"))))
                     faults << all[j];
             QTest::addRow("%d %s", i + 1, qPrintable(all[i])) << faults << messages[i] << focus[i];
         }
@@ -752,7 +785,7 @@ private slots:
         QCOMPARE(w->dbc_SubPartyDr->boundValue().toLongLong(), kSaleem);
         QVERIFY(!w->dbc_CreditAc->hasChoice());
         w->dbc_SubPartyDr->setBoundValue(kAkram);
-        w->dbc_CreditAc->setBoundValue(kBank);   // as the user chooses it: number and sub party follow
+        w->dbc_CreditAc->setBoundValue(kBank); // as the user chooses it: number and sub party follow
         QCOMPARE(w->txt_CreditAc->text(), QString::number(kBank));
         QCOMPARE(w->dbc_SubPartyCr->boundValue().toLongLong(), kBank);
         w->txt_DebitRemarks->setPlainText(QStringLiteral("  paid 'cash' "));
@@ -765,9 +798,10 @@ private slots:
         // Rounded to four places; both sides with their sub party.
         QCOMPARE(linesOf(QStringLiteral("TV-1")),
                  (QStringList{"110003 Dr 1500.1235 110004 paid 'cash'", "110002 Cr 1500.1235 110002 cheque 12"}));
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE Qty = 0 AND Rate = 0 AND ComPercentD = 0 "
-                                      "AND ComAmountD = 0 AND TotalAmountD = 0")),
-                 2);
+        QCOMPARE(
+            count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE Qty = 0 AND Rate = 0 AND ComPercentD = 0 "
+                                 "AND ComAmountD = 0 AND TotalAmountD = 0")),
+            2);
         // Shown again, the debit side's remark and the amount.
         QCOMPARE(w->txt_DebitRemarks->toPlainText(), QStringLiteral("paid 'cash'"));
         QCOMPARE(w->txt_Amount->text(), QStringLiteral("1500.1235"));
@@ -808,19 +842,22 @@ private slots:
     void printouts_data()
     {
         QTest::addColumn<QString>("window");
-        QTest::addColumn<int>("style");   // print-style index, -1 none
+        QTest::addColumn<int>("style"); // print-style index, -1 none
         QTest::addColumn<QStringList>("texts");
         QTest::newRow("journal") << "frm_JournalVoucher" << -1
-                                 << QStringList{"JOURNAL VOUCHER", "JV-1", "Shop Rent", "Bank Alfalah", "1,250.50", "rent 'May'"};
-        QTest::newRow("receipt, Style-1") << "frm_CashReceiptVoucher" << 0
-                                          << QStringList{"Cash Receipt Voucher", "CR-1", "Shop Rent", "1,250.50", "rent 'May'"};
-        QTest::newRow("receipt, Style-2") << "frm_CashReceiptVoucher" << 1
-                                          << QStringList{"Cash Receipt Voucher", "CR-1", "Shop Rent", "1,250.50",
-                                                         "rent 'May' * Akram & Sons"};
-        QTest::newRow("payment, Style-2") << "frm_CashPaymentVoucher" << 1
-                                          << QStringList{"Cash Payment Voucher", "CP-1", "Shop Rent", "1,250.50"};
+                                 << QStringList{"JOURNAL VOUCHER", "JV-1",     "Shop Rent",
+                                                "Bank Alfalah",    "1,250.50", "rent 'May'"};
+        QTest::newRow("receipt, Style-1")
+            << "frm_CashReceiptVoucher" << 0
+            << QStringList{"Cash Receipt Voucher", "CR-1", "Shop Rent", "1,250.50", "rent 'May'"};
+        QTest::newRow("receipt, Style-2")
+            << "frm_CashReceiptVoucher" << 1
+            << QStringList{"Cash Receipt Voucher", "CR-1", "Shop Rent", "1,250.50", "rent 'May' * Akram & Sons"};
+        QTest::newRow("payment, Style-2")
+            << "frm_CashPaymentVoucher" << 1 << QStringList{"Cash Payment Voucher", "CP-1", "Shop Rent", "1,250.50"};
         QTest::newRow("transaction") << "frm_TransactionVoucher" << -1
-                                     << QStringList{"TRANSACTION VOUCHER", "TV-1", "Shop Rent", "Bank Alfalah", "1,250.50"};
+                                     << QStringList{"TRANSACTION VOUCHER", "TV-1", "Shop Rent", "Bank Alfalah",
+                                                    "1,250.50"};
     }
     void printouts()
     {
@@ -847,7 +884,7 @@ private slots:
             type(tv->txt_CreditAc, QString::number(kBank));
             type(tv->txt_Amount, QStringLiteral("1250.5"));
         }
-        a.expectAny();   // where the PDF went
+        a.expectAny(); // where the PDF went
         w->cmd_New->click();
         QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));
         QString pdf = printedPdf(dir.path());
@@ -864,7 +901,7 @@ private slots:
         const QString text = testsupport::pdfText(pdf).simplified();
         for (const QString &t : texts)
             QVERIFY2(text.contains(t), qPrintable(t + QStringLiteral(" not in: ") + text));
-        QVERIFY(!text.contains(QLatin1String("110001 Cash")));   // the cash side is not printed for cash vouchers
+        QVERIFY(!text.contains(QLatin1String("110001 Cash"))); // the cash side is not printed for cash vouchers
     }
 
     // Print without Auto Print: a viewer; a voucher without lines: nothing.

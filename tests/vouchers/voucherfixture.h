@@ -46,7 +46,8 @@ inline void addChart()
     testsupport::addAccount(kAkram, QStringLiteral("Akram & Sons"));
     testsupport::addAccount(510000, QStringLiteral("Operating Expenses"), 500000, QStringLiteral("General"),
                             QStringLiteral("EXPENSES"), 2);
-    testsupport::addAccount(kRent, QStringLiteral("Shop Rent"), 510000, QStringLiteral("Detail"), QStringLiteral("EXPENSES"));
+    testsupport::addAccount(kRent, QStringLiteral("Shop Rent"), 510000, QStringLiteral("Detail"),
+                            QStringLiteral("EXPENSES"));
     testsupport::addAccount(kPower, QStringLiteral("Electricity"), 510000, QStringLiteral("Detail"),
                             QStringLiteral("EXPENSES"));
 }
@@ -67,8 +68,8 @@ inline void configure(const db::Params &columns)
         names << it.key();
         values << u':' + it.key();
     }
-    gConnection.execute(QStringLiteral("INSERT INTO AppConfig (%1) VALUES (%2)").arg(names.join(u','), values.join(u',')),
-                        columns);
+    gConnection.execute(
+        QStringLiteral("INSERT INTO AppConfig (%1) VALUES (%2)").arg(names.join(u','), values.join(u',')), columns);
     core::LoadAppConfig();
 }
 
@@ -137,15 +138,18 @@ inline qint64 count(const QString &sql, const db::Params &p = {}) { return gConn
 inline QStringList linesOf(const QString &voucherNo)
 {
     db::Recordset r = gConnection.query(
-        QStringLiteral("SELECT d.AccountNo, d.DrOrCr, d.Amount, d.PartyID, d.Remarks, d.ItemID, d.LotNo FROM VoucherDetails d "
-                       "INNER JOIN Voucher v ON v.VoucherID = d.VoucherID WHERE v.VoucherNo = :no ORDER BY d.VoucherDetailID"),
+        QStringLiteral(
+            "SELECT d.AccountNo, d.DrOrCr, d.Amount, d.PartyID, d.Remarks, d.ItemID, d.LotNo FROM VoucherDetails d "
+            "INNER JOIN Voucher v ON v.VoucherID = d.VoucherID WHERE v.VoucherNo = :no ORDER BY d.VoucherDetailID"),
         {{"no", voucherNo}});
     QStringList out;
     for (; !r.eof(); r.moveNext()) {
-        const QString party = r.isNull(QStringLiteral("PartyID")) ? QStringLiteral("null") : r.text(QStringLiteral("PartyID"));
+        const QString party = r.isNull(QStringLiteral("PartyID")) ? QStringLiteral("null")
+                                                                  : r.text(QStringLiteral("PartyID"));
         QString line = QStringLiteral("%1 %2 %3 %4 %5")
                            .arg(r.text(QStringLiteral("AccountNo")), r.text(QStringLiteral("DrOrCr")),
-                                r.money(QStringLiteral("Amount")).toPlainString(), party, r.text(QStringLiteral("Remarks")));
+                                r.money(QStringLiteral("Amount")).toPlainString(), party,
+                                r.text(QStringLiteral("Remarks")));
         if (!r.isNull(QStringLiteral("ItemID")) || !r.isNull(QStringLiteral("LotNo")))
             line += QStringLiteral(" +item/lot");
         out << line;

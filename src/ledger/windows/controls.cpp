@@ -58,11 +58,12 @@ AccountPicker::AccountPicker(QLineEdit *number, widgets::DataCombo *title, bool 
 
 void AccountPicker::fill()
 {
-    shell::fillCombo(m_title,
-                     db::gConnection.query(QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts WHERE Discontinue = 0 "
-                                                          "AND AccountNature = 'Detail' ORDER BY ")
-                                           + db::dialect::ci(QStringLiteral("AccountTitle"))),
-                     QStringLiteral("AccountTitle"), QStringLiteral("AccountNo"));
+    shell::fillCombo(
+        m_title,
+        db::gConnection.query(QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts WHERE Discontinue = 0 "
+                                             "AND AccountNature = 'Detail' ORDER BY ")
+                              + db::dialect::ci(QStringLiteral("AccountTitle"))),
+        QStringLiteral("AccountTitle"), QStringLiteral("AccountNo"));
 }
 
 bool AccountPicker::hasAccount() const { return m_title->hasChoice(); }

@@ -11,7 +11,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
-namespace widgets { class DataCombo; }
+namespace widgets {
+class DataCombo;
+}
 
 namespace ledger::windows {
 

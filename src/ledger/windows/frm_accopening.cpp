@@ -4,8 +4,8 @@
 #include "ledger/openings.h"
 #include "ledger/windows/controls.h"
 #include "platform/db/connection.h"
-#include "platform/db/savepath.h"
 #include "platform/db/dialect.h"
+#include "platform/db/savepath.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/keyfilters.h"
@@ -170,10 +170,11 @@ bool frm_AccOpening::firstActivation()
                          QStringLiteral("Area Wise Detail")});
     Cbo_Style->setCurrentIndex(0);
     m_account->fill();
-    shell::fillCombo(dbc_Area,
-                     gConnection.query(QStringLiteral("SELECT AreaID, AreaName FROM Area WHERE Discontinue = 0 ORDER BY ")
-                                       + db::dialect::ci(QStringLiteral("AreaName"))),
-                     QStringLiteral("AreaName"), QStringLiteral("AreaID"));
+    shell::fillCombo(
+        dbc_Area,
+        gConnection.query(QStringLiteral("SELECT AreaID, AreaName FROM Area WHERE Discontinue = 0 ORDER BY ")
+                          + db::dialect::ci(QStringLiteral("AreaName"))),
+        QStringLiteral("AreaName"), QStringLiteral("AreaID"));
     lbl_CurrentBalance->clear();
     lbl_NewBalance->clear();
     StatusBar1->setPanelText(1, QStringLiteral("Accounts Purchase Sales Rates Updation Information..."));
@@ -207,7 +208,8 @@ void frm_AccOpening::accountChanged()
     }
     // An account without a row for the session stands at 0.
     const QVariant stored = gConnection.scalar(
-        QStringLiteral("SELECT COALESCE(OpeningBal, 0) AS Balance FROM SessionBalances WHERE SessionID = :s AND AccountNo = :a"),
+        QStringLiteral(
+            "SELECT COALESCE(OpeningBal, 0) AS Balance FROM SessionBalances WHERE SessionID = :s AND AccountNo = :a"),
         {{"s", core::gCurrentSessionID}, {"a", m_account->account()}});
     const QString balance = Money::fromVariant(stored).toPlainString();
     lbl_CurrentBalance->setText(balance);
@@ -227,14 +229,16 @@ void frm_AccOpening::clearAccount()
 void frm_AccOpening::update()
 {
     if (!m_account->hasAccount()) {
-        widgets::msgBox(QStringLiteral("Sorry, No Data Found to update..."), widgets::Buttons::Ok, widgets::Icon::Information);
+        widgets::msgBox(QStringLiteral("Sorry, No Data Found to update..."), widgets::Buttons::Ok,
+                        widgets::Icon::Information);
         txt_AccountNo->setFocus();
         return;
     }
     const ledger::OpeningAmounts amounts = ledger::signedOpening(ledger::leadingAmount(txt_Balance->text()));
     bool changed = false;
     // An account without a row for the session gets it.
-    db::runInTransaction(db::gConnection, [&] { changed = ledger::setOpening(core::gCurrentSessionID, m_account->account(), amounts); });
+    db::runInTransaction(db::gConnection,
+                         [&] { changed = ledger::setOpening(core::gCurrentSessionID, m_account->account(), amounts); });
     if (!changed)
         return;
     widgets::msgBox(QStringLiteral("This Selected Account Opening Balances has been successfully updated...."),
@@ -245,7 +249,8 @@ void frm_AccOpening::update()
 void frm_AccOpening::print()
 {
     const int style = Cbo_Style->currentIndex();
-    QString criteria = QStringLiteral("Date:") + QLocale::c().toString(core::gSessionStartDate, QStringLiteral("dd-MMM-yyyy"));
+    QString criteria = QStringLiteral("Date:")
+                       + QLocale::c().toString(core::gSessionStartDate, QStringLiteral("dd-MMM-yyyy"));
     if (dbc_Area->hasChoice())
         criteria += QStringLiteral(", ") + QStringLiteral("Area: ") + dbc_Area->currentText();
     db::Params params{{"session", core::gCurrentSessionID}};
@@ -254,8 +259,10 @@ void frm_AccOpening::print()
         filter += QStringLiteral(" AND Accounts.AreaID = :area");
         params.insert(QStringLiteral("area"), dbc_Area->boundValue());
     }
-    const QString debit = QStringLiteral("CASE WHEN SessionBalances.OpeningBal > 0 THEN SessionBalances.OpeningBal ELSE 0 END");
-    const QString credit = QStringLiteral("CASE WHEN SessionBalances.OpeningBal < 0 THEN -SessionBalances.OpeningBal ELSE 0 END");
+    const QString debit = QStringLiteral(
+        "CASE WHEN SessionBalances.OpeningBal > 0 THEN SessionBalances.OpeningBal ELSE 0 END");
+    const QString credit = QStringLiteral(
+        "CASE WHEN SessionBalances.OpeningBal < 0 THEN -SessionBalances.OpeningBal ELSE 0 END");
     const QString from = QStringLiteral(
         " FROM SessionBalances LEFT OUTER JOIN SessionInfo ON SessionBalances.SessionID = SessionInfo.SessionID "
         "LEFT OUTER JOIN Accounts ON SessionBalances.AccountNo = Accounts.AccountNo");
@@ -264,32 +271,35 @@ void frm_AccOpening::print()
     QString sql;
     shell::ReportLibrary::Method method = &_Cls_Tavo::rpt_TrialBalanceReport2;
     if (style <= 0) {
-        sql = QStringLiteral("SELECT SessionBalances.AccountNo, Accounts.AccountTitle, 0 AS OpeningBalance, %1 AS VoucherCredit, "
-                             "%2 AS VouchersDebit")
+        sql = QStringLiteral(
+                  "SELECT SessionBalances.AccountNo, Accounts.AccountTitle, 0 AS OpeningBalance, %1 AS VoucherCredit, "
+                  "%2 AS VouchersDebit")
                   .arg(credit, debit)
-            + from + filter + QStringLiteral(" ORDER BY ") + db::dialect::ci(QStringLiteral("Accounts.AccountTitle"));
+              + from + filter + QStringLiteral(" ORDER BY ") + db::dialect::ci(QStringLiteral("Accounts.AccountTitle"));
     } else {
         const bool detail = style == 2;
         method = detail ? &_Cls_Tavo::rpt_AreaWiseDetail : &_Cls_Tavo::rpt_AreaWiseSummarize;
         const QString title = detail ? db::dialect::concat({db::dialect::intText(QStringLiteral("Accounts.AccountNo")),
-                                                            QStringLiteral("' '"), QStringLiteral("Accounts.AccountTitle")})
+                                                            QStringLiteral("' '"),
+                                                            QStringLiteral("Accounts.AccountTitle")})
                                      : QStringLiteral("Accounts.AccountTitle");
-        const QString regionTitle =
-            detail ? QStringLiteral("COALESCE(Region.RegionName, Accounts.AccountType)") : QStringLiteral("CAST(:company AS VARCHAR(100))");
+        const QString regionTitle = detail ? QStringLiteral("COALESCE(Region.RegionName, Accounts.AccountType)")
+                                           : QStringLiteral("CAST(:company AS VARCHAR(100))");
         const QString sector = detail ? QStringLiteral("COALESCE(Area.AreaName, Accounts.AccountType)")
                                       : QStringLiteral("COALESCE(Area.AreaName, Accounts.AccountTitle)");
         if (!detail)
             params.insert(QStringLiteral("company"), core::gCompanyName);
-        sql = QStringLiteral("SELECT Accounts.AccountNo AS PartyID, Accounts.AccountNo AS PartyCode, Accounts.AccountNo, "
-                             "%1 AS PartyTitle, 0 AS OpeningBalance, %2 AS Debit, %3 AS Credit, Area.RegionID, "
-                             "%4 AS RegionTitle, Area.RegionID AS AreaID, %4 AS AreaTitle, Accounts.AreaID AS SectorID, "
-                             "%5 AS SectorTitle")
+        sql = QStringLiteral(
+                  "SELECT Accounts.AccountNo AS PartyID, Accounts.AccountNo AS PartyCode, Accounts.AccountNo, "
+                  "%1 AS PartyTitle, 0 AS OpeningBalance, %2 AS Debit, %3 AS Credit, Area.RegionID, "
+                  "%4 AS RegionTitle, Area.RegionID AS AreaID, %4 AS AreaTitle, Accounts.AreaID AS SectorID, "
+                  "%5 AS SectorTitle")
                   .arg(title, debit, credit, regionTitle, sector)
-            + from + areas + filter
-            + QStringLiteral(" GROUP BY Area.RegionID, %1Accounts.AreaID, Area.AreaName, Accounts.AccountNo, "
-                             "Accounts.AccountTitle, Accounts.AccountType, SessionBalances.OpeningBal")
-                  .arg(detail ? QStringLiteral("Region.RegionName, ") : QString())
-            + QStringLiteral(" ORDER BY COALESCE(Area.AreaName, Accounts.AccountType)");
+              + from + areas + filter
+              + QStringLiteral(" GROUP BY Area.RegionID, %1Accounts.AreaID, Area.AreaName, Accounts.AccountNo, "
+                               "Accounts.AccountTitle, Accounts.AccountType, SessionBalances.OpeningBal")
+                    .arg(detail ? QStringLiteral("Region.RegionName, ") : QString())
+              + QStringLiteral(" ORDER BY COALESCE(Area.AreaName, Accounts.AccountType)");
     }
     const db::Recordset rows = gConnection.query(sql, params);
     if (rows.isEmpty()) {

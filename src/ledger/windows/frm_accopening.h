@@ -30,7 +30,6 @@ public:
     QPushButton *Cmd_Update, *cmd_Close, *Cmd_Print;
     widgets::StatusBar *StatusBar1;
 
-
 protected:
     void formLoad() override;
     void formActivate() override;

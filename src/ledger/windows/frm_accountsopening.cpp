@@ -5,8 +5,8 @@
 #include "ledger/openings.h"
 #include "ledger/windows/controls.h"
 #include "platform/db/connection.h"
-#include "platform/db/savepath.h"
 #include "platform/db/dialect.h"
+#include "platform/db/savepath.h"
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/keyfilters.h"
 #include "platform/widgets/messagebox.h"
@@ -223,10 +223,11 @@ bool frm_AccountsOpening::firstActivation()
         db::runInTransaction(db::gConnection, [] { core::sp_InsertIntoSessionBalances(core::gCurrentSessionID); });
     stb_Message->setPanelText(1, QStringLiteral("Please wait while loading Accounts Information"));
     stb_Message->repaint();
-    shell::fillCombo(dbc_Session,
-                     gConnection.query(QStringLiteral("SELECT SessionID, SessionTitle FROM SessionInfo WHERE CurrentSession = 1 "
-                                                      "ORDER BY SessionID DESC")),
-                     QStringLiteral("SessionTitle"), QStringLiteral("SessionID"));
+    shell::fillCombo(
+        dbc_Session,
+        gConnection.query(QStringLiteral("SELECT SessionID, SessionTitle FROM SessionInfo WHERE CurrentSession = 1 "
+                                         "ORDER BY SessionID DESC")),
+        QStringLiteral("SessionTitle"), QStringLiteral("SessionID"));
     if (dbc_Session->rowCount() > 0)
         dbc_Session->setCurrentIndex(0);
     sessionChanged();
@@ -257,8 +258,8 @@ void frm_AccountsOpening::runNavigator()
         base += QStringLiteral(" WHERE SessionID = :session");
         params.insert(QStringLiteral("session"), session());
     }
-    shell::NavigateRecord(base, QString(), QStringLiteral("SessionBalances"), QStringLiteral("SessionBalancesID"), params,
-                          m_rs, m_state, core::NavNewest);
+    shell::NavigateRecord(base, QString(), QStringLiteral("SessionBalances"), QStringLiteral("SessionBalancesID"),
+                          params, m_rs, m_state, core::NavNewest);
 }
 
 void frm_AccountsOpening::sessionChanged()
@@ -302,13 +303,15 @@ void frm_AccountsOpening::reload()
         sql += QStringLiteral(" AND SessionBalances.SessionID = :session");
         params.insert(QStringLiteral("session"), session());
     }
-    sql += Chk_OrderBy->isChecked() ? QStringLiteral(" ORDER BY Accounts.AccountNo")
-                                    : QStringLiteral(" ORDER BY ") + db::dialect::ci(QStringLiteral("Accounts.AccountTitle"));
+    sql += Chk_OrderBy->isChecked()
+               ? QStringLiteral(" ORDER BY Accounts.AccountNo")
+               : QStringLiteral(" ORDER BY ") + db::dialect::ci(QStringLiteral("Accounts.AccountTitle"));
     const db::Recordset rows = gConnection.query(sql, params);
     Grid->setUpdatesEnabled(false);
     Grid->setRows(rows.recordCount() + 1);
-    const int no = rows.fieldIndex(QStringLiteral("AccountNo")), title = rows.fieldIndex(QStringLiteral("AccountTitle")),
-              dr = rows.fieldIndex(QStringLiteral("DrAmount")), cr = rows.fieldIndex(QStringLiteral("CrAmount"));
+    const int no = rows.fieldIndex(QStringLiteral("AccountNo")),
+              title = rows.fieldIndex(QStringLiteral("AccountTitle")), dr = rows.fieldIndex(QStringLiteral("DrAmount")),
+              cr = rows.fieldIndex(QStringLiteral("CrAmount"));
     for (int r = 0; r < rows.recordCount(); ++r) {
         const auto &v = rows.row(r);
         const QString number = v.at(no).isNull() ? QString() : QString::number(v.at(no).toLongLong());
@@ -416,8 +419,7 @@ bool frm_AccountsOpening::commitKey(int key)
         else
             toUpdate();
         break;
-    default:
-        break;
+    default: break;
     }
     return true;
 }
@@ -451,10 +453,8 @@ bool frm_AccountsOpening::eventFilter(QObject *o, QEvent *e)
             case Qt::Key_Right:
             case Qt::Key_Left:
             case Qt::Key_Up:
-            case Qt::Key_Down:
-                return commitKey(k->key());
-            default:
-                break;
+            case Qt::Key_Down: return commitKey(k->key());
+            default: break;
             }
         } else if (m_mode == ModeEdit) {
             if (k->key() == Qt::Key_F1) {
@@ -477,8 +477,8 @@ bool frm_AccountsOpening::eventFilter(QObject *o, QEvent *e)
 void frm_AccountsOpening::beginEdit()
 {
     if (m_rs.isEmpty()) {
-        widgets::msgBox(QStringLiteral("Please Select The Proper Record."), widgets::Buttons::Ok, widgets::Icon::Information,
-                        QStringLiteral("Edit Validation"));
+        widgets::msgBox(QStringLiteral("Please Select The Proper Record."), widgets::Buttons::Ok,
+                        widgets::Icon::Information, QStringLiteral("Edit Validation"));
         return;
     }
     if (widgets::msgBox(QStringLiteral("Are you sure you want to Edit this Record..."), widgets::Buttons::YesNo,
@@ -505,10 +505,11 @@ void frm_AccountsOpening::save()
         if (!debit.isZero() && !credit.isZero()) {
             Grid->setCurrentCell(r - 1, kDebit);
             Grid->scrollToItem(Grid->item(r - 1, kDebit));
-            widgets::msgBox(QStringLiteral("Account No %1 - %2 Has Both A Debit And A Credit Opening Balance. Please Enter "
-                                           "Only One of Them...")
-                                .arg(Grid->TextMatrix(r, 1), Grid->TextMatrix(r, 2).trimmed()),
-                            widgets::Buttons::Ok, widgets::Icon::Information, QStringLiteral("Save Validation"));
+            widgets::msgBox(
+                QStringLiteral("Account No %1 - %2 Has Both A Debit And A Credit Opening Balance. Please Enter "
+                               "Only One of Them...")
+                    .arg(Grid->TextMatrix(r, 1), Grid->TextMatrix(r, 2).trimmed()),
+                widgets::Buttons::Ok, widgets::Icon::Information, QStringLiteral("Save Validation"));
             return;
         }
         lines.append({Grid->TextMatrix(r, 0).toLongLong(), ledger::gridOpening(debit, credit)});
@@ -531,8 +532,8 @@ void frm_AccountsOpening::closeClicked()
         close();
         return;
     }
-    if (widgets::msgBox(QStringLiteral("Cancel the Current Voucher???"), widgets::Buttons::YesNo, widgets::Icon::Question,
-                        QStringLiteral("Voucher Cancellation"))
+    if (widgets::msgBox(QStringLiteral("Cancel the Current Voucher???"), widgets::Buttons::YesNo,
+                        widgets::Icon::Question, QStringLiteral("Voucher Cancellation"))
         != widgets::Answer::Yes)
         return;
     setMode(ModeBrowse);
@@ -564,22 +565,25 @@ void frm_AccountsOpening::print()
         sql += QStringLiteral(" AND SessionBalances.SessionID = :session");
         params.insert(QStringLiteral("session"), session());
     }
-    sql += Chk_OrderBy->isChecked() ? QStringLiteral(" ORDER BY Accounts.AccountNo")
-                                    : QStringLiteral(" ORDER BY ") + db::dialect::ci(QStringLiteral("Accounts.AccountTitle"));
+    sql += Chk_OrderBy->isChecked()
+               ? QStringLiteral(" ORDER BY Accounts.AccountNo")
+               : QStringLiteral(" ORDER BY ") + db::dialect::ci(QStringLiteral("Accounts.AccountTitle"));
     const db::Recordset rows = gConnection.query(sql, params);
     if (rows.isEmpty()) {
         widgets::msgBox(QStringLiteral("No Data Found To Preview Report...."), widgets::Buttons::Ok,
                         widgets::Icon::Information, QStringLiteral("Preview Report"));
         return;
     }
-    std::shared_ptr<reportengine::Report> report = shell::gReportLibrary.makeOrTell(&_Cls_Tavo::rpt_TrialBalanceReport2);
+    std::shared_ptr<reportengine::Report> report = shell::gReportLibrary.makeOrTell(
+        &_Cls_Tavo::rpt_TrialBalanceReport2);
     if (!report)
         return;
     report->setRows(rows.rows());
     report->discardSavedData();
     report->setTitle(QStringLiteral("Opening Balances Of ") + dbc_Session->currentText());
     report->setParameter(1, core::gCompanyName);
-    report->setParameter(2, QStringLiteral("Dated: ") + QLocale::c().toString(core::gWorkDate, QStringLiteral("dd-MMM-yyyy")));
+    report->setParameter(2, QStringLiteral("Dated: ")
+                                + QLocale::c().toString(core::gWorkDate, QStringLiteral("dd-MMM-yyyy")));
     report->setParameter(3, core::gLetterHeadFooter);
     report->setParameter(4, 2);
     frm_ReportViewer::preview(report, 100);

@@ -65,7 +65,7 @@ private:
     bool m_loaded = false;
     core::NavigationState m_state;
     db::Recordset m_rs;
-    QString m_editorText;   // the editor's last text that read as a number
+    QString m_editorText; // the editor's last text that read as a number
     bool m_committing = false;
     QSpacerItem *m_totalsGap = nullptr;
 };

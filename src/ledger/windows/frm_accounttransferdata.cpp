@@ -168,10 +168,7 @@ void frm_AccountTransferData::formActivate()
         dbc_AccountTitle->setFocus();
 }
 
-void frm_AccountTransferData::fromDateChanged(const QDate &from)
-{
-    shell::followFromDate(dtp_To, from);
-}
+void frm_AccountTransferData::fromDateChanged(const QDate &from) { shell::followFromDate(dtp_To, from); }
 
 void frm_AccountTransferData::transfer()
 {
@@ -189,19 +186,21 @@ void frm_AccountTransferData::transfer()
     }
     if (m_from->account() == m_to->account()) {
         widgets::msgBox(
-            QStringLiteral("Both Accounts are the same..., Pleases Select A Valid Account Title To Transfer Transactions."),
+            QStringLiteral(
+                "Both Accounts are the same..., Pleases Select A Valid Account Title To Transfer Transactions."),
             widgets::Buttons::Ok, widgets::Icon::Critical);
         dbc_AccountTitleTo->setFocus();
         return;
     }
     const QString from = QStringLiteral(" [ ") + txt_AccountNo->text() + QStringLiteral("  -  ")
-        + dbc_AccountTitle->currentText().trimmed() + QStringLiteral(" ] ");
+                         + dbc_AccountTitle->currentText().trimmed() + QStringLiteral(" ] ");
     const QString to = QStringLiteral(" [ ") + txt_AccountNoTo->text() + QStringLiteral("  -  ")
-        + dbc_AccountTitleTo->currentText().trimmed() + QStringLiteral(" ] ");
-    const QString question = QStringList{QStringLiteral("Are You Sure..... You Want to Transfer All Transaction In Given Criteria "),
-                                         QStringLiteral(" "), QStringLiteral(" Of Account No  ") + from + QStringLiteral(" "),
-                                         QStringLiteral(" "), QStringLiteral(" To Account No  ") + to + QStringLiteral(" ")}
-                                 .join(QStringLiteral("\r\n"));
+                       + dbc_AccountTitleTo->currentText().trimmed() + QStringLiteral(" ] ");
+    const QString question =
+        QStringList{QStringLiteral("Are You Sure..... You Want to Transfer All Transaction In Given Criteria "),
+                    QStringLiteral(" "), QStringLiteral(" Of Account No  ") + from + QStringLiteral(" "),
+                    QStringLiteral(" "), QStringLiteral(" To Account No  ") + to + QStringLiteral(" ")}
+            .join(QStringLiteral("\r\n"));
     if (widgets::msgBox(question, widgets::Buttons::YesNo, widgets::Icon::Question) != widgets::Answer::Yes)
         return;
 
@@ -209,20 +208,22 @@ void frm_AccountTransferData::transfer()
     cmd_Close->setEnabled(false);
     const bool done = shell::guardedCall([&] {
         shell::MainWindowLock lock;
-        const std::optional<qint32> session =
-            dbc_Session->hasChoice() ? std::optional<qint32>(dbc_Session->boundValue().toInt()) : std::nullopt;
+        const std::optional<qint32> session = dbc_Session->hasChoice()
+                                                  ? std::optional<qint32>(dbc_Session->boundValue().toInt())
+                                                  : std::nullopt;
         db::runInTransaction(db::gConnection, [&] {
-            ledger::transferAccountLines(m_from->account(), m_to->account(), session, dtp_From->value(), dtp_To->value());
+            ledger::transferAccountLines(m_from->account(), m_to->account(), session, dtp_From->value(),
+                                         dtp_To->value());
         });
     });
     cmd_Transfer->setEnabled(true);
     cmd_Close->setEnabled(true);
     if (!done)
         return;
-    widgets::msgBox(QStringList{QStringLiteral(" All The Accounts Transactions In Given Criteria....."), QStringLiteral(" "),
-                                QStringLiteral(" Of  Account No  ") + from + QStringLiteral("  "), QStringLiteral("  "),
-                                QStringLiteral(" Have Been Successfully Transfered........  "), QStringLiteral(" "),
-                                QStringLiteral(" To Account No  ") + to + QStringLiteral("   ")}
+    widgets::msgBox(QStringList{QStringLiteral(" All The Accounts Transactions In Given Criteria....."),
+                                QStringLiteral(" "), QStringLiteral(" Of  Account No  ") + from + QStringLiteral("  "),
+                                QStringLiteral("  "), QStringLiteral(" Have Been Successfully Transfered........  "),
+                                QStringLiteral(" "), QStringLiteral(" To Account No  ") + to + QStringLiteral("   ")}
                         .join(QStringLiteral("\r\n")),
                     widgets::Buttons::Ok, widgets::Icon::Information, QStringLiteral("Transfer Data Confirmation"));
     if (txt_AccountNo->isEnabled())

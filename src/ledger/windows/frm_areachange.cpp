@@ -3,8 +3,8 @@
 #include "ledger/utilities.h"
 #include "ledger/windows/controls.h"
 #include "platform/db/connection.h"
-#include "platform/db/savepath.h"
 #include "platform/db/dialect.h"
+#include "platform/db/savepath.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/keyfilters.h"
@@ -122,9 +122,10 @@ bool frm_AreaChange::firstActivation()
         return false;
     }
     m_account->fill();
-    const db::Recordset areas = gConnection.query(QStringLiteral("SELECT AreaID, AreaName FROM Area WHERE Discontinue = 0 "
-                                                                 "ORDER BY ")
-                                                  + db::dialect::ci(QStringLiteral("AreaName")));
+    const db::Recordset areas = gConnection.query(
+        QStringLiteral("SELECT AreaID, AreaName FROM Area WHERE Discontinue = 0 "
+                       "ORDER BY ")
+        + db::dialect::ci(QStringLiteral("AreaName")));
     shell::fillCombo(dbc_Area, areas, QStringLiteral("AreaName"), QStringLiteral("AreaID"));
     shell::fillCombo(dbc_AreaO, areas, QStringLiteral("AreaName"), QStringLiteral("AreaID"));
     lbl_Area->clear();
@@ -163,7 +164,8 @@ void frm_AreaChange::showOldArea()
 void frm_AreaChange::update()
 {
     if (!dbc_AreaO->hasChoice() && !m_account->hasAccount()) {
-        widgets::msgBox(QStringLiteral("Sorry, No Data Found to update..."), widgets::Buttons::Ok, widgets::Icon::Information);
+        widgets::msgBox(QStringLiteral("Sorry, No Data Found to update..."), widgets::Buttons::Ok,
+                        widgets::Icon::Information);
         return;
     }
     // Without a new area the accounts would be given an area that does not
@@ -176,19 +178,18 @@ void frm_AreaChange::update()
     }
     int changed = 0;
     db::runInTransaction(db::gConnection, [&] {
-        changed = ledger::reassignArea(dbc_Area->boundValue().toLongLong(),
-                                       dbc_AreaO->hasChoice() ? std::optional<qint64>(dbc_AreaO->boundValue().toLongLong())
-                                                              : std::nullopt,
-                                       m_account->hasAccount() ? std::optional<qint64>(m_account->account())
-                                                               : std::nullopt);
+        changed = ledger::reassignArea(
+            dbc_Area->boundValue().toLongLong(),
+            dbc_AreaO->hasChoice() ? std::optional<qint64>(dbc_AreaO->boundValue().toLongLong()) : std::nullopt,
+            m_account->hasAccount() ? std::optional<qint64>(m_account->account()) : std::nullopt);
     });
     if (changed == 0) {
         widgets::msgBox(QStringLiteral("Sorry, No Account Found in the Given Criteria. Nothing is updated..."),
                         widgets::Buttons::Ok, widgets::Icon::Information);
         return;
     }
-    widgets::msgBox(QStringLiteral("This Selected Account Area has been successfully updated...."), widgets::Buttons::Ok,
-                    widgets::Icon::Information);
+    widgets::msgBox(QStringLiteral("This Selected Account Area has been successfully updated...."),
+                    widgets::Buttons::Ok, widgets::Icon::Information);
     m_account->clear();
     lbl_Area->clear();
 }

@@ -1,9 +1,9 @@
 #include "ledger/windows/frm_expledger.h"
 
-#include "ledger/windows/controls.h"
 #include "core/appconfig.h"
 #include "ledger/accounts.h"
 #include "ledger/chart.h"
+#include "ledger/windows/controls.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/widgets/datacombo.h"
@@ -43,7 +43,8 @@ shell::MasterSetup ledgerSetup()
     // and an update.
     s.afterSave = shell::MasterSetup::Then::Newest;
     s.afterUpdate = shell::MasterSetup::Then::Newest;
-    s.listColumns = {QStringLiteral("ID "), 0, 1, QStringLiteral("A/c # "), 1000, 4, QStringLiteral("AccountsName"), 4100, 1};
+    s.listColumns = {QStringLiteral("ID "),          0,    1, QStringLiteral("A/c # "), 1000, 4,
+                     QStringLiteral("AccountsName"), 4100, 1};
     s.headerFactor = 1.5;
     s.visibleRows = 0;
     s.scrollDistance = 0;
@@ -153,17 +154,19 @@ QString frm_ExpLedger::listSql(db::Params &params)
 
 void frm_ExpLedger::fillLists()
 {
-    shell::fillCombo(dbc_Area,
-                     gConnection.query(QStringLiteral("SELECT AreaID, AreaName FROM Area WHERE Discontinue = 0 ORDER BY ")
-                                       + db::dialect::ci(QStringLiteral("AreaName"))),
-                     QStringLiteral("AreaName"), QStringLiteral("AreaID"));
+    shell::fillCombo(
+        dbc_Area,
+        gConnection.query(QStringLiteral("SELECT AreaID, AreaName FROM Area WHERE Discontinue = 0 ORDER BY ")
+                          + db::dialect::ci(QStringLiteral("AreaName"))),
+        QStringLiteral("AreaName"), QStringLiteral("AreaID"));
     if (dbc_Area->rowCount() > 0)
         dbc_Area->setCurrentIndex(0);
-    shell::fillCombo(dbc_MainHead,
-                     gConnection.query(QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts WHERE ParentAccount <> 0 "
-                                                      "AND AccountNature = 'General' ORDER BY ")
-                                       + db::dialect::ci(QStringLiteral("AccountTitle"))),
-                     QStringLiteral("AccountTitle"), QStringLiteral("AccountNo"));
+    shell::fillCombo(
+        dbc_MainHead,
+        gConnection.query(QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts WHERE ParentAccount <> 0 "
+                                         "AND AccountNature = 'General' ORDER BY ")
+                          + db::dialect::ci(QStringLiteral("AccountTitle"))),
+        QStringLiteral("AccountTitle"), QStringLiteral("AccountNo"));
     // Choosing the first head shows its newest account.
     if (dbc_MainHead->rowCount() > 0)
         dbc_MainHead->setCurrentIndex(0);
@@ -193,7 +196,7 @@ void frm_ExpLedger::SetEntryState(int state)
         txt_AccountNo->setEnabled(true);
         cmd_GO->setEnabled(!editing);
         for (QWidget *w : std::initializer_list<QWidget *>{dbc_Area, txt_Title, txt_TitleUrdu, txt_CellNo, txt_Phone,
-                                                          Chk_Discontinue})
+                                                           Chk_Discontinue})
             w->setEnabled(editing);
         Grid->setEnabled(!editing);
         break;
@@ -206,8 +209,7 @@ void frm_ExpLedger::SetEntryState(int state)
         txt_Phone->setText(core::gDefaultPhonePrefix);
         Chk_Discontinue->setChecked(false);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -235,7 +237,8 @@ bool frm_ExpLedger::ValidateRecord()
 bool frm_ExpLedger::titleTaken(qint64 other)
 {
     if (gConnection
-            .scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo <> :id AND ParentAccount = :head AND %1 = %2")
+            .scalar(QStringLiteral(
+                        "SELECT COUNT(*) FROM Accounts WHERE AccountNo <> :id AND ParentAccount = :head AND %1 = %2")
                         .arg(db::dialect::ci(QStringLiteral("AccountTitle")), db::dialect::ci(QStringLiteral(":t"))),
                     {{"id", other}, {"head", head()}, {"t", txt_Title->text().trimmed()}})
             .toLongLong()
@@ -250,8 +253,11 @@ bool frm_ExpLedger::ValidateNewRecord()
     if (titleTaken(0))
         return false;
     const qint64 number = typedNumber();
-    if (gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = :n"), {{"n", number}}).toLongLong() > 0)
-        return refuse(QStringLiteral("Account No Already Exists"), QStringLiteral("Repetation Discouraged"), txt_AccountNo);
+    if (gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = :n"), {{"n", number}})
+            .toLongLong()
+        > 0)
+        return refuse(QStringLiteral("Account No Already Exists"), QStringLiteral("Repetation Discouraged"),
+                      txt_AccountNo);
     if (const auto refusal = ledger::childNumberRefusal(head(), number))
         return refuse(*refusal, QStringLiteral("Save Validation"), txt_AccountNo);
     return true;
@@ -264,8 +270,11 @@ bool frm_ExpLedger::ValidateUpdatedRecord()
     const qint64 number = typedNumber();
     if (number == CurrentID())
         return true;
-    if (gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = :n"), {{"n", number}}).toLongLong() > 0)
-        return refuse(QStringLiteral("Account No Already Exists"), QStringLiteral("Repetation Discouraged"), txt_AccountNo);
+    if (gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = :n"), {{"n", number}})
+            .toLongLong()
+        > 0)
+        return refuse(QStringLiteral("Account No Already Exists"), QStringLiteral("Repetation Discouraged"),
+                      txt_AccountNo);
     if (const auto refusal = ledger::renumberRefusal(CurrentID()))
         return refuse(*refusal, QStringLiteral("Save Validation"), txt_AccountNo);
     if (const auto refusal = ledger::childNumberRefusal(head(), number))
@@ -280,9 +289,14 @@ qint64 frm_ExpLedger::insertStatements()
         QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, AccountLevel, "
                        "ParentAccount, AreaID, NameUrdu, CellNo, Phone, Discontinue, ReadOnly, ThroughSystemOnly) "
                        "VALUES (:no, :title, :type, 'Detail', 3, :head, :area, :urdu, :cell, :phone, :disc, 1, 1)"),
-        {{"no", number}, {"title", txt_Title->text().trimmed()}, {"type", ledger::GetAccountType(head())},
-         {"head", head()}, {"area", area()}, {"urdu", txt_TitleUrdu->text().trimmed()},
-         {"cell", txt_CellNo->text().trimmed()}, {"phone", txt_Phone->text().trimmed()},
+        {{"no", number},
+         {"title", txt_Title->text().trimmed()},
+         {"type", ledger::GetAccountType(head())},
+         {"head", head()},
+         {"area", area()},
+         {"urdu", txt_TitleUrdu->text().trimmed()},
+         {"cell", txt_CellNo->text().trimmed()},
+         {"phone", txt_Phone->text().trimmed()},
          {"disc", Chk_Discontinue->isChecked() ? 1 : 0}});
     ledger::addZeroOpening(number, core::gCurrentSessionID);
     return number;
@@ -296,13 +310,20 @@ qint64 frm_ExpLedger::updateStatements(qint64 key)
         if (const auto refusal = ledger::renumberRefusal(key))
             throw db::Error(db::Error::Kind::Usage, *refusal);
     gConnection.execute(
-        QStringLiteral("UPDATE Accounts SET AccountNo = :no, AccountTitle = :title, ParentAccount = :head, AreaID = :area, "
-                       "AccountType = :type, NameUrdu = :urdu, CellNo = :cell, Phone = :phone, Discontinue = :disc "
-                       "WHERE AccountNo = :key"),
-        {{"no", number}, {"title", txt_Title->text().trimmed()}, {"head", head()}, {"area", area()},
-         {"type", ledger::GetAccountType(head())}, {"urdu", txt_TitleUrdu->text().trimmed()},
-         {"cell", txt_CellNo->text().trimmed()}, {"phone", txt_Phone->text().trimmed()},
-         {"disc", Chk_Discontinue->isChecked() ? 1 : 0}, {"key", key}});
+        QStringLiteral(
+            "UPDATE Accounts SET AccountNo = :no, AccountTitle = :title, ParentAccount = :head, AreaID = :area, "
+            "AccountType = :type, NameUrdu = :urdu, CellNo = :cell, Phone = :phone, Discontinue = :disc "
+            "WHERE AccountNo = :key"),
+        {{"no", number},
+         {"title", txt_Title->text().trimmed()},
+         {"head", head()},
+         {"area", area()},
+         {"type", ledger::GetAccountType(head())},
+         {"urdu", txt_TitleUrdu->text().trimmed()},
+         {"cell", txt_CellNo->text().trimmed()},
+         {"phone", txt_Phone->text().trimmed()},
+         {"disc", Chk_Discontinue->isChecked() ? 1 : 0},
+         {"key", key}});
     if (number != key)
         ledger::moveOpenings(key, number);
     if (!ledger::hasOpeningRows(number))
@@ -336,7 +357,8 @@ void frm_ExpLedger::search()
                     {{"n", number}, {"head", head()}})
             .toLongLong()
         == 0) {
-        widgets::msgBox(QStringLiteral("Sorry.. Account No Not Found..."), widgets::Buttons::Ok, widgets::Icon::Information);
+        widgets::msgBox(QStringLiteral("Sorry.. Account No Not Found..."), widgets::Buttons::Ok,
+                        widgets::Icon::Information);
         txt_AccountNo->setFocus();
         return;
     }

@@ -1,9 +1,9 @@
 #include "ledger/windows/frm_hirearichalchartofaccounts.h"
 
-#include "ledger/windows/controls.h"
 #include "core/appconfig.h"
 #include "ledger/accounts.h"
 #include "ledger/chart.h"
+#include "ledger/windows/controls.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/widgets/datacombo.h"
@@ -68,14 +68,14 @@ bool isRoot(qint64 account)
     const db::Recordset r = gConnection.query(
         QStringLiteral("SELECT AccountNature, ParentAccount, AccountLevel FROM Accounts WHERE AccountNo = :a"),
         {{"a", account}});
-    return !r.isEmpty() && isGeneral(r.text(QStringLiteral("AccountNature"))) && !r.isNull(QStringLiteral("ParentAccount"))
-        && r.integer(QStringLiteral("ParentAccount")) == 0 && r.integer(QStringLiteral("AccountLevel")) == 1;
+    return !r.isEmpty() && isGeneral(r.text(QStringLiteral("AccountNature")))
+           && !r.isNull(QStringLiteral("ParentAccount")) && r.integer(QStringLiteral("ParentAccount")) == 0
+           && r.integer(QStringLiteral("AccountLevel")) == 1;
 }
 
 } // namespace
 
-frm_HirearichalChartofAccounts::frm_HirearichalChartofAccounts(QWidget *parent)
-    : MasterRecordForm(chartSetup(), parent)
+frm_HirearichalChartofAccounts::frm_HirearichalChartofAccounts(QWidget *parent) : MasterRecordForm(chartSetup(), parent)
 {
     setObjectName(QStringLiteral("frm_HirearichalChartofAccounts"));
 
@@ -177,8 +177,8 @@ void frm_HirearichalChartofAccounts::BuildAccountTree()
         db::Recordset r = rows;
         for (r.moveFirst(); !r.eof(); r.moveNext()) {
             const qint64 no = r.integer(QStringLiteral("AccountNo"));
-            auto *item = new QTreeWidgetItem(QStringList(QString::number(no) + QStringLiteral(" - ")
-                                                         + r.text(QStringLiteral("AccountTitle"))));
+            auto *item = new QTreeWidgetItem(
+                QStringList(QString::number(no) + QStringLiteral(" - ") + r.text(QStringLiteral("AccountTitle"))));
             const QString key = QLatin1String(prefix) + QString::number(no);
             item->setData(0, kKeyRole, key);
             item->setData(0, kNumberRole, no);
@@ -189,8 +189,8 @@ void frm_HirearichalChartofAccounts::BuildAccountTree()
                 topLevel.append(item);
                 continue;
             }
-            QTreeWidgetItem *parent =
-                nodes.value(QLatin1String(parentPrefix) + QString::number(r.integer(QStringLiteral("Parent"))));
+            QTreeWidgetItem *parent = nodes.value(QLatin1String(parentPrefix)
+                                                  + QString::number(r.integer(QStringLiteral("Parent"))));
             if (parent)
                 parent->addChild(item);
             else
@@ -202,8 +202,9 @@ void frm_HirearichalChartofAccounts::BuildAccountTree()
                                          "WHERE AccountNature = 'General' AND ParentAccount = 0 ORDER BY AccountNo")),
         false);
     add("G:", "1:",
-        gConnection.query(QStringLiteral("SELECT ParentAccount AS Parent, AccountNo, AccountTitle, AccountNature FROM "
-                                         "Accounts WHERE AccountNature = 'General' AND ParentAccount <> 0 ORDER BY AccountNo")),
+        gConnection.query(
+            QStringLiteral("SELECT ParentAccount AS Parent, AccountNo, AccountTitle, AccountNature FROM "
+                           "Accounts WHERE AccountNature = 'General' AND ParentAccount <> 0 ORDER BY AccountNo")),
         false);
     add("D:", "G:",
         gConnection.query(QStringLiteral("SELECT ParentAccount AS Parent, AccountNo, AccountTitle, AccountNature FROM "
@@ -240,7 +241,8 @@ void frm_HirearichalChartofAccounts::ShowFields(const db::Recordset &row)
     txt_AccountNo->setText(row.text(QStringLiteral("AccountNo")));
     txt_Title->setText(row.text(QStringLiteral("AccountTitle")));
     Cbo_Type->setCurrentIndex(Cbo_Type->findText(row.text(QStringLiteral("AccountType")).trimmed()));
-    Cbo_Nature->setCurrentIndex(Cbo_Nature->findText(row.text(QStringLiteral("AccountNature")).trimmed(), Qt::MatchFixedString));
+    Cbo_Nature->setCurrentIndex(
+        Cbo_Nature->findText(row.text(QStringLiteral("AccountNature")).trimmed(), Qt::MatchFixedString));
     if (row.isNull(QStringLiteral("ParentAccount")))
         dbc_Parent->clearChoice();
     else
@@ -279,16 +281,16 @@ void frm_HirearichalChartofAccounts::SetEntryState(int state)
         txt_NameUrdu->clear();
         chk_Discontinoue->setChecked(false);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
 bool frm_HirearichalChartofAccounts::BeforeNew()
 {
     if (!m_nodePicked || !hasShownRow() || Cbo_Nature->currentText() == QLatin1String("Detail")) {
-        widgets::msgBox(QStringLiteral("Please Select On A Valid General Account No From Given Account Tree View on Left Side..."),
-                        widgets::Buttons::Ok, widgets::Icon::Critical);
+        widgets::msgBox(
+            QStringLiteral("Please Select On A Valid General Account No From Given Account Tree View on Left Side..."),
+            widgets::Buttons::Ok, widgets::Icon::Critical);
         return false;
     }
     // dbc_Parent still holds the shown account's own parent: none for a root.
@@ -336,8 +338,11 @@ bool frm_HirearichalChartofAccounts::ValidateRecord()
 bool frm_HirearichalChartofAccounts::ValidateNewRecord()
 {
     const qint64 number = typedNumber();
-    if (gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = :n"), {{"n", number}}).toLongLong() > 0)
-        return refuse(QStringLiteral("Account No Already Exists"), QStringLiteral("Repetation Discouraged"), txt_AccountNo);
+    if (gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = :n"), {{"n", number}})
+            .toLongLong()
+        > 0)
+        return refuse(QStringLiteral("Account No Already Exists"), QStringLiteral("Repetation Discouraged"),
+                      txt_AccountNo);
     if (gConnection
             .scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE %1 = %2")
                         .arg(db::dialect::ci(QStringLiteral("AccountTitle")), db::dialect::ci(QStringLiteral(":t"))),
@@ -363,8 +368,11 @@ bool frm_HirearichalChartofAccounts::ValidateUpdatedRecord()
                       txt_Title);
     const qint64 number = typedNumber();
     if (number != CurrentID()) {
-        if (gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = :n"), {{"n", number}}).toLongLong() > 0)
-            return refuse(QStringLiteral("Account No Already Exists"), QStringLiteral("Repetation Discouraged"), txt_AccountNo);
+        if (gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = :n"), {{"n", number}})
+                .toLongLong()
+            > 0)
+            return refuse(QStringLiteral("Account No Already Exists"), QStringLiteral("Repetation Discouraged"),
+                          txt_AccountNo);
         if (const auto refusal = ledger::renumberRefusal(CurrentID()))
             return refuse(*refusal, QStringLiteral("Save Validation"), txt_AccountNo);
         if (const auto refusal = ledger::childNumberRefusal(dbc_Parent->boundValue().toLongLong(), number))
@@ -377,8 +385,8 @@ int frm_HirearichalChartofAccounts::levelOfNew() const
 {
     if (!isGeneral(Cbo_Nature->currentText()))
         return 3;
-    const QVariant parentLevel = gConnection.scalar(QStringLiteral("SELECT AccountLevel FROM Accounts WHERE AccountNo = :p"),
-                                                    {{"p", dbc_Parent->boundValue()}});
+    const QVariant parentLevel = gConnection.scalar(
+        QStringLiteral("SELECT AccountLevel FROM Accounts WHERE AccountNo = :p"), {{"p", dbc_Parent->boundValue()}});
     return (parentLevel.isValid() && !parentLevel.isNull() ? parentLevel.toInt() : 0) + 1;
 }
 
@@ -390,9 +398,14 @@ qint64 frm_HirearichalChartofAccounts::insertStatements()
         QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, "
                        "AccountLevel, ReadOnly, Discontinue, NameUrdu) VALUES (:no, :title, :type, :nature, :parent, "
                        ":level, :ro, :disc, :urdu)"),
-        {{"no", number}, {"title", txt_Title->text().trimmed()}, {"type", Cbo_Type->currentText().trimmed()},
-         {"nature", Cbo_Nature->currentText().trimmed()}, {"parent", dbc_Parent->boundValue()}, {"level", levelOfNew()},
-         {"ro", general ? 1 : 0}, {"disc", chk_Discontinoue->isChecked() ? 1 : 0},
+        {{"no", number},
+         {"title", txt_Title->text().trimmed()},
+         {"type", Cbo_Type->currentText().trimmed()},
+         {"nature", Cbo_Nature->currentText().trimmed()},
+         {"parent", dbc_Parent->boundValue()},
+         {"level", levelOfNew()},
+         {"ro", general ? 1 : 0},
+         {"disc", chk_Discontinoue->isChecked() ? 1 : 0},
          {"urdu", txt_NameUrdu->text().trimmed()}});
     ledger::addZeroOpening(number, core::gCurrentSessionID);
     return number;
@@ -410,10 +423,16 @@ qint64 frm_HirearichalChartofAccounts::updateStatements(qint64 key)
         QStringLiteral("UPDATE Accounts SET AccountNo = :no, AccountTitle = :title, AccountType = :type, "
                        "AccountNature = :nature, ParentAccount = :parent, AccountLevel = :level, ReadOnly = :ro, "
                        "Discontinue = :disc, NameUrdu = :urdu WHERE AccountNo = :key"),
-        {{"no", number}, {"title", txt_Title->text().trimmed()}, {"type", Cbo_Type->currentText().trimmed()},
-         {"nature", Cbo_Nature->currentText().trimmed()}, {"parent", dbc_Parent->boundValue()}, {"level", levelOfNew()},
-         {"ro", general ? 1 : 0}, {"disc", chk_Discontinoue->isChecked() ? 1 : 0},
-         {"urdu", txt_NameUrdu->text().trimmed()}, {"key", key}});
+        {{"no", number},
+         {"title", txt_Title->text().trimmed()},
+         {"type", Cbo_Type->currentText().trimmed()},
+         {"nature", Cbo_Nature->currentText().trimmed()},
+         {"parent", dbc_Parent->boundValue()},
+         {"level", levelOfNew()},
+         {"ro", general ? 1 : 0},
+         {"disc", chk_Discontinoue->isChecked() ? 1 : 0},
+         {"urdu", txt_NameUrdu->text().trimmed()},
+         {"key", key}});
     if (number != key)
         ledger::moveOpenings(key, number);
     if (!ledger::hasOpeningRows(number))
@@ -426,8 +445,8 @@ void frm_HirearichalChartofAccounts::deleteStatements(qint64 key) { ledger::dele
 bool frm_HirearichalChartofAccounts::CanEditRecord()
 {
     if (isRoot(CurrentID())) {
-        widgets::msgBox(QStringLiteral("This Account is Read Only. You Can't Edit this Record..."), widgets::Buttons::Ok,
-                        widgets::Icon::Information, QStringLiteral("Edit Confirmation"));
+        widgets::msgBox(QStringLiteral("This Account is Read Only. You Can't Edit this Record..."),
+                        widgets::Buttons::Ok, widgets::Icon::Information, QStringLiteral("Edit Confirmation"));
         return false;
     }
     return true;
@@ -448,8 +467,8 @@ bool frm_HirearichalChartofAccounts::CanDeleteRecord()
                         widgets::Buttons::Ok, widgets::Icon::Critical, deleteTitle);
         return false;
     }
-    if (const auto refusal =
-            ledger::accountInUseRefusal(CurrentID(), txt_Title->text(), isGeneral(Cbo_Nature->currentText()))) {
+    if (const auto refusal = ledger::accountInUseRefusal(CurrentID(), txt_Title->text(),
+                                                         isGeneral(Cbo_Nature->currentText()))) {
         widgets::msgBox(*refusal, widgets::Buttons::Ok, widgets::Icon::Critical, deleteTitle);
         return false;
     }

@@ -22,8 +22,9 @@ shell::CodedTable groupsOfKind(int type, const char *enterCode, const char *ente
 }
 } // namespace
 
-const shell::CodedTable kSubPartyGroups = groupsOfKind(2, " Please Enter The Sub Party Code ", " Please Enter The Sub Party Title ",
-                                                       "Sub Party Name or Title Already Exists", "Sub Party Code Already Exists");
+const shell::CodedTable kSubPartyGroups = groupsOfKind(
+    2, " Please Enter The Sub Party Code ", " Please Enter The Sub Party Title ",
+    "Sub Party Name or Title Already Exists", "Sub Party Code Already Exists");
 
 const shell::CodedTable kGeneralGroups = [] {
     shell::CodedTable t = groupsOfKind(0, " Please Enter The Groups Code ", " Please Enter The Groups Title ",
@@ -33,7 +34,8 @@ const shell::CodedTable kGeneralGroups = [] {
     return t;
 }();
 
-const shell::CodedTable kItemGroups = groupsOfKind(1, " Please Enter The Groups Code ", " Please Enter The Groups Title ",
+const shell::CodedTable kItemGroups = groupsOfKind(1, " Please Enter The Groups Code ",
+                                                   " Please Enter The Groups Title ",
                                                    "Groups Name or Title Already Exists", "Groups Code Already Exists");
 
 namespace {

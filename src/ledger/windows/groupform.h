@@ -7,9 +7,9 @@
 
 namespace ledger::windows {
 
-extern const shell::CodedTable kSubPartyGroups;   // frm_GroupInfo2
-extern const shell::CodedTable kGeneralGroups;    // frm_GroupInfo
-extern const shell::CodedTable kItemGroups;       // frm_GroupInfo1
+extern const shell::CodedTable kSubPartyGroups; // frm_GroupInfo2
+extern const shell::CodedTable kGeneralGroups;  // frm_GroupInfo
+extern const shell::CodedTable kItemGroups;     // frm_GroupInfo1
 
 class GroupForm : public shell::CodedMasterForm {
     Q_OBJECT
@@ -26,8 +26,7 @@ public:
     explicit frm_GroupInfo2(QWidget *parent = nullptr)
         : GroupForm(kSubPartyGroups, "frm_GroupInfo2", " Sub Party Information - (G2)", "Sub Party Information",
                     "Sub Party Name", parent)
-    {
-    }
+    {}
 };
 
 class frm_GroupInfo : public GroupForm {
@@ -35,8 +34,7 @@ class frm_GroupInfo : public GroupForm {
 public:
     explicit frm_GroupInfo(QWidget *parent = nullptr)
         : GroupForm(kGeneralGroups, "frm_GroupInfo", " Groups Information", "Groups Information", "Groups Name", parent)
-    {
-    }
+    {}
 };
 
 } // namespace ledger::windows

@@ -38,7 +38,7 @@ bool isDdl(const QString &sql)
 {
     const QString head = sql.trimmed().left(8).toUpper();
     return head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("DROP"))
-        || head.startsWith(QLatin1String("ALTER"));
+           || head.startsWith(QLatin1String("ALTER"));
 }
 } // namespace
 
@@ -82,7 +82,10 @@ QString toPositional(const QString &sql, const Params &params, QVariantList *val
             int j = i + 1;
             while (j < n) {
                 if (sql[j] == c) {
-                    if (j + 1 < n && sql[j + 1] == c) { j += 2; continue; }
+                    if (j + 1 < n && sql[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
                     break;
                 }
                 ++j;
@@ -91,7 +94,8 @@ QString toPositional(const QString &sql, const Params &params, QVariantList *val
             i = j;
         } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
             int j = sql.indexOf(u'\n', i);
-            if (j < 0) j = n - 1;
+            if (j < 0)
+                j = n - 1;
             out += sql.mid(i, j - i + 1);
             i = j;
         } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
@@ -100,14 +104,16 @@ QString toPositional(const QString &sql, const Params &params, QVariantList *val
             out += sql.mid(i, j - i + 1);
             i = j;
         } else if (c == u':' && i + 1 < n && sql[i + 1] == u':') {
-            out += QLatin1String("::");   // a PostgreSQL cast
+            out += QLatin1String("::"); // a PostgreSQL cast
             ++i;
         } else if (c == u':' && i + 1 < n && isIdentStart(sql[i + 1])) {
             int j = i + 1;
-            while (j < n && isIdentChar(sql[j])) ++j;
+            while (j < n && isIdentChar(sql[j]))
+                ++j;
             const QString name = sql.mid(i + 1, j - i - 1);
             auto it = params.constFind(name);
-            if (it == params.constEnd()) it = params.constFind(u':' + name);
+            if (it == params.constEnd())
+                it = params.constFind(u':' + name);
             if (it == params.constEnd())
                 throw Error(Error::Kind::Usage, QStringLiteral("No value given for the parameter :%1").arg(name), sql);
             values->append(it.value());
@@ -174,10 +180,7 @@ void reopenConnections(const std::vector<ClosedConnection> &closed)
 
 QSqlDatabase Connection::database() const { return QSqlDatabase::database(m_name, false); }
 
-bool Connection::isOpen() const
-{
-    return QSqlDatabase::contains(m_name) && database().isOpen();
-}
+bool Connection::isOpen() const { return QSqlDatabase::contains(m_name) && database().isOpen(); }
 
 QString sqliteFilePath(const QString &file)
 {
@@ -225,7 +228,7 @@ void checkExistingFile(const QString &path)
 bool isBusy(const Error &e)
 {
     return e.nativeCode() == QLatin1String("5") || e.nativeCode() == QLatin1String("6")
-        || e.message().contains(QLatin1String("locked"), Qt::CaseInsensitive);
+           || e.message().contains(QLatin1String("locked"), Qt::CaseInsensitive);
 }
 
 sqlite3 *sqliteHandle(const QSqlDatabase &db)
@@ -274,7 +277,8 @@ void Connection::openSession(const ConnectionProfile &profile)
         }
         if (!db.open()) {
             QString msg = db.lastError().databaseText();
-            if (msg.isEmpty()) msg = db.lastError().text();
+            if (msg.isEmpty())
+                msg = db.lastError().text();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_name);
             throw Error(Error::Kind::Connection, plainText(msg));
@@ -326,13 +330,15 @@ void Connection::checkWritable()
         if (scalar(QStringLiteral("SELECT current_setting('transaction_read_only')")).toString() == QLatin1String("on"))
             throw Error(Error::Kind::Connection,
                         QStringLiteral("The database %1 can only be read: the server takes no changes in it. "
-                                       "Choose another database or server.").arg(serverName()));
+                                       "Choose another database or server.")
+                            .arg(serverName()));
         return;
     }
     const QString file = m_profile.file;
     const QString readOnly = QStringLiteral("The database file %1 can only be read, not written: Tavo could not save "
                                             "anything in it. Give your login the right to write the file and its "
-                                            "folder, or choose another database.").arg(file);
+                                            "folder, or choose another database.")
+                                 .arg(file);
     sqlite3 *h = sqliteHandle(database());
     if (h && sqlite3_db_readonly(h, "main") == 1)
         throw Error(Error::Kind::Connection, readOnly);
@@ -351,7 +357,8 @@ void Connection::checkWritable()
             throw Error(Error::Kind::Connection,
                         QStringLiteral("The database file %1 is locked by another program, which keeps Tavo from "
                                        "saving anything in it. Close that program and try again, or choose another "
-                                       "database.").arg(file));
+                                       "database.")
+                            .arg(file));
         throw Error(Error::Kind::Connection, readOnly + QStringLiteral("\n(") + e.message() + u')');
     }
     execute(QStringLiteral("PRAGMA busy_timeout = 10000"));
@@ -424,7 +431,8 @@ void Connection::close()
     if (QSqlDatabase::contains(m_name)) {
         {
             QSqlDatabase db = database();
-            if (db.isOpen()) db.close();
+            if (db.isOpen())
+                db.close();
         }
         QSqlDatabase::removeDatabase(m_name);
     }
@@ -440,8 +448,10 @@ Error Connection::statementError(const QSqlQuery &q, const QString &sql) const
 {
     const QSqlError e = q.lastError();
     QString msg = plainText(e.databaseText());
-    if (msg.isEmpty()) msg = e.text().trimmed();
-    if (msg.isEmpty()) msg = QStringLiteral("The statement failed.");
+    if (msg.isEmpty())
+        msg = e.text().trimmed();
+    if (msg.isEmpty())
+        msg = QStringLiteral("The statement failed.");
     return Error(Error::Kind::Statement, msg, sql, e.nativeErrorCode());
 }
 
@@ -470,24 +480,25 @@ static QVariant toBindValue(const QVariant &v, Engine engine)
         return QVariant();
     if (v.userType() == qMetaTypeId<Money>()) {
         const Money m = v.value<Money>();
-        if (engine == Engine::SQLite) return m.toDouble();
+        if (engine == Engine::SQLite)
+            return m.toDouble();
         return m.toString(Money::kScale);
     }
     switch (v.typeId()) {
     case QMetaType::QDate:
-        if (v.isNull() || !v.toDate().isValid()) return QVariant();
+        if (v.isNull() || !v.toDate().isValid())
+            return QVariant();
         return engine == Engine::SQLite ? QVariant(v.toDate().toString(Qt::ISODate)) : v;
     case QMetaType::QDateTime:
-        if (v.isNull() || !v.toDateTime().isValid()) return QVariant();
+        if (v.isNull() || !v.toDateTime().isValid())
+            return QVariant();
         return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    case QMetaType::Bool:
-        return v.toBool() ? 1 : 0;
+    case QMetaType::Bool: return v.toBool() ? 1 : 0;
     case QMetaType::QString:
         // An empty box gives a null QString; it is stored as empty text.
         // Null is written only as QVariant().
         return v.toString().isNull() ? QVariant(QString(QLatin1String(""))) : v;
-    default:
-        return v;
+    default: return v;
     }
 }
 
@@ -501,7 +512,7 @@ std::shared_ptr<QSqlQuery> Connection::runStatement(const QString &sql, const Pa
         checkText(v, sql);
     QSqlDatabase db = database();
     if (isDdl(sql))
-        clearCache();   // PostgreSQL's prepared plans would still see the old table
+        clearCache(); // PostgreSQL's prepared plans would still see the old table
 
     auto fail = [&](const QSqlQuery &q) {
         if (m_depth > 0 && m_abortedDepth == 0 && m_profile.engine == Engine::PostgreSQL)
@@ -608,9 +619,11 @@ qint64 Connection::insertReturning(const QString &sql, const Params &params)
 
 QStringList Connection::tableNames()
 {
-    Recordset r = isSqlite()
-        ? query(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite_%'"))
-        : query(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema()"));
+    Recordset r =
+        isSqlite() ? query(QStringLiteral(
+            "SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite_%'"))
+                   : query(QStringLiteral(
+                       "SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema()"));
     QStringList out;
     for (; !r.eof(); r.moveNext())
         out << r.value(0).toString().toUpper();
@@ -620,10 +633,11 @@ QStringList Connection::tableNames()
 QStringList Connection::columnNames(const QString &table)
 {
     Recordset r = isSqlite()
-        ? query(QStringLiteral("SELECT name FROM pragma_table_info(:t)"), {{"t", table}})
-        : query(QStringLiteral("SELECT column_name FROM information_schema.columns "
-                               "WHERE table_schema = current_schema() AND lower(table_name) = lower(:t) "
-                               "ORDER BY ordinal_position"), {{"t", table}});
+                      ? query(QStringLiteral("SELECT name FROM pragma_table_info(:t)"), {{"t", table}})
+                      : query(QStringLiteral("SELECT column_name FROM information_schema.columns "
+                                             "WHERE table_schema = current_schema() AND lower(table_name) = lower(:t) "
+                                             "ORDER BY ordinal_position"),
+                              {{"t", table}});
     QStringList out;
     for (; !r.eof(); r.moveNext())
         out << r.value(0).toString().toUpper();
@@ -652,7 +666,8 @@ void Connection::commit()
 
 void Connection::rollback()
 {
-    if (m_depth == 0) return;
+    if (m_depth == 0)
+        return;
     m_depth = 0;
     m_abortedDepth = 0;
     QSqlQuery q(database());
@@ -698,7 +713,8 @@ void Transaction::commit()
 
 void Transaction::rollback()
 {
-    if (!m_active) return;
+    if (!m_active)
+        return;
     m_active = false;
     if (m_savepoint.isEmpty()) {
         m_c.rollback();
@@ -707,7 +723,7 @@ void Transaction::rollback()
     const int myDepth = m_c.m_depth;
     --m_c.m_depth;
     if (m_c.m_abortedDepth >= myDepth)
-        m_c.m_abortedDepth = 0;   // undone with the savepoint
+        m_c.m_abortedDepth = 0; // undone with the savepoint
     QSqlQuery q(m_c.database());
     q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_savepoint);
     q.exec(QStringLiteral("RELEASE SAVEPOINT ") + m_savepoint);

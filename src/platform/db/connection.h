@@ -25,16 +25,16 @@ enum class Engine { SQLite, PostgreSQL };
 
 struct ConnectionProfile {
     Engine engine = Engine::SQLite;
-    QString file;             // SQLite
-    QString host;             // PostgreSQL
+    QString file; // SQLite
+    QString host; // PostgreSQL
     int port = 5432;
     QString database;
     QString user;
-    QString password;         // never stored by us; empty lets libpq read its password file
+    QString password; // never stored by us; empty lets libpq read its password file
 
     static ConnectionProfile sqlite(const QString &file);
-    static ConnectionProfile postgres(const QString &host, int port, const QString &database,
-                                      const QString &user, const QString &password = {});
+    static ConnectionProfile postgres(const QString &host, int port, const QString &database, const QString &user,
+                                      const QString &password = {});
     // What the caption shows as the server: the file's path, or host, port
     // and database.
     QString serverName() const;
@@ -100,7 +100,7 @@ private:
     ConnectionProfile m_profile;
     int m_depth = 0;
     int m_savepointSeq = 0;
-    int m_abortedDepth = 0;   // PostgreSQL: the level at which a statement failed
+    int m_abortedDepth = 0; // PostgreSQL: the level at which a statement failed
     QHash<QString, std::shared_ptr<QSqlQuery>> m_cache;
     std::list<QString> m_cacheOrder;
 };

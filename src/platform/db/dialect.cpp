@@ -13,10 +13,7 @@ QString dateTimeType(Engine e)
     return e == Engine::SQLite ? QStringLiteral("DATETIME") : QStringLiteral("TIMESTAMP");
 }
 
-QString bytesType(Engine e)
-{
-    return e == Engine::SQLite ? QStringLiteral("BLOB") : QStringLiteral("BYTEA");
-}
+QString bytesType(Engine e) { return e == Engine::SQLite ? QStringLiteral("BLOB") : QStringLiteral("BYTEA"); }
 
 QString intText(Engine e, const QString &expr)
 {
@@ -55,8 +52,10 @@ QString dayNumber(Engine e, const QString &d)
 {
     if (e == Engine::SQLite)
         return QStringLiteral("CAST(strftime('%Y%m%d', %1) AS INTEGER)").arg(d);
-    return QStringLiteral("(CAST(EXTRACT(YEAR FROM %1) AS INTEGER) * 10000 + CAST(EXTRACT(MONTH FROM %1) AS INTEGER) * 100 "
-                          "+ CAST(EXTRACT(DAY FROM %1) AS INTEGER))").arg(d);
+    return QStringLiteral(
+               "(CAST(EXTRACT(YEAR FROM %1) AS INTEGER) * 10000 + CAST(EXTRACT(MONTH FROM %1) AS INTEGER) * 100 "
+               "+ CAST(EXTRACT(DAY FROM %1) AS INTEGER))")
+        .arg(d);
 }
 
 QString moneyRaw(Engine e, const QString &m)

@@ -9,14 +9,16 @@
 namespace db::dialect {
 
 // Types for table definitions.
-QString autoKey(Engine e);          // identity primary key that never reuses a value
+QString autoKey(Engine e); // identity primary key that never reuses a value
 QString dateTimeType(Engine e);
 QString bytesType(Engine e);
 inline QString moneyType() { return QStringLiteral("NUMERIC(19,4)"); }
 
 // Expressions.
 inline QString ifNull(const QString &expr, const QString &fallback)
-{ return QStringLiteral("COALESCE(%1, %2)").arg(expr, fallback); }
+{
+    return QStringLiteral("COALESCE(%1, %2)").arg(expr, fallback);
+}
 inline QString concat(const QStringList &parts) { return u'(' + parts.join(QLatin1String(" || ")) + u')'; }
 // A whole number (an account number, a key) as plain digits.
 QString intText(Engine e, const QString &expr);

@@ -15,7 +15,8 @@ const QStringList &Recordset::fieldNames() const
 
 int Recordset::fieldIndex(const QString &name) const
 {
-    if (!m_data) return -1;
+    if (!m_data)
+        return -1;
     return m_data->upperNames.indexOf(name.toUpper());
 }
 
@@ -23,14 +24,16 @@ int Recordset::requireField(const QString &name) const
 {
     int i = fieldIndex(name);
     if (i < 0)
-        throw Error(Error::Kind::Usage, QStringLiteral("Item cannot be found in the collection: no column %1").arg(name), m_sql);
+        throw Error(Error::Kind::Usage,
+                    QStringLiteral("Item cannot be found in the collection: no column %1").arg(name), m_sql);
     return i;
 }
 
 QVariant Recordset::value(int column) const
 {
     if (!m_data || eof() || m_pos < 0)
-        throw Error(Error::Kind::Usage, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."), m_sql);
+        throw Error(Error::Kind::Usage,
+                    QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."), m_sql);
     return m_data->rows.at(m_pos).value(column);
 }
 
@@ -45,19 +48,24 @@ bool Recordset::isNull(const QString &name) const
 QString Recordset::text(const QString &name) const
 {
     QVariant v = value(name);
-    if (v.isNull()) return QString();
-    if (v.typeId() == QMetaType::QByteArray) return QString::fromUtf8(v.toByteArray());
+    if (v.isNull())
+        return QString();
+    if (v.typeId() == QMetaType::QByteArray)
+        return QString::fromUtf8(v.toByteArray());
     return v.toString();
 }
 
 qint64 Recordset::integer(const QString &name) const
 {
     QVariant v = value(name);
-    if (v.isNull()) return 0;
-    if (v.typeId() == QMetaType::Double) return qint64(v.toDouble());
+    if (v.isNull())
+        return 0;
+    if (v.typeId() == QMetaType::Double)
+        return qint64(v.toDouble());
     bool ok = false;
     qint64 n = v.toLongLong(&ok);
-    if (ok) return n;
+    if (ok)
+        return n;
     return Money::fromVariant(v).raw() / Money::kUnit;
 }
 
@@ -68,9 +76,12 @@ Money Recordset::money(const QString &name) const { return Money::fromVariant(va
 QDate Recordset::date(const QString &name) const
 {
     QVariant v = value(name);
-    if (v.isNull()) return QDate();
-    if (v.typeId() == QMetaType::QDate) return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+    if (v.isNull())
+        return QDate();
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
     const QString s = v.toString();
     QDate d = QDate::fromString(s.left(10), Qt::ISODate);
     return d;
@@ -79,9 +90,12 @@ QDate Recordset::date(const QString &name) const
 QDateTime Recordset::dateTime(const QString &name) const
 {
     QVariant v = value(name);
-    if (v.isNull()) return QDateTime();
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
-    if (v.typeId() == QMetaType::QDate) return v.toDate().startOfDay();
+    if (v.isNull())
+        return QDateTime();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime();
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().startOfDay();
     QString s = v.toString();
     s.replace(u'T', u' ');
     QDateTime dt = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -93,8 +107,10 @@ QDateTime Recordset::dateTime(const QString &name) const
 QByteArray Recordset::bytes(const QString &name) const
 {
     QVariant v = value(name);
-    if (v.isNull()) return QByteArray();
-    if (v.typeId() == QMetaType::QString) return v.toString().toUtf8();
+    if (v.isNull())
+        return QByteArray();
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().toUtf8();
     return v.toByteArray();
 }
 
@@ -115,7 +131,8 @@ void Recordset::requery()
 bool Recordset::find(const QString &column, const QVariant &value)
 {
     int c = requireField(column);
-    if (m_pos < 0) m_pos = 0;
+    if (m_pos < 0)
+        m_pos = 0;
     for (; m_pos < recordCount(); ++m_pos)
         if (valuesEqual(m_data->rows.at(m_pos).value(c), value))
             return true;

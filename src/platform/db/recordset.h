@@ -34,19 +34,27 @@ public:
     int position() const { return m_pos; }
     void moveFirst() { m_pos = 0; }
     void moveLast() { m_pos = recordCount() - 1; }
-    void moveNext() { if (m_pos < recordCount()) ++m_pos; }
-    void movePrevious() { if (m_pos >= 0) --m_pos; }
+    void moveNext()
+    {
+        if (m_pos < recordCount())
+            ++m_pos;
+    }
+    void movePrevious()
+    {
+        if (m_pos >= 0)
+            --m_pos;
+    }
     void moveTo(int row) { m_pos = row; }
 
     // Values of the current row. A missing column is a usage error.
     QVariant value(const QString &name) const;
     QVariant value(int column) const;
     bool isNull(const QString &name) const;
-    QString text(const QString &name) const;          // Null gives ""
-    qint64 integer(const QString &name) const;        // Null or non-numeric gives 0
-    double number(const QString &name) const;         // for display only
-    money::Money money(const QString &name) const;           // Null gives 0
-    QDate date(const QString &name) const;            // Null gives an invalid date
+    QString text(const QString &name) const;       // Null gives ""
+    qint64 integer(const QString &name) const;     // Null or non-numeric gives 0
+    double number(const QString &name) const;      // for display only
+    money::Money money(const QString &name) const; // Null gives 0
+    QDate date(const QString &name) const;         // Null gives an invalid date
     QDateTime dateTime(const QString &name) const;
     QByteArray bytes(const QString &name) const;
 

@@ -69,7 +69,8 @@ bool toUnits(sqlite3_context *ctx, SumState *s, sqlite3_value *v, Wide *units, b
         *isInteger = false;
         *units = 0;
         const unsigned char *t = sqlite3_value_text(v);
-        if (!t) return true;
+        if (!t)
+            return true;
         const QString text = QString::fromUtf8(reinterpret_cast<const char *>(t));
         bool tooLarge = false;
         const auto m = Money::parse(text, &tooLarge);
@@ -77,7 +78,8 @@ bool toUnits(sqlite3_context *ctx, SumState *s, sqlite3_value *v, Wide *units, b
             outOfRange(ctx, s, text.trimmed());
             return false;
         }
-        if (m) *units = m->raw();
+        if (m)
+            *units = m->raw();
         return true;
     }
     }
@@ -96,13 +98,16 @@ void add(sqlite3_context *ctx, sqlite3_value *value, int sign)
         sqlite3_result_error_nomem(ctx);
         return;
     }
-    if (s->failed || sqlite3_value_type(value) == SQLITE_NULL) return;
+    if (s->failed || sqlite3_value_type(value) == SQLITE_NULL)
+        return;
     Wide units = 0;
     bool isInt = false;
-    if (!toUnits(ctx, s, value, &units, &isInt)) return;
+    if (!toUnits(ctx, s, value, &units, &isInt))
+        return;
     s->setTotal(s->total() + sign * units);
     s->count += sign;
-    if (!isInt) s->nonInteger += sign;
+    if (!isInt)
+        s->nonInteger += sign;
 }
 
 void step(sqlite3_context *ctx, int, sqlite3_value **argv) { add(ctx, argv[0], +1); }
@@ -116,7 +121,8 @@ void result(sqlite3_context *ctx)
         sqlite3_result_null(ctx);
         return;
     }
-    if (s->failed) return; // the error is already set
+    if (s->failed)
+        return; // the error is already set
     const Wide total = s->total();
     if (s->nonInteger == 0) {
         // Whole numbers give a whole number, over the whole 64-bit range.
@@ -143,8 +149,8 @@ void registerExactSum(const QSqlDatabase &db)
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
         throw Error(Error::Kind::Connection, QStringLiteral("The SQLite driver gave no handle."));
     sqlite3 *handle = *static_cast<sqlite3 *const *>(h.data());
-    const int rc = sqlite3_create_window_function(handle, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                                  step, result, result, inverse, nullptr);
+    const int rc = sqlite3_create_window_function(handle, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, step,
+                                                  result, result, inverse, nullptr);
     if (rc != SQLITE_OK)
         throw Error(Error::Kind::Connection, QString::fromUtf8(sqlite3_errmsg(handle)));
 }

@@ -77,8 +77,8 @@ bool guarded(F &&f)
 bool wantsPassword(const QString &m)
 {
     return m.contains(QLatin1String("no password supplied"), Qt::CaseInsensitive)
-        || m.contains(QLatin1String("password authentication failed"), Qt::CaseInsensitive)
-        || m.contains(QLatin1String("fe_sendauth"), Qt::CaseInsensitive);
+           || m.contains(QLatin1String("password authentication failed"), Qt::CaseInsensitive)
+           || m.contains(QLatin1String("fe_sendauth"), Qt::CaseInsensitive);
 }
 
 // ---------------------------------------------------------------- connection
@@ -181,8 +181,8 @@ db::ConnectionProfile ConnectionDialog::profile() const
 {
     if (m_sqlite->isChecked())
         return db::ConnectionProfile::sqlite(m_file->text().trimmed());
-    return db::ConnectionProfile::postgres(m_host->text().trimmed(), m_port->text().toInt(), m_database->text().trimmed(),
-                                           m_user->text().trimmed());
+    return db::ConnectionProfile::postgres(m_host->text().trimmed(), m_port->text().toInt(),
+                                           m_database->text().trimmed(), m_user->text().trimmed());
 }
 
 void ConnectionDialog::tryAccept()
@@ -235,9 +235,8 @@ ServerPasswordDialog::ServerPasswordDialog(const db::ConnectionProfile &p, QWidg
     setObjectName(QStringLiteral("frm_ServerPassword"));
     setWindowTitle(QStringLiteral("Database Password"));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("The server %1 asks for the password of the user %2.")
-                                     .arg(p.serverName(), p.user),
-                                 this));
+    layout->addWidget(new QLabel(
+        QStringLiteral("The server %1 asks for the password of the user %2.").arg(p.serverName(), p.user), this));
     m_password = box(this, "txt_Password", true);
     layout->addWidget(m_password);
     auto *bb = new QDialogButtonBox(this);
@@ -258,7 +257,8 @@ LoginDialog::LoginDialog(LoginManager &manager) : m_manager(manager)
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(10);
-    layout->addWidget(widgets::caption(this, QStringLiteral("lbl_Heading"), QStringLiteral("Kessan M"), {.scale = 1.8}));
+    layout->addWidget(
+        widgets::caption(this, QStringLiteral("lbl_Heading"), QStringLiteral("Kessan M"), {.scale = 1.8}));
     m_server = widgets::label(this, QStringLiteral("lbl_Server"), QString());
     m_server->setWordWrap(true);
     m_server->setStyleSheet(QStringLiteral("color: #505050;"));
@@ -312,8 +312,8 @@ void LoginDialog::prepare()
 void LoginDialog::tryLogin()
 {
     if (m_name->text().trimmed().isEmpty()) {
-        widgets::msgBox(QStringLiteral("Please enter the login name."), widgets::Buttons::Ok, widgets::Icon::Information,
-                        kLoginTitle);
+        widgets::msgBox(QStringLiteral("Please enter the login name."), widgets::Buttons::Ok,
+                        widgets::Icon::Information, kLoginTitle);
         m_name->setFocus();
         return;
     }
@@ -384,8 +384,7 @@ void LoginDialog::closeEvent(QCloseEvent *e)
 
 // ---------------------------------------------------------------- passwords
 
-SetPasswordDialog::SetPasswordDialog(const QString &loginName, const QString &prompt, QWidget *parent)
-    : QDialog(parent)
+SetPasswordDialog::SetPasswordDialog(const QString &loginName, const QString &prompt, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frm_SetPassword"));
     setWindowTitle(QStringLiteral("Set Password - ") + loginName);
@@ -435,8 +434,7 @@ void SetPasswordDialog::tryAccept()
     accept();
 }
 
-ChangePasswordDialog::ChangePasswordDialog(LoginManager &manager, QWidget *parent)
-    : QDialog(parent), m_manager(manager)
+ChangePasswordDialog::ChangePasswordDialog(LoginManager &manager, QWidget *parent) : QDialog(parent), m_manager(manager)
 {
     setObjectName(QStringLiteral("frm_ChangePassword"));
     setWindowTitle(QStringLiteral("Change Password"));
@@ -514,8 +512,9 @@ UsersDialog::UsersDialog(LoginManager &manager, QWidget *parent) : QDialog(paren
     setObjectName(QStringLiteral("frm_Users"));
     setWindowTitle(QStringLiteral("Users Management"));
     auto *layout = new QVBoxLayout(this);
-    m_list = table(this, "lst_Users", {QStringLiteral("Login Name"), QStringLiteral("Employee"),
-                                        QStringLiteral("Login Type"), QStringLiteral("Password")});
+    m_list = table(this, "lst_Users",
+                   {QStringLiteral("Login Name"), QStringLiteral("Employee"), QStringLiteral("Login Type"),
+                    QStringLiteral("Password")});
     layout->addWidget(m_list, 1);
     bool admin = false;
     guarded([&] { admin = m_manager.isAdministrator(m_manager.currentLoginId()); });
@@ -547,8 +546,9 @@ void UsersDialog::load()
                     r.integer(QStringLiteral("LoginId")));
             setCell(m_list, i, 1, r.text(QStringLiteral("EmployeeName")));
             setCell(m_list, i, 2, m_manager.unscramble(r.bytes(QStringLiteral("LoginType"))));
-            setCell(m_list, i, 3, r.text(QStringLiteral("Password")).isEmpty() ? QStringLiteral("not set yet")
-                                                                                 : QStringLiteral("set"));
+            setCell(m_list, i, 3,
+                    r.text(QStringLiteral("Password")).isEmpty() ? QStringLiteral("not set yet")
+                                                                 : QStringLiteral("set"));
         }
         m_list->resizeColumnsToContents();
     });
@@ -570,7 +570,9 @@ void UsersDialog::setPasswordOfSelected()
     SetPasswordDialog set(name, QStringLiteral("The new password of the login %1:").arg(name), this);
     if (set.exec() != QDialog::Accepted)
         return;
-    if (guarded([&] { m_manager.setPassword(qint32(m_list->item(row, 0)->data(Qt::UserRole).toLongLong()), set.password()); }))
+    if (guarded([&] {
+            m_manager.setPassword(qint32(m_list->item(row, 0)->data(Qt::UserRole).toLongLong()), set.password());
+        }))
         load();
 }
 
@@ -605,7 +607,7 @@ GroupsDialog::GroupsDialog(LoginManager &manager, QWidget *parent) : QDialog(par
         for (; !logins.eof(); logins.moveNext()) {
             const QString type = m_manager.unscramble(logins.bytes(QStringLiteral("LoginType")));
             const QString who = m_manager.unscramble(logins.bytes(QStringLiteral("LoginName"))) + u'\t'
-                + logins.text(QStringLiteral("EmployeeName"));
+                                + logins.text(QStringLiteral("EmployeeName"));
             for (auto &g : m_data)
                 if (g.first.compare(type, Qt::CaseInsensitive) == 0)
                     g.second << who;

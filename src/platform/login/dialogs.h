@@ -52,7 +52,7 @@ class LoginDialog : public QDialog {
     Q_OBJECT
 public:
     explicit LoginDialog(LoginManager &manager);
-    void prepare();   // before every showing
+    void prepare(); // before every showing
 
 public slots:
     void reject() override;

@@ -196,9 +196,9 @@ void LoginManager::createDatabaseFile(const QString &file)
             if (m_prepare)
                 m_prepare(c);
         }))
-        throw db::Error(db::Error::Kind::Connection,
-                        QStringLiteral("The file %1 exists already. Tavo never overwrites a file: choose a new name.")
-                            .arg(path));
+        throw db::Error(
+            db::Error::Kind::Connection,
+            QStringLiteral("The file %1 exists already. Tavo never overwrites a file: choose a new name.").arg(path));
 }
 
 LoginCheck LoginManager::checkLogin(const QString &loginName, const QString &password)
@@ -274,11 +274,15 @@ void LoginManager::setFirstPassword(qint32 loginId, const QString &password)
     // Only while the login still has none: a password set meanwhile (by the
     // login's owner, elsewhere) is never overwritten.
     const int n = db::gConnection.execute(
-        QStringLiteral("UPDATE LoginInfo SET Password = :p WHERE LoginId = :id AND (Password IS NULL OR Password = '')"),
+        QStringLiteral(
+            "UPDATE LoginInfo SET Password = :p WHERE LoginId = :id AND (Password IS NULL OR Password = '')"),
         {{"p", hashPassword(password)}, {"id", loginId}});
     if (n != 1) {
-        const bool exists = db::gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM LoginInfo WHERE LoginId = :id"),
-                                                   {{"id", loginId}}).toLongLong() > 0;
+        const bool exists = db::gConnection
+                                .scalar(QStringLiteral("SELECT COUNT(*) FROM LoginInfo WHERE LoginId = :id"),
+                                        {{"id", loginId}})
+                                .toLongLong()
+                            > 0;
         throw db::Error(db::Error::Kind::Usage,
                         exists ? QStringLiteral("The password of this login has been set in the meantime. Nothing was "
                                                 "changed: log in with that password.")
@@ -299,15 +303,18 @@ bool LoginManager::isAdministrator(qint32 loginId)
     db::Recordset r = db::gConnection.query(QStringLiteral("SELECT LoginType FROM LoginInfo WHERE LoginId = :id"),
                                             {{"id", loginId}});
     return !r.isEmpty() && !r.isNull(QStringLiteral("LoginType"))
-        && unscramble(r.bytes(QStringLiteral("LoginType"))).trimmed().compare(QLatin1String("Administrator"),
-                                                                             Qt::CaseInsensitive) == 0;
+           && unscramble(r.bytes(QStringLiteral("LoginType")))
+                      .trimmed()
+                      .compare(QLatin1String("Administrator"), Qt::CaseInsensitive)
+                  == 0;
 }
 
 bool LoginManager::isFirstStart()
 {
     return db::gConnection
                .scalar(QStringLiteral("SELECT COUNT(*) FROM LoginInfo WHERE Password IS NOT NULL AND Password <> ''"))
-               .toLongLong() == 0;
+               .toLongLong()
+           == 0;
 }
 
 void LoginManager::loginSucceeded(const LoginCheck &who)

@@ -8,7 +8,10 @@
 namespace login {
 namespace {
 const QString kSection = QStringLiteral("Connection");
-QString get(const char *key, const QString &def = {}) { return settings::getSetting(kSection, QLatin1String(key), def); }
+QString get(const char *key, const QString &def = {})
+{
+    return settings::getSetting(kSection, QLatin1String(key), def);
+}
 void put(const char *key, const QString &v) { settings::saveSetting(kSection, QLatin1String(key), v); }
 } // namespace
 
@@ -27,7 +30,8 @@ db::ConnectionProfile storedProfile()
     if (get("Driver").compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0) {
         bool ok = false;
         int port = get("Port", QStringLiteral("5432")).toInt(&ok);
-        if (!ok || port <= 0 || port > 65535) port = 5432;
+        if (!ok || port <= 0 || port > 65535)
+            port = 5432;
         return db::ConnectionProfile::postgres(get("Host"), port, get("Database"), get("User"));
     }
     const QString file = get("File");

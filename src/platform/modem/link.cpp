@@ -11,7 +11,7 @@ namespace {
 bool isResultLine(const QString &line)
 {
     return line == QLatin1String("OK") || line == QLatin1String("ERROR")
-        || line.startsWith(QLatin1String("+CMS ERROR:")) || line.startsWith(QLatin1String("+CME ERROR:"));
+           || line.startsWith(QLatin1String("+CMS ERROR:")) || line.startsWith(QLatin1String("+CME ERROR:"));
 }
 
 // Splits complete lines off the front of bytes; what follows the last line
@@ -40,7 +40,7 @@ QStringList takeLines(QByteArray &bytes)
 bool isUnsolicited(const QString &line)
 {
     return line == QLatin1String("RING") || line.startsWith(QLatin1String("+CLIP:"))
-        || line.startsWith(QLatin1String("+CMTI:"));
+           || line.startsWith(QLatin1String("+CMTI:"));
 }
 
 bool Reply::hasLineStarting(const QString &prefix) const
@@ -55,16 +55,11 @@ QString Reply::failure() const
 {
     switch (end) {
     case End::Ok:
-    case End::Prompt:
-        return QString();
-    case End::Error:
-        return QStringLiteral("The modem answered %1.").arg(result);
-    case End::Silence:
-        return QStringLiteral("The modem did not answer in time.");
-    case End::Lost:
-        return QStringLiteral("The modem was lost.");
-    case End::Closed:
-        return QStringLiteral("The modem's port is not open.");
+    case End::Prompt: return QString();
+    case End::Error: return QStringLiteral("The modem answered %1.").arg(result);
+    case End::Silence: return QStringLiteral("The modem did not answer in time.");
+    case End::Lost: return QStringLiteral("The modem was lost.");
+    case End::Closed: return QStringLiteral("The modem's port is not open.");
     }
     return QString();
 }
@@ -74,9 +69,9 @@ struct Link::Wait {
     int units;
     int settleUnits;
     std::function<void(const Reply &)> done;
-    QByteArray echo;       // what we wrote, whose echo may still come
-    bool afterCr = false;  // a line break of ours was echoed: a prompt may follow
-    QByteArray buffer;     // the answer not yet split into lines
+    QByteArray echo;      // what we wrote, whose echo may still come
+    bool afterCr = false; // a line break of ours was echoed: a prompt may follow
+    QByteArray buffer;    // the answer not yet split into lines
     Reply reply;
     bool settling = false; // a result came; it stands unless more follows
     Reply::End resultEnd = Reply::End::Ok;
@@ -110,19 +105,22 @@ int Link::configuredUnitMs()
 {
     bool ok = false;
     const int ms = settings::getSetting(QStringLiteral("Modem"), QStringLiteral("WaitUnitMs"), QStringLiteral("300"))
-                       .trimmed().toInt(&ok);
+                       .trimmed()
+                       .toInt(&ok);
     return ok && ms > 0 ? ms : 300;
 }
 
 bool Link::open(const QString &device, QString *error)
 {
     if (m_port->isOpen()) {
-        if (error) *error = QStringLiteral("The port is open already.");
+        if (error)
+            *error = QStringLiteral("The port is open already.");
         return false;
     }
     m_port->setPortName(device);
     if (!m_port->open(QIODevice::ReadWrite)) {
-        if (error) *error = m_port->errorString();
+        if (error)
+            *error = m_port->errorString();
         m_port->clearError();
         return false;
     }
@@ -207,10 +205,7 @@ void Link::writeOnly(const QByteArray &bytes)
         m_port->write(bytes);
 }
 
-void Link::pause(int units, std::function<void()> done)
-{
-    QTimer::singleShot(units * m_unitMs, this, std::move(done));
-}
+void Link::pause(int units, std::function<void()> done) { QTimer::singleShot(units * m_unitMs, this, std::move(done)); }
 
 void Link::armTimeout(int units) { m_timeout->start(qMax(kLeastAnswerMs, qMax(1, units) * m_unitMs)); }
 

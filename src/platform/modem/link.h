@@ -31,9 +31,9 @@ enum class Expect { Result, Prompt };
 struct Reply {
     enum class End { Ok, Error, Prompt, Silence, Lost, Closed };
     End end = End::Silence;
-    QString result;      // the final line ("OK", "ERROR", "+CMS ERROR: 321")
-    QStringList lines;   // the answer's other lines, without the echo and unsolicited lines
-    QString raw;         // every character that came during the wait
+    QString result;    // the final line ("OK", "ERROR", "+CMS ERROR: 321")
+    QStringList lines; // the answer's other lines, without the echo and unsolicited lines
+    QString raw;       // every character that came during the wait
 
     bool isOk() const { return end == End::Ok; }
     bool isPrompt() const { return end == End::Prompt; }
@@ -106,7 +106,7 @@ private:
     bool m_starting = false;
 
     std::unique_ptr<Wait> m_wait;
-    QByteArray m_idle;   // what came between waits, for its unsolicited lines
+    QByteArray m_idle; // what came between waits, for its unsolicited lines
 };
 
 // One conversation with the modem, written as a chain of steps: each step

@@ -6,10 +6,7 @@ namespace modem {
 namespace {
 const QLatin1String kHeader("+CMGL: ");
 
-bool isQuoted(const QString &field)
-{
-    return field.size() >= 2 && field.startsWith(u'"') && field.endsWith(u'"');
-}
+bool isQuoted(const QString &field) { return field.size() >= 2 && field.startsWith(u'"') && field.endsWith(u'"'); }
 
 QString unquoted(const QString &field) { return isQuoted(field) ? field.mid(1, field.size() - 2) : field; }
 

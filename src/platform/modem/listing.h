@@ -12,13 +12,13 @@ namespace modem {
 
 struct ListedMessage {
     int index = -1;
-    QString indexField, statusField, numberField, nameField;   // as received
-    QString status;      // unquoted ("REC UNREAD")
-    QString number;      // the whole quoted number
-    QString dateText;    // yy/MM/dd as received
-    QString timeText;    // hh:mm:ss
-    QDateTime time;      // the year read as 20yy
-    QString text;        // its lines joined by CR LF
+    QString indexField, statusField, numberField, nameField; // as received
+    QString status;                                          // unquoted ("REC UNREAD")
+    QString number;                                          // the whole quoted number
+    QString dateText;                                        // yy/MM/dd as received
+    QString timeText;                                        // hh:mm:ss
+    QDateTime time;                                          // the year read as 20yy
+    QString text;                                            // its lines joined by CR LF
     // Why it is not a received message that can be stored (a stored
     // outgoing one, a number or time stamp that cannot be read); empty when
     // it is one.

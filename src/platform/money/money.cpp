@@ -18,7 +18,10 @@ using Wide = __int128;
 // Divides with rounding half to even.
 Wide divRoundHalfEven(Wide num, Wide den)
 {
-    if (den < 0) { num = -num; den = -den; }
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
     Wide q = num / den;
     const Wide r = num % den;
     if (r != 0) {
@@ -45,10 +48,12 @@ QString decimalText(Wide raw, bool grouped)
         whole /= 10;
     } while (whole != 0);
     if (grouped)
-        for (int i = int(digits.size()) - 3; i > 0; i -= 3) digits.insert(i, u',');
+        for (int i = int(digits.size()) - 3; i > 0; i -= 3)
+            digits.insert(i, u',');
     if (frac != 0) {
         QString f = QStringLiteral("%1").arg(frac, Money::kScale, 10, QLatin1Char('0'));
-        while (f.endsWith(u'0')) f.chop(1);
+        while (f.endsWith(u'0'))
+            f.chop(1);
         digits += u'.' + f;
     }
     return neg ? u'-' + digits : digits;
@@ -63,7 +68,8 @@ QString shown(Wide raw) { return decimalText(raw, true); }
 
 Money checked(Wide raw, Money a, const char *op, const QString &b)
 {
-    if (!inRange(raw)) outOfRange(QStringLiteral("%1 %2 %3").arg(shown(a.raw()), QLatin1String(op), b));
+    if (!inRange(raw))
+        outOfRange(QStringLiteral("%1 %2 %3").arg(shown(a.raw()), QLatin1String(op), b));
     return Money::fromRaw(std::int64_t(raw));
 }
 
@@ -71,7 +77,8 @@ Money checked(Wide raw, Money a, const char *op, const QString &b)
 Wide roundRaw(Wide raw, int decimals)
 {
     Wide step = 1;
-    for (int k = decimals; k < Money::kScale; ++k) step *= 10;
+    for (int k = decimals; k < Money::kScale; ++k)
+        step *= 10;
     return divRoundHalfEven(raw, step) * step;
 }
 
@@ -87,11 +94,14 @@ Parsed parseRaw(const QString &input, std::int64_t *out)
         return Parsed::NotANumber;
     qsizetype i = 0;
     bool neg = false;
-    if (s[i] == u'+' || s[i] == u'-') { neg = s[i] == u'-'; ++i; }
+    if (s[i] == u'+' || s[i] == u'-') {
+        neg = s[i] == u'-';
+        ++i;
+    }
     constexpr int kKeptDigits = 30;
     Wide mant = 0;
-    int kept = 0;            // significant digits in mant
-    qint64 scale = 0;        // value = mant * 10^scale (before the exponent)
+    int kept = 0;     // significant digits in mant
+    qint64 scale = 0; // value = mant * 10^scale (before the exponent)
     bool anyDigit = false, seenPoint = false, dropped = false;
     for (; i < s.size(); ++i) {
         const QChar c = s[i];
@@ -100,12 +110,15 @@ Parsed parseRaw(const QString &input, std::int64_t *out)
             const int d = c.unicode() - '0';
             if (kept >= kKeptDigits) {
                 dropped |= d != 0;
-                if (!seenPoint) ++scale;
+                if (!seenPoint)
+                    ++scale;
                 continue;
             }
-            if (mant != 0 || d != 0) ++kept;
+            if (mant != 0 || d != 0)
+                ++kept;
             mant = mant * 10 + d;
-            if (seenPoint) --scale;
+            if (seenPoint)
+                --scale;
         } else if (c == u'.' && !seenPoint) {
             seenPoint = true;
         } else {
@@ -118,14 +131,20 @@ Parsed parseRaw(const QString &input, std::int64_t *out)
     if (i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
         ++i;
         bool eneg = false;
-        if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) { eneg = s[i] == u'-'; ++i; }
+        if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) {
+            eneg = s[i] == u'-';
+            ++i;
+        }
         bool anyExp = false;
         for (; i < s.size() && s[i].isDigit() && s[i].unicode() < 128; ++i) {
             anyExp = true;
-            if (exp < 100000) exp = exp * 10 + (s[i].unicode() - '0');
+            if (exp < 100000)
+                exp = exp * 10 + (s[i].unicode() - '0');
         }
-        if (!anyExp) return Parsed::NotANumber;
-        if (eneg) exp = -exp;
+        if (!anyExp)
+            return Parsed::NotANumber;
+        if (eneg)
+            exp = -exp;
     }
     if (i != s.size())
         return Parsed::NotANumber;
@@ -143,20 +162,24 @@ Parsed parseRaw(const QString &input, std::int64_t *out)
     Wide v;
     if (shift >= 0) {
         // mant holds at most 31 digits; 10^7 more would leave the range anyway.
-        if (shift > 20) return Parsed::OutOfRange;
+        if (shift > 20)
+            return Parsed::OutOfRange;
         v = mant;
         for (qint64 k = 0; k < shift; ++k) {
             v *= 10;
-            if (v > Money::kMaxRaw) return Parsed::OutOfRange;
+            if (v > Money::kMaxRaw)
+                return Parsed::OutOfRange;
         }
     } else if (-shift > 36) {
         v = 0; // far below the last place
     } else {
         Wide den = 1;
-        for (qint64 k = 0; k < -shift; ++k) den *= 10;
+        for (qint64 k = 0; k < -shift; ++k)
+            den *= 10;
         v = divRoundHalfEven(mant, den);
     }
-    if (neg) v = -v;
+    if (neg)
+        v = -v;
     if (!inRange(v))
         return Parsed::OutOfRange;
     *out = std::int64_t(v);
@@ -173,8 +196,10 @@ std::optional<Money> Money::parse(const QString &text, bool *outOfRange)
 {
     std::int64_t raw = 0;
     const Parsed p = parseRaw(text, &raw);
-    if (outOfRange) *outOfRange = p == Parsed::OutOfRange;
-    if (p != Parsed::Ok) return std::nullopt;
+    if (outOfRange)
+        *outOfRange = p == Parsed::OutOfRange;
+    if (p != Parsed::Ok)
+        return std::nullopt;
     return fromRaw(raw);
 }
 
@@ -183,9 +208,11 @@ Money Money::fromDouble(double d)
     // Shortest text that reads back as the same double: its decimal value is
     // what the writer meant.
     const QString text = QString::number(d, 'g', QLocale::FloatingPointShortest);
-    if (!std::isfinite(d)) outOfRange(text);
+    if (!std::isfinite(d))
+        outOfRange(text);
     std::int64_t raw = 0;
-    if (parseRaw(text, &raw) != Parsed::Ok) outOfRange(text);
+    if (parseRaw(text, &raw) != Parsed::Ok)
+        outOfRange(text);
     return fromRaw(raw);
 }
 
@@ -198,16 +225,12 @@ Money Money::fromVariant(const QVariant &v)
     switch (v.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
-    case QMetaType::Short:
-        return Money(v.toLongLong());
+    case QMetaType::Short: return Money(v.toLongLong());
     case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return Money(v.toULongLong());
+    case QMetaType::ULongLong: return Money(v.toULongLong());
     case QMetaType::Double:
-    case QMetaType::Float:
-        return fromDouble(v.toDouble());
-    case QMetaType::Bool:
-        return v.toBool() ? Money(1) : Money();
+    case QMetaType::Float: return fromDouble(v.toDouble());
+    case QMetaType::Bool: return v.toBool() ? Money(1) : Money();
     default: {
         const QString text = v.toString();
         std::int64_t raw = 0;
@@ -244,7 +267,8 @@ Money Money::rounded(int decimals) const
 {
     decimals = std::clamp(decimals, 0, int(kScale));
     const Wide r = roundRaw(m_v, decimals);
-    if (!inRange(r)) outOfRange(QStringLiteral("%1 rounded to %2 decimals").arg(shown(m_v)).arg(decimals));
+    if (!inRange(r))
+        outOfRange(QStringLiteral("%1 rounded to %2 decimals").arg(shown(m_v)).arg(decimals));
     return fromRaw(std::int64_t(r));
 }
 
@@ -261,7 +285,8 @@ Money Money::operator*(int n) const { return checked(Wide(m_v) * n, *this, "*", 
 
 Money Money::operator/(Money o) const
 {
-    if (o.m_v == 0) throw DivisionByZero(QStringLiteral("Amount divided by zero: %1 / 0").arg(shown(m_v)));
+    if (o.m_v == 0)
+        throw DivisionByZero(QStringLiteral("Amount divided by zero: %1 / 0").arg(shown(m_v)));
     return checked(divRoundHalfEven(Wide(m_v) * kUnit, o.m_v), *this, "/", shown(o.m_v));
 }
 
@@ -277,19 +302,23 @@ std::optional<qint64> wholeNumber(const QString &text)
 
 bool valuesEqual(const QVariant &a, const QVariant &b)
 {
-    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
     auto numeric = [](const QVariant &v) {
         switch (v.typeId()) {
-        case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Double:
-        case QMetaType::UInt: case QMetaType::ULongLong: case QMetaType::Short:
-            return true;
-        default:
-            return v.userType() == qMetaTypeId<Money>();
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Double:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::Short: return true;
+        default: return v.userType() == qMetaTypeId<Money>();
         }
     };
     // A number beyond the range is no amount; such values compare as text.
     auto asMoney = [&](const QVariant &v) -> std::optional<Money> {
-        if (!numeric(v)) return Money::parse(v.toString());
+        if (!numeric(v))
+            return Money::parse(v.toString());
         try {
             return Money::fromVariant(v);
         } catch (const Overflow &) {
@@ -298,12 +327,15 @@ bool valuesEqual(const QVariant &a, const QVariant &b)
     };
     if (numeric(a) || numeric(b)) {
         auto ma = asMoney(a), mb = asMoney(b);
-        if (ma && mb) return *ma == *mb;
-        if (!ma && !mb) return a.toString() == b.toString();
+        if (ma && mb)
+            return *ma == *mb;
+        if (!ma && !mb)
+            return a.toString() == b.toString();
         return false;
     }
     if (a.typeId() == QMetaType::QDate || b.typeId() == QMetaType::QDate)
-        return QDate::fromString(a.toString().left(10), Qt::ISODate) == QDate::fromString(b.toString().left(10), Qt::ISODate);
+        return QDate::fromString(a.toString().left(10), Qt::ISODate)
+               == QDate::fromString(b.toString().left(10), Qt::ISODate);
     return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
 }
 

@@ -38,10 +38,7 @@ public:
     constexpr Money() = default;
     // Whole currency units; throws Overflow beyond the range.
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    constexpr explicit Money(T units) : m_v(checkedUnits(__int128(units)))
-    {
-    }
+    requires(!std::same_as<T, bool>) constexpr explicit Money(T units) : m_v(checkedUnits(__int128(units))) {}
     // A double is never taken silently: say Money::fromDouble.
     Money(double) = delete;
     Money(float) = delete;
@@ -49,7 +46,8 @@ public:
     // Throws Overflow for INT64_MIN, which has no positive counterpart.
     static constexpr Money fromRaw(std::int64_t tenThousandths)
     {
-        if (tenThousandths < kMinRaw) throwRawOverflow();
+        if (tenThousandths < kMinRaw)
+            throwRawOverflow();
         Money m;
         m.m_v = tenThousandths;
         return m;
@@ -111,7 +109,8 @@ private:
     static constexpr std::int64_t checkedUnits(__int128 units)
     {
         const __int128 v = units * kUnit;
-        if (v > kMaxRaw || v < kMinRaw) throwUnitsOverflow(units);
+        if (v > kMaxRaw || v < kMinRaw)
+            throwUnitsOverflow(units);
         return std::int64_t(v);
     }
     [[noreturn]] static void throwRawOverflow();

@@ -18,9 +18,12 @@ Barcode::Barcode(const QString &symbology, const QString &data)
         return;
     }
     m_symbol->symbology = BARCODE_CODE128;
-    if (symbology == QLatin1String("ean13")) m_symbol->symbology = BARCODE_EANX;
-    else if (symbology == QLatin1String("code39")) m_symbol->symbology = BARCODE_CODE39;
-    else if (symbology == QLatin1String("qr")) m_symbol->symbology = BARCODE_QRCODE;
+    if (symbology == QLatin1String("ean13"))
+        m_symbol->symbology = BARCODE_EANX;
+    else if (symbology == QLatin1String("code39"))
+        m_symbol->symbology = BARCODE_CODE39;
+    else if (symbology == QLatin1String("qr"))
+        m_symbol->symbology = BARCODE_QRCODE;
     m_square = m_symbol->symbology == BARCODE_QRCODE;
     m_symbol->show_hrt = 0;
     // A square code carries its quiet zone in its vector; the bars of a
@@ -28,7 +31,8 @@ Barcode::Barcode(const QString &symbology, const QString &data)
     m_symbol->whitespace_width = m_square ? 4 : 0;
     m_symbol->whitespace_height = m_square ? 4 : 0;
     const QByteArray utf8 = data.toUtf8();
-    const int encoded = ZBarcode_Encode(m_symbol, reinterpret_cast<const unsigned char *>(utf8.constData()), int(utf8.size()));
+    const int encoded = ZBarcode_Encode(m_symbol, reinterpret_cast<const unsigned char *>(utf8.constData()),
+                                        int(utf8.size()));
     if (encoded >= ZINT_ERROR) {
         m_error = QString::fromLatin1(m_symbol->errtxt);
         return;
@@ -43,7 +47,8 @@ Barcode::Barcode(const QString &symbology, const QString &data)
 
 Barcode::~Barcode()
 {
-    if (m_symbol) ZBarcode_Delete(m_symbol);
+    if (m_symbol)
+        ZBarcode_Delete(m_symbol);
 }
 
 int Barcode::modulesWithQuietZones() const { return m_symbol->width + 2 * kQuietModules; }

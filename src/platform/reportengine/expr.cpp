@@ -93,7 +93,8 @@ struct Unary : Expr {
     Value eval(const EvalScope &s) const override
     {
         const Value x = a->eval(s);
-        if (op == u'-') return s.probing() ? Value(probeFigure()) : Value(-x.number());
+        if (op == u'-')
+            return s.probing() ? Value(probeFigure()) : Value(-x.number());
         return Value(!x.truth());
     }
 };
@@ -103,26 +104,39 @@ struct Binary : Expr {
     std::unique_ptr<Expr> a, b;
     Value eval(const EvalScope &s) const override
     {
-        if (op == QLatin1String("and")) return Value(a->eval(s).truth() && b->eval(s).truth());
-        if (op == QLatin1String("or")) return Value(a->eval(s).truth() || b->eval(s).truth());
+        if (op == QLatin1String("and"))
+            return Value(a->eval(s).truth() && b->eval(s).truth());
+        if (op == QLatin1String("or"))
+            return Value(a->eval(s).truth() || b->eval(s).truth());
         const Value x = a->eval(s), y = b->eval(s);
         // A probe's figures all stand at the largest; so does what is
         // reckoned from them (a difference of two would be 0).
-        if (s.probing() && (op == QLatin1String("+") || op == QLatin1String("-") || op == QLatin1String("*")
-                            || op == QLatin1String("/")))
+        if (s.probing()
+            && (op == QLatin1String("+") || op == QLatin1String("-") || op == QLatin1String("*")
+                || op == QLatin1String("/")))
             return Value(probeFigure());
-        if (op == QLatin1String("+")) return Value(x.number() + y.number());
-        if (op == QLatin1String("-")) return Value(x.number() - y.number());
-        if (op == QLatin1String("*")) return Value(x.number() * y.number());
+        if (op == QLatin1String("+"))
+            return Value(x.number() + y.number());
+        if (op == QLatin1String("-"))
+            return Value(x.number() - y.number());
+        if (op == QLatin1String("*"))
+            return Value(x.number() * y.number());
         // A layout guards its own divisions; an unguarded one prints 0, not an error.
-        if (op == QLatin1String("/")) return Value(x.number().divideOrZero(y.number()));
-        if (op == QLatin1String("&")) return Value(x.text() + y.text());
+        if (op == QLatin1String("/"))
+            return Value(x.number().divideOrZero(y.number()));
+        if (op == QLatin1String("&"))
+            return Value(x.text() + y.text());
         const int c = compareValues(x, y);
-        if (op == QLatin1String("=")) return Value(c == 0);
-        if (op == QLatin1String("<>")) return Value(c != 0);
-        if (op == QLatin1String("<")) return Value(c < 0);
-        if (op == QLatin1String(">")) return Value(c > 0);
-        if (op == QLatin1String("<=")) return Value(c <= 0);
+        if (op == QLatin1String("="))
+            return Value(c == 0);
+        if (op == QLatin1String("<>"))
+            return Value(c != 0);
+        if (op == QLatin1String("<"))
+            return Value(c < 0);
+        if (op == QLatin1String(">"))
+            return Value(c > 0);
+        if (op == QLatin1String("<="))
+            return Value(c <= 0);
         return Value(c >= 0); // ">="
     }
 };
@@ -133,18 +147,25 @@ struct Call : Expr {
     Value eval(const EvalScope &s) const override
     {
         if (fn == QLatin1String("if")) {
-            if (s.probing()) return s.wider(args[1]->eval(s), args[2]->eval(s));
+            if (s.probing())
+                return s.wider(args[1]->eval(s), args[2]->eval(s));
             return args[0]->eval(s).truth() ? args[1]->eval(s) : args[2]->eval(s);
         }
         const Value x = args[0]->eval(s);
-        if (s.probing() && (fn == QLatin1String("abs") || fn == QLatin1String("round") || fn == QLatin1String("max")
-                            || fn == QLatin1String("min")))
+        if (s.probing()
+            && (fn == QLatin1String("abs") || fn == QLatin1String("round") || fn == QLatin1String("max")
+                || fn == QLatin1String("min")))
             return Value(probeFigure());
-        if (fn == QLatin1String("abs")) return Value(x.number().abs());
-        if (fn == QLatin1String("isnull")) return Value(x.isNull());
-        if (fn == QLatin1String("trim")) return Value(x.text().trimmed());
-        if (fn == QLatin1String("date")) return Value(x.isDate() ? x.text() : QString());
-        if (fn == QLatin1String("len")) return Value(Money(int(x.text().size())));
+        if (fn == QLatin1String("abs"))
+            return Value(x.number().abs());
+        if (fn == QLatin1String("isnull"))
+            return Value(x.isNull());
+        if (fn == QLatin1String("trim"))
+            return Value(x.text().trimmed());
+        if (fn == QLatin1String("date"))
+            return Value(x.isDate() ? x.text() : QString());
+        if (fn == QLatin1String("len"))
+            return Value(Money(int(x.text().size())));
         if (fn == QLatin1String("round")) {
             const int dec = args.size() > 1 ? int(args[1]->eval(s).number().raw() / Money::kUnit) : 0;
             return Value(x.number().rounded(std::clamp(dec, 0, 4)));
@@ -154,9 +175,12 @@ struct Call : Expr {
             return Value(s.formatAmount(x.number(), dec));
         }
         const Value y = args[1]->eval(s);
-        if (fn == QLatin1String("max")) return Value(std::max(x.number(), y.number()));
-        if (fn == QLatin1String("min")) return Value(std::min(x.number(), y.number()));
-        if (fn == QLatin1String("left")) return Value(x.text().left(int(y.number().raw() / Money::kUnit)));
+        if (fn == QLatin1String("max"))
+            return Value(std::max(x.number(), y.number()));
+        if (fn == QLatin1String("min"))
+            return Value(std::min(x.number(), y.number()));
+        if (fn == QLatin1String("left"))
+            return Value(x.text().left(int(y.number().raw() / Money::kUnit)));
         return Value();
     }
 };
@@ -166,14 +190,16 @@ struct FnSpec {
     int minArgs, maxArgs;
 };
 constexpr FnSpec kFunctions[] = {
-    {"if", 3, 3}, {"abs", 1, 1}, {"isnull", 1, 1}, {"trim", 1, 1}, {"date", 1, 1}, {"len", 1, 1},
-    {"fmt", 1, 2}, {"round", 1, 2}, {"max", 2, 2}, {"min", 2, 2}, {"left", 2, 2},
+    {"if", 3, 3},  {"abs", 1, 1},   {"isnull", 1, 1}, {"trim", 1, 1}, {"date", 1, 1}, {"len", 1, 1},
+    {"fmt", 1, 2}, {"round", 1, 2}, {"max", 2, 2},    {"min", 2, 2},  {"left", 2, 2},
 };
 
 Shape joined(Shape a, Shape b)
 {
-    if (a == Shape::Text || b == Shape::Text) return Shape::Text;
-    if (a == Shape::Figure || b == Shape::Figure) return Shape::Figure;
+    if (a == Shape::Text || b == Shape::Text)
+        return Shape::Text;
+    if (a == Shape::Figure || b == Shape::Figure)
+        return Shape::Figure;
     return Shape::Words;
 }
 
@@ -187,7 +213,8 @@ public:
     {
         auto e = parseOr();
         skipWs();
-        if (e && pos < s.size()) fail(QStringLiteral("unexpected \"%1\"").arg(s.mid(pos, 10)));
+        if (e && pos < s.size())
+            fail(QStringLiteral("unexpected \"%1\"").arg(s.mid(pos, 10)));
         return error.isEmpty() ? std::move(e) : nullptr;
     }
     QString error;
@@ -200,11 +227,13 @@ private:
 
     void fail(const QString &why)
     {
-        if (error.isEmpty()) error = why;
+        if (error.isEmpty())
+            error = why;
     }
     void skipWs()
     {
-        while (pos < s.size() && s[pos].isSpace()) ++pos;
+        while (pos < s.size() && s[pos].isSpace())
+            ++pos;
     }
     bool eat(const QString &tok)
     {
@@ -228,12 +257,16 @@ private:
     }
     std::unique_ptr<Expr> binary(const QString &op, std::unique_ptr<Expr> a, std::unique_ptr<Expr> b)
     {
-        if (!a || !b) return nullptr;
+        if (!a || !b)
+            return nullptr;
         auto n = std::make_unique<Binary>();
         n->op = op;
-        if (op == QLatin1String("&")) n->shape = joined(a->shape, b->shape);
-        else if (op == u'+' || op == u'-' || op == u'*' || op == u'/') n->shape = Shape::Figure;
-        else n->shape = Shape::Words;
+        if (op == QLatin1String("&"))
+            n->shape = joined(a->shape, b->shape);
+        else if (op == u'+' || op == u'-' || op == u'*' || op == u'/')
+            n->shape = Shape::Figure;
+        else
+            n->shape = Shape::Words;
         n->a = std::move(a);
         n->b = std::move(b);
         return n;
@@ -241,36 +274,43 @@ private:
     std::unique_ptr<Expr> parseOr()
     {
         auto a = parseAnd();
-        while (a && eatWord("or")) a = binary(QStringLiteral("or"), std::move(a), parseAnd());
+        while (a && eatWord("or"))
+            a = binary(QStringLiteral("or"), std::move(a), parseAnd());
         return a;
     }
     std::unique_ptr<Expr> parseAnd()
     {
         auto a = parseCmp();
-        while (a && eatWord("and")) a = binary(QStringLiteral("and"), std::move(a), parseCmp());
+        while (a && eatWord("and"))
+            a = binary(QStringLiteral("and"), std::move(a), parseCmp());
         return a;
     }
     std::unique_ptr<Expr> parseCmp()
     {
         auto a = parseConcat();
         for (const char *op : {"<>", "<=", ">=", "=", "<", ">"}) {
-            if (a && eat(QString::fromLatin1(op))) return binary(QString::fromLatin1(op), std::move(a), parseConcat());
+            if (a && eat(QString::fromLatin1(op)))
+                return binary(QString::fromLatin1(op), std::move(a), parseConcat());
         }
         return a;
     }
     std::unique_ptr<Expr> parseConcat()
     {
         auto a = parseAdd();
-        while (a && eat(QStringLiteral("&"))) a = binary(QStringLiteral("&"), std::move(a), parseAdd());
+        while (a && eat(QStringLiteral("&")))
+            a = binary(QStringLiteral("&"), std::move(a), parseAdd());
         return a;
     }
     std::unique_ptr<Expr> parseAdd()
     {
         auto a = parseMul();
         while (a) {
-            if (eat(QStringLiteral("+"))) a = binary(QStringLiteral("+"), std::move(a), parseMul());
-            else if (eat(QStringLiteral("-"))) a = binary(QStringLiteral("-"), std::move(a), parseMul());
-            else break;
+            if (eat(QStringLiteral("+")))
+                a = binary(QStringLiteral("+"), std::move(a), parseMul());
+            else if (eat(QStringLiteral("-")))
+                a = binary(QStringLiteral("-"), std::move(a), parseMul());
+            else
+                break;
         }
         return a;
     }
@@ -278,9 +318,12 @@ private:
     {
         auto a = parseUnary();
         while (a) {
-            if (eat(QStringLiteral("*"))) a = binary(QStringLiteral("*"), std::move(a), parseUnary());
-            else if (eat(QStringLiteral("/"))) a = binary(QStringLiteral("/"), std::move(a), parseUnary());
-            else break;
+            if (eat(QStringLiteral("*")))
+                a = binary(QStringLiteral("*"), std::move(a), parseUnary());
+            else if (eat(QStringLiteral("/")))
+                a = binary(QStringLiteral("/"), std::move(a), parseUnary());
+            else
+                break;
         }
         return a;
     }
@@ -291,7 +334,8 @@ private:
             auto n = std::make_unique<Unary>();
             n->op = op;
             n->a = parseUnary();
-            if (!n->a) return nullptr;
+            if (!n->a)
+                return nullptr;
             n->shape = op == u'-' ? Shape::Figure : Shape::Words;
             return n;
         }
@@ -308,7 +352,8 @@ private:
         if (c == u'(') {
             ++pos;
             auto e = parseOr();
-            if (!eat(QStringLiteral(")"))) fail(QStringLiteral("missing \")\""));
+            if (!eat(QStringLiteral(")")))
+                fail(QStringLiteral("missing \")\""));
             return e;
         }
         if (c == u'"' || c == u'\'') {
@@ -325,7 +370,8 @@ private:
         }
         if (c.isDigit() || c == u'.') {
             int end = pos;
-            while (end < s.size() && (s[end].isDigit() || s[end] == u'.')) ++end;
+            while (end < s.size() && (s[end].isDigit() || s[end] == u'.'))
+                ++end;
             auto m = Money::parse(s.mid(pos, end - pos));
             if (!m) {
                 fail(QStringLiteral("bad number"));
@@ -337,8 +383,10 @@ private:
             pos = end;
             return n;
         }
-        if (c == u'{') return parseRef();
-        if (c.isLetter()) return parseWord();
+        if (c == u'{')
+            return parseRef();
+        if (c.isLetter())
+            return parseWord();
         fail(QStringLiteral("unexpected \"%1\"").arg(c));
         return nullptr;
     }
@@ -399,21 +447,25 @@ private:
     std::unique_ptr<Expr> parseWord()
     {
         int end = pos;
-        while (end < s.size() && (s[end].isLetterOrNumber() || s[end] == u'_')) ++end;
+        while (end < s.size() && (s[end].isLetterOrNumber() || s[end] == u'_'))
+            ++end;
         const QString word = s.mid(pos, end - pos);
         pos = end;
         static const struct {
             const char *name;
             Special what;
-        } specials[] = {{"PageNumber", Special::PageNumber}, {"PageCount", Special::PageCount},
-                        {"Title", Special::Title}, {"PrintDate", Special::PrintDate},
+        } specials[] = {{"PageNumber", Special::PageNumber},
+                        {"PageCount", Special::PageCount},
+                        {"Title", Special::Title},
+                        {"PrintDate", Special::PrintDate},
                         {"RecordNumber", Special::RecordNumber}};
         for (const auto &sp : specials) {
             if (word.compare(QLatin1String(sp.name), Qt::CaseInsensitive) == 0) {
                 auto e = std::make_unique<SpecialRef>();
                 e->what = sp.what;
                 e->shape = sp.what == Special::Title ? Shape::Text : Shape::Figure;
-                if (sp.what == Special::PageNumber || sp.what == Special::PageCount) usesPage = true;
+                if (sp.what == Special::PageNumber || sp.what == Special::PageCount)
+                    usesPage = true;
                 return e;
             }
         }
@@ -432,7 +484,8 @@ private:
         const QString fn = word.toLower();
         const FnSpec *def = nullptr;
         for (const auto &f : kFunctions)
-            if (fn == QLatin1String(f.name)) def = &f;
+            if (fn == QLatin1String(f.name))
+                def = &f;
         if (!def) {
             fail(QStringLiteral("unknown name \"%1\"").arg(word));
             return nullptr;
@@ -446,7 +499,8 @@ private:
         if (!eat(QStringLiteral(")"))) {
             do {
                 auto a = parseOr();
-                if (!a) return nullptr;
+                if (!a)
+                    return nullptr;
                 call->args.push_back(std::move(a));
             } while (eat(QStringLiteral(",")));
             if (!eat(QStringLiteral(")"))) {
@@ -458,10 +512,14 @@ private:
             fail(QStringLiteral("%1 takes %2 argument(s)").arg(word).arg(def->minArgs));
             return nullptr;
         }
-        if (fn == QLatin1String("if")) call->shape = joined(call->args[1]->shape, call->args[2]->shape);
-        else if (fn == QLatin1String("trim") || fn == QLatin1String("left")) call->shape = call->args[0]->shape;
-        else if (fn == QLatin1String("isnull")) call->shape = Shape::Words;
-        else call->shape = Shape::Figure;
+        if (fn == QLatin1String("if"))
+            call->shape = joined(call->args[1]->shape, call->args[2]->shape);
+        else if (fn == QLatin1String("trim") || fn == QLatin1String("left"))
+            call->shape = call->args[0]->shape;
+        else if (fn == QLatin1String("isnull"))
+            call->shape = Shape::Words;
+        else
+            call->shape = Shape::Figure;
         return call;
     }
 };
@@ -473,7 +531,9 @@ std::unique_ptr<Expr> Expr::parse(const QString &text, const NameResolver &names
     Parser p(text, names);
     auto e = p.parseAll();
     if (!e) {
-        if (error) *error = QStringLiteral("formula \"%1\": %2").arg(text, p.error.isEmpty() ? QStringLiteral("invalid") : p.error);
+        if (error)
+            *error =
+                QStringLiteral("formula \"%1\": %2").arg(text, p.error.isEmpty() ? QStringLiteral("invalid") : p.error);
         return nullptr;
     }
     e->usesTotals = p.usesTotals;

@@ -112,13 +112,16 @@ void check(const Layout &layout, const QString &where, QStringList &out)
     const ProbeScope probe(layout, decimals);
     for (const Band &band : layout.bands)
         for (const Item &item : band.items) {
-            if (!item.figure || !item.value || item.wrap) continue;
+            if (!item.figure || !item.value || item.wrap)
+                continue;
             const QString value = formatValue(item, item.value->eval(probe), decimals);
-            if (value.isEmpty()) continue;
+            if (value.isEmpty())
+                continue;
             const QString text = item.text + value + item.suffix;
             const double floor = std::min(item.font.size, kFigureFloorPoints);
             const double need = QFontMetricsF(latinFont(item.font, floor)).horizontalAdvance(text) / kUnit;
-            if (need <= item.w + 0.005) continue;
+            if (need <= item.w + 0.005)
+                continue;
             out << QStringLiteral("%1, %2 band, item at x %3 mm: \"%4\" needs %5 mm at %6 pt, the item is %7 mm wide")
                        .arg(where, bandName(band.type))
                        .arg(item.x)
@@ -135,7 +138,8 @@ QStringList figuresThatDoNotFit(const Layout &layout)
 {
     QStringList out;
     check(layout, layout.name, out);
-    for (const auto &sub : layout.subreports) check(*sub, layout.name + QStringLiteral(" / ") + sub->name, out);
+    for (const auto &sub : layout.subreports)
+        check(*sub, layout.name + QStringLiteral(" / ") + sub->name, out);
     return out;
 }
 

@@ -51,8 +51,8 @@ struct TotalDef {
     QString name;
     std::unique_ptr<Expr> of; // summed per detail row (or counted)
     bool count = false;
-    QString reset;           // "report", "page" or a group's name
-    int resetGroup = -1;     // index of that group, when it is one
+    QString reset;       // "report", "page" or a group's name
+    int resetGroup = -1; // index of that group, when it is one
     // Added once per instance of this group (on its first row), for a value
     // that every row of the group repeats, such as a bill's discount.
     int onceGroup = -1;
@@ -78,9 +78,9 @@ struct Item {
     double x = 0, y = 0, w = 0, h = 0; // mm within the band
     QString text;                      // Text: the words; Field etc.: prefix
     QString suffix;
-    std::unique_ptr<Expr> value;       // what a data item shows
+    std::unique_ptr<Expr> value; // what a data item shows
     std::unique_ptr<Expr> visibleIf;
-    int pictureField = -1;             // Picture / Barcode: the field
+    int pictureField = -1; // Picture / Barcode: the field
     Format format = Format::Auto;
     bool blankZero = false;
     bool wrap = false;
@@ -88,16 +88,25 @@ struct Item {
     // never cut; other texts end in "..." unless they are to shrink first.
     bool figure = false;
     bool shrink = false;
-    int decimals = -1;                 // -1: the layout's decimals
+    int decimals = -1; // -1: the layout's decimals
     Qt::Alignment align = Qt::AlignLeft;
     FontSpec font;
     QColor color = Qt::black;
-    QColor fill;                       // Box background; invalid: none
-    double lineWidth = 0.25;           // mm
-    QString symbology;                 // Barcode
+    QColor fill;             // Box background; invalid: none
+    double lineWidth = 0.25; // mm
+    QString symbology;       // Barcode
 };
 
-enum class BandType { ReportHeader, PageHeader, GroupHeader, Detail, GroupFooter, ReportFooter, PageFooter, Subreports };
+enum class BandType {
+    ReportHeader,
+    PageHeader,
+    GroupHeader,
+    Detail,
+    GroupFooter,
+    ReportFooter,
+    PageFooter,
+    Subreports
+};
 
 struct SubreportPlacement {
     QString name;
@@ -119,7 +128,7 @@ struct Band {
 
 struct Layout {
     QString name;
-    QString title;            // printed when the caller sets none
+    QString title;             // printed when the caller sets none
     QSizeF pageSize{210, 297}; // mm
     bool landscape = false;
     double marginLeft = 12, marginTop = 12, marginRight = 12, marginBottom = 12; // mm

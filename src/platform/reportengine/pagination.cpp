@@ -8,7 +8,8 @@ using money::Money;
 
 Value RowScope::field(int index) const
 {
-    if (m_row < 0) return Value();
+    if (m_row < 0)
+        return Value();
     const auto &r = m_rep.data()[m_row];
     return index < int(r.size()) ? r[index] : Value();
 }
@@ -54,7 +55,8 @@ struct Walker {
 
     bool visible(const Band &b, int row, int seq) const
     {
-        if (!b.visibleIf) return true;
+        if (!b.visibleIf)
+            return true;
         return b.visibleIf->eval(scope(row, seq)).truth();
     }
 
@@ -65,10 +67,12 @@ struct Walker {
         const RowScope s = scope(row, seq);
         for (size_t i = 0; i < layout.totals.size(); ++i) {
             const TotalDef &def = layout.totals[i];
-            if (def.onceGroup >= 0 && level > def.onceGroup) continue;
+            if (def.onceGroup >= 0 && level > def.onceGroup)
+                continue;
             const Value v = def.of->eval(s);
             if (def.count) {
-                if (!v.isNull() && (!v.isBool() || v.truth())) totals[i] += Money(1);
+                if (!v.isNull() && (!v.isBool() || v.truth()))
+                    totals[i] += Money(1);
             } else {
                 totals[i] += v.number();
             }
@@ -78,12 +82,14 @@ struct Walker {
     void resetGroup(int g)
     {
         for (size_t i = 0; i < layout.totals.size(); ++i)
-            if (layout.totals[i].resetGroup == g) totals[i] = Money();
+            if (layout.totals[i].resetGroup == g)
+                totals[i] = Money();
     }
     void resetPage()
     {
         for (size_t i = 0; i < layout.totals.size(); ++i)
-            if (layout.totals[i].reset == QLatin1String("page")) totals[i] = Money();
+            if (layout.totals[i].reset == QLatin1String("page"))
+                totals[i] = Money();
     }
 
     // First group level whose key changes at this row (0 for the first
@@ -93,9 +99,11 @@ struct Walker {
         const int n = int(layout.groups.size());
         std::vector<Value> k(n);
         const RowScope s = scope(row, seq);
-        for (int g = 0; g < n; ++g) k[g] = layout.groups[g].key->eval(s);
+        for (int g = 0; g < n; ++g)
+            k[g] = layout.groups[g].key->eval(s);
         int level = n;
-        if (first) level = 0;
+        if (first)
+            level = 0;
         else
             for (int g = 0; g < n; ++g)
                 if (compareValues(k[g], keys[g]) != 0 || k[g].isNull() != keys[g].isNull()) {
@@ -110,7 +118,8 @@ struct Walker {
     {
         double h = 0;
         for (const Band &b : layout.bands)
-            if (b.type == BandType::Detail && visible(b, row, seq)) h += b.height;
+            if (b.type == BandType::Detail && visible(b, row, seq))
+                h += b.height;
         return h;
     }
 };
@@ -144,7 +153,8 @@ public:
         const double height = m_layout.paperSize().height() - report.topMarginMm() - report.bottomMarginMm();
         double footers = 0;
         for (const Band &b : m_layout.bands)
-            if (b.type == BandType::PageFooter) footers += b.height;
+            if (b.type == BandType::PageFooter)
+                footers += b.height;
         m_limit = std::max(10.0, height - footers);
     }
 
@@ -152,12 +162,16 @@ public:
     {
         const std::vector<int> &order = m_report.order();
         openPage(order.empty() ? -1 : order.front(), order.empty() ? 0 : 1);
-        for (size_t i = 0; i < order.size(); ++i) placeRow(order[i], int(i) + 1, i == 0, i + 1 == order.size());
-        if (!order.empty()) placeGroupFooters(0);
+        for (size_t i = 0; i < order.size(); ++i)
+            placeRow(order[i], int(i) + 1, i == 0, i + 1 == order.size());
+        if (!order.empty())
+            placeGroupFooters(0);
         endLine();
         for (const Band &b : m_layout.bands) {
-            if (b.type == BandType::ReportFooter) placeReportFooter(b);
-            else if (b.type == BandType::Subreports) placeSubreports(b);
+            if (b.type == BandType::ReportFooter)
+                placeReportFooter(b);
+            else if (b.type == BandType::Subreports)
+                placeSubreports(b);
         }
         closePage(m_lastRow, m_lastSeq);
     }
@@ -180,7 +194,8 @@ private:
 
     int snapshot(const std::vector<Money> &totals)
     {
-        if (totals.empty()) return -1;
+        if (totals.empty())
+            return -1;
         const int offset = int(m_out.pool.size());
         m_out.pool.insert(m_out.pool.end(), totals.begin(), totals.end());
         return offset;
@@ -216,7 +231,8 @@ private:
         double at = m_limit;
         for (const Band &b : m_layout.bands)
             if (b.type == BandType::PageFooter) {
-                if (m_walker.visible(b, row, seq)) put(b, row, seq, 0, at);
+                if (m_walker.visible(b, row, seq))
+                    put(b, row, seq, 0, at);
                 at += b.height;
             }
         m_out.pages.back().count = int(m_out.placed.size()) - m_out.pages.back().first;
@@ -239,12 +255,14 @@ private:
     // the page holds nothing yet.
     void ensure(double height, int row, int seq)
     {
-        if (m_y + height > m_limit + kEps && m_y > m_yAfterHeaders + kEps) newPage(row, seq);
+        if (m_y + height > m_limit + kEps && m_y > m_yAfterHeaders + kEps)
+            newPage(row, seq);
     }
 
     void endLine()
     {
-        if (m_column == 0) return;
+        if (m_column == 0)
+            return;
         m_y = m_lineTop + m_lineHeight;
         m_column = 0;
     }
@@ -254,7 +272,8 @@ private:
     void placeBands(BandType type, int group, int row, int seq, double extra)
     {
         for (const Band &b : m_layout.bands) {
-            if (b.type != type || b.group != group || !m_walker.visible(b, row, seq)) continue;
+            if (b.type != type || b.group != group || !m_walker.visible(b, row, seq))
+                continue;
             endLine();
             ensure(b.height + (b.keepWithNext ? extra : 0), row, seq);
             put(b, row, seq, 0, m_y);
@@ -287,7 +306,8 @@ private:
     void placeRow(int row, int seq, bool first, bool last)
     {
         const int level = m_walker.changedLevel(row, seq, first);
-        if (!first) placeGroupFooters(level);
+        if (!first)
+            placeGroupFooters(level);
         // The last row takes the closing totals with it (and its group
         // headers take both), so the totals never stand alone on a page.
         double height = m_walker.detailHeight(row, seq);
@@ -326,12 +346,14 @@ private:
                 y += b.height;
             }
         m_lineHeight = std::max(m_lineHeight, y - m_lineTop);
-        if (++m_column == m_layout.detailColumns) endLine();
+        if (++m_column == m_layout.detailColumns)
+            endLine();
     }
 
     void placeReportFooter(const Band &b)
     {
-        if (!m_walker.visible(b, m_lastRow, m_lastSeq)) return;
+        if (!m_walker.visible(b, m_lastRow, m_lastSeq))
+            return;
         ensure(b.height, m_lastRow, m_lastSeq);
         put(b, m_lastRow, m_lastSeq, 0, m_y);
         m_y += b.height;
@@ -341,7 +363,8 @@ private:
     {
         std::vector<SubreportColumn> columns;
         for (const auto &placement : b.subreports)
-            columns.push_back(subreportColumn(*m_report.subreports()[m_layout.subreportIndex(placement.name)], placement.x));
+            columns.push_back(
+                subreportColumn(*m_report.subreports()[m_layout.subreportIndex(placement.name)], placement.x));
         if (b.height > 0) {
             ensure(b.height, m_lastRow, m_lastSeq);
             put(b, m_lastRow, m_lastSeq, 0, m_y);
@@ -363,11 +386,13 @@ private:
         };
         auto addOfType = [&](BandType type, int row, int seq, bool header) {
             for (const Band &b : layout.bands)
-                if (b.type == type) add(b, row, seq, header);
+                if (b.type == type)
+                    add(b, row, seq, header);
         };
         auto addOfGroup = [&](BandType type, int group, int row, int seq) {
             for (const Band &b : layout.bands)
-                if (b.type == type && b.group == group) add(b, row, seq, false);
+                if (b.type == type && b.group == group)
+                    add(b, row, seq, false);
         };
         const std::vector<int> &order = sub.order();
         const int groups = int(layout.groups.size());
@@ -380,7 +405,8 @@ private:
             const int row = order[i], seq = int(i) + 1;
             const int level = walker.changedLevel(row, seq, i == 0);
             if (i > 0)
-                for (int g = groups - 1; g >= level; --g) addOfGroup(BandType::GroupFooter, g, lastRow, lastSeq);
+                for (int g = groups - 1; g >= level; --g)
+                    addOfGroup(BandType::GroupFooter, g, lastRow, lastSeq);
             for (int g = level; g < groups; ++g) {
                 walker.resetGroup(g);
                 addOfGroup(BandType::GroupHeader, g, row, seq);
@@ -391,7 +417,8 @@ private:
             lastSeq = seq;
         }
         if (!order.empty())
-            for (int g = groups - 1; g >= 0; --g) addOfGroup(BandType::GroupFooter, g, lastRow, lastSeq);
+            for (int g = groups - 1; g >= 0; --g)
+                addOfGroup(BandType::GroupFooter, g, lastRow, lastSeq);
         addOfType(BandType::ReportFooter, lastRow, lastSeq, false);
         return column;
     }
@@ -409,7 +436,8 @@ private:
             double bottom = m_y;
             bool any = false;
             for (auto &c : columns) {
-                if (c.done()) continue;
+                if (c.done())
+                    continue;
                 double y = top;
                 if (continued && c.pos > c.headerEnd)
                     for (size_t h = 0; h < c.headerEnd; ++h)
@@ -418,7 +446,8 @@ private:
                             y += c.items[h].height;
                         }
                 // A page that holds nothing yet takes at least one band.
-                while (!c.done() && (y + c.items[c.pos].height <= m_limit + kEps || (!any && top <= m_yAfterHeaders + kEps))) {
+                while (!c.done()
+                       && (y + c.items[c.pos].height <= m_limit + kEps || (!any && top <= m_yAfterHeaders + kEps))) {
                     placeStreamItem(c, c.items[c.pos], y);
                     y += c.items[c.pos].height;
                     ++c.pos;

@@ -14,10 +14,10 @@ namespace reportengine {
 struct Placed {
     const Report *rep;
     const Band *band;
-    int row;   // index into rep's rows, -1 for none
-    int seq;   // record number (from 1) of the row, 0 for none
+    int row;    // index into rep's rows, -1 for none
+    int seq;    // record number (from 1) of the row, 0 for none
     float x, y; // mm, from the content area's top left
-    int snap;  // offset of the totals in the pool, -1 for none
+    int snap;   // offset of the totals in the pool, -1 for none
 };
 
 struct PageSpan {
@@ -38,7 +38,8 @@ public:
 class RowScope : public EvalScope {
 public:
     RowScope(const Report &rep, int row, int seq, const money::Money *totals, int page, int pages, const QDateTime &at)
-        : m_rep(rep), m_row(row), m_seq(seq), m_totals(totals), m_page(page), m_pages(pages), m_at(at) {}
+        : m_rep(rep), m_row(row), m_seq(seq), m_totals(totals), m_page(page), m_pages(pages), m_at(at)
+    {}
     Value field(int index) const override;
     Value param(int number) const override;
     Value formula(int index) const override;

@@ -18,7 +18,8 @@ QString safeFileName(QString s)
 {
     static const QString bad = QStringLiteral("\\/:*?\"<>|");
     for (QChar &c : s)
-        if (bad.contains(c) || c.unicode() < 32) c = u'_';
+        if (bad.contains(c) || c.unicode() < 32)
+            c = u'_';
     s = s.simplified();
     return s.isEmpty() ? QStringLiteral("Report") : s.left(80);
 }
@@ -35,9 +36,12 @@ PrintResult Report::printNow()
     const QStringList installed = QPrinterInfo::availablePrinterNames();
     if (!installed.isEmpty()) {
         QPrinterInfo info;
-        if (!chosen.isEmpty() && installed.contains(chosen)) info = QPrinterInfo::printerInfo(chosen);
-        if (info.isNull()) info = QPrinterInfo::defaultPrinter();
-        if (info.isNull()) info = QPrinterInfo::printerInfo(installed.first());
+        if (!chosen.isEmpty() && installed.contains(chosen))
+            info = QPrinterInfo::printerInfo(chosen);
+        if (info.isNull())
+            info = QPrinterInfo::defaultPrinter();
+        if (info.isNull())
+            info = QPrinterInfo::printerInfo(installed.first());
         QPrinter printer(info, QPrinter::HighResolution);
         printer.setCopyCount(1);
         printer.setDocName(title().isEmpty() ? name() : title());
@@ -55,17 +59,20 @@ PrintResult Report::printNow()
     if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Tavo");
     if (!QDir().mkpath(folder)) {
-        result.error = QStringLiteral("No printer is installed, and the folder \"%1\" for the PDF copy cannot be made.").arg(folder);
+        result.error = QStringLiteral("No printer is installed, and the folder \"%1\" for the PDF copy cannot be made.")
+                           .arg(folder);
         return result;
     }
     const QString base = safeFileName(title().isEmpty() ? name() : title()) + u' '
                          + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
     QString path = QDir(folder).filePath(base + QStringLiteral(".pdf"));
-    for (int n = 2; QFile::exists(path); ++n) path = QDir(folder).filePath(QStringLiteral("%1 (%2).pdf").arg(base).arg(n));
+    for (int n = 2; QFile::exists(path); ++n)
+        path = QDir(folder).filePath(QStringLiteral("%1 (%2).pdf").arg(base).arg(n));
     QString err;
     if (!exportPdf(path, &err)) {
         QFile::remove(path);
-        result.error = QStringLiteral("No printer is installed, and the PDF copy could not be written to \"%1\". %2").arg(path, err);
+        result.error = QStringLiteral("No printer is installed, and the PDF copy could not be written to \"%1\". %2")
+                           .arg(path, err);
         return result;
     }
     result.ok = true;

@@ -6,12 +6,12 @@
 #include "platform/reportengine/urdu.h"
 
 #include <QCache>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QFileInfo>
 #include <zint.h>
 
 namespace reportengine {
@@ -42,34 +42,42 @@ QFont latinFont(const FontSpec &def, double points)
 
 QString formatValue(const Item &item, const Value &v, int reportDecimals)
 {
-    if (v.isNull()) return QString();
+    if (v.isNull())
+        return QString();
     const int dec = item.decimals >= 0 ? item.decimals : reportDecimals;
     switch (item.format) {
     case Format::Amount:
-        if (!v.isNumber() && !v.isBool()) return v.text();
-        if (item.blankZero && v.number().rounded(dec).isZero()) return QString();
+        if (!v.isNumber() && !v.isBool())
+            return v.text();
+        if (item.blankZero && v.number().rounded(dec).isZero())
+            return QString();
         return formatAmount(v.number(), dec);
     case Format::Number: {
-        if (!v.isNumber()) return v.text();
-        if (item.blankZero && v.number().isZero()) return QString();
+        if (!v.isNumber())
+            return v.text();
+        if (item.blankZero && v.number().isZero())
+            return QString();
         return formatQuantity(v.number());
     }
     case Format::Integer:
-        if (!v.isNumber()) return v.text();
-        if (item.blankZero && v.number().isZero()) return QString();
+        if (!v.isNumber())
+            return v.text();
+        if (item.blankZero && v.number().isZero())
+            return QString();
         return v.number().rounded(0).toString(0);
     case Format::Date:
         return v.isDate() ? QLocale::c().toString(v.date().date(), QStringLiteral("dd-MMM-yyyy")) : v.text();
     case Format::DateTime:
         return v.isDate() ? QLocale::c().toString(v.date(), QStringLiteral("dd-MMM-yyyy hh:mm")) : v.text();
     case Format::YesNo:
-        if (v.isText()) return v.text();
+        if (v.isText())
+            return v.text();
         return v.truth() ? QStringLiteral("Yes") : QStringLiteral("No");
-    case Format::Text:
-        return v.text();
+    case Format::Text: return v.text();
     case Format::Auto:
         if (v.isNumber()) {
-            if (item.blankZero && v.number().isZero()) return QString();
+            if (item.blankZero && v.number().isZero())
+                return QString();
             return formatAmount(v.number(), dec);
         }
         return v.text();
@@ -83,9 +91,11 @@ namespace {
 QImage decodePicture(const QByteArray &bytes)
 {
     static QCache<QByteArray, QImage> cache(8);
-    if (bytes.isEmpty()) return QImage();
+    if (bytes.isEmpty())
+        return QImage();
     const QByteArray key = QByteArray::number(qHash(bytes)) + u':' + QByteArray::number(bytes.size());
-    if (QImage *hit = cache.object(key)) return *hit;
+    if (QImage *hit = cache.object(key))
+        return *hit;
     QImage img = QImage::fromData(bytes);
     cache.insert(key, new QImage(img));
     return img;
@@ -93,9 +103,11 @@ QImage decodePicture(const QByteArray &bytes)
 
 void drawBarcode(QPainter &p, const QRectF &r, const Item &item, const QString &data)
 {
-    if (data.isEmpty()) return;
+    if (data.isEmpty())
+        return;
     Barcode code(item.symbology, data);
-    if (!code.ok()) return;
+    if (!code.ok())
+        return;
     const zint_vector *vec = code.symbol()->vector;
     p.save();
     p.setPen(Qt::NoPen);
@@ -128,12 +140,15 @@ void drawBarcode(QPainter &p, const QRectF &r, const Item &item, const QString &
 // the same and is then cut; any other text is cut with "...".
 void drawText(QPainter &p, const QRectF &r, const Item &item, const QString &text)
 {
-    if (text.isEmpty()) return;
+    if (text.isEmpty())
+        return;
     p.setPen(item.color);
     if (hasArabicScript(text)) {
         Qt::Alignment a = item.align;
-        if (item.font.urdu && a == Qt::AlignLeft) a = Qt::AlignRight;
-        if (drawUrdu(p, r, text, unitsOfPoints(item.font.size), a, item.wrap)) return;
+        if (item.font.urdu && a == Qt::AlignLeft)
+            a = Qt::AlignRight;
+        if (drawUrdu(p, r, text, unitsOfPoints(item.font.size), a, item.wrap))
+            return;
     }
     const double floor = std::min(item.font.size, kFloorPoints);
     const bool mayShrink = item.figure || item.shrink;
@@ -141,7 +156,8 @@ void drawText(QPainter &p, const QRectF &r, const Item &item, const QString &tex
     // A text that may shrink keeps to one line while it can stay at three
     // quarters of its size; then it wraps.
     const double oneLineSize = std::max(floor, item.font.size * 0.75);
-    if (item.wrap && item.shrink && QFontMetricsF(f).horizontalAdvance(text) * oneLineSize / item.font.size <= r.width()) {
+    if (item.wrap && item.shrink
+        && QFontMetricsF(f).horizontalAdvance(text) * oneLineSize / item.font.size <= r.width()) {
         const Item oneLine = [&] {
             Item i;
             i.kind = item.kind;
@@ -158,9 +174,10 @@ void drawText(QPainter &p, const QRectF &r, const Item &item, const QString &tex
         int flags = int(item.align | Qt::AlignAbsolute | Qt::AlignTop) | Qt::TextWordWrap;
         if (item.shrink) {
             // Smaller until the lines fit the box, then centred in it.
-            for (double size = item.font.size; ; size = std::max(floor, size * 0.92)) {
+            for (double size = item.font.size;; size = std::max(floor, size * 0.92)) {
                 f = latinFont(item.font, size);
-                if (QFontMetricsF(f).boundingRect(r, flags, text).height() <= r.height() || size <= floor) break;
+                if (QFontMetricsF(f).boundingRect(r, flags, text).height() <= r.height() || size <= floor)
+                    break;
             }
             flags = int(item.align | Qt::AlignAbsolute | Qt::AlignVCenter) | Qt::TextWordWrap;
         }
@@ -173,7 +190,8 @@ void drawText(QPainter &p, const QRectF &r, const Item &item, const QString &tex
     }
     double width = QFontMetricsF(f).horizontalAdvance(text);
     // Font sizes are whole painter units, so one more step may be needed.
-    for (int step = 0; step < 3 && mayShrink && width > r.width() && f.pixelSize() > qRound(unitsOfPoints(floor)); ++step) {
+    for (int step = 0; step < 3 && mayShrink && width > r.width() && f.pixelSize() > qRound(unitsOfPoints(floor));
+         ++step) {
         const double size = std::max(floor, double(f.pixelSize()) * r.width() / width * 72.0 / 25.4 / kUnit * 0.998);
         f = latinFont(item.font, size);
         width = QFontMetricsF(f).horizontalAdvance(text);
@@ -181,8 +199,10 @@ void drawText(QPainter &p, const QRectF &r, const Item &item, const QString &tex
     int flags = int(item.align | Qt::AlignAbsolute | Qt::AlignVCenter);
     QString shown = text;
     if (width > r.width()) {
-        if (item.figure) flags |= Qt::TextDontClip;
-        else shown = QFontMetricsF(f).elidedText(text, Qt::ElideRight, r.width());
+        if (item.figure)
+            flags |= Qt::TextDontClip;
+        else
+            shown = QFontMetricsF(f).elidedText(text, Qt::ElideRight, r.width());
     }
     p.setFont(f);
     // Wide enough rectangle vertically so descenders are never cut.
@@ -198,7 +218,8 @@ void drawPlaced(QPainter &p, const Placed &pl, const Pagination &pg, int page, d
                          int(pg.pages.size()), pg.printedAt);
     const int decimals = rep.decimals();
     for (const Item &item : pl.band->items) {
-        if (item.visibleIf && !item.visibleIf->eval(scope).truth()) continue;
+        if (item.visibleIf && !item.visibleIf->eval(scope).truth())
+            continue;
         const QRectF r((left + pl.x + item.x) * kUnit, (top + pl.y + item.y) * kUnit, item.w * kUnit, item.h * kUnit);
         switch (item.kind) {
         case ItemKind::Line:
@@ -211,26 +232,26 @@ void drawPlaced(QPainter &p, const Placed &pl, const Pagination &pg, int page, d
             p.drawRect(r);
             p.setBrush(Qt::NoBrush);
             break;
-        case ItemKind::Text:
-            drawText(p, r, item, item.text);
-            break;
+        case ItemKind::Text: drawText(p, r, item, item.text); break;
         case ItemKind::Picture: {
             const QImage img = decodePicture(scope.field(item.pictureField).bytes());
-            if (img.isNull()) break;
+            if (img.isNull())
+                break;
             QSizeF s = img.size();
             s.scale(r.size(), Qt::KeepAspectRatio);
             QPointF at = r.topLeft();
-            if (item.align & Qt::AlignRight) at.setX(r.right() - s.width());
-            else if (item.align & Qt::AlignHCenter) at.setX(r.center().x() - s.width() / 2);
+            if (item.align & Qt::AlignRight)
+                at.setX(r.right() - s.width());
+            else if (item.align & Qt::AlignHCenter)
+                at.setX(r.center().x() - s.width() / 2);
             p.drawImage(QRectF(at, s), img);
             break;
         }
-        case ItemKind::Barcode:
-            drawBarcode(p, r, item, scope.field(item.pictureField).text());
-            break;
+        case ItemKind::Barcode: drawBarcode(p, r, item, scope.field(item.pictureField).text()); break;
         default: {
             const QString v = formatValue(item, item.value->eval(scope), decimals);
-            if (v.isEmpty()) break;
+            if (v.isEmpty())
+                break;
             drawText(p, r, item, item.text + v + item.suffix);
             break;
         }
@@ -240,7 +261,8 @@ void drawPlaced(QPainter &p, const Placed &pl, const Pagination &pg, int page, d
 
 void Report::drawPage(QPainter &p, int page)
 {
-    if (page < 0 || page >= pageCount()) return;
+    if (page < 0 || page >= pageCount())
+        return;
     const Pagination &pg = *m_pages;
     const PageSpan span = pg.pages[page];
     p.save();
@@ -248,7 +270,8 @@ void Report::drawPage(QPainter &p, int page)
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     const double left = m_layout->marginLeft, top = topMarginMm();
-    for (int i = span.first; i < span.first + span.count; ++i) drawPlaced(p, pg.placed[i], pg, page, left, top);
+    for (int i = span.first; i < span.first + span.count; ++i)
+        drawPlaced(p, pg.placed[i], pg, page, left, top);
     p.restore();
 }
 
@@ -272,14 +295,16 @@ bool Report::printTo(QPagedPaintDevice &device, QString *error)
     device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     QPainter p;
     if (!p.begin(&device)) {
-        if (error) *error = QStringLiteral("The output device could not be opened.");
+        if (error)
+            *error = QStringLiteral("The output device could not be opened.");
         return false;
     }
     const QSizeF mm = pageSizeMm();
     const QRect paintRect = p.viewport();
     for (int i = 0; i < pages; ++i) {
         if (i > 0 && !device.newPage()) {
-            if (error) *error = QStringLiteral("A new page could not be started.");
+            if (error)
+                *error = QStringLiteral("A new page could not be started.");
             p.end();
             return false;
         }
@@ -288,7 +313,8 @@ bool Report::printTo(QPagedPaintDevice &device, QString *error)
         drawPage(p, i);
     }
     if (!p.end()) {
-        if (error) *error = QStringLiteral("The output could not be finished.");
+        if (error)
+            *error = QStringLiteral("The output could not be finished.");
         return false;
     }
     return true;
@@ -301,10 +327,12 @@ bool Report::exportPdf(const QString &path, QString *error)
         writer.setResolution(600);
         writer.setCreator(QStringLiteral("Tavo"));
         writer.setTitle(title().isEmpty() ? name() : title());
-        if (!printTo(writer, error)) return false;
+        if (!printTo(writer, error))
+            return false;
     }
     if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0) {
-        if (error) *error = QStringLiteral("The file \"%1\" could not be written.").arg(path);
+        if (error)
+            *error = QStringLiteral("The file \"%1\" could not be written.").arg(path);
         return false;
     }
     return true;

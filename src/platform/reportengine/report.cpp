@@ -16,10 +16,12 @@ namespace {
 QString grouped(QString s)
 {
     const bool neg = s.startsWith(u'-');
-    if (neg) s.remove(0, 1);
+    if (neg)
+        s.remove(0, 1);
     const int point = s.indexOf(u'.');
     int intEnd = point < 0 ? s.size() : point;
-    for (int i = intEnd - 3; i > 0; i -= 3) s.insert(i, u',');
+    for (int i = intEnd - 3; i > 0; i -= 3)
+        s.insert(i, u',');
     return neg ? QStringLiteral("-") + s : s;
 }
 
@@ -41,16 +43,19 @@ std::optional<Money> numberOfText(const QString &text, QString *why)
     QString t = text.trimmed();
     static const QRegularExpression grouped(
         QStringLiteral("^[+-]?(\\d{1,3}(,\\d{3})+|\\d{1,2}(,\\d{2})*,\\d{3})(\\.\\d*)?$"));
-    if (grouped.match(t).hasMatch()) t.remove(u',');
+    if (grouped.match(t).hasMatch())
+        t.remove(u',');
     bool tooLarge = false;
-    if (auto m = Money::parse(t, &tooLarge)) return m;
+    if (auto m = Money::parse(t, &tooLarge))
+        return m;
     *why = tooLarge ? QStringLiteral("a number too large to print") : QStringLiteral("no number");
     return std::nullopt;
 }
 
 Value convertCell(const QVariant &v, FieldType type, QString *why)
 {
-    if (!v.isValid() || v.isNull()) return Value();
+    if (!v.isValid() || v.isNull())
+        return Value();
     switch (type) {
     case FieldType::Int32:
     case FieldType::Int16:
@@ -58,11 +63,13 @@ Value convertCell(const QVariant &v, FieldType type, QString *why)
     case FieldType::Number:
     case FieldType::Currency: {
         if (v.typeId() == QMetaType::QString) {
-            if (v.toString().trimmed().isEmpty()) return Value();
+            if (v.toString().trimmed().isEmpty())
+                return Value();
             auto m = numberOfText(v.toString(), why);
             return m ? Value(*m) : Value();
         }
-        if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QByteArray) {
+        if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime
+            || v.typeId() == QMetaType::QByteArray) {
             *why = QStringLiteral("no number");
             return Value();
         }
@@ -80,20 +87,26 @@ Value convertCell(const QVariant &v, FieldType type, QString *why)
         }
         return Value(v.toBool());
     case FieldType::DateTime: {
-        if (v.typeId() == QMetaType::QDate) return Value(v.toDate().startOfDay());
-        if (v.typeId() == QMetaType::QDateTime) return Value(v.toDateTime());
+        if (v.typeId() == QMetaType::QDate)
+            return Value(v.toDate().startOfDay());
+        if (v.typeId() == QMetaType::QDateTime)
+            return Value(v.toDateTime());
         const QString t = v.toString().trimmed();
         QDateTime d = QDateTime::fromString(t, Qt::ISODate);
-        if (!d.isValid()) d = QDate::fromString(t.left(10), Qt::ISODate).startOfDay();
-        if (!d.isValid()) d = QLocale::c().toDate(t, QStringLiteral("dd-MMM-yyyy")).startOfDay();
+        if (!d.isValid())
+            d = QDate::fromString(t.left(10), Qt::ISODate).startOfDay();
+        if (!d.isValid())
+            d = QLocale::c().toDate(t, QStringLiteral("dd-MMM-yyyy")).startOfDay();
         return d.isValid() ? Value(d) : Value(t);
     }
-    case FieldType::Picture:
-        return v.typeId() == QMetaType::QByteArray ? Value(v.toByteArray()) : Value();
+    case FieldType::Picture: return v.typeId() == QMetaType::QByteArray ? Value(v.toByteArray()) : Value();
     case FieldType::Text:
-        if (v.userType() == qMetaTypeId<Money>()) return Value(v.value<Money>().toPlainString());
-        if (v.typeId() == QMetaType::QDate) return Value(QLocale::c().toString(v.toDate(), QStringLiteral("dd-MMM-yyyy")));
-        if (v.typeId() == QMetaType::Double) return Value(Money::fromDouble(v.toDouble()).toPlainString());
+        if (v.userType() == qMetaTypeId<Money>())
+            return Value(v.value<Money>().toPlainString());
+        if (v.typeId() == QMetaType::QDate)
+            return Value(QLocale::c().toString(v.toDate(), QStringLiteral("dd-MMM-yyyy")));
+        if (v.typeId() == QMetaType::Double)
+            return Value(Money::fromDouble(v.toDouble()).toPlainString());
         return Value(v.toString());
     }
     return Value();
@@ -111,13 +124,15 @@ void Report::setNoticeHandler(NoticeHandler handler) { noticeHandler() = handler
 
 void tellNotice(const QString &text, bool isError)
 {
-    if (noticeHandler()) noticeHandler()(text, isError);
+    if (noticeHandler())
+        noticeHandler()(text, isError);
 }
 
 Report::Report(std::shared_ptr<const Layout> layout) : m_layout(std::move(layout))
 {
     m_params.resize(m_layout->params.size());
-    for (size_t i = 0; i < m_layout->params.size(); ++i) m_params[i] = m_layout->params[i].defaultValue;
+    for (size_t i = 0; i < m_layout->params.size(); ++i)
+        m_params[i] = m_layout->params[i].defaultValue;
     for (const auto &sub : m_layout->subreports) {
         m_subs.push_back(std::make_unique<Report>(sub));
         m_subs.back()->m_parent = this;
@@ -135,7 +150,8 @@ void Report::invalidate()
 {
     m_orderValid = false;
     Report *top = this;
-    while (top->m_parent) top = top->m_parent;
+    while (top->m_parent)
+        top = top->m_parent;
     top->m_pages.reset();
 }
 
@@ -154,10 +170,11 @@ void Report::setRows(const Rows &rows)
                 const int rowNumber = int(m_rows.size()) + 1;
                 m_rows.clear();
                 invalidate();
-                throw ReportError(QStringLiteral("Report \"%1\" cannot be printed: row %2, field \"%3\" holds \"%4\", which is %5.")
-                                      .arg(m_layout->name)
-                                      .arg(rowNumber)
-                                      .arg(fields[i].name, r[i].toString(), why));
+                throw ReportError(
+                    QStringLiteral("Report \"%1\" cannot be printed: row %2, field \"%3\" holds \"%4\", which is %5.")
+                        .arg(m_layout->name)
+                        .arg(rowNumber)
+                        .arg(fields[i].name, r[i].toString(), why));
             }
         }
         m_rows.push_back(std::move(cells));
@@ -170,20 +187,24 @@ void Report::checkBarcodes()
 {
     for (const Band &band : m_layout->bands)
         for (const Item &item : band.items) {
-            if (item.kind != ItemKind::Barcode) continue;
+            if (item.kind != ItemKind::Barcode)
+                continue;
             for (size_t row = 0; row < m_rows.size(); ++row) {
                 const QString code = m_rows[row][item.pictureField].text();
-                if (code.isEmpty()) continue;
+                if (code.isEmpty())
+                    continue;
                 const Barcode barcode(item.symbology, code);
                 QString why;
                 if (!barcode.ok())
                     why = QStringLiteral("cannot be drawn as a barcode (%1)").arg(barcode.error());
                 else if (!barcode.square() && barcode.minimumWidthMm() > item.w + 1e-6)
-                    why = QStringLiteral("is too long for a barcode that scans in the %1 mm of its label: it needs %2 mm "
-                                         "(a run of digits takes half the room of letters)")
+                    why = QStringLiteral(
+                              "is too long for a barcode that scans in the %1 mm of its label: it needs %2 mm "
+                              "(a run of digits takes half the room of letters)")
                               .arg(item.w, 0, 'f', 1)
                               .arg(barcode.minimumWidthMm(), 0, 'f', 1);
-                if (why.isEmpty()) continue;
+                if (why.isEmpty())
+                    continue;
                 m_rows.clear();
                 invalidate();
                 throw ReportError(QStringLiteral("Report \"%1\" cannot be printed: the code \"%2\" of row %3 %4.")
@@ -200,10 +221,7 @@ Report *Report::openSubreport(const QString &name)
     return i < 0 ? nullptr : m_subs[i].get();
 }
 
-void Report::discardSavedData()
-{
-    invalidate();
-}
+void Report::discardSavedData() { invalidate(); }
 
 void Report::setTitle(const QString &title)
 {
@@ -214,14 +232,16 @@ void Report::setTitle(const QString &title)
 
 QString Report::title() const
 {
-    if (m_parent) return m_parent->title();
+    if (m_parent)
+        return m_parent->title();
     return m_titleSet ? m_title : m_layout->title;
 }
 
 bool Report::setParameter(int number, const QVariant &value, QString *error)
 {
     auto refuse = [&](const QString &why) {
-        if (error) *error = QStringLiteral("Report \"%1\", parameter %2: %3").arg(m_layout->name).arg(number).arg(why);
+        if (error)
+            *error = QStringLiteral("Report \"%1\", parameter %2: %3").arg(m_layout->name).arg(number).arg(why);
         return false;
     };
     if (number < 1 || number > int(m_layout->params.size()))
@@ -233,16 +253,22 @@ bool Report::setParameter(int number, const QVariant &value, QString *error)
     } else {
         switch (def.type) {
         case ParamType::Text:
-            if (value.typeId() == QMetaType::QDate) v = Value(QLocale::c().toString(value.toDate(), QStringLiteral("dd-MMM-yyyy")));
-            else if (value.typeId() == QMetaType::Double) v = Value(Money::fromDouble(value.toDouble()).toPlainString());
-            else if (value.userType() == qMetaTypeId<Money>()) v = Value(value.value<Money>().toPlainString());
-            else if (value.canConvert<QString>()) v = Value(value.toString());
-            else return refuse(QStringLiteral("a text is expected"));
+            if (value.typeId() == QMetaType::QDate)
+                v = Value(QLocale::c().toString(value.toDate(), QStringLiteral("dd-MMM-yyyy")));
+            else if (value.typeId() == QMetaType::Double)
+                v = Value(Money::fromDouble(value.toDouble()).toPlainString());
+            else if (value.userType() == qMetaTypeId<Money>())
+                v = Value(value.value<Money>().toPlainString());
+            else if (value.canConvert<QString>())
+                v = Value(value.toString());
+            else
+                return refuse(QStringLiteral("a text is expected"));
             break;
         case ParamType::Number:
             if (value.typeId() == QMetaType::QString) {
                 auto m = Money::parse(value.toString());
-                if (!m) return refuse(QStringLiteral("a number is expected, not \"%1\"").arg(value.toString()));
+                if (!m)
+                    return refuse(QStringLiteral("a number is expected, not \"%1\"").arg(value.toString()));
                 v = Value(*m);
             } else if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime
                        || value.typeId() == QMetaType::QByteArray) {
@@ -253,14 +279,18 @@ bool Report::setParameter(int number, const QVariant &value, QString *error)
             break;
         case ParamType::Date: {
             QDateTime d;
-            if (value.typeId() == QMetaType::QDate) d = value.toDate().startOfDay();
-            else if (value.typeId() == QMetaType::QDateTime) d = value.toDateTime();
+            if (value.typeId() == QMetaType::QDate)
+                d = value.toDate().startOfDay();
+            else if (value.typeId() == QMetaType::QDateTime)
+                d = value.toDateTime();
             else if (value.typeId() == QMetaType::QString) {
                 const QString t = value.toString().trimmed();
                 d = QLocale::c().toDate(t, QStringLiteral("dd-MMM-yyyy")).startOfDay();
-                if (!d.isValid()) d = QDate::fromString(t, Qt::ISODate).startOfDay();
+                if (!d.isValid())
+                    d = QDate::fromString(t, Qt::ISODate).startOfDay();
             }
-            if (!d.isValid()) return refuse(QStringLiteral("a date is expected"));
+            if (!d.isValid())
+                return refuse(QStringLiteral("a date is expected"));
             v = Value(d);
             break;
         }
@@ -278,7 +308,8 @@ bool Report::setParameter(int number, const QVariant &value, QString *error)
 
 Value Report::parameter(int number) const
 {
-    if (number < 1 || number > int(m_params.size())) return Value();
+    if (number < 1 || number > int(m_params.size()))
+        return Value();
     return m_params[number - 1];
 }
 
@@ -302,28 +333,33 @@ int Report::decimals() const
 {
     if (m_layout->decimalsParam > 0) {
         const Value v = parameter(m_layout->decimalsParam);
-        if (!v.isNull()) return std::clamp(int(v.number().rounded(0).raw() / Money::kUnit), 0, 4);
+        if (!v.isNull())
+            return std::clamp(int(v.number().rounded(0).raw() / Money::kUnit), 0, 4);
     }
     return m_layout->decimals;
 }
 
 const std::vector<int> &Report::order() const
 {
-    if (m_orderValid) return m_order;
+    if (m_orderValid)
+        return m_order;
     m_order.resize(m_rows.size());
-    for (size_t i = 0; i < m_rows.size(); ++i) m_order[i] = int(i);
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        m_order[i] = int(i);
     const auto &keys = m_layout->sortBy;
     if (!keys.empty()) {
         const QDateTime now;
         std::vector<std::vector<Value>> k(m_rows.size());
         for (size_t i = 0; i < m_rows.size(); ++i) {
             RowScope s(*this, int(i), 0, nullptr, 0, 0, now);
-            for (const auto &e : keys) k[i].push_back(e->eval(s));
+            for (const auto &e : keys)
+                k[i].push_back(e->eval(s));
         }
         std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
             for (size_t j = 0; j < keys.size(); ++j) {
                 const int c = compareValues(k[a][j], k[b][j]);
-                if (c != 0) return c < 0;
+                if (c != 0)
+                    return c < 0;
             }
             return false;
         });

@@ -23,9 +23,9 @@ using Rows = QVector<QVector<QVariant>>;
 
 struct PrintResult {
     bool ok = false;
-    QString printer;  // the printer used, when one was
-    QString pdfPath;  // the file written, when no printer is installed
-    QString error;    // why it failed
+    QString printer; // the printer used, when one was
+    QString pdfPath; // the file written, when no printer is installed
+    QString error;   // why it failed
 };
 
 class Pagination;

@@ -39,7 +39,8 @@ const NastaliqFont *nastaliq()
                                "/usr/share/fonts/opentype/noto/NotoNastaliqUrdu-Regular.ttf",
                                "/usr/local/share/fonts/NotoNastaliqUrdu-Regular.ttf"};
         for (const char *p : paths) {
-            if (!QFile::exists(QString::fromLatin1(p))) continue;
+            if (!QFile::exists(QString::fromLatin1(p)))
+                continue;
             hb_blob_t *blob = hb_blob_create_from_file(p);
             hb_face_t *face = hb_face_create(blob, 0);
             hb_blob_destroy(blob);
@@ -62,10 +63,8 @@ bool isLtr(QChar c)
 {
     switch (c.direction()) {
     case QChar::DirL:
-    case QChar::DirEN:
-        return true;
-    default:
-        return false;
+    case QChar::DirEN: return true;
+    default: return false;
     }
 }
 
@@ -74,10 +73,8 @@ bool isLtrJoiner(QChar c)
     switch (c.direction()) {
     case QChar::DirES:
     case QChar::DirET:
-    case QChar::DirCS:
-        return true;
-    default:
-        return false;
+    case QChar::DirCS: return true;
+    default: return false;
     }
 }
 
@@ -95,11 +92,13 @@ std::vector<Run> visualRuns(const QString &text)
     while (i < text.size()) {
         int j = i;
         if (isLtr(text[i])) {
-            while (j < text.size() && (isLtr(text[j]) || (isLtrJoiner(text[j]) && j + 1 < text.size() && isLtr(text[j + 1]))))
+            while (j < text.size()
+                   && (isLtr(text[j]) || (isLtrJoiner(text[j]) && j + 1 < text.size() && isLtr(text[j + 1]))))
                 ++j;
             logical.push_back({text.mid(i, j - i), true});
         } else {
-            while (j < text.size() && !isLtr(text[j])) ++j;
+            while (j < text.size() && !isLtr(text[j]))
+                ++j;
             logical.push_back({text.mid(i, j - i), false});
         }
         i = j;
@@ -140,7 +139,8 @@ QFont latinFace(double pixelSize)
 bool nastaliqCarries(const NastaliqFont &f, const QString &text)
 {
     for (const QChar c : text)
-        if (!c.isSpace() && !f.raw.supportsCharacter(c)) return false;
+        if (!c.isSpace() && !f.raw.supportsCharacter(c))
+            return false;
     return true;
 }
 
@@ -187,8 +187,10 @@ void drawLine(QPainter &painter, const NastaliqFont &f, const ShapedLine &line, 
               double pixelSize, Qt::Alignment align)
 {
     double x = rect.left();
-    if ((align & Qt::AlignRight) || line.width > rect.width()) x = rect.right() - line.width;
-    else if (align & Qt::AlignHCenter) x = rect.center().x() - line.width / 2;
+    if ((align & Qt::AlignRight) || line.width > rect.width())
+        x = rect.right() - line.width;
+    else if (align & Qt::AlignHCenter)
+        x = rect.center().x() - line.width / 2;
     QRawFont raw = f.raw;
     raw.setPixelSize(pixelSize);
     for (const Segment &seg : line.segments) {
@@ -223,8 +225,10 @@ ShapedLine elided(const NastaliqFont &f, const QString &text, double pixelSize, 
             hi = mid - 1;
         }
     }
-    if (lo == 0) best = ShapedLine();
-    for (Segment &seg : best.segments) seg.x += markWidth;
+    if (lo == 0)
+        best = ShapedLine();
+    for (Segment &seg : best.segments)
+        seg.x += markWidth;
     Segment dots;
     dots.latin = true;
     dots.text = mark;
@@ -249,16 +253,19 @@ QStringList breakLines(const NastaliqFont &f, const QString &text, double pixelS
             current = candidate;
         }
     }
-    if (!current.isEmpty()) lines << current;
+    if (!current.isEmpty())
+        lines << current;
     return lines;
 }
 
 } // namespace
 
-bool drawUrdu(QPainter &painter, const QRectF &rect, const QString &text, double pixelSize, Qt::Alignment align, bool wrap)
+bool drawUrdu(QPainter &painter, const QRectF &rect, const QString &text, double pixelSize, Qt::Alignment align,
+              bool wrap)
 {
     const NastaliqFont *f = nastaliq();
-    if (!f) return false;
+    if (!f)
+        return false;
     const double k = pixelSize / f->upem;
     const double asc = f->ascender * k, desc = f->descender * k;
     painter.save();
@@ -270,7 +277,8 @@ bool drawUrdu(QPainter &painter, const QRectF &rect, const QString &text, double
         // beyond the start of its word, on the right.
         const double baseline = rect.center().y() + (asc - desc) / 2 - (asc + desc) * 0.12;
         ShapedLine line = shape(*f, text, pixelSize);
-        if (line.width > rect.width()) line = elided(*f, text, pixelSize, rect.width());
+        if (line.width > rect.width())
+            line = elided(*f, text, pixelSize, rect.width());
         const double leftRoom = line.width > rect.width() ? 0 : pixelSize * 0.5;
         painter.setClipRect(rect.adjusted(-leftRoom, -rect.height() * 0.6, pixelSize * 0.6, rect.height() * 0.4),
                             Qt::IntersectClip);
@@ -282,7 +290,8 @@ bool drawUrdu(QPainter &painter, const QRectF &rect, const QString &text, double
         painter.setClipRect(rect.adjusted(0, 0, pixelSize * 0.6, 0), Qt::IntersectClip);
         double baseline = rect.top() + pitch * 0.72;
         for (const QString &l : breakLines(*f, text, pixelSize, rect.width())) {
-            if (baseline - pitch * 0.72 >= rect.bottom()) break;
+            if (baseline - pitch * 0.72 >= rect.bottom())
+                break;
             drawLine(painter, *f, shape(*f, l, pixelSize), rect, baseline, pixelSize, align);
             baseline += pitch;
         }

@@ -43,11 +43,13 @@ ReportViewer::ReportViewer(QWidget *parent) : QWidget(parent)
     m_zoomBox = new QComboBox(this);
     m_zoomBox->setObjectName(QStringLiteral("cboZoom"));
     m_zoomBox->addItem(tr("Page Width"), 1);
-    for (int z : {50, 75, 100, 110, 120, 125, 150, 200}) m_zoomBox->addItem(QStringLiteral("%1%").arg(z), z);
+    for (int z : {50, 75, 100, 110, 120, 125, 150, 200})
+        m_zoomBox->addItem(QStringLiteral("%1%").arg(z), z);
     m_print = button(this, tr("Print..."), QStringLiteral("cmdPrint"), tr("Print the report"));
     m_export = button(this, tr("Export PDF..."), QStringLiteral("cmdExport"), tr("Save the report as a PDF file"));
-    for (QWidget *w : {static_cast<QWidget *>(m_first), static_cast<QWidget *>(m_prev), static_cast<QWidget *>(m_pageLabel),
-                       static_cast<QWidget *>(m_next), static_cast<QWidget *>(m_last)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_first), static_cast<QWidget *>(m_prev), static_cast<QWidget *>(m_pageLabel),
+          static_cast<QWidget *>(m_next), static_cast<QWidget *>(m_last)})
         bar->addWidget(w);
     bar->addSpacing(12);
     bar->addWidget(m_zoomBox);
@@ -78,10 +80,12 @@ ReportViewer::ReportViewer(QWidget *parent) : QWidget(parent)
     connect(m_zoomBox, &QComboBox::activated, this, [this](int i) { setZoom(m_zoomBox->itemData(i).toInt()); });
     connect(m_print, &QToolButton::clicked, this, &ReportViewer::printWithDialog);
     connect(m_export, &QToolButton::clicked, this, [this] {
-        if (!m_report) return;
-        const QString path = QFileDialog::getSaveFileName(this, tr("Export PDF"), m_report->title() + QStringLiteral(".pdf"),
-                                                          tr("PDF files (*.pdf)"));
-        if (!path.isEmpty()) exportToPdf(path);
+        if (!m_report)
+            return;
+        const QString path = QFileDialog::getSaveFileName(
+            this, tr("Export PDF"), m_report->title() + QStringLiteral(".pdf"), tr("PDF files (*.pdf)"));
+        if (!path.isEmpty())
+            exportToPdf(path);
     });
     updateButtons();
 }
@@ -106,7 +110,8 @@ int ReportViewer::pageCount() const { return m_report ? m_report->pageCount() : 
 
 void ReportViewer::showPage(int page)
 {
-    if (!m_report) return;
+    if (!m_report)
+        return;
     m_page = std::clamp(page, 0, std::max(0, pageCount() - 1));
     render();
 }
@@ -115,7 +120,8 @@ void ReportViewer::setZoom(int zoom)
 {
     m_zoom = zoom == 1 ? 1 : std::clamp(zoom, 10, 400);
     const int i = m_zoomBox->findData(m_zoom);
-    if (i >= 0) m_zoomBox->setCurrentIndex(i);
+    if (i >= 0)
+        m_zoomBox->setCurrentIndex(i);
     else {
         m_zoomBox->addItem(QStringLiteral("%1%").arg(m_zoom), m_zoom);
         m_zoomBox->setCurrentIndex(m_zoomBox->count() - 1);
@@ -126,7 +132,8 @@ void ReportViewer::setZoom(int zoom)
 void ReportViewer::render()
 {
     updateButtons();
-    if (!m_report || pageCount() == 0) return;
+    if (!m_report || pageCount() == 0)
+        return;
     const QSizeF mm = m_report->pageSizeMm();
     double dpi = logicalDpiX() * (m_zoom == 1 ? 1.0 : m_zoom / 100.0);
     if (m_zoom == 1) {
@@ -154,25 +161,31 @@ void ReportViewer::updateButtons()
 void ReportViewer::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (m_zoom == 1 && m_report) render();
+    if (m_zoom == 1 && m_report)
+        render();
 }
 
 void ReportViewer::printWithDialog()
 {
-    if (!m_report) return;
+    if (!m_report)
+        return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(m_report->title());
     QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (dialog.exec() != QDialog::Accepted)
+        return;
     QString err;
-    if (!m_report->printTo(printer, &err)) tellNotice(QStringLiteral("The report could not be printed. %1").arg(err), true);
+    if (!m_report->printTo(printer, &err))
+        tellNotice(QStringLiteral("The report could not be printed. %1").arg(err), true);
 }
 
 bool ReportViewer::exportToPdf(const QString &path)
 {
-    if (!m_report) return false;
+    if (!m_report)
+        return false;
     QString err;
-    if (m_report->exportPdf(path, &err)) return true;
+    if (m_report->exportPdf(path, &err))
+        return true;
     tellNotice(QStringLiteral("The report could not be exported. %1").arg(err), true);
     return false;
 }

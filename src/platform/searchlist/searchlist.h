@@ -16,7 +16,7 @@ class QDialog;
 namespace searchlist {
 
 struct Column {
-    int width;          // twips; 0 hides the column
+    int width; // twips; 0 hides the column
     QString field;
     QString caption;
 };
@@ -28,7 +28,7 @@ public:
 
     db::Connection *DataConnection = nullptr;
     QString ListCaption;
-    int ListHeight = 10500;   // twips
+    int ListHeight = 10500; // twips
     int ListWidth = 14750;
     QString ReturnField;
     QString SearchField;

@@ -11,17 +11,15 @@ namespace {
 QString appName()
 {
     QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-    if (name.isEmpty()) name = QStringLiteral("tavo");
+    if (name.isEmpty())
+        name = QStringLiteral("tavo");
     // Test programs share the store of the program they test.
     if (name.startsWith(QLatin1String("tst_")) || name.startsWith(QLatin1String("bench_")))
         name = QStringLiteral("tavo");
     return name;
 }
 
-QSettings open()
-{
-    return QSettings(storePath(), QSettings::IniFormat);
-}
+QSettings open() { return QSettings(storePath(), QSettings::IniFormat); }
 
 QString path(const QString &section, const QString &key) { return section + u'/' + key; }
 } // namespace

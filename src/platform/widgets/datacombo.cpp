@@ -2,13 +2,12 @@
 
 #include "platform/money/money.h"
 
-
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QMetaMethod>
 #include <QLineEdit>
+#include <QMetaMethod>
 
 namespace widgets {
 
@@ -22,7 +21,8 @@ DataCombo::DataCombo(QWidget *parent) : QComboBox(parent)
     connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString &t) { matchText(t); });
     connect(this, &QComboBox::activated, this, [this](int row) { setChoice(row); });
     connect(this, &QComboBox::currentIndexChanged, this, [this](int row) {
-        if (row >= 0) setChoice(row);
+        if (row >= 0)
+            setChoice(row);
     });
     connect(completer(), qOverload<const QString &>(&QCompleter::activated), this,
             [this](const QString &t) { matchText(t); });
@@ -35,7 +35,8 @@ void DataCombo::setRows(const QStringList &texts, const QVariantList &values)
     clear();
     m_values = values;
     addItems(texts);
-    while (m_values.size() < texts.size()) m_values.append(QVariant());
+    while (m_values.size() < texts.size())
+        m_values.append(QVariant());
     setCurrentIndex(-1);
     m_updating = false;
     setChoice(-1);

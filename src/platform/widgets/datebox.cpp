@@ -19,9 +19,8 @@ DateBox::DateBox(QWidget *parent) : QDateEdit(parent)
     setMaximumDate(QDate(9999, 12, 31));
     setSpecialValueText(QStringLiteral(" "));
     setDate(QDate::currentDate());
-    connect(this, &QDateEdit::dateChanged, this, [this](const QDate &d) {
-        emit valueChanged(d == emptyMark() ? QDate() : d);
-    });
+    connect(this, &QDateEdit::dateChanged, this,
+            [this](const QDate &d) { emit valueChanged(d == emptyMark() ? QDate() : d); });
 }
 
 QDate DateBox::value() const
@@ -61,8 +60,7 @@ void DateBox::stepBy(int steps)
 void DateBox::keyPressEvent(QKeyEvent *e)
 {
     const bool wholeSelected = lineEdit()->selectedText() == lineEdit()->text();
-    if (m_allowEmpty && (e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace)
-        && (isEmpty() || wholeSelected)) {
+    if (m_allowEmpty && (e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace) && (isEmpty() || wholeSelected)) {
         setDate(emptyMark());
         e->accept();
         return;

@@ -17,7 +17,8 @@ QString applicationTitle() { return QStringLiteral("Tavo"); }
 
 void setMessageHandler(MessageHandler h) { handler() = std::move(h); }
 
-Answer msgBox(const QString &text, Buttons buttons, Icon icon, const QString &title, std::optional<Answer> defaultButton)
+Answer msgBox(const QString &text, Buttons buttons, Icon icon, const QString &title,
+              std::optional<Answer> defaultButton)
 {
     const MessageBoxCall call{title.isEmpty() ? applicationTitle() : title, text, buttons, icon, defaultButton};
     if (handler())
@@ -36,9 +37,15 @@ Answer msgBox(const QString &text, Buttons buttons, Icon icon, const QString &ti
     QMessageBox::StandardButtons std;
     QMessageBox::StandardButton escape = QMessageBox::Cancel;
     switch (buttons) {
-    case Buttons::Ok: std = QMessageBox::Ok; escape = QMessageBox::Ok; break;
+    case Buttons::Ok:
+        std = QMessageBox::Ok;
+        escape = QMessageBox::Ok;
+        break;
     case Buttons::OkCancel: std = QMessageBox::Ok | QMessageBox::Cancel; break;
-    case Buttons::YesNo: std = QMessageBox::Yes | QMessageBox::No; escape = QMessageBox::No; break;
+    case Buttons::YesNo:
+        std = QMessageBox::Yes | QMessageBox::No;
+        escape = QMessageBox::No;
+        break;
     case Buttons::YesNoCancel: std = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
     case Buttons::RetryCancel: std = QMessageBox::Retry | QMessageBox::Cancel; break;
     }
@@ -59,8 +66,10 @@ Answer msgBox(const QString &text, Buttons buttons, Icon icon, const QString &ti
     case QMessageBox::No: return Answer::No;
     case QMessageBox::Retry: return Answer::Retry;
     default:
-        if (escape == QMessageBox::Ok) return Answer::Ok;
-        if (escape == QMessageBox::No) return Answer::No;
+        if (escape == QMessageBox::Ok)
+            return Answer::Ok;
+        if (escape == QMessageBox::No)
+            return Answer::No;
         return Answer::Cancel;
     }
 }

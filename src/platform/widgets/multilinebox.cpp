@@ -23,16 +23,13 @@ void MultiLineBox::setMaxLength(int length)
 
 void MultiLineBox::setText(const QString &text) { setPlainText(text.left(m_max)); }
 
-int MultiLineBox::room() const
-{
-    return m_max - int(toPlainText().size()) + int(textCursor().selectedText().size());
-}
+int MultiLineBox::room() const { return m_max - int(toPlainText().size()) + int(textCursor().selectedText().size()); }
 
 void MultiLineBox::keyPressEvent(QKeyEvent *e)
 {
     const QString typed = e->text();
     const bool types = !typed.isEmpty() && typed.at(0).isPrint()
-        && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+                       && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     const bool breaks = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     if ((types || breaks) && room() < 1)
         return;

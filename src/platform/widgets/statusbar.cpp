@@ -30,7 +30,8 @@ struct KeyStates : QObject {
             case Qt::Key_Insert: insert = !insert; break;
             default: return false;
             }
-            if (changed) changed();
+            if (changed)
+                changed();
         }
         return false;
     }
@@ -102,7 +103,8 @@ int StatusBar::addPanel(Panel kind, const QString &text, int widthPixels)
         s.bars.append(this);
         s.changed = [] {
             for (const auto &b : std::as_const(states().bars))
-                if (b) b->refreshStates();
+                if (b)
+                    b->refreshStates();
         };
         refreshStates();
     }

@@ -39,7 +39,8 @@ void TextGrid::setRows(int rows)
     setRowCount(qMax(rows, 1) - 1);
     if (m_minRowHeight > 0)
         for (int r = 0; r < rowCount(); ++r)
-            if (rowHeight(r) < m_minRowHeight) setRowHeight(r, m_minRowHeight);
+            if (rowHeight(r) < m_minRowHeight)
+                setRowHeight(r, m_minRowHeight);
 }
 
 void TextGrid::setCols(int cols)
@@ -146,7 +147,8 @@ void TextGrid::setRow(int row)
     int col = currentColumn();
     if (col < 0 || isColumnHidden(col)) {
         col = 0;
-        while (col < columnCount() - 1 && isColumnHidden(col)) ++col;
+        while (col < columnCount() - 1 && isColumnHidden(col))
+            ++col;
     }
     setCurrentCell(row - 1, col);
 }
@@ -165,16 +167,14 @@ void TextGrid::setTopRow(int row)
     executeDelayedItemsLayout();
     updateGeometries();
     int col = 0;
-    while (col < columnCount() - 1 && isColumnHidden(col)) ++col;   // a hidden column does not scroll
+    while (col < columnCount() - 1 && isColumnHidden(col))
+        ++col; // a hidden column does not scroll
     scrollTo(model()->index(row - 1, col), QAbstractItemView::PositionAtTop);
 }
 
 int TextGrid::HeaderHeight() const { return toTwips(horizontalHeader()->height()); }
 
-void TextGrid::setHeaderHeight(int twipsHeight)
-{
-    horizontalHeader()->setFixedHeight(qMax(twips(twipsHeight), 1));
-}
+void TextGrid::setHeaderHeight(int twipsHeight) { horizontalHeader()->setFixedHeight(qMax(twips(twipsHeight), 1)); }
 
 void TextGrid::setMinRowHeight(int twipsHeight)
 {

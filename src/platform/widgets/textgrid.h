@@ -15,8 +15,16 @@ public:
     // the middle or the bottom of the cell; 9 aligns text left and numbers
     // right.
     enum Alignment {
-        LeftTop = 0, LeftCenter = 1, LeftBottom = 2, CenterTop = 3, CenterCenter = 4, CenterBottom = 5,
-        RightTop = 6, RightCenter = 7, RightBottom = 8, General = 9
+        LeftTop = 0,
+        LeftCenter = 1,
+        LeftBottom = 2,
+        CenterTop = 3,
+        CenterCenter = 4,
+        CenterBottom = 5,
+        RightTop = 6,
+        RightCenter = 7,
+        RightBottom = 8,
+        General = 9
     };
 
     explicit TextGrid(QWidget *parent = nullptr);

@@ -24,7 +24,7 @@ void UrduBox::keyPressEvent(QKeyEvent *e)
 {
     const QString typed = e->text();
     const bool plainKey = typed.size() == 1 && typed.at(0).isPrint()
-        && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+                          && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (!plainKey || isReadOnly()) {
         QLineEdit::keyPressEvent(e);
         return;

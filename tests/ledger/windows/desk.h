@@ -6,16 +6,16 @@
 
 #include "../../shell/program.h"
 #include "answerer.h"
-#include "listrows.h"
 #include "ledger/windows/register.h"
+#include "listrows.h"
 #include "pdftools.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/statusbar.h"
 #include "platform/widgets/textgrid.h"
 #include "shell/dispatch.h"
 #include "shell/frm_reportviewer.h"
-#include "windowdriving.h"
 #include "shell/reportlibrary.h"
+#include "windowdriving.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

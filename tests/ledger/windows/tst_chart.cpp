@@ -36,7 +36,8 @@ void loadChart()
     addAccount(120000, QStringLiteral("Fixed Assets"), 100000, QStringLiteral("General"), QStringLiteral("ASSETS"), 2);
     addAccount(110002, QStringLiteral("Bank"));
     addAccount(120001, QStringLiteral("Furniture"), 120000);
-    addAccount(210000, QStringLiteral("Creditors"), 200000, QStringLiteral("General"), QStringLiteral("LIABILITIES"), 2);
+    addAccount(210000, QStringLiteral("Creditors"), 200000, QStringLiteral("General"), QStringLiteral("LIABILITIES"),
+               2);
     for (qint64 a : {110002, 120001})
         setOpening(a, Money());
 }
@@ -200,37 +201,84 @@ private slots:
     {
         QTest::addColumn<QString>("node");
         QTest::addColumn<QString>("proposed");
-        QTest::addColumn<QString>("number");   // typed over the proposal; empty: kept
+        QTest::addColumn<QString>("number"); // typed over the proposal; empty: kept
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("boxTitle");
         QTest::addColumn<qint64>("written");
         const QString save = QStringLiteral("Save Validation");
         const QString repeat = QStringLiteral("Repetation Discouraged");
-        QTest::newRow("ledger under a head") << "G:110000" << "110003" << "" << "Meezan Bank" << "" << "" << qint64(110003);
-        QTest::newRow("head under a root") << "1:100000" << "130000" << "" << "Stock" << "" << "" << qint64(130000);
-        QTest::newRow("first head of a root: typed") << "1:400000" << "0" << "410000" << "Sales" << "" << "" << qint64(410000);
-        QTest::newRow("first head of a root: 0 kept") << "1:400000" << "0" << "" << "Sales" << "Account No. Length Can't Be Less Than 6 Digits. "
-                                                      << save << qint64(0);
-        QTest::newRow("five digits") << "G:110000" << "110003" << "11000" << "Meezan Bank"
+        QTest::newRow("ledger under a head") << "G:110000"
+                                             << "110003"
+                                             << ""
+                                             << "Meezan Bank"
+                                             << ""
+                                             << "" << qint64(110003);
+        QTest::newRow("head under a root") << "1:100000"
+                                           << "130000"
+                                           << ""
+                                           << "Stock"
+                                           << ""
+                                           << "" << qint64(130000);
+        QTest::newRow("first head of a root: typed") << "1:400000"
+                                                     << "0"
+                                                     << "410000"
+                                                     << "Sales"
+                                                     << ""
+                                                     << "" << qint64(410000);
+        QTest::newRow("first head of a root: 0 kept")
+            << "1:400000"
+            << "0"
+            << ""
+            << "Sales"
+            << "Account No. Length Can't Be Less Than 6 Digits. " << save << qint64(0);
+        QTest::newRow("five digits") << "G:110000"
+                                     << "110003"
+                                     << "11000"
+                                     << "Meezan Bank"
                                      << "Account No. Length Can't Be Less Than 6 Digits. " << save << qint64(0);
-        QTest::newRow("blank number") << "G:110000" << "110003" << " " << "Meezan Bank" << " Please Enter The Account No. " << save
-                                      << qint64(0);
-        QTest::newRow("blank title") << "G:110000" << "110003" << "" << "  " << " Please Enter The Account Name or Title... "
-                                     << save << qint64(0);
-        QTest::newRow("number taken") << "G:110000" << "110003" << "110001" << "Meezan Bank" << "Account No Already Exists"
-                                      << repeat << qint64(0);
-        QTest::newRow("title taken, other case") << "G:110000" << "110003" << "" << "FURNITURE"
+        QTest::newRow("blank number") << "G:110000"
+                                      << "110003"
+                                      << " "
+                                      << "Meezan Bank"
+                                      << " Please Enter The Account No. " << save << qint64(0);
+        QTest::newRow("blank title") << "G:110000"
+                                     << "110003"
+                                     << ""
+                                     << "  "
+                                     << " Please Enter The Account Name or Title... " << save << qint64(0);
+        QTest::newRow("number taken") << "G:110000"
+                                      << "110003"
+                                      << "110001"
+                                      << "Meezan Bank"
+                                      << "Account No Already Exists" << repeat << qint64(0);
+        QTest::newRow("title taken, other case") << "G:110000"
+                                                 << "110003"
+                                                 << ""
+                                                 << "FURNITURE"
                                                  << "Account Name or Title Already Exists" << repeat << qint64(0);
-        QTest::newRow("ledger beyond its head") << "G:110000" << "110003" << "120005" << "Meezan Bank"
-                                                << "Account No. Must Be Greater Than 110000 And Less Than 120000 Under Its "
-                                                   "Parent Account 110000."
-                                                << save << qint64(0);
-        QTest::newRow("head beyond its root") << "1:100000" << "130000" << "210500" << "Stock"
-                                              << "Account No. Must Be Greater Than 100000 And Less Than 200000 Under Its "
-                                                 "Parent Account 100000."
-                                              << save << qint64(0);
-        QTest::newRow("quotes and signs") << "G:120000" << "120002" << "" << "Ali's \"Shop\"; --" << "" << "" << qint64(120002);
+        QTest::newRow("ledger beyond its head")
+            << "G:110000"
+            << "110003"
+            << "120005"
+            << "Meezan Bank"
+            << "Account No. Must Be Greater Than 110000 And Less Than 120000 Under Its "
+               "Parent Account 110000."
+            << save << qint64(0);
+        QTest::newRow("head beyond its root")
+            << "1:100000"
+            << "130000"
+            << "210500"
+            << "Stock"
+            << "Account No. Must Be Greater Than 100000 And Less Than 200000 Under Its "
+               "Parent Account 100000."
+            << save << qint64(0);
+        QTest::newRow("quotes and signs") << "G:120000"
+                                          << "120002"
+                                          << ""
+                                          << "Ali's \"Shop\"; --"
+                                          << ""
+                                          << "" << qint64(120002);
     }
     void newAccountChecks()
     {
@@ -293,8 +341,8 @@ private slots:
         Desk d;
         loadChart();
         auto *w = openChart(d);
-        const QString text =
-            QStringLiteral("Please Select On A Valid General Account No From Given Account Tree View on Left Side...");
+        const QString text = QStringLiteral(
+            "Please Select On A Valid General Account No From Given Account Tree View on Left Side...");
         ScriptedAnswerer answers;
         // Nothing picked yet.
         answers.expect(QStringLiteral("Tavo"), text);
@@ -346,7 +394,8 @@ private slots:
         // A root stays as it is.
         QVERIFY(click(w, QStringLiteral("1:100000")));
         answers.expect(QStringLiteral("Edit Confirmation"), kEditQuestion, Answer::Yes);
-        answers.expect(QStringLiteral("Edit Confirmation"), QStringLiteral("This Account is Read Only. You Can't Edit this Record..."));
+        answers.expect(QStringLiteral("Edit Confirmation"),
+                       QStringLiteral("This Account is Read Only. You Can't Edit this Record..."));
         w->cmd_Edit->click();
         QCOMPARE(w->EditMode(), 0);
         // A head keeps its number.
@@ -356,7 +405,8 @@ private slots:
         QVERIFY(!w->txt_AccountNo->isEnabled());
         QVERIFY(w->txt_Title->isEnabled());
         w->txt_Title->setText(QStringLiteral("cash"));
-        answers.expect(QStringLiteral("Repetation Discouraged"), QStringLiteral("Accouunt Name or Title Already Exists"));
+        answers.expect(QStringLiteral("Repetation Discouraged"),
+                       QStringLiteral("Accouunt Name or Title Already Exists"));
         w->cmd_New->click();
         w->txt_Title->setText(QStringLiteral("FIXED ASSETS"));
         w->cmd_New->click();
@@ -380,22 +430,35 @@ private slots:
         QTest::addColumn<qint64>("ledger");
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("setup");
-        QTest::addColumn<QString>("message");   // empty: renumbered
+        QTest::addColumn<QString>("message"); // empty: renumbered
         QTest::addColumn<QString>("boxTitle");
         const QString save = QStringLiteral("Save Validation");
-        QTest::newRow("free: its openings move") << qint64(110002) << "110009" << "" << "" << "";
-        QTest::newRow("used in a line") << qint64(110002) << "110009" << "line" << QStringLiteral(
-            "This Account No is Used Elsewhere. So! Its Number Cannot Be Changed...\r\nThis Account is used in Vouchers.") << save;
-        QTest::newRow("a configured account") << qint64(110001) << "110009" << ""
-                                              << "This Account No is set as Cash in Hand A/c in the Application Configuration. "
-                                                 "So! Its Number Cannot Be Changed..."
-                                              << save;
-        QTest::newRow("number taken") << qint64(110002) << "110001" << "" << "Account No Already Exists"
+        QTest::newRow("free: its openings move") << qint64(110002) << "110009"
+                                                 << ""
+                                                 << ""
+                                                 << "";
+        QTest::newRow("used in a line")
+            << qint64(110002) << "110009"
+            << "line"
+            << QStringLiteral(
+                   "This Account No is Used Elsewhere. So! Its Number Cannot Be Changed...\r\nThis Account is used in Vouchers.")
+            << save;
+        QTest::newRow("a configured account")
+            << qint64(110001) << "110009"
+            << ""
+            << "This Account No is set as Cash in Hand A/c in the Application Configuration. "
+               "So! Its Number Cannot Be Changed..."
+            << save;
+        QTest::newRow("number taken") << qint64(110002) << "110001"
+                                      << ""
+                                      << "Account No Already Exists"
                                       << "Repetation Discouraged";
-        QTest::newRow("beyond its head") << qint64(110002) << "130001" << ""
-                                         << "Account No. Must Be Greater Than 110000 And Less Than 120000 Under Its Parent "
-                                            "Account 110000."
-                                         << save;
+        QTest::newRow("beyond its head")
+            << qint64(110002) << "130001"
+            << ""
+            << "Account No. Must Be Greater Than 110000 And Less Than 120000 Under Its Parent "
+               "Account 110000."
+            << save;
     }
     void renumberLedger()
     {
@@ -438,25 +501,44 @@ private slots:
     {
         QTest::addColumn<QString>("node");
         QTest::addColumn<QString>("setup");
-        QTest::addColumn<QString>("message");   // empty: deleted
+        QTest::addColumn<QString>("message"); // empty: deleted
         QTest::addColumn<QString>("boxTitle");
         const QString del = QStringLiteral("Delete Confirmation");
-        QTest::newRow("free, zero openings in two sessions") << "D:120001" << "" << "" << "";
-        QTest::newRow("posting lines") << "D:120001" << "line" << "This Account No is Used in Accounts Vouchers..." << del;
-        QTest::newRow("an opening balance") << "D:120001" << "opening"
-                                            << "Information.....!  This Account No  (120001 - Furniture)  Have Some Opening "
-                                               "Balance. So! Please First Delete its Opening Balance from Accounts Opening "
-                                               "Balances Form and Then Try Again Later..... "
-                                            << del;
-        QTest::newRow("a head with ledgers") << "G:120000" << "" << "Sorry... This Account No is Read Only.  And Cannot Be Deleted..."
-                                             << del;
-        QTest::newRow("a root") << "1:400000" << "" << "Sorry... This Account No is Read Only.  And Cannot Be Deleted..." << del;
-        QTest::newRow("a document's party") << "D:120001" << "header" << "\r\nThis Account is used in Invoices." << "Tavo";
-        QTest::newRow("a sub party") << "D:120001" << "party" << "\r\nThis Account is used as a Sub Party in Vouchers." << "Tavo";
-        QTest::newRow("a configured account") << "D:120001" << "setting"
-                                              << "This Account No is set as Sales A/c in the Application Configuration. So! "
-                                                 "It Cannot Be Deleted..."
-                                              << del;
+        QTest::newRow("free, zero openings in two sessions") << "D:120001"
+                                                             << ""
+                                                             << ""
+                                                             << "";
+        QTest::newRow("posting lines") << "D:120001"
+                                       << "line"
+                                       << "This Account No is Used in Accounts Vouchers..." << del;
+        QTest::newRow("an opening balance")
+            << "D:120001"
+            << "opening"
+            << "Information.....!  This Account No  (120001 - Furniture)  Have Some Opening "
+               "Balance. So! Please First Delete its Opening Balance from Accounts Opening "
+               "Balances Form and Then Try Again Later..... "
+            << del;
+        QTest::newRow("a head with ledgers")
+            << "G:120000"
+            << ""
+            << "Sorry... This Account No is Read Only.  And Cannot Be Deleted..." << del;
+        QTest::newRow("a root") << "1:400000"
+                                << ""
+                                << "Sorry... This Account No is Read Only.  And Cannot Be Deleted..." << del;
+        QTest::newRow("a document's party") << "D:120001"
+                                            << "header"
+                                            << "\r\nThis Account is used in Invoices."
+                                            << "Tavo";
+        QTest::newRow("a sub party") << "D:120001"
+                                     << "party"
+                                     << "\r\nThis Account is used as a Sub Party in Vouchers."
+                                     << "Tavo";
+        QTest::newRow("a configured account")
+            << "D:120001"
+            << "setting"
+            << "This Account No is set as Sales A/c in the Application Configuration. So! "
+               "It Cannot Be Deleted..."
+            << del;
     }
     void deleteAccount()
     {

@@ -22,8 +22,10 @@ namespace {
 
 GroupForm *openKind(Desk &d, int type)
 {
-    GroupForm *w = type == 2 ? static_cast<GroupForm *>(d.open<ledger::windows::frm_GroupInfo2>(QStringLiteral("mnuSubPartyInfo")))
-                             : static_cast<GroupForm *>(d.openByName<ledger::windows::frm_GroupInfo>(QStringLiteral("frm_GroupInfo")));
+    GroupForm *w = type == 2 ? static_cast<GroupForm *>(
+                       d.open<ledger::windows::frm_GroupInfo2>(QStringLiteral("mnuSubPartyInfo")))
+                             : static_cast<GroupForm *>(
+                                 d.openByName<ledger::windows::frm_GroupInfo>(QStringLiteral("frm_GroupInfo")));
     return w && QTest::qWaitFor([w] { return w->isLoaded(); }, 5000) ? w : nullptr;
 }
 
@@ -34,8 +36,9 @@ qint64 groupsOf(int type)
 
 void addUrduGroup(qint64 code, const QString &name, const QString &urdu, int type)
 {
-    gConnection.execute(QStringLiteral("INSERT INTO Groups (GroupCode, GroupName, GroupNameUrdu, Type) VALUES (:c, :n, :u, :t)"),
-                        {{"c", code}, {"n", name}, {"u", urdu}, {"t", type}});
+    gConnection.execute(
+        QStringLiteral("INSERT INTO Groups (GroupCode, GroupName, GroupNameUrdu, Type) VALUES (:c, :n, :u, :t)"),
+        {{"c", code}, {"n", name}, {"u", urdu}, {"t", type}});
 }
 
 } // namespace
@@ -48,24 +51,44 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("urdu");
-        QTest::addColumn<QString>("message");   // empty: saved
+        QTest::addColumn<QString>("message"); // empty: saved
         QTest::addColumn<QString>("title2");
         QTest::addColumn<qint64>("written");
         const QString repeat = QStringLiteral("Repetation Discouraged");
         const QString save = QStringLiteral("Save Validation");
         // Stored: sub party "Ali Traders" (علی) and general "Karachi" (کراچی).
-        QTest::newRow("sub party: blank title") << 2 << "   " << "" << " Please Enter The Sub Party Title " << save << qint64(0);
-        QTest::newRow("sub party: name in other case") << 2 << "ALI traders" << "" << "Sub Party Name or Title Already Exists"
-                                                       << repeat << qint64(0);
-        QTest::newRow("sub party: a general group's name") << 2 << "Karachi" << "" << "" << "" << qint64(1);
-        QTest::newRow("sub party: an Urdu name taken is fine") << 2 << "Bilal" << "علی" << "" << "" << qint64(1);
-        QTest::newRow("general: blank title") << 0 << "" << "" << " Please Enter The Groups Title " << save << qint64(0);
-        QTest::newRow("general: name in other case") << 0 << "karachi" << "" << "Groups Name or Title Already Exists"
-                                                     << repeat << qint64(0);
-        QTest::newRow("general: Urdu name taken") << 0 << "Lahore" << "کراچی" << "Groups Name or Title Already Exists"
-                                                  << repeat << qint64(0);
-        QTest::newRow("general: no Urdu name, like another") << 0 << "Lahore" << "" << "" << "" << qint64(1);
-        QTest::newRow("general: quotes and signs") << 0 << "Lahore's ; -- %" << "لاہور" << "" << "" << qint64(1);
+        QTest::newRow("sub party: blank title") << 2 << "   "
+                                                << ""
+                                                << " Please Enter The Sub Party Title " << save << qint64(0);
+        QTest::newRow("sub party: name in other case")
+            << 2 << "ALI traders"
+            << ""
+            << "Sub Party Name or Title Already Exists" << repeat << qint64(0);
+        QTest::newRow("sub party: a general group's name") << 2 << "Karachi"
+                                                           << ""
+                                                           << ""
+                                                           << "" << qint64(1);
+        QTest::newRow("sub party: an Urdu name taken is fine") << 2 << "Bilal"
+                                                               << "علی"
+                                                               << ""
+                                                               << "" << qint64(1);
+        QTest::newRow("general: blank title") << 0 << ""
+                                              << ""
+                                              << " Please Enter The Groups Title " << save << qint64(0);
+        QTest::newRow("general: name in other case") << 0 << "karachi"
+                                                     << ""
+                                                     << "Groups Name or Title Already Exists" << repeat << qint64(0);
+        QTest::newRow("general: Urdu name taken") << 0 << "Lahore"
+                                                  << "کراچی"
+                                                  << "Groups Name or Title Already Exists" << repeat << qint64(0);
+        QTest::newRow("general: no Urdu name, like another") << 0 << "Lahore"
+                                                             << ""
+                                                             << ""
+                                                             << "" << qint64(1);
+        QTest::newRow("general: quotes and signs") << 0 << "Lahore's ; -- %"
+                                                   << "لاہور"
+                                                   << ""
+                                                   << "" << qint64(1);
     }
     void newGroupChecks()
     {
@@ -93,9 +116,11 @@ private slots:
         QCOMPARE(groupsOf(type) - before, written);
         if (written) {
             QCOMPARE(w->EditMode(), 0);
-            QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM Groups WHERE GroupName = :n AND GroupNameUrdu = :u AND Type = :t"),
-                             {{"n", title.trimmed()}, {"u", urdu}, {"t", type}}),
-                     qint64(1));
+            QCOMPARE(
+                countOf(QStringLiteral(
+                            "SELECT COUNT(*) FROM Groups WHERE GroupName = :n AND GroupNameUrdu = :u AND Type = :t"),
+                        {{"n", title.trimmed()}, {"u", urdu}, {"t", type}}),
+                qint64(1));
             QCOMPARE(w->txt_Title->text(), title.trimmed());
         } else {
             QCOMPARE(w->EditMode(), 2);
@@ -115,12 +140,13 @@ private slots:
         QVERIFY(w->chk_Discontinoue->isChecked());
         QVERIFY(!w->chk_Discontinoue->isVisible());
         ScriptedAnswerer answers;
-        answers.expect(QStringLiteral("Edit Confirmation"), QStringLiteral("Are you sure you want to Edit this Record..."),
-                       Answer::Yes);
+        answers.expect(QStringLiteral("Edit Confirmation"),
+                       QStringLiteral("Are you sure you want to Edit this Record..."), Answer::Yes);
         w->cmd_Edit->click();
         QVERIFY(!w->txt_Code->isEnabled());
         w->txt_Title->setText(QStringLiteral("bravo"));
-        answers.expect(QStringLiteral("Repetation Discouraged"), QStringLiteral("Sub Party Name or Title Already Exists"));
+        answers.expect(QStringLiteral("Repetation Discouraged"),
+                       QStringLiteral("Sub Party Name or Title Already Exists"));
         w->cmd_New->click();
         QCOMPARE(w->EditMode(), 1);
         // Its own name passes; the hidden flag is written back.
@@ -128,8 +154,8 @@ private slots:
         w->cmd_New->click();
         QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
         QCOMPARE(w->EditMode(), 0);
-        db::Recordset r = gConnection.query(QStringLiteral("SELECT GroupName, Discontinue, GroupCode FROM Groups WHERE GroupID = :a"),
-                                            {{"a", a}});
+        db::Recordset r = gConnection.query(
+            QStringLiteral("SELECT GroupName, Discontinue, GroupCode FROM Groups WHERE GroupID = :a"), {{"a", a}});
         QCOMPARE(r.text(QStringLiteral("GroupName")), QStringLiteral("ALPHA"));
         QCOMPARE(r.integer(QStringLiteral("Discontinue")), qint64(1));
         QCOMPARE(r.integer(QStringLiteral("GroupCode")), qint64(1));

@@ -24,7 +24,8 @@ const QString kEditQuestion = QStringLiteral("Are you sure you want to Edit this
 qint64 addArea(const QString &name)
 {
     return gConnection.insertReturning(
-        QStringLiteral("INSERT INTO Area (AreaCode, AreaName, Discontinue) VALUES (1, :n, 0) RETURNING AreaID"), {{"n", name}});
+        QStringLiteral("INSERT INTO Area (AreaCode, AreaName, Discontinue) VALUES (1, :n, 0) RETURNING AreaID"),
+        {{"n", name}});
 }
 
 // Heads by title: "Current Assets" (110000) comes before "Customers"
@@ -32,7 +33,8 @@ qint64 addArea(const QString &name)
 void loadLedgers()
 {
     addAccount(130000, QStringLiteral("Customers"), 100000, QStringLiteral("General"), QStringLiteral("ASSETS"), 2);
-    addAccount(510000, QStringLiteral("Admin Expenses"), 500000, QStringLiteral("General"), QStringLiteral("EXPENSES"), 2);
+    addAccount(510000, QStringLiteral("Admin Expenses"), 500000, QStringLiteral("General"), QStringLiteral("EXPENSES"),
+               2);
     for (int i = 1; i <= 30; ++i)
         addAccount(130000 + i, QStringLiteral("Customer %1").arg(i, 2, 10, QLatin1Char('0')), 130000);
 }
@@ -59,7 +61,8 @@ private slots:
         gConnection.execute(QStringLiteral("DELETE FROM SessionBalances"));
         gConnection.execute(QStringLiteral("DELETE FROM Accounts"));
         ScriptedAnswerer answers;
-        answers.expect(QStringLiteral("Tavo"), QStringLiteral("No Account is Defined. Please First Make At least One Account`."));
+        answers.expect(QStringLiteral("Tavo"),
+                       QStringLiteral("No Account is Defined. Please First Make At least One Account`."));
         shell::DispatchMenuKey(QStringLiteral("mnuExpLedger"));
         QTRY_VERIFY(!shell::openedWindow(QStringLiteral("frm_ExpLedger")));
         QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
@@ -96,10 +99,18 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("empty") << "" << "Invalid Account No..." << "Customer 30";
-        QTest::newRow("zero") << "0" << "Invalid Account No..." << "Customer 30";
-        QTest::newRow("under another head") << "110001" << "Sorry.. Account No Not Found..." << "Customer 30";
-        QTest::newRow("found") << "130004" << "" << "Customer 04";
+        QTest::newRow("empty") << ""
+                               << "Invalid Account No..."
+                               << "Customer 30";
+        QTest::newRow("zero") << "0"
+                              << "Invalid Account No..."
+                              << "Customer 30";
+        QTest::newRow("under another head") << "110001"
+                                            << "Sorry.. Account No Not Found..."
+                                            << "Customer 30";
+        QTest::newRow("found") << "130004"
+                               << ""
+                               << "Customer 04";
     }
     void search()
     {
@@ -121,25 +132,44 @@ private slots:
 
     void newLedgerChecks_data()
     {
-        QTest::addColumn<QString>("number");   // empty: the proposal
+        QTest::addColumn<QString>("number"); // empty: the proposal
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("boxTitle");
         QTest::addColumn<qint64>("written");
         const QString save = QStringLiteral("Save Validation");
         const QString repeat = QStringLiteral("Repetation Discouraged");
-        QTest::newRow("the proposal") << "" << "Customer 31" << "" << "" << qint64(130031);
-        QTest::newRow("a free lower number") << "130099" << "Sheikh & Sons" << "" << "" << qint64(130099);
-        QTest::newRow("blank number") << " " << "Customer 31" << " Please Enter The Valid Account Code " << save << qint64(0);
-        QTest::newRow("blank title") << "" << " " << " Please Enter The Account Title " << save << qint64(0);
-        QTest::newRow("title under the head, other case") << "" << "customer 07" << "AccountsName or Title Already Exists"
-                                                          << repeat << qint64(0);
-        QTest::newRow("title under another head is fine") << "" << "Cash" << "" << "" << qint64(130031);
-        QTest::newRow("number taken") << "110001" << "Customer 31" << "Account No Already Exists" << repeat << qint64(0);
-        QTest::newRow("beyond the head") << "210001" << "Customer 31"
-                                         << "Account No. Must Be Greater Than 130000 And Less Than 200000 Under Its Parent "
-                                            "Account 130000."
-                                         << save << qint64(0);
+        QTest::newRow("the proposal") << ""
+                                      << "Customer 31"
+                                      << ""
+                                      << "" << qint64(130031);
+        QTest::newRow("a free lower number") << "130099"
+                                             << "Sheikh & Sons"
+                                             << ""
+                                             << "" << qint64(130099);
+        QTest::newRow("blank number") << " "
+                                      << "Customer 31"
+                                      << " Please Enter The Valid Account Code " << save << qint64(0);
+        QTest::newRow("blank title") << ""
+                                     << " "
+                                     << " Please Enter The Account Title " << save << qint64(0);
+        QTest::newRow("title under the head, other case")
+            << ""
+            << "customer 07"
+            << "AccountsName or Title Already Exists" << repeat << qint64(0);
+        QTest::newRow("title under another head is fine") << ""
+                                                          << "Cash"
+                                                          << ""
+                                                          << "" << qint64(130031);
+        QTest::newRow("number taken") << "110001"
+                                      << "Customer 31"
+                                      << "Account No Already Exists" << repeat << qint64(0);
+        QTest::newRow("beyond the head")
+            << "210001"
+            << "Customer 31"
+            << "Account No. Must Be Greater Than 130000 And Less Than 200000 Under Its Parent "
+               "Account 130000."
+            << save << qint64(0);
     }
     void newLedgerChecks()
     {
@@ -151,7 +181,8 @@ private slots:
         Desk d;
         loadLedgers();
         const qint64 area = addArea(QStringLiteral("Ghanta Ghar"));
-        gConnection.execute(QStringLiteral("INSERT INTO AppConfig (DefaultCellPrefix, DefaultPhonePrefix) VALUES ('03', '061')"));
+        gConnection.execute(
+            QStringLiteral("INSERT INTO AppConfig (DefaultCellPrefix, DefaultPhonePrefix) VALUES ('03', '061')"));
         core::LoadAppConfig();
         auto *w = openLedgers(d);
         w->dbc_MainHead->setBoundValue(130000);
@@ -206,7 +237,8 @@ private slots:
         answers.expect(QStringLiteral("Edit Confirmation"), kEditQuestion, Answer::Yes);
         w->cmd_Edit->click();
         w->txt_Title->setText(QStringLiteral("CUSTOMER 08"));
-        answers.expect(QStringLiteral("Repetation Discouraged"), QStringLiteral("AccountsName or Title Already Exists"));
+        answers.expect(QStringLiteral("Repetation Discouraged"),
+                       QStringLiteral("AccountsName or Title Already Exists"));
         w->cmd_New->click();
         // A new number for an account without opening rows: it gets one.
         w->txt_Title->setText(QStringLiteral("Customer Seven"));
@@ -227,7 +259,8 @@ private slots:
         w->txt_AccountNo->setText(QStringLiteral("130055"));
         w->cmd_New->click();
         QVERIFY(answers.clean());
-        QCOMPARE(Money::fromVariant(gConnection.scalar(QStringLiteral("SELECT OpeningBal FROM SessionBalances WHERE AccountNo = 130055"))),
+        QCOMPARE(Money::fromVariant(gConnection.scalar(
+                     QStringLiteral("SELECT OpeningBal FROM SessionBalances WHERE AccountNo = 130055"))),
                  Money(100));
         QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = 130005")), qint64(0));
     }
@@ -243,7 +276,7 @@ private slots:
         ScriptedAnswerer answers;
         const QString del = QStringLiteral("Delete Confirmation");
         QVERIFY(pickListRow(w->Grid, 130010));
-        w->txt_AccountNo->setText(QStringLiteral("130003"));   // typed, not shown: the shown one counts
+        w->txt_AccountNo->setText(QStringLiteral("130003")); // typed, not shown: the shown one counts
         answers.expect(del, QStringLiteral("Are you sure you want to Delete this Record..."), Answer::Yes);
         w->cmd_Delete->click();
         QCOMPARE(account(130010).recordCount(), 0);
@@ -255,9 +288,11 @@ private slots:
         w->cmd_Delete->click();
         w->txt_AccountNo->setText(QStringLiteral("130004"));
         w->cmd_GO->click();
-        answers.expect(del, QStringLiteral("Information.....!  This Account No  (130004 - Customer 04)  Have Some Opening Balance. "
-                                           "So! Please First Delete its Opening Balance from Accounts Opening Balances Form "
-                                           "and Then Try Again Later..... "));
+        answers.expect(
+            del,
+            QStringLiteral("Information.....!  This Account No  (130004 - Customer 04)  Have Some Opening Balance. "
+                           "So! Please First Delete its Opening Balance from Accounts Opening Balances Form "
+                           "and Then Try Again Later..... "));
         w->cmd_Delete->click();
         QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
         QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE ParentAccount = 130000")), qint64(29));

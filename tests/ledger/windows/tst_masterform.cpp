@@ -53,7 +53,10 @@ public:
     }
 
 protected:
-    QString BuildNavigationSql(db::Params &) override { return QStringLiteral(" SELECT ShiftID, ShiftTitle From Shifts"); }
+    QString BuildNavigationSql(db::Params &) override
+    {
+        return QStringLiteral(" SELECT ShiftID, ShiftTitle From Shifts");
+    }
     QString listSql(db::Params &) override
     {
         return QStringLiteral("SELECT ShiftID, ShiftTitle FROM Shifts ORDER BY ShiftID");
@@ -62,7 +65,7 @@ protected:
     bool ValidateRecord() override
     {
         return !txt_Name->text().trimmed().isEmpty()
-            || refuse(QStringLiteral(" Please Enter The Shift Title "), QStringLiteral("Save Validation"), txt_Name);
+               || refuse(QStringLiteral(" Please Enter The Shift Title "), QStringLiteral("Save Validation"), txt_Name);
     }
     qint64 insertStatements() override
     {
@@ -92,9 +95,9 @@ frm_GroupInfo2 *openGroups(Desk &d)
 
 bool browseButtons(const shell::MasterRecordForm *w, bool rows)
 {
-    return w->EditMode() == 0 && w->cmd_New->text() == QLatin1String("&New") && w->cmd_Close->text() == QLatin1String("&Close")
-        && w->cmd_New->isEnabled() && w->cmd_Close->isEnabled() && w->cmd_Edit->isEnabled() == rows
-        && w->cmd_Delete->isEnabled() == rows;
+    return w->EditMode() == 0 && w->cmd_New->text() == QLatin1String("&New")
+           && w->cmd_Close->text() == QLatin1String("&Close") && w->cmd_New->isEnabled() && w->cmd_Close->isEnabled()
+           && w->cmd_Edit->isEnabled() == rows && w->cmd_Delete->isEnabled() == rows;
 }
 
 const QString kDeleteQuestion = QStringLiteral("Are you sure you want to Delete this Record...");
@@ -149,15 +152,20 @@ private slots:
     {
         QTest::addColumn<QStringList>("groups");
         QTest::addColumn<QString>("deleted");
-        QTest::addColumn<QString>("shown");   // empty: nothing left
+        QTest::addColumn<QString>("shown"); // empty: nothing left
         QTest::addColumn<QString>("position");
-        QTest::newRow("lowest: the next") << QStringList{"Alpha", "Bravo", "Charlie"} << "Alpha" << "Bravo"
+        QTest::newRow("lowest: the next") << QStringList{"Alpha", "Bravo", "Charlie"} << "Alpha"
+                                          << "Bravo"
                                           << "Record(s) : 1/2";
-        QTest::newRow("another: the one below") << QStringList{"Alpha", "Bravo", "Charlie"} << "Bravo" << "Alpha"
+        QTest::newRow("another: the one below") << QStringList{"Alpha", "Bravo", "Charlie"} << "Bravo"
+                                                << "Alpha"
                                                 << "Record(s) : 1/2";
-        QTest::newRow("highest: the one below") << QStringList{"Alpha", "Bravo", "Charlie"} << "Charlie" << "Bravo"
+        QTest::newRow("highest: the one below") << QStringList{"Alpha", "Bravo", "Charlie"} << "Charlie"
+                                                << "Bravo"
                                                 << "Record(s) : 2/2";
-        QTest::newRow("the only one: empty") << QStringList{"Alpha"} << "Alpha" << "" << "Record(s) : 0/0";
+        QTest::newRow("the only one: empty") << QStringList{"Alpha"} << "Alpha"
+                                             << ""
+                                             << "Record(s) : 0/0";
     }
     void deleteShowsANeighbour()
     {
@@ -179,7 +187,8 @@ private slots:
         QCOMPARE(answers.shown().first().icon, widgets::Icon::Critical);
         // Enter alone does not delete.
         QCOMPARE(answers.shown().first().defaultButton, std::optional<Answer>(Answer::No));
-        QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM Groups WHERE GroupID = :i"), {{"i", ids[deleted]}}), qint64(0));
+        QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM Groups WHERE GroupID = :i"), {{"i", ids[deleted]}}),
+                 qint64(0));
         QCOMPARE(w->txt_Title->text(), shown);
         QCOMPARE(panel(w->stb_Message), position);
         QVERIFY(browseButtons(w, !shown.isEmpty()));

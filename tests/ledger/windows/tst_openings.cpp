@@ -6,10 +6,10 @@
 #include "core/appconfig.h"
 #include "desk.h"
 #include "ledger/openings.h"
-#include "shell/mainwindow.h"
 #include "ledger/windows/frm_accopening.h"
 #include "ledger/windows/frm_accountsopening.h"
 #include "platform/widgets/datacombo.h"
+#include "shell/mainwindow.h"
 #include "testmain.h"
 
 #include <QCheckBox>
@@ -35,16 +35,19 @@ struct Stored {
 Stored stored(qint64 account)
 {
     db::Recordset r = gConnection.query(
-        QStringLiteral("SELECT OpeningBal, DrAmount, CrAmount FROM SessionBalances WHERE AccountNo = :a AND SessionID = :s"),
+        QStringLiteral(
+            "SELECT OpeningBal, DrAmount, CrAmount FROM SessionBalances WHERE AccountNo = :a AND SessionID = :s"),
         {{"a", account}, {"s", currentSession()}});
-    return {r.money(QStringLiteral("OpeningBal")), r.money(QStringLiteral("DrAmount")), r.money(QStringLiteral("CrAmount"))};
+    return {r.money(QStringLiteral("OpeningBal")), r.money(QStringLiteral("DrAmount")),
+            r.money(QStringLiteral("CrAmount"))};
 }
 
 void setAmounts(qint64 account, const char *opening, const char *dr, const char *cr)
 {
-    gConnection.execute(QStringLiteral("UPDATE SessionBalances SET OpeningBal = :o, DrAmount = :d, CrAmount = :c "
-                                       "WHERE AccountNo = :a"),
-                        {{"o", m(opening).toVariant()}, {"d", m(dr).toVariant()}, {"c", m(cr).toVariant()}, {"a", account}});
+    gConnection.execute(
+        QStringLiteral("UPDATE SessionBalances SET OpeningBal = :o, DrAmount = :d, CrAmount = :c "
+                       "WHERE AccountNo = :a"),
+        {{"o", m(opening).toVariant()}, {"d", m(dr).toVariant()}, {"c", m(cr).toVariant()}, {"a", account}});
 }
 
 // Ledgers 110002 .. 110000 + n with zero opening rows, titled so that
@@ -106,12 +109,36 @@ private slots:
         QTest::addColumn<QString>("opening");
         QTest::addColumn<QString>("dr");
         QTest::addColumn<QString>("cr");
-        QTest::newRow("debit") << "100" << "" << "100" << "100" << "0";
-        QTest::newRow("credit, stored negative") << "" << "40" << "-40" << "0" << "-40";
-        QTest::newRow("both: the debit opens") << "100" << "40" << "100" << "100" << "-40";
-        QTest::newRow("half to even, down") << "2.0625" << "" << "2.062" << "2.062" << "0";
-        QTest::newRow("half to even, up") << "2.1875" << "" << "2.188" << "2.188" << "0";
-        QTest::newRow("text after the number") << "12.5x" << "abc" << "12.5" << "12.5" << "0";
+        QTest::newRow("debit") << "100"
+                               << ""
+                               << "100"
+                               << "100"
+                               << "0";
+        QTest::newRow("credit, stored negative") << ""
+                                                 << "40"
+                                                 << "-40"
+                                                 << "0"
+                                                 << "-40";
+        QTest::newRow("both: the debit opens") << "100"
+                                               << "40"
+                                               << "100"
+                                               << "100"
+                                               << "-40";
+        QTest::newRow("half to even, down") << "2.0625"
+                                            << ""
+                                            << "2.062"
+                                            << "2.062"
+                                            << "0";
+        QTest::newRow("half to even, up") << "2.1875"
+                                          << ""
+                                          << "2.188"
+                                          << "2.188"
+                                          << "0";
+        QTest::newRow("text after the number") << "12.5x"
+                                               << "abc"
+                                               << "12.5"
+                                               << "12.5"
+                                               << "0";
     }
     void amounts()
     {
@@ -143,10 +170,12 @@ private slots:
         auto *w = openGrid(d);
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QString(60, u' ') + QStringLiteral("Accounts Opening Balances"));
-        QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = :s"), {{"s", currentSession()}}),
+        QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = :s"),
+                         {{"s", currentSession()}}),
                  qint64(3));
         QCOMPARE(w->Grid->Rows(), 4);
-        QCOMPARE(panel(w->stb_Message), QStringLiteral("Stock Opening Balance of Current ") + core::gCurrentSessionTitle);
+        QCOMPARE(panel(w->stb_Message),
+                 QStringLiteral("Stock Opening Balance of Current ") + core::gCurrentSessionTitle);
     }
 
     void gridViewAndTotals()
@@ -229,9 +258,10 @@ private slots:
         typeInto(w, row, 3, QStringLiteral("100"));
         QTest::keyClicks(w->txt_Grid, QStringLiteral("40"));
         QTest::keyClick(w->txt_Grid, Qt::Key_Return);
-        answers.expect(QStringLiteral("Save Validation"),
-                       QStringLiteral("Account No 110003 - Party 003 Has Both A Debit And A Credit Opening Balance. Please "
-                                      "Enter Only One of Them..."));
+        answers.expect(
+            QStringLiteral("Save Validation"),
+            QStringLiteral("Account No 110003 - Party 003 Has Both A Debit And A Credit Opening Balance. Please "
+                           "Enter Only One of Them..."));
         w->cmd_New->click();
         QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
         QCOMPARE(w->EditMode(), 1);
@@ -274,7 +304,8 @@ private slots:
         QCOMPARE(w->EditMode(), 1);
         QCOMPARE(w->Grid->TextMatrix(gridRow(w, 110002), 3), QStringLiteral("99"));
         QVERIFY(shell::mainWindow()->isEnabled());
-        answers.expect(QStringLiteral("Voucher Cancellation"), QStringLiteral("Cancel the Current Voucher???"), Answer::Yes);
+        answers.expect(QStringLiteral("Voucher Cancellation"), QStringLiteral("Cancel the Current Voucher???"),
+                       Answer::Yes);
         w->cmd_Close->click();
         QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
         QCOMPARE(answers.shown().last().icon, widgets::Icon::Question);
@@ -311,10 +342,14 @@ private slots:
     {
         QTest::addColumn<QString>("style");
         QTest::addColumn<QString>("window");
-        QTest::newRow("Style-1") << "Style-1" << "frm_AccountsOpening";
-        QTest::newRow("empty") << "" << "frm_AccountsOpening";
-        QTest::newRow("style-2 in small letters") << "style-2" << "frm_AccountsOpening";
-        QTest::newRow("Style-2") << "Style-2" << "frm_AccOpening";
+        QTest::newRow("Style-1") << "Style-1"
+                                 << "frm_AccountsOpening";
+        QTest::newRow("empty") << ""
+                               << "frm_AccountsOpening";
+        QTest::newRow("style-2 in small letters") << "style-2"
+                                                  << "frm_AccountsOpening";
+        QTest::newRow("Style-2") << "Style-2"
+                                 << "frm_AccOpening";
     }
     void menuOpensByStyle()
     {
@@ -332,10 +367,22 @@ private slots:
         QTest::addColumn<QString>("opening");
         QTest::addColumn<QString>("dr");
         QTest::addColumn<QString>("cr");
-        QTest::newRow("a credit") << "-250" << "-250" << "0" << "250";
-        QTest::newRow("a debit") << "250" << "250" << "250" << "0";
-        QTest::newRow("empty") << "" << "0" << "0" << "0";
-        QTest::newRow("four places, as typed") << "12.3456" << "12.3456" << "12.3456" << "0";
+        QTest::newRow("a credit") << "-250"
+                                  << "-250"
+                                  << "0"
+                                  << "250";
+        QTest::newRow("a debit") << "250"
+                                 << "250"
+                                 << "250"
+                                 << "0";
+        QTest::newRow("empty") << ""
+                               << "0"
+                               << "0"
+                               << "0";
+        QTest::newRow("four places, as typed") << "12.3456"
+                                               << "12.3456"
+                                               << "12.3456"
+                                               << "0";
     }
     void oneAccountUpdate()
     {
@@ -355,7 +402,8 @@ private slots:
         QCOMPARE(w->txt_Balance->text(), QStringLiteral("75"));
         w->txt_Balance->setText(typed);
         ScriptedAnswerer answers;
-        answers.expect(QStringLiteral("Tavo"), QStringLiteral("This Selected Account Opening Balances has been successfully updated...."));
+        answers.expect(QStringLiteral("Tavo"),
+                       QStringLiteral("This Selected Account Opening Balances has been successfully updated...."));
         w->Cmd_Update->click();
         QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
         const Stored s = stored(110003);
@@ -389,7 +437,8 @@ private slots:
         QTest::keyClicks(w->txt_Balance, QStringLiteral("-1a5"));
         QCOMPARE(w->txt_Balance->text(), QStringLiteral("-15"));
         // The account had no row for the session: it gets one.
-        answers.expect(QStringLiteral("Tavo"), QStringLiteral("This Selected Account Opening Balances has been successfully updated...."));
+        answers.expect(QStringLiteral("Tavo"),
+                       QStringLiteral("This Selected Account Opening Balances has been successfully updated...."));
         w->Cmd_Update->click();
         QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
         QCOMPARE(stored(110002).opening, m("-15"));
@@ -404,13 +453,12 @@ private slots:
         QTest::addColumn<QStringList>("absent");
         QTest::newRow("account list") << 0 << false << QStringList{"Party 002", "Party 004", "500.00", "300.00"}
                                       << QStringList{"Party 003"};
-        QTest::newRow("account list, one area") << 0 << true
-                                                << QStringList{"Party 002", "Area: Ghanta Ghar", "500.00"}
+        QTest::newRow("account list, one area") << 0 << true << QStringList{"Party 002", "Area: Ghanta Ghar", "500.00"}
                                                 << QStringList{"Party 003", "Party 004"};
-        QTest::newRow("by area, summarised") << 1 << false << QStringList{"Saleem Traders", "Ghanta Ghar", "Party 004"}
-                                             << QStringList{};
-        QTest::newRow("by area, in detail") << 2 << false << QStringList{"Multan", "Ghanta Ghar", "110002 Party 002"}
-                                            << QStringList{};
+        QTest::newRow("by area, summarised")
+            << 1 << false << QStringList{"Saleem Traders", "Ghanta Ghar", "Party 004"} << QStringList{};
+        QTest::newRow("by area, in detail")
+            << 2 << false << QStringList{"Multan", "Ghanta Ghar", "110002 Party 002"} << QStringList{};
     }
     void oneAccountPrints()
     {
@@ -424,9 +472,11 @@ private slots:
         const qint64 region = gConnection.insertReturning(
             QStringLiteral("INSERT INTO Region (RegionCode, RegionName) VALUES (1, 'Multan') RETURNING RegionID"));
         const qint64 area = gConnection.insertReturning(
-            QStringLiteral("INSERT INTO Area (AreaCode, AreaName, RegionID) VALUES (1, 'Ghanta Ghar', :r) RETURNING AreaID"),
+            QStringLiteral(
+                "INSERT INTO Area (AreaCode, AreaName, RegionID) VALUES (1, 'Ghanta Ghar', :r) RETURNING AreaID"),
             {{"r", region}});
-        gConnection.execute(QStringLiteral("UPDATE Accounts SET AreaID = :a WHERE AccountNo IN (110002, 110003)"), {{"a", area}});
+        gConnection.execute(QStringLiteral("UPDATE Accounts SET AreaID = :a WHERE AccountNo IN (110002, 110003)"),
+                            {{"a", area}});
         setAmounts(110002, "500", "500", "0");
         setAmounts(110003, "0", "0", "0");
         setAmounts(110004, "-300", "0", "300");
@@ -438,8 +488,10 @@ private slots:
         w->Cmd_Print->click();
         QTRY_COMPARE(d.previews(), 1);
         const QString text = d.lastPreviewText();
-        QVERIFY2(text.contains(QStringLiteral("Opening Balances Of ") + core::gCurrentSessionTitle.trimmed()), qPrintable(text));
-        QVERIFY(text.contains(QStringLiteral("Date:") + QLocale::c().toString(core::gSessionStartDate, QStringLiteral("dd-MMM-yyyy"))));
+        QVERIFY2(text.contains(QStringLiteral("Opening Balances Of ") + core::gCurrentSessionTitle.trimmed()),
+                 qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Date:")
+                              + QLocale::c().toString(core::gSessionStartDate, QStringLiteral("dd-MMM-yyyy"))));
         for (const QString &p : present)
             QVERIFY2(text.contains(p), qPrintable(p + QStringLiteral(" missing in:\n") + text));
         for (const QString &a : absent)

@@ -5,9 +5,9 @@
 #include "desk.h"
 #include "ledger/windows/frm_accounttransferdata.h"
 #include "ledger/windows/frm_areachange.h"
-#include "shell/mainwindow.h"
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/datebox.h"
+#include "shell/mainwindow.h"
 #include "testmain.h"
 
 #include <QLabel>
@@ -54,8 +54,9 @@ Book loadBook()
     b.day5 = post(QStringLiteral("JV-2"), b.start.addDays(5), 0);
     b.day10 = post(QStringLiteral("JV-3"), b.start.addDays(10), 0);
     b.previous = post(QStringLiteral("JV-1"), b.start.addDays(-5), b.old);
-    gConnection.execute(QStringLiteral("UPDATE VoucherDetails SET PartyID = :a WHERE AccountNo = 110001 AND VoucherID = :v"),
-                        {{"a", kFrom}, {"v", b.day5}});
+    gConnection.execute(
+        QStringLiteral("UPDATE VoucherDetails SET PartyID = :a WHERE AccountNo = 110001 AND VoucherID = :v"),
+        {{"a", kFrom}, {"v", b.day5}});
     gConnection.execute(QStringLiteral("UPDATE Voucher SET BankAccountID = :a, ReadOnly = 1 WHERE VoucherID = :v"),
                         {{"a", kFrom}, {"v", b.day5}});
     return b;
@@ -84,13 +85,14 @@ void typeNumber(QLineEdit *box, const QString &number)
 QString side(const char *lead, qint64 no, const QString &title)
 {
     return QLatin1String(lead) + QStringLiteral(" [ ") + QString::number(no) + QStringLiteral("  -  ") + title
-        + QStringLiteral(" ] ");
+           + QStringLiteral(" ] ");
 }
 
 qint64 addArea(const QString &name)
 {
     return gConnection.insertReturning(
-        QStringLiteral("INSERT INTO Area (AreaCode, AreaName, Discontinue) VALUES (1, :n, 0) RETURNING AreaID"), {{"n", name}});
+        QStringLiteral("INSERT INTO Area (AreaCode, AreaName, Discontinue) VALUES (1, :n, 0) RETURNING AreaID"),
+        {{"n", name}});
 }
 
 frm_AreaChange *openAreas(Desk &d)
@@ -108,8 +110,10 @@ private slots:
     {
         QTest::addColumn<QString>("emptied");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no session") << "SessionInfo" << "No Accounting Session is Strarted. Please First Strart A New Session.";
-        QTest::newRow("no account") << "Accounts" << "No Account No is  Defined. Please First Make At least One Account.";
+        QTest::newRow("no session") << "SessionInfo"
+                                    << "No Accounting Session is Strarted. Please First Strart A New Session.";
+        QTest::newRow("no account") << "Accounts"
+                                    << "No Account No is  Defined. Please First Make At least One Account.";
     }
     void transferNeedsSessionsAndAccounts()
     {
@@ -130,15 +134,21 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no From account") << "" << "110003"
+        QTest::newRow("no From account") << ""
+                                         << "110003"
                                          << "Pleases Select A Valid Account Title From to Transfer its Transactions.";
-        QTest::newRow("no To account") << "110002" << ""
+        QTest::newRow("no To account") << "110002"
+                                       << ""
                                        << "Pleases Select A Valid Account Title To Transfer Transactions.";
-        QTest::newRow("a head is no account") << "110000" << "110003"
-                                              << "Pleases Select A Valid Account Title From to Transfer its Transactions.";
-        QTest::newRow("a discontinued one neither") << "110002" << "110004"
+        QTest::newRow("a head is no account")
+            << "110000"
+            << "110003"
+            << "Pleases Select A Valid Account Title From to Transfer its Transactions.";
+        QTest::newRow("a discontinued one neither") << "110002"
+                                                    << "110004"
                                                     << "Pleases Select A Valid Account Title To Transfer Transactions.";
-        QTest::newRow("the same account") << "110002" << "110002"
+        QTest::newRow("the same account") << "110002"
+                                          << "110002"
                                           << "Both Accounts are the same..., Pleases Select A Valid Account Title To "
                                              "Transfer Transactions.";
     }
@@ -163,8 +173,8 @@ private slots:
 
     void transferCriteria_data()
     {
-        QTest::addColumn<int>("fromDay");   // -100: empty
-        QTest::addColumn<int>("toDay");     // -100: empty
+        QTest::addColumn<int>("fromDay"); // -100: empty
+        QTest::addColumn<int>("toDay");   // -100: empty
         QTest::addColumn<bool>("anySession");
         QTest::addColumn<QString>("moved"); // of day0, day5, day10, previous
         QTest::newRow("first day to the 5th, both ends") << 0 << 5 << false << "0,5";
@@ -195,10 +205,11 @@ private slots:
         const QString from = side(" Of Account No  ", kFrom, QStringLiteral("Ali Traders"));
         const QString to = side(" To Account No  ", kTo, QStringLiteral("Bilal & Co"));
         ScriptedAnswerer answers;
-        answers.expect(QStringLiteral("Tavo"),
-                       QStringLiteral("Are You Sure..... You Want to Transfer All Transaction In Given Criteria \r\n \r\n")
-                           + from + QStringLiteral(" \r\n \r\n") + to + QStringLiteral(" "),
-                       Answer::Yes);
+        answers.expect(
+            QStringLiteral("Tavo"),
+            QStringLiteral("Are You Sure..... You Want to Transfer All Transaction In Given Criteria \r\n \r\n") + from
+                + QStringLiteral(" \r\n \r\n") + to + QStringLiteral(" "),
+            Answer::Yes);
         answers.expect(QStringLiteral("Transfer Data Confirmation"),
                        QStringLiteral(" All The Accounts Transactions In Given Criteria.....\r\n \r\n")
                            + side(" Of  Account No  ", kFrom, QStringLiteral("Ali Traders"))
@@ -207,16 +218,22 @@ private slots:
         w->cmd_Transfer->click();
         QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
         const QStringList m = moved.split(u',');
-        const struct { const char *key; qint64 voucher; } days[] = {{"0", b.day0}, {"5", b.day5}, {"10", b.day10}, {"p", b.previous}};
+        const struct {
+            const char *key;
+            qint64 voucher;
+        } days[] = {{"0", b.day0}, {"5", b.day5}, {"10", b.day10}, {"p", b.previous}};
         for (const auto &day : days) {
             const bool shouldMove = m.contains(QLatin1String(day.key));
             QCOMPARE(linesOf(kTo, day.voucher), qint64(shouldMove ? 1 : 0));
             QCOMPARE(linesOf(kFrom, day.voucher), qint64(shouldMove ? 0 : 1));
         }
         // Headers, sub parties and openings stay with the From account.
-        QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE PartyID = :a"), {{"a", kFrom}}), qint64(1));
-        QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE BankAccountID = :a"), {{"a", kFrom}}), qint64(1));
-        QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = :a"), {{"a", kTo}}), qint64(0));
+        QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE PartyID = :a"), {{"a", kFrom}}),
+                 qint64(1));
+        QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE BankAccountID = :a"), {{"a", kFrom}}),
+                 qint64(1));
+        QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = :a"), {{"a", kTo}}),
+                 qint64(0));
         QVERIFY(w->cmd_Transfer->isEnabled() && shell::mainWindow()->isEnabled());
     }
 
@@ -253,20 +270,27 @@ private slots:
     void reassignArea_data()
     {
         QTest::addColumn<bool>("newArea");
-        QTest::addColumn<QString>("oldArea");   // "", "north", "south"
-        QTest::addColumn<QString>("account");   // "" or a number
+        QTest::addColumn<QString>("oldArea"); // "", "north", "south"
+        QTest::addColumn<QString>("account"); // "" or a number
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("inNewArea");
         const QString done = QStringLiteral("This Selected Account Area has been successfully updated....");
-        QTest::newRow("nothing chosen") << true << "" << "" << "Sorry, No Data Found to update..." << QStringList{};
-        QTest::newRow("no new area") << false << "north" << "" << "Please Select The New Area To Update..." << QStringList{};
-        QTest::newRow("every account of the old area") << true << "north" << "" << done
-                                                      << QStringList{"110004", "110002", "110000"};
-        QTest::newRow("one account, whatever its area") << true << "" << "110003" << done << QStringList{"110003"};
-        QTest::newRow("one account in the old area") << true << "north" << "110002" << done << QStringList{"110002"};
-        QTest::newRow("one account not in the old area") << true << "south" << "110002"
-                                                         << "Sorry, No Account Found in the Given Criteria. Nothing is updated..."
-                                                         << QStringList{};
+        QTest::newRow("nothing chosen") << true << ""
+                                        << ""
+                                        << "Sorry, No Data Found to update..." << QStringList{};
+        QTest::newRow("no new area") << false << "north"
+                                     << ""
+                                     << "Please Select The New Area To Update..." << QStringList{};
+        QTest::newRow("every account of the old area") << true << "north"
+                                                       << "" << done << QStringList{"110004", "110002", "110000"};
+        QTest::newRow("one account, whatever its area") << true << ""
+                                                        << "110003" << done << QStringList{"110003"};
+        QTest::newRow("one account in the old area") << true << "north"
+                                                     << "110002" << done << QStringList{"110002"};
+        QTest::newRow("one account not in the old area")
+            << true << "south"
+            << "110002"
+            << "Sorry, No Account Found in the Given Criteria. Nothing is updated..." << QStringList{};
     }
     void reassignArea()
     {
@@ -280,8 +304,9 @@ private slots:
         const qint64 north = addArea(QStringLiteral("North")), south = addArea(QStringLiteral("South")),
                      central = addArea(QStringLiteral("Central"));
         // North holds a ledger, a discontinued ledger and a head.
-        gConnection.execute(QStringLiteral("UPDATE Accounts SET AreaID = :a WHERE AccountNo IN (110002, 110004, 110000)"),
-                            {{"a", north}});
+        gConnection.execute(
+            QStringLiteral("UPDATE Accounts SET AreaID = :a WHERE AccountNo IN (110002, 110004, 110000)"),
+            {{"a", north}});
         auto *w = openAreas(d);
         QVERIFY(w);
         if (newArea)
@@ -297,8 +322,9 @@ private slots:
         w->Cmd_Update->click();
         QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
         QStringList now;
-        db::Recordset r = gConnection.query(QStringLiteral("SELECT AccountNo FROM Accounts WHERE AreaID = :a ORDER BY AccountNo DESC"),
-                                            {{"a", central}});
+        db::Recordset r = gConnection.query(
+            QStringLiteral("SELECT AccountNo FROM Accounts WHERE AreaID = :a ORDER BY AccountNo DESC"),
+            {{"a", central}});
         for (; !r.eof(); r.moveNext())
             now << r.text(QStringLiteral("AccountNo"));
         QCOMPARE(now, inNewArea);
@@ -315,7 +341,8 @@ private slots:
         Desk d;
         gConnection.execute(QStringLiteral("DELETE FROM SessionInfo"));
         ScriptedAnswerer answers;
-        answers.expect(QStringLiteral("Tavo"), QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session."));
+        answers.expect(QStringLiteral("Tavo"),
+                       QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session."));
         shell::DispatchMenuKey(QStringLiteral("mnuAreaUpdation"));
         QTRY_VERIFY(!shell::openedWindow(QStringLiteral("frm_AreaChange")));
         QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));

@@ -12,8 +12,8 @@
 #include <future>
 #include <thread>
 
-using money::Money;
 using db::gConnection;
+using money::Money;
 
 class TestDb : public QObject {
     Q_OBJECT
@@ -67,7 +67,9 @@ private slots:
         QCOMPARE(r.text("name"), urdu);
         QCOMPARE(r.bytes("data"), bytes);
         // Dates compare as dates in SQL on both engines.
-        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM t WHERE day < :d"), {{"d", QDate(2024, 3, 1)}}).toInt(), 1);
+        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM t WHERE day < :d"), {{"d", QDate(2024, 3, 1)}})
+                     .toInt(),
+                 1);
         QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM t WHERE day < :d"), {{"d", day}}).toInt(), 0);
         // Nulls read as the fixed values.
         gConnection.execute(QStringLiteral("INSERT INTO t (name) VALUES (NULL)"));
@@ -77,8 +79,10 @@ private slots:
         QCOMPARE(r.text("name"), QString());
         QVERIFY(!r.date("day").isValid());
         // An empty box's null QString is empty text; only QVariant() is Null.
-        gConnection.execute(QStringLiteral("INSERT INTO t (name, day) VALUES (:n, :d)"), {{"n", QString()}, {"d", QDate()}});
-        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM t WHERE name = '' AND day IS NULL")).toInt(), 1);
+        gConnection.execute(QStringLiteral("INSERT INTO t (name, day) VALUES (:n, :d)"),
+                            {{"n", QString()}, {"d", QDate()}});
+        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM t WHERE name = '' AND day IS NULL")).toInt(),
+                 1);
     }
 
     void exactSum()
@@ -90,10 +94,10 @@ private slots:
         QCOMPARE(Money::fromVariant(gConnection.scalar(QStringLiteral("SELECT SUM(amount) FROM t"))),
                  Money::fromUnits(1234570000));
         // As a window function too, running and sliding.
-        db::Recordset r = gConnection.query(QStringLiteral(
-            "SELECT id, SUM(amount) OVER (ORDER BY id) AS running, "
-            "SUM(amount) OVER (ORDER BY id ROWS BETWEEN 2 PRECEDING AND CURRENT ROW) AS last3 FROM t "
-            "WHERE id <= 5 ORDER BY id"));
+        db::Recordset r = gConnection.query(
+            QStringLiteral("SELECT id, SUM(amount) OVER (ORDER BY id) AS running, "
+                           "SUM(amount) OVER (ORDER BY id ROWS BETWEEN 2 PRECEDING AND CURRENT ROW) AS last3 FROM t "
+                           "WHERE id <= 5 ORDER BY id"));
         QCOMPARE(r.recordCount(), 5);
         r.moveLast();
         QCOMPARE(r.money("running"), *Money::parse("6172.85"));
@@ -124,10 +128,12 @@ private slots:
     {
         QTest::addColumn<QStringList>("amounts");
         QTest::addColumn<QString>("expected"); // empty: an error
-        QTest::newRow("two halves past the largest") << QStringList{"500000000000000.5", "500000000000000.5"} << QString();
+        QTest::newRow("two halves past the largest")
+            << QStringList{"500000000000000.5", "500000000000000.5"} << QString();
         QTest::newRow("one amount past the largest") << QStringList{"999999999999999.9999"} << QString();
         QTest::newRow("past the largest and back")
-            << QStringList{"900000000000000", "900000000000000", "-900000000000000", "0.5"} << QStringLiteral("900000000000000.5");
+            << QStringList{"900000000000000", "900000000000000", "-900000000000000", "0.5"}
+            << QStringLiteral("900000000000000.5");
     }
     void exactSumLimits()
     {
@@ -138,15 +144,17 @@ private slots:
         for (const QString &a : amounts)
             gConnection.execute(QStringLiteral("INSERT INTO t (amount) VALUES (:a)"), {{"a", a}});
         const QString got = sumText(QStringLiteral("SELECT SUM(amount) FROM t"));
-        if (expected.isEmpty()) QVERIFY2(got.contains(QLatin1String("out of range")), qPrintable(got));
-        else QCOMPARE(got, expected);
+        if (expected.isEmpty())
+            QVERIFY2(got.contains(QLatin1String("out of range")), qPrintable(got));
+        else
+            QCOMPARE(got, expected);
     }
 
     void exactSumOfWholeNumbersBeyond64Bits()
     {
         testsupport::FreshDatabase fresh(testsupport::FreshDatabase::Empty);
-        const QString got =
-            sumText(QStringLiteral("SELECT SUM(v) FROM (SELECT 9223372036854775807 AS v UNION ALL SELECT 1 AS v) x"));
+        const QString got = sumText(
+            QStringLiteral("SELECT SUM(v) FROM (SELECT 9223372036854775807 AS v UNION ALL SELECT 1 AS v) x"));
         QVERIFY2(got.contains(QLatin1String("out of range")), qPrintable(got));
     }
 
@@ -157,13 +165,20 @@ private slots:
         gConnection.execute(QStringLiteral("INSERT INTO t (name, amount) VALUES (:n, :a)"),
                             {{"n", QStringLiteral("it's :not a parameter")}, {"a", 5}});
         // One name used twice; a colon inside a literal left alone.
-        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM t WHERE amount = :v OR amount = :v + 1 "
-                                                   "AND name <> ':v'"), {{"v", 5}}).toInt(), 1);
-        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT name FROM t WHERE name = :n"),
-                                    {{":n", QStringLiteral("it's :not a parameter")}}).toString(),
+        QCOMPARE(gConnection
+                     .scalar(QStringLiteral("SELECT COUNT(*) FROM t WHERE amount = :v OR amount = :v + 1 "
+                                            "AND name <> ':v'"),
+                             {{"v", 5}})
+                     .toInt(),
+                 1);
+        QCOMPARE(gConnection
+                     .scalar(QStringLiteral("SELECT name FROM t WHERE name = :n"),
+                             {{":n", QStringLiteral("it's :not a parameter")}})
+                     .toString(),
                  QStringLiteral("it's :not a parameter"));
         // An attempt to smuggle SQL in a value stays a value.
-        gConnection.execute(QStringLiteral("INSERT INTO t (name) VALUES (:n)"), {{"n", QStringLiteral("x'); DROP TABLE t; --")}});
+        gConnection.execute(QStringLiteral("INSERT INTO t (name) VALUES (:n)"),
+                            {{"n", QStringLiteral("x'); DROP TABLE t; --")}});
         QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 2);
         QVERIFY_THROWS_EXCEPTION(db::Error, gConnection.query(QStringLiteral("SELECT * FROM t WHERE id = :missing")));
         QVERIFY_THROWS_EXCEPTION(db::Error, gConnection.query(QStringLiteral("SELECT * FROM t WHERE id = ?")));
@@ -180,23 +195,26 @@ private slots:
         QCOMPARE(r.recordCount(), 3);
         QVERIFY(!r.eof());
         QCOMPARE(r.text("NAME"), QStringLiteral("Row 1"));
-        r.moveNext(); r.moveNext(); r.moveNext();
+        r.moveNext();
+        r.moveNext();
+        r.moveNext();
         QVERIFY(r.eof());
         QVERIFY_THROWS_EXCEPTION(db::Error, r.value("name"));
         r.movePrevious();
         QCOMPARE(r.text("name"), QStringLiteral("Row 3"));
-        r.moveFirst(); r.movePrevious();
+        r.moveFirst();
+        r.movePrevious();
         QVERIFY(r.bof());
         QVERIFY_THROWS_EXCEPTION(db::Error, r.value("nosuchcolumn"));
         r.moveLast();
         db::Recordset c = r.clone();
-        QCOMPARE(c.text("name"), QStringLiteral("Row 1"));   // a clone has its own cursor
+        QCOMPARE(c.text("name"), QStringLiteral("Row 1")); // a clone has its own cursor
         QCOMPARE(r.text("name"), QStringLiteral("Row 3"));
         r.moveFirst();
         QVERIFY(r.find(QStringLiteral("amount"), 20));
         QCOMPARE(r.text("name"), QStringLiteral("Row 2"));
-        QVERIFY(r.find(QStringLiteral("NAME"), QStringLiteral("row 3")));   // texts without regard to case
-        QVERIFY(!r.find(QStringLiteral("amount"), 10));                       // only forward
+        QVERIFY(r.find(QStringLiteral("NAME"), QStringLiteral("row 3"))); // texts without regard to case
+        QVERIFY(!r.find(QStringLiteral("amount"), 10));                   // only forward
         QVERIFY(r.eof());
         gConnection.execute(QStringLiteral("INSERT INTO t (name) VALUES ('Row 4')"));
         QCOMPARE(c.recordCount(), 3);
@@ -214,7 +232,7 @@ private slots:
         {
             db::Transaction t(gConnection);
             gConnection.execute(QStringLiteral("INSERT INTO t (name) VALUES ('lost')"));
-        }   // no commit: rolled back
+        } // no commit: rolled back
         QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 0);
         QVERIFY(!gConnection.inTransaction());
         try {
@@ -249,7 +267,10 @@ private slots:
         if (gConnection.engine() == db::Engine::PostgreSQL) {
             db::Transaction t(gConnection);
             gConnection.execute(QStringLiteral("INSERT INTO t (name) VALUES ('x')"));
-            try { gConnection.execute(QStringLiteral("SELECT * FROM nosuchtable")); } catch (const db::Error &) {}
+            try {
+                gConnection.execute(QStringLiteral("SELECT * FROM nosuchtable"));
+            } catch (const db::Error &) {
+            }
             QVERIFY_THROWS_EXCEPTION(db::Error, t.commit());
         }
     }
@@ -285,7 +306,8 @@ private slots:
                 QFAIL("text with a control character must be refused");
             } catch (const db::Error &e) {
                 QCOMPARE(e.message(), QStringLiteral("The text holds a control character (code %1), which cannot be "
-                                                     "stored. Nothing was saved.").arg(code));
+                                                     "stored. Nothing was saved.")
+                                          .arg(code));
             }
             QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 0);
         }
@@ -312,9 +334,9 @@ private slots:
 
     void saveRetries_data()
     {
-        QTest::addColumn<QString>("code");   // the error the work throws: a native code, or "" for a non-database one
-        QTest::addColumn<int>("failures");   // runs that fail with it
-        QTest::addColumn<bool>("nested");    // the save path called inside an open transaction
+        QTest::addColumn<QString>("code"); // the error the work throws: a native code, or "" for a non-database one
+        QTest::addColumn<int>("failures"); // runs that fail with it
+        QTest::addColumn<bool>("nested");  // the save path called inside an open transaction
         QTest::addColumn<int>("runs");
         QTest::addColumn<bool>("saved");
         QTest::newRow("serialization failure, twice") << "40001" << 2 << false << 3 << true;
@@ -340,7 +362,8 @@ private slots:
         int ran = 0;
         auto work = [&] {
             ++ran;
-            gConnection.execute(QStringLiteral("INSERT INTO t (name) VALUES (:n)"), {{"n", QStringLiteral("run %1").arg(ran)}});
+            gConnection.execute(QStringLiteral("INSERT INTO t (name) VALUES (:n)"),
+                                {{"n", QStringLiteral("run %1").arg(ran)}});
             if (ran > failures)
                 return;
             if (code.isEmpty())
@@ -448,13 +471,18 @@ private slots:
                 bHeld.set_value();
                 // Our save waits first, so it is the one the server undoes.
                 while (c.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE pid = :p AND NOT granted"),
-                                {{"p", ourPid}}).toInt() == 0)
+                                {{"p", ourPid}})
+                           .toInt()
+                       == 0)
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 c.execute(QStringLiteral("UPDATE t SET amount = 2 WHERE name = 'a'"));
                 t.commit();
             } catch (const db::Error &e) {
                 otherError = e.message();
-                try { bHeld.set_value(); } catch (const std::future_error &) {}
+                try {
+                    bHeld.set_value();
+                } catch (const std::future_error &) {
+                }
             }
             c.close();
         });
@@ -494,10 +522,12 @@ private slots:
         auto work = [&] {
             ++ran;
             gConnection.execute(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
-            const Money seen = Money::fromVariant(gConnection.scalar(QStringLiteral("SELECT amount FROM t WHERE name = 'a'")));
+            const Money seen = Money::fromVariant(
+                gConnection.scalar(QStringLiteral("SELECT amount FROM t WHERE name = 'a'")));
             if (ran == 1)
                 other.execute(QStringLiteral("UPDATE t SET amount = amount + 10 WHERE name = 'a'"));
-            gConnection.execute(QStringLiteral("UPDATE t SET amount = :m WHERE name = 'a'"), {{"m", (seen + Money(1)).toVariant()}});
+            gConnection.execute(QStringLiteral("UPDATE t SET amount = :m WHERE name = 'a'"),
+                                {{"m", (seen + Money(1)).toVariant()}});
         };
         // What the driver reports, seen once without the save path.
         try {
@@ -511,7 +541,8 @@ private slots:
         ran = 0;
         db::runInTransaction(gConnection, work);
         QCOMPARE(ran, 2);
-        QCOMPARE(Money::fromVariant(gConnection.scalar(QStringLiteral("SELECT amount FROM t WHERE name = 'a'"))), Money(21));
+        QCOMPARE(Money::fromVariant(gConnection.scalar(QStringLiteral("SELECT amount FROM t WHERE name = 'a'"))),
+                 Money(21));
         other.close();
     }
 
@@ -535,7 +566,7 @@ private slots:
             }
             QVERIFY(!c.isOpen());
             QVERIFY(f.open(QIODevice::ReadOnly));
-            QCOMPARE(f.readAll(), junk);   // untouched
+            QCOMPARE(f.readAll(), junk); // untouched
             QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
         } else {
             db::ConnectionProfile p = testsupport::newEmptyDatabase();
@@ -558,18 +589,24 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("in-memory address") << "file:%1?mode=memory" << "plain file path";
-        QTest::newRow("file address") << "file:%1" << "plain file path";
-        QTest::newRow("file address, upper case") << "FILE:%1" << "plain file path";
-        QTest::newRow(":memory:") << ":memory:" << "plain file path";
-        QTest::newRow("nothing") << "  " << "No database file";
+        QTest::newRow("in-memory address") << "file:%1?mode=memory"
+                                           << "plain file path";
+        QTest::newRow("file address") << "file:%1"
+                                      << "plain file path";
+        QTest::newRow("file address, upper case") << "FILE:%1"
+                                                  << "plain file path";
+        QTest::newRow(":memory:") << ":memory:"
+                                  << "plain file path";
+        QTest::newRow("nothing") << "  "
+                                 << "No database file";
     }
     void plainPathsOnly()
     {
         QFETCH(QString, name);
         QFETCH(QString, reason);
         QTemporaryDir dir;
-        const QString file = name.contains(QLatin1String("%1")) ? name.arg(dir.filePath(QStringLiteral("books.db"))) : name;
+        const QString file = name.contains(QLatin1String("%1")) ? name.arg(dir.filePath(QStringLiteral("books.db")))
+                                                                : name;
         db::Connection c(QStringLiteral("plain"));
         for (int attempt = 0; attempt < 2; ++attempt) {
             try {
@@ -599,7 +636,9 @@ private slots:
         QCOMPARE(one(concat({QStringLiteral("'a'"), QStringLiteral("'b'")})).toString(), QStringLiteral("ab"));
         makeTable();
         gConnection.execute(QStringLiteral("INSERT INTO t (day) VALUES (:d)"), {{"d", QDate(2026, 12, 16)}});
-        auto part = [](const QString &expr) { return gConnection.scalar(QStringLiteral("SELECT %1 FROM t").arg(expr)).toInt(); };
+        auto part = [](const QString &expr) {
+            return gConnection.scalar(QStringLiteral("SELECT %1 FROM t").arg(expr)).toInt();
+        };
         QCOMPARE(part(year(QStringLiteral("day"))), 2026);
         QCOMPARE(part(month(QStringLiteral("day"))), 12);
         QCOMPARE(part(day(QStringLiteral("day"))), 16);

@@ -1,6 +1,8 @@
 // The login component: password hashes, the connection profile, the log-in
 // check, the connection dialog on failures, and the password windows.
 #include "answerer.h"
+#include "core/schema.h"
+#include "core/scrambler.h"
 #include "modal.h"
 #include "platform/login/dialogs.h"
 #include "platform/login/loginmanager.h"
@@ -8,21 +10,19 @@
 #include "platform/login/profile.h"
 #include "platform/settings/settings.h"
 #include "platform/widgets/program.h"
-#include "core/schema.h"
-#include "core/scrambler.h"
 #include "testmain.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QAbstractButton>
-#include <QFileDialog>
 #include <QRegularExpression>
-#include <QProcess>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -83,8 +83,9 @@ void makeFile(const QString &file, const QString &kind)
     } else if (kind == QLatin1String("newer")) {
         QVERIFY(db::createSqliteDatabase(file, [](db::Connection &c) {
             core::schema::prepareDatabase(c);
-            c.execute(QStringLiteral("UPDATE SystemSettings SET SettingValue = '99' WHERE SettingName = 'SchemaVersion'"));
-            c.query(QStringLiteral("PRAGMA journal_mode = DELETE"));   // as another build may leave it
+            c.execute(
+                QStringLiteral("UPDATE SystemSettings SET SettingValue = '99' WHERE SettingName = 'SchemaVersion'"));
+            c.query(QStringLiteral("PRAGMA journal_mode = DELETE")); // as another build may leave it
         }));
     } else {
         QFile f(file);
@@ -120,7 +121,7 @@ testsupport::ModalScript::Action chooseFile(const QString &path)
         auto *name = fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         QVERIFY(name);
         name->setText(path);
-        d->accept();   // QFileDialog's own accept, through the dialog
+        d->accept(); // QFileDialog's own accept, through the dialog
     };
 }
 
@@ -208,8 +209,8 @@ private slots:
         const QString b = login::hashPassword(QStringLiteral("secret"));
         QVERIFY(a.startsWith(QLatin1String("pbkdf2-sha256$")));
         QVERIFY(!a.contains(QLatin1String("secret")));
-        QVERIFY(a != b);   // a salt of its own
-        QVERIFY(a.size() <= 200);   // fits LoginInfo.Password
+        QVERIFY(a != b);          // a salt of its own
+        QVERIFY(a.size() <= 200); // fits LoginInfo.Password
         QVERIFY(login::verifyPassword(QStringLiteral("secret"), a));
         QVERIFY(login::verifyPassword(QStringLiteral("secret"), b));
         QVERIFY(!login::verifyPassword(QStringLiteral("Secret"), a));
@@ -223,20 +224,21 @@ private slots:
     {
         testsupport::FreshDatabase fresh;
         const int today = login::passwordIterations();
-        QVERIFY(today < login::kDefaultPasswordIterations);   // lowered for the tests
+        QVERIFY(today < login::kDefaultPasswordIterations); // lowered for the tests
         login::setPasswordIterations(today / 2);
         manager().setPassword(1, QStringLiteral("pw"));
         const QString weak = storedPassword(1);
         QVERIFY(weak.startsWith(QStringLiteral("pbkdf2-sha256$%1$").arg(today / 2)));
         login::setPasswordIterations(today);
-        QCOMPARE(manager().checkLogin(QStringLiteral("ADMINISTRATOR"), QStringLiteral("wrong")).result, LoginCheck::Refused);
+        QCOMPARE(manager().checkLogin(QStringLiteral("ADMINISTRATOR"), QStringLiteral("wrong")).result,
+                 LoginCheck::Refused);
         QCOMPARE(storedPassword(1), weak);
         QCOMPARE(manager().checkLogin(QStringLiteral("ADMINISTRATOR"), QStringLiteral("pw")).result, LoginCheck::Ok);
         QVERIFY(storedPassword(1).startsWith(QStringLiteral("pbkdf2-sha256$%1$").arg(today)));
         QVERIFY(login::verifyPassword(QStringLiteral("pw"), storedPassword(1)));
         const QString renewed = storedPassword(1);
         QCOMPARE(manager().checkLogin(QStringLiteral("ADMINISTRATOR"), QStringLiteral("pw")).result, LoginCheck::Ok);
-        QCOMPARE(storedPassword(1), renewed);   // strong enough: left alone
+        QCOMPARE(storedPassword(1), renewed); // strong enough: left alone
 
         login::setPasswordIterations(login::kDefaultPasswordIterations);
         QVERIFY(login::hashNeedsRenewal(QStringLiteral("pbkdf2-sha256$20000$c2FsdHNhbHRzYWx0$a2V5a2V5a2V5")));
@@ -251,10 +253,14 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("password");
         QTest::addColumn<int>("result");
-        QTest::newRow("known, wrong password") << "ADMINISTRATOR" << "nope" << int(LoginCheck::Refused);
-        QTest::newRow("known, right password") << "ADMINISTRATOR" << "s3cret" << int(LoginCheck::Ok);
-        QTest::newRow("unknown") << "NOBODY" << "nope" << int(LoginCheck::Refused);
-        QTest::newRow("known, no password yet") << "CLERK" << "" << int(LoginCheck::NeedsPassword);
+        QTest::newRow("known, wrong password") << "ADMINISTRATOR"
+                                               << "nope" << int(LoginCheck::Refused);
+        QTest::newRow("known, right password") << "ADMINISTRATOR"
+                                               << "s3cret" << int(LoginCheck::Ok);
+        QTest::newRow("unknown") << "NOBODY"
+                                 << "nope" << int(LoginCheck::Refused);
+        QTest::newRow("known, no password yet") << "CLERK"
+                                                << "" << int(LoginCheck::NeedsPassword);
     }
     void everyNamePaysOneHash()
     {
@@ -291,15 +297,17 @@ private slots:
         } catch (const db::Error &e) {
             QVERIFY(e.message().contains(QLatin1String("set in the meantime")));
         }
-        QCOMPARE(manager().checkLogin(QStringLiteral("ADMINISTRATOR"), QStringLiteral("admin's")).result, LoginCheck::Ok);
+        QCOMPARE(manager().checkLogin(QStringLiteral("ADMINISTRATOR"), QStringLiteral("admin's")).result,
+                 LoginCheck::Ok);
         QCOMPARE(manager().checkLogin(QStringLiteral("ADMINISTRATOR"), QStringLiteral("intruder's")).result,
                  LoginCheck::Refused);
 
         // The same through the login form: the dialog was opened before.
         gConnection.execute(QStringLiteral("UPDATE LoginInfo SET Password = NULL"));
         testsupport::ScriptedAnswerer answers;
-        answers.expect(QStringLiteral("Error occured"), QStringLiteral("The password of this login has been set in the "
-                                                                       "meantime. Nothing was changed: log in with that password."));
+        answers.expect(QStringLiteral("Error occured"),
+                       QStringLiteral("The password of this login has been set in the "
+                                      "meantime. Nothing was changed: log in with that password."));
         QWidget mainForm;
         manager().SetMainForm(&mainForm);
         QDialog *form = manager().LoginForm();
@@ -331,8 +339,9 @@ private slots:
         QVERIFY(def.file.endsWith(QLatin1String("/tavo.db")));
         QCOMPARE(def.file, login::defaultProfile().file);
 
-        login::storeProfile(db::ConnectionProfile::postgres(QStringLiteral("books.example"), 5433, QStringLiteral("shop"),
-                                                            QStringLiteral("clerk"), QStringLiteral("Very-Secret-9")));
+        login::storeProfile(db::ConnectionProfile::postgres(QStringLiteral("books.example"), 5433,
+                                                            QStringLiteral("shop"), QStringLiteral("clerk"),
+                                                            QStringLiteral("Very-Secret-9")));
         const db::ConnectionProfile p = login::storedProfile();
         QCOMPARE(p.engine, db::Engine::PostgreSQL);
         QCOMPARE(p.host, QStringLiteral("books.example"));
@@ -350,16 +359,25 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<int>("result");
         QTest::addColumn<int>("employee");
-        QTest::newRow("right") << "ADMINISTRATOR" << "s3cret!" << int(LoginCheck::Ok) << 1;
-        QTest::newRow("name without regard to case") << " administrator " << "s3cret!" << int(LoginCheck::Ok) << 1;
-        QTest::newRow("wrong password") << "ADMINISTRATOR" << "S3CRET!" << int(LoginCheck::Refused) << 0;
-        QTest::newRow("empty password") << "ADMINISTRATOR" << "" << int(LoginCheck::Refused) << 0;
-        QTest::newRow("unknown login") << "NOBODY" << "s3cret!" << int(LoginCheck::Refused) << 0;
-        QTest::newRow("no name") << "" << "s3cret!" << int(LoginCheck::Refused) << 0;
-        QTest::newRow("no password yet") << "clerk" << "anything" << int(LoginCheck::NeedsPassword) << 7;
-        QTest::newRow("second login") << "Saleem" << "pw2" << int(LoginCheck::Ok) << 8;
+        QTest::newRow("right") << "ADMINISTRATOR"
+                               << "s3cret!" << int(LoginCheck::Ok) << 1;
+        QTest::newRow("name without regard to case") << " administrator "
+                                                     << "s3cret!" << int(LoginCheck::Ok) << 1;
+        QTest::newRow("wrong password") << "ADMINISTRATOR"
+                                        << "S3CRET!" << int(LoginCheck::Refused) << 0;
+        QTest::newRow("empty password") << "ADMINISTRATOR"
+                                        << "" << int(LoginCheck::Refused) << 0;
+        QTest::newRow("unknown login") << "NOBODY"
+                                       << "s3cret!" << int(LoginCheck::Refused) << 0;
+        QTest::newRow("no name") << ""
+                                 << "s3cret!" << int(LoginCheck::Refused) << 0;
+        QTest::newRow("no password yet") << "clerk"
+                                         << "anything" << int(LoginCheck::NeedsPassword) << 7;
+        QTest::newRow("second login") << "Saleem"
+                                      << "pw2" << int(LoginCheck::Ok) << 8;
         QTest::newRow("Urdu name") << QStringLiteral("علی") << "urdu pw" << int(LoginCheck::Ok) << 9;
-        QTest::newRow("another Urdu name, as long") << QStringLiteral("جان") << "urdu pw" << int(LoginCheck::Refused) << 0;
+        QTest::newRow("another Urdu name, as long")
+            << QStringLiteral("جان") << "urdu pw" << int(LoginCheck::Refused) << 0;
     }
     void checkLogin()
     {
@@ -391,7 +409,8 @@ private slots:
     {
         testsupport::FreshDatabase fresh;
         testsupport::ScriptedAnswerer answers;
-        answers.expect(QStringLiteral("Set Password - ADMINISTRATOR"), QStringLiteral("The two passwords are not the same."));
+        answers.expect(QStringLiteral("Set Password - ADMINISTRATOR"),
+                       QStringLiteral("The two passwords are not the same."));
         QWidget mainForm;
         manager().SetMainForm(&mainForm);
         manager().SetStartingUp(true);
@@ -404,9 +423,9 @@ private slots:
         script.then(QStringLiteral("frm_SetPassword"), [&](QDialog *d) {
             testsupport::fill(d, QStringLiteral("txt_NewPassword"), QStringLiteral("open sesame"));
             testsupport::fill(d, QStringLiteral("txt_ConfirmPassword"), QStringLiteral("open sesam"));
-            testsupport::click(d, QStringLiteral("cmd_OK"));   // refused: the two differ
+            testsupport::click(d, QStringLiteral("cmd_OK")); // refused: the two differ
             leftAfterRefusal = d->findChild<QLineEdit *>(QStringLiteral("txt_NewPassword"))->text()
-                + d->findChild<QLineEdit *>(QStringLiteral("txt_ConfirmPassword"))->text();
+                               + d->findChild<QLineEdit *>(QStringLiteral("txt_ConfirmPassword"))->text();
             testsupport::fill(d, QStringLiteral("txt_NewPassword"), QStringLiteral("open sesame"));
             testsupport::fill(d, QStringLiteral("txt_ConfirmPassword"), QStringLiteral("open sesame"));
             testsupport::click(d, QStringLiteral("cmd_OK"));
@@ -416,9 +435,9 @@ private slots:
         QVERIFY2(script.done(), qPrintable(script.problems().join(u'\n')));
         QVERIFY(answers.clean());
         QCOMPARE(answers.shown().first().icon, widgets::Icon::Critical);
-        QCOMPARE(leftAfterRefusal, QString());   // both are typed again
+        QCOMPARE(leftAfterRefusal, QString()); // both are typed again
         QVERIFY(!form->isVisible());
-        QVERIFY(mainForm.isVisible());   // the component shows the main window
+        QVERIFY(mainForm.isVisible()); // the component shows the main window
         QCOMPARE(manager().CurrentLoginID(), 1);
         QVERIFY(login::verifyPassword(QStringLiteral("open sesame"), storedPassword(1)));
     }
@@ -460,7 +479,7 @@ private slots:
         QDialog *form = manager().LoginForm();
         form->show();
         testsupport::click(form, QStringLiteral("cmd_Exit"));
-        QCOMPARE(ended, 0);   // at start-up the program ends
+        QCOMPARE(ended, 0); // at start-up the program ends
         QVERIFY(manager().ExitRequested());
 
         // Log off: the form only reports that the user chose to leave.
@@ -490,7 +509,7 @@ private slots:
         QVERIFY(!manager().Connect());
         QVERIFY2(script.done(), qPrintable(script.problems().join(u'\n')));
         QVERIFY(shownError.startsWith(QLatin1String("The database could not be opened:")));
-        QVERIFY(shownError.size() > 40);   // with the server's own words
+        QVERIFY(shownError.size() > 40); // with the server's own words
         QVERIFY(!shownError.contains(u'\t'));
         QVERIFY(!gConnection.isOpen());
         // A workstation of a server makes no database file of its own.
@@ -503,10 +522,14 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("another program's database") << "foreign" << "another program";
-        QTest::newRow("a newer Tavo's database") << "newer" << "newer version";
-        QTest::newRow("an empty file") << "empty" << "not a database";
-        QTest::newRow("a text file") << "text" << "not a database";
+        QTest::newRow("another program's database") << "foreign"
+                                                    << "another program";
+        QTest::newRow("a newer Tavo's database") << "newer"
+                                                 << "newer version";
+        QTest::newRow("an empty file") << "empty"
+                                       << "not a database";
+        QTest::newRow("a text file") << "text"
+                                     << "not a database";
     }
     void refusedFilesUnchanged()
     {
@@ -531,8 +554,10 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("mistyped file") << "bokos.db" << "does not exist";
-        QTest::newRow("missing folder") << "shop/books.db" << "The folder";
+        QTest::newRow("mistyped file") << "bokos.db"
+                                       << "does not exist";
+        QTest::newRow("missing folder") << "shop/books.db"
+                                        << "The folder";
     }
     void missingFilesNotMade()
     {
@@ -562,7 +587,7 @@ private slots:
         QVERIFY(connected);
         QCOMPARE(gConnection.serverName(), file);
         QCOMPARE(core::schema::schemaVersion(gConnection), core::schema::kCurrentVersion);
-        gConnection.execute(QStringLiteral("UPDATE LoginInfo SET Discontinue = 0"));   // the WAL files are made
+        gConnection.execute(QStringLiteral("UPDATE LoginInfo SET Discontinue = 0")); // the WAL files are made
         QCOMPARE(modeOf(folder), 0700);
         for (const char *suffix : {"", "-wal", "-shm"}) {
             QVERIFY2(QFile::exists(file + QLatin1String(suffix)), suffix);
@@ -587,9 +612,12 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("new name") << "branch.db" << "";
-        QTest::newRow("an existing file") << "notes.db" << "exists already";
-        QTest::newRow("missing folder") << "shop/branch.db" << "does not exist";
+        QTest::newRow("new name") << "branch.db"
+                                  << "";
+        QTest::newRow("an existing file") << "notes.db"
+                                          << "exists already";
+        QTest::newRow("missing folder") << "shop/branch.db"
+                                        << "does not exist";
     }
     void newDatabaseFile()
     {
@@ -600,8 +628,8 @@ private slots:
         makeFile(existing, QStringLiteral("text"));
         const QByteArray before = fileBytes(existing);
         const QString file = dir.filePath(path);
-        login::ConnectionDialog dlg(db::ConnectionProfile::postgres(QStringLiteral("h"), 5432, QStringLiteral("d"),
-                                                                    QStringLiteral("u")));
+        login::ConnectionDialog dlg(
+            db::ConnectionProfile::postgres(QStringLiteral("h"), 5432, QStringLiteral("d"), QStringLiteral("u")));
         dlg.show();
         dlg.findChild<QRadioButton *>(QStringLiteral("opt_SQLite"))->setChecked(true);
         testsupport::ModalScript script;
@@ -613,7 +641,8 @@ private slots:
             QVERIFY(dlg.isVisible());
             const QString shown = dlg.findChild<QLabel *>(QStringLiteral("lbl_Error"))->text();
             QVERIFY2(shown.contains(refusal), qPrintable(shown));
-            QVERIFY(!QFileInfo::exists(QFileInfo(file).absolutePath()) || QFileInfo(file).isFile() == (file == existing));
+            QVERIFY(!QFileInfo::exists(QFileInfo(file).absolutePath())
+                    || QFileInfo(file).isFile() == (file == existing));
             return;
         }
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
@@ -713,7 +742,7 @@ private slots:
         QFETCH(bool, otherStored);
         testsupport::FreshDatabase session;
         const db::ConnectionProfile other = testsupport::newEmptyDatabase();
-        QVERIFY(manager().Connect());   // the open connection is the session's
+        QVERIFY(manager().Connect()); // the open connection is the session's
         if (otherStored)
             login::storeProfile(other);
         auto onTheSessionsDatabase = [&] {
@@ -797,7 +826,8 @@ private slots:
         {
             QFile f(passFile);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(QStringLiteral("%1:%2:%3:%4:%5\n").arg(p.host).arg(p.port).arg(p.database, p.user, password).toUtf8());
+            f.write(
+                QStringLiteral("%1:%2:%3:%4:%5\n").arg(p.host).arg(p.port).arg(p.database, p.user, password).toUtf8());
             f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         }
         testsupport::ModalScript none;
@@ -850,7 +880,7 @@ private slots:
         QCOMPARE(core::schema::schemaVersion(gConnection), core::schema::kCurrentVersion);
         QCOMPARE(login::storedProfile().file, other);
         QVERIFY(form->findChild<QLabel *>(QStringLiteral("lbl_Server"))->text().endsWith(other));
-        QVERIFY(form->findChild<QLabel *>(QStringLiteral("lbl_Hint"))->isVisibleTo(form));   // a new database
+        QVERIFY(form->findChild<QLabel *>(QStringLiteral("lbl_Hint"))->isVisibleTo(form)); // a new database
         form->hide();
     }
 
@@ -884,7 +914,7 @@ private slots:
                     continue;
                 const QChar key = t.at(at + 1).toLower();
                 QVERIFY2(!keys.contains(key), qPrintable(QStringLiteral("%1: \"%2\" and \"%3\" share Alt+%4")
-                                                              .arg(d->objectName(), keys.value(key), t, key)));
+                                                             .arg(d->objectName(), keys.value(key), t, key)));
                 keys.insert(key, t);
             }
         }

@@ -38,11 +38,14 @@ Reply ask(Link &link, const QString &cmd, int units = 5, Expect expect = Expect:
     Reply out;
     bool done = false;
     link.enqueue(std::make_shared<Steps>([&](Steps &d) {
-        d.command(cmd, units, [&](const Reply &r) {
-            out = r;
-            done = true;
-            d.finish();
-        }, expect, settle);
+        d.command(
+            cmd, units,
+            [&](const Reply &r) {
+                out = r;
+                done = true;
+                d.finish();
+            },
+            expect, settle);
     }));
     if (!QTest::qWaitFor([&] { return done; }, 5000))
         qWarning("no reply");
@@ -69,13 +72,18 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("unsendable");
-        QTest::newRow("plain") << "Bill: Rice 25kg, Rs. 4500/-" << "";
+        QTest::newRow("plain") << "Bill: Rice 25kg, Rs. 4500/-"
+                               << "";
         QTest::newRow("gsm letters") << QString::fromUtf8("@£$¥èé_ΔΩ¿§äÄ\r\n") << "";
         QTest::newRow("urdu") << QString::fromUtf8("آپ کا بل") << QString::fromUtf8("آپکابل");
-        QTest::newRow("extension table") << "a[b]{c}~^|\\" << "[]{}~^|\\";
+        QTest::newRow("extension table") << "a[b]{c}~^|\\"
+                                         << "[]{}~^|\\";
         QTest::newRow("euro") << QString::fromUtf8("10€") << QString::fromUtf8("€");
         QTest::newRow("xi ends the entry") << QString::fromUtf8("Ξ") << QString::fromUtf8("Ξ");
-        QTest::newRow("control") << QString::fromLatin1("a\x1a" "b\x1b" "c\t") << QString::fromLatin1("\x1a\x1b\t");
+        QTest::newRow("control") << QString::fromLatin1("a\x1a"
+                                                        "b\x1b"
+                                                        "c\t")
+                                 << QString::fromLatin1("\x1a\x1b\t");
         QTest::newRow("smart quotes") << QString::fromUtf8("“ok”") << QString::fromUtf8("“”");
     }
     void alphabet()
@@ -93,11 +101,21 @@ private slots:
 
     void decodesTheModemsCodes()
     {
-        QCOMPARE(gsm::decode(QByteArray("\x00" "x\x02" "y\x11", 5)), QStringLiteral("@x$y_"));
+        QCOMPARE(gsm::decode(QByteArray("\x00"
+                                        "x\x02"
+                                        "y\x11",
+                                        5)),
+                 QStringLiteral("@x$y_"));
         QCOMPARE(gsm::decode(QByteArray("5\x1b\x65", 3)), QString::fromUtf8("5€"));
         // No control character but CR and LF comes out.
-        QCOMPARE(gsm::decode(QByteArray("a\x1b" "b\x1b\x0a" "c\x1b", 7)), QStringLiteral("a b c "));
-        QCOMPARE(gsm::encode(QStringLiteral("a@b$")), QByteArray("a\x00" "b\x02", 4));
+        QCOMPARE(gsm::decode(QByteArray("a\x1b"
+                                        "b\x1b\x0a"
+                                        "c\x1b",
+                                        7)),
+                 QStringLiteral("a b c "));
+        QCOMPARE(gsm::encode(QStringLiteral("a@b$")), QByteArray("a\x00"
+                                                                 "b\x02",
+                                                                 4));
     }
 
     void comPortTable()
@@ -116,7 +134,7 @@ private slots:
         settings::saveSetting(QStringLiteral("ComPorts"), QStringLiteral("COM5"), settings::storePath());
         QVERIFY(!PortExists(4));
         QVERIFY(!PortExists(5));
-        QVERIFY(modem.commands().isEmpty());   // asking never opens it
+        QVERIFY(modem.commands().isEmpty()); // asking never opens it
         for (const char *k : {"COM3", "COM4", "COM5"})
             settings::deleteSetting(QStringLiteral("ComPorts"), QLatin1String(k));
     }
@@ -142,23 +160,30 @@ private slots:
     void listing_data()
     {
         QTest::addColumn<QStringList>("lines");
-        QTest::addColumn<QStringList>("records");   // index|number|time|text|problem
+        QTest::addColumn<QStringList>("records"); // index|number|time|text|problem
         QTest::newRow("one message") << QStringList{
-            "+CMGL: 3,\"REC UNREAD\",\"+923001234567\",,\"24/01/05,14:30:00+00\"", "Hello"}
-                                     << QStringList{"3|+923001234567|2024-01-05 14:30:00|Hello|"};
-        QTest::newRow("two lines, commas, quotes") << QStringList{
-            "+CMGL: 1,\"REC READ\",\"03001234567\",\"Ali\",\"23/12/31,23:59:59+20\"", "line one, \"two\"", "line 3",
-            "+CMGL: 2,\"REC READ\",\"8558\",\"\",\"24/02/29,08:00:00-04\"", "OK"}
+            "+CMGL: 3,\"REC UNREAD\",\"+923001234567\",,\"24/01/05,14:30:00+00\"",
+            "Hello"} << QStringList{"3|+923001234567|2024-01-05 14:30:00|Hello|"};
+        QTest::newRow("two lines, commas, quotes")
+            << QStringList{"+CMGL: 1,\"REC READ\",\"03001234567\",\"Ali\",\"23/12/31,23:59:59+20\"",
+                           "line one, \"two\"", "line 3",
+                           "+CMGL: 2,\"REC READ\",\"8558\",\"\",\"24/02/29,08:00:00-04\"", "OK"}
             << QStringList{"1|03001234567|2023-12-31 23:59:59|line one, \"two\"\r\nline 3|",
                            "2|8558|2024-02-29 08:00:00|OK|"};
-        QTest::newRow("a line that only looks like a record") << QStringList{
-            "+CMGL: 4,\"REC READ\",\"+923001234567\",,\"24/01/05,14:30:00+00\"", "+CMGL: soon", "+CMGL: 5,REC"}
+        QTest::newRow("a line that only looks like a record")
+            << QStringList{"+CMGL: 4,\"REC READ\",\"+923001234567\",,\"24/01/05,14:30:00+00\"", "+CMGL: soon",
+                           "+CMGL: 5,REC"}
             << QStringList{"4|+923001234567|2024-01-05 14:30:00|+CMGL: soon\r\n+CMGL: 5,REC|"};
-        QTest::newRow("stored outgoing and malformed") << QStringList{
-            "noise before", "+CMGL: 7,\"STO UNSENT\",\"+923001234567\",,", "draft",
-            "+CMGL: 8,\"REC READ\",\"+923001234567\",,\"24/13/05,14:30:00+00\"", "bad month",
-            "+CMGL: 9,\"REC READ\",\"+9230012345678901234567\",,\"24/01/05,14:30:00+00\"", "long number",
-            "+CMGL: 10,\"REC READ\",\"+923001234567\"", "cut short"}
+        QTest::newRow("stored outgoing and malformed")
+            << QStringList{"noise before",
+                           "+CMGL: 7,\"STO UNSENT\",\"+923001234567\",,",
+                           "draft",
+                           "+CMGL: 8,\"REC READ\",\"+923001234567\",,\"24/13/05,14:30:00+00\"",
+                           "bad month",
+                           "+CMGL: 9,\"REC READ\",\"+9230012345678901234567\",,\"24/01/05,14:30:00+00\"",
+                           "long number",
+                           "+CMGL: 10,\"REC READ\",\"+923001234567\"",
+                           "cut short"}
             << QStringList{"7|||draft|it is no received message (STO UNSENT)",
                            "8|+923001234567||bad month|its time stamp cannot be read",
                            "9|+9230012345678901234567||long number|its sender's number cannot be read",
@@ -170,9 +195,9 @@ private slots:
         QFETCH(QStringList, records);
         QStringList got;
         for (const ListedMessage &m : parseListing(lines))
-            got << QStringLiteral("%1|%2|%3|%4|%5").arg(m.index).arg(m.number,
-                                                                 m.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                                                                 m.text, m.problem);
+            got << QStringLiteral("%1|%2|%3|%4|%5")
+                       .arg(m.index)
+                       .arg(m.number, m.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), m.text, m.problem);
         QCOMPARE(got, records);
     }
 
@@ -247,19 +272,24 @@ private slots:
         Reply prompt, sent;
         bool done = false;
         l.link.enqueue(std::make_shared<Steps>([&](Steps &d) {
-            d.command(QStringLiteral("AT+CMGS=\"03001234567\""), 5, [&](const Reply &r) {
-                prompt = r;
-                d.send(gsm::encode(body) + '\x1a', 10, [&](const Reply &r2) {
-                    sent = r2;
-                    done = true;
-                    d.finish();
-                });
-            }, Expect::Prompt);
+            d.command(
+                QStringLiteral("AT+CMGS=\"03001234567\""), 5,
+                [&](const Reply &r) {
+                    prompt = r;
+                    d.send(gsm::encode(body) + '\x1a', 10, [&](const Reply &r2) {
+                        sent = r2;
+                        done = true;
+                        d.finish();
+                    });
+                },
+                Expect::Prompt);
         }));
         QTRY_VERIFY(done);
         QVERIFY(prompt.isPrompt());
         QVERIFY2(sent.isOk(), qPrintable(sent.raw));
-        QVERIFY2(sent.hasLineStarting(QStringLiteral("+CMGS: ")), qPrintable(sent.lines.join(QLatin1Char('|')) + " raw: " + QString::fromLatin1(sent.raw.toLatin1().toHex(' ')) + " result " + sent.result));
+        QVERIFY2(sent.hasLineStarting(QStringLiteral("+CMGS: ")),
+                 qPrintable(sent.lines.join(QLatin1Char('|')) + " raw: "
+                            + QString::fromLatin1(sent.raw.toLatin1().toHex(' ')) + " result " + sent.result));
         QCOMPARE(l.modem.sent().size(), 1);
         QCOMPARE(l.modem.sent().first().number, QStringLiteral("03001234567"));
         QCOMPARE(l.modem.sent().first().body, body);
@@ -289,15 +319,18 @@ private slots:
         QStringList order;
         auto slow = std::make_shared<Steps>([&](Steps &d) {
             order << "A1";
-            d.command(QStringLiteral("AT+CMGS=\"1\""), 5, [&](const Reply &) {
-                d.send("x\x1a", 20, [&](const Reply &) {
-                    order << "A2";
-                    d.pause(2, [&] {
-                        order << "A3";
-                        d.finish();
+            d.command(
+                QStringLiteral("AT+CMGS=\"1\""), 5,
+                [&](const Reply &) {
+                    d.send("x\x1a", 20, [&](const Reply &) {
+                        order << "A2";
+                        d.pause(2, [&] {
+                            order << "A3";
+                            d.finish();
+                        });
                     });
-                });
-            }, Expect::Prompt);
+                },
+                Expect::Prompt);
         });
         auto other = std::make_shared<Steps>([&](Steps &d) {
             order << "B";
@@ -315,7 +348,7 @@ private slots:
     {
         Line l(50);
         QSignalSpy lost(&l.link, &Link::lost);
-        l.modem.answer(QStringLiteral("AT+CSQ"), QString());   // silence: the wait is in progress
+        l.modem.answer(QStringLiteral("AT+CSQ"), QString()); // silence: the wait is in progress
         Reply r;
         bool done = false;
         l.link.enqueue(std::make_shared<Steps>([&](Steps &d) {

@@ -15,7 +15,8 @@ const QString kLargest = QStringLiteral("922337203685477.5807");
 Money m(const QString &text)
 {
     const auto v = Money::parse(text);
-    if (!v) qFatal("not an amount: %s", qPrintable(text));
+    if (!v)
+        qFatal("not an amount: %s", qPrintable(text));
     return *v;
 }
 
@@ -133,30 +134,69 @@ private slots:
         QTest::addColumn<QString>("expected");
         const QString max = kLargest, min = "-" + kLargest;
         const QString over = QStringLiteral("Overflow: Amount out of range: ");
-        QTest::newRow("largest + 0") << max << "+" << "0" << max;
-        QTest::newRow("largest + 0.0001") << max << "+" << "0.0001" << over + "922,337,203,685,477.5807 + 0.0001";
+        QTest::newRow("largest + 0") << max << "+"
+                                     << "0" << max;
+        QTest::newRow("largest + 0.0001") << max << "+"
+                                          << "0.0001" << over + "922,337,203,685,477.5807 + 0.0001";
         QTest::newRow("smallest + largest") << min << "+" << max << "0";
-        QTest::newRow("smallest - 0.0001") << min << "-" << "0.0001" << over + "-922,337,203,685,477.5807 - 0.0001";
-        QTest::newRow("largest - -1") << max << "-" << "-1" << over + "922,337,203,685,477.5807 - -1";
-        QTest::newRow("largest += 1") << max << "+=" << "1" << over + "922,337,203,685,477.5807 + 1";
-        QTest::newRow("smallest -= 1") << min << "-=" << "1" << over + "-922,337,203,685,477.5807 - 1";
-        QTest::newRow("largest * -1") << max << "*" << "-1" << min;
-        QTest::newRow("rate times rate") << "100000000" << "*" << "100000000" << over + "100,000,000 * 100,000,000";
-        QTest::newRow("largest * 1.0001") << max << "*" << "1.0001" << over + "922,337,203,685,477.5807 * 1.0001";
-        QTest::newRow("whole times") << "461168601842738.79" << "*n" << "2" << "922337203685477.58";
-        QTest::newRow("whole times, too far") << max << "*n" << "-2" << over + "922,337,203,685,477.5807 * -2";
-        QTest::newRow("quotient too large") << "922337203685477" << "/" << "0.1" << over + "922,337,203,685,477 / 0.1";
-        QTest::newRow("division by zero") << "10" << "/" << "0" << "DivisionByZero: Amount divided by zero: 10 / 0";
-        QTest::newRow("division by zero, asked for 0") << "10" << "/0" << "0" << "0";
-        QTest::newRow("negated smallest") << min << "neg" << "" << max;
-        QTest::newRow("abs of smallest") << min << "abs" << "" << max;
-        QTest::newRow("largest to whole units") << max << "round" << "0" << over + "922,337,203,685,477.5807 rounded to 0 decimals";
-        QTest::newRow("largest to two places") << max << "round" << "2" << "922337203685477.58";
-        QTest::newRow("largest whole units") << "922337203685477" << "units" << "" << "922337203685477";
-        QTest::newRow("whole units too many") << "922337203685478" << "units" << "" << over + "922,337,203,685,478";
-        QTest::newRow("fewest whole units") << "-922337203685477" << "units" << "" << "-922337203685477";
-        QTest::newRow("whole units too few") << "-922337203685478" << "units" << "" << over + "-922,337,203,685,478";
-        QTest::newRow("raw INT64_MIN") << "" << "raw min" << "" << over + "-9,223,372,036,854,775,808 ten-thousandths";
+        QTest::newRow("smallest - 0.0001") << min << "-"
+                                           << "0.0001" << over + "-922,337,203,685,477.5807 - 0.0001";
+        QTest::newRow("largest - -1") << max << "-"
+                                      << "-1" << over + "922,337,203,685,477.5807 - -1";
+        QTest::newRow("largest += 1") << max << "+="
+                                      << "1" << over + "922,337,203,685,477.5807 + 1";
+        QTest::newRow("smallest -= 1") << min << "-="
+                                       << "1" << over + "-922,337,203,685,477.5807 - 1";
+        QTest::newRow("largest * -1") << max << "*"
+                                      << "-1" << min;
+        QTest::newRow("rate times rate") << "100000000"
+                                         << "*"
+                                         << "100000000" << over + "100,000,000 * 100,000,000";
+        QTest::newRow("largest * 1.0001") << max << "*"
+                                          << "1.0001" << over + "922,337,203,685,477.5807 * 1.0001";
+        QTest::newRow("whole times") << "461168601842738.79"
+                                     << "*n"
+                                     << "2"
+                                     << "922337203685477.58";
+        QTest::newRow("whole times, too far") << max << "*n"
+                                              << "-2" << over + "922,337,203,685,477.5807 * -2";
+        QTest::newRow("quotient too large") << "922337203685477"
+                                            << "/"
+                                            << "0.1" << over + "922,337,203,685,477 / 0.1";
+        QTest::newRow("division by zero") << "10"
+                                          << "/"
+                                          << "0"
+                                          << "DivisionByZero: Amount divided by zero: 10 / 0";
+        QTest::newRow("division by zero, asked for 0") << "10"
+                                                       << "/0"
+                                                       << "0"
+                                                       << "0";
+        QTest::newRow("negated smallest") << min << "neg"
+                                          << "" << max;
+        QTest::newRow("abs of smallest") << min << "abs"
+                                         << "" << max;
+        QTest::newRow("largest to whole units") << max << "round"
+                                                << "0" << over + "922,337,203,685,477.5807 rounded to 0 decimals";
+        QTest::newRow("largest to two places") << max << "round"
+                                               << "2"
+                                               << "922337203685477.58";
+        QTest::newRow("largest whole units") << "922337203685477"
+                                             << "units"
+                                             << ""
+                                             << "922337203685477";
+        QTest::newRow("whole units too many") << "922337203685478"
+                                              << "units"
+                                              << "" << over + "922,337,203,685,478";
+        QTest::newRow("fewest whole units") << "-922337203685477"
+                                            << "units"
+                                            << ""
+                                            << "-922337203685477";
+        QTest::newRow("whole units too few") << "-922337203685478"
+                                             << "units"
+                                             << "" << over + "-922,337,203,685,478";
+        QTest::newRow("raw INT64_MIN") << ""
+                                       << "raw min"
+                                       << "" << over + "-9,223,372,036,854,775,808 ten-thousandths";
     }
     void limits()
     {
@@ -166,19 +206,38 @@ private slots:
         QFETCH(QString, expected);
         const QString got = outcome([&]() -> QString {
             const Money x = op == QLatin1String("raw min") || op == QLatin1String("units") ? Money() : m(a);
-            if (op == QLatin1String("+")) return (x + m(b)).toPlainString();
-            if (op == QLatin1String("-")) return (x - m(b)).toPlainString();
-            if (op == QLatin1String("+=")) { Money y = x; y += m(b); return y.toPlainString(); }
-            if (op == QLatin1String("-=")) { Money y = x; y -= m(b); return y.toPlainString(); }
-            if (op == QLatin1String("*")) return (x * m(b)).toPlainString();
-            if (op == QLatin1String("*n")) return (x * b.toInt()).toPlainString();
-            if (op == QLatin1String("/")) return (x / m(b)).toPlainString();
-            if (op == QLatin1String("/0")) return x.divideOrZero(m(b)).toPlainString();
-            if (op == QLatin1String("neg")) return (-x).toPlainString();
-            if (op == QLatin1String("abs")) return x.abs().toPlainString();
-            if (op == QLatin1String("round")) return x.rounded(b.toInt()).toPlainString();
-            if (op == QLatin1String("units")) return Money::fromUnits(a.toLongLong()).toPlainString();
-            if (op == QLatin1String("raw min")) return Money::fromRaw(std::numeric_limits<qint64>::min()).toPlainString();
+            if (op == QLatin1String("+"))
+                return (x + m(b)).toPlainString();
+            if (op == QLatin1String("-"))
+                return (x - m(b)).toPlainString();
+            if (op == QLatin1String("+=")) {
+                Money y = x;
+                y += m(b);
+                return y.toPlainString();
+            }
+            if (op == QLatin1String("-=")) {
+                Money y = x;
+                y -= m(b);
+                return y.toPlainString();
+            }
+            if (op == QLatin1String("*"))
+                return (x * m(b)).toPlainString();
+            if (op == QLatin1String("*n"))
+                return (x * b.toInt()).toPlainString();
+            if (op == QLatin1String("/"))
+                return (x / m(b)).toPlainString();
+            if (op == QLatin1String("/0"))
+                return x.divideOrZero(m(b)).toPlainString();
+            if (op == QLatin1String("neg"))
+                return (-x).toPlainString();
+            if (op == QLatin1String("abs"))
+                return x.abs().toPlainString();
+            if (op == QLatin1String("round"))
+                return x.rounded(b.toInt()).toPlainString();
+            if (op == QLatin1String("units"))
+                return Money::fromUnits(a.toLongLong()).toPlainString();
+            if (op == QLatin1String("raw min"))
+                return Money::fromRaw(std::numeric_limits<qint64>::min()).toPlainString();
             return QStringLiteral("unknown operation");
         });
         QCOMPARE(got, expected);
@@ -205,19 +264,20 @@ private slots:
         QTest::newRow("null") << QVariant() << "0";
         QTest::newRow("integer") << QVariant(qint64(922337203685477)) << "922337203685477";
         QTest::newRow("integer too large") << QVariant(qint64(922337203685478)) << over + "922,337,203,685,478";
-        QTest::newRow("integer far too large") << QVariant(std::numeric_limits<qint64>::max())
-                                               << over + "9,223,372,036,854,775,807";
-        QTest::newRow("unsigned too large") << QVariant(std::numeric_limits<quint64>::max())
-                                            << over + "18,446,744,073,709,551,615";
+        QTest::newRow("integer far too large")
+            << QVariant(std::numeric_limits<qint64>::max()) << over + "9,223,372,036,854,775,807";
+        QTest::newRow("unsigned too large")
+            << QVariant(std::numeric_limits<quint64>::max()) << over + "18,446,744,073,709,551,615";
         QTest::newRow("double") << QVariant(1234.57) << "1234.57";
         QTest::newRow("double too large") << QVariant(1e15) << over + "1e+15";
         QTest::newRow("double infinite") << QVariant(std::numeric_limits<double>::infinity()) << over + "inf";
         QTest::newRow("double not a number") << QVariant(std::nan("")) << over + "nan";
         QTest::newRow("text") << QVariant(QStringLiteral(" 7.25 ")) << "7.25";
         QTest::newRow("text no number") << QVariant(QStringLiteral("n/a")) << "0";
-        QTest::newRow("text too long") << QVariant(QStringLiteral("99999999999999999999")) << over + "99999999999999999999";
-        QTest::newRow("text stored maximum") << QVariant(QStringLiteral("999999999999999.9999"))
-                                             << over + "999999999999999.9999";
+        QTest::newRow("text too long") << QVariant(QStringLiteral("99999999999999999999"))
+                                       << over + "99999999999999999999";
+        QTest::newRow("text stored maximum")
+            << QVariant(QStringLiteral("999999999999999.9999")) << over + "999999999999999.9999";
         QTest::newRow("boolean") << QVariant(true) << "1";
     }
     void fromVariant()

@@ -1,8 +1,8 @@
 // The report engine on small layouts of its own: loading and its checks,
 // the report object's operations, page breaks, exact totals, bad input,
 // Urdu shaping and printing without a printer.
-#include "platform/reportengine/report.h"
 #include "pdftools.h"
+#include "platform/reportengine/report.h"
 #include "testmain.h"
 
 #include <QPrinterInfo>
@@ -20,9 +20,7 @@ QByteArray listingLayout(double detailHeight = 6)
 {
     QFile f(QStringLiteral(TST_DIR "/listing.json"));
     f.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(f.readAll())
-        .arg(detailHeight)
-        .toUtf8();
+    return QString::fromUtf8(f.readAll()).arg(detailHeight).toUtf8();
 }
 
 std::unique_ptr<Report> listing(double detailHeight = 6)
@@ -34,7 +32,8 @@ QString printToText(Report &r, QTemporaryDir &dir, int page = 0)
 {
     const QString path = dir.filePath(QStringLiteral("out.pdf"));
     QString err;
-    if (!r.exportPdf(path, &err)) return QStringLiteral("EXPORT FAILED: ") + err;
+    if (!r.exportPdf(path, &err))
+        return QStringLiteral("EXPORT FAILED: ") + err;
     return pdfText(path, page);
 }
 
@@ -75,34 +74,45 @@ void TestReportEngine::loadRefusesBrokenLayouts_data()
     QTest::addColumn<QString>("reason");
     const QString ok = QString::fromUtf8(listingLayout());
     QTest::newRow("malformed") << QStringLiteral("{ \"name\": \"tst_listing\", ") << QStringLiteral("malformed");
-    QTest::newRow("undeclared field") << QString(ok).replace(QStringLiteral("\"field\": \"Name\""), QStringLiteral("\"field\": \"Nmae\""))
+    QTest::newRow("undeclared field") << QString(ok).replace(QStringLiteral("\"field\": \"Name\""),
+                                                             QStringLiteral("\"field\": \"Nmae\""))
                                       << QStringLiteral("field \"Nmae\" is not declared");
-    QTest::newRow("undeclared parameter") << QString(ok).replace(QStringLiteral("\"param\": 1"), QStringLiteral("\"param\": 5"))
-                                          << QStringLiteral("parameter 5 is not declared");
-    QTest::newRow("parameter in formula") << QString(ok).replace(QStringLiteral("date({?3})"), QStringLiteral("date({?9})"))
-                                          << QStringLiteral("parameter 9 is not declared");
-    QTest::newRow("unknown item kind") << QString(ok).replace(QStringLiteral("\"kind\": \"picture\""), QStringLiteral("\"kind\": \"chart\""))
+    QTest::newRow("undeclared parameter")
+        << QString(ok).replace(QStringLiteral("\"param\": 1"), QStringLiteral("\"param\": 5"))
+        << QStringLiteral("parameter 5 is not declared");
+    QTest::newRow("parameter in formula")
+        << QString(ok).replace(QStringLiteral("date({?3})"), QStringLiteral("date({?9})"))
+        << QStringLiteral("parameter 9 is not declared");
+    QTest::newRow("unknown item kind") << QString(ok).replace(QStringLiteral("\"kind\": \"picture\""),
+                                                              QStringLiteral("\"kind\": \"chart\""))
                                        << QStringLiteral("unknown item kind \"chart\"");
-    QTest::newRow("unknown band") << QString(ok).replace(QStringLiteral("\"reportFooter\""), QStringLiteral("\"summary\""))
+    QTest::newRow("unknown band") << QString(ok).replace(QStringLiteral("\"reportFooter\""),
+                                                         QStringLiteral("\"summary\""))
                                   << QStringLiteral("unknown band type \"summary\"");
-    QTest::newRow("unknown element") << QString(ok).replace(QStringLiteral("\"align\": \"center\""), QStringLiteral("\"allign\": \"center\""))
+    QTest::newRow("unknown element") << QString(ok).replace(QStringLiteral("\"align\": \"center\""),
+                                                            QStringLiteral("\"allign\": \"center\""))
                                      << QStringLiteral("unknown element \"allign\"");
-    QTest::newRow("undeclared total") << QString(ok).replace(QStringLiteral("\"total\": \"Total\""), QStringLiteral("\"total\": \"Sum\""))
+    QTest::newRow("undeclared total") << QString(ok).replace(QStringLiteral("\"total\": \"Total\""),
+                                                             QStringLiteral("\"total\": \"Sum\""))
                                       << QStringLiteral("total \"Sum\" is not declared");
     QTest::newRow("bad formula") << QString(ok).replace(QStringLiteral("date({?3})"), QStringLiteral("date({?3}"))
                                  << QStringLiteral("formula");
-    QTest::newRow("picture of a text") << QString(ok).replace(QStringLiteral("\"kind\": \"picture\", \"at\": [100, 0, 10, 5], \"field\": \"Logo\""),
-                                                              QStringLiteral("\"kind\": \"picture\", \"at\": [100, 0, 10, 5], \"field\": \"Name\""))
+    QTest::newRow("picture of a text") << QString(ok).replace(
+        QStringLiteral("\"kind\": \"picture\", \"at\": [100, 0, 10, 5], \"field\": \"Logo\""),
+        QStringLiteral("\"kind\": \"picture\", \"at\": [100, 0, 10, 5], \"field\": \"Name\""))
                                        << QStringLiteral("is not a picture");
-    QTest::newRow("columns outside the detail") << QString(ok).replace(QStringLiteral("{\"type\": \"pageHeader\", \"height\": 20,"),
-                                                                     QStringLiteral("{\"type\": \"pageHeader\", \"height\": 20, \"columns\": {\"count\": 2, \"pitch\": 90},"))
+    QTest::newRow("columns outside the detail") << QString(ok).replace(
+        QStringLiteral("{\"type\": \"pageHeader\", \"height\": 20,"),
+        QStringLiteral("{\"type\": \"pageHeader\", \"height\": 20, \"columns\": {\"count\": 2, \"pitch\": 90},"))
                                                 << QStringLiteral("only detail bands stand in columns");
-    QTest::newRow("columns without a pitch") << QString(ok).replace(QStringLiteral("{\"type\": \"detail\","),
-                                                                  QStringLiteral("{\"type\": \"detail\", \"columns\": {\"count\": 3},"))
+    QTest::newRow("columns without a pitch") << QString(ok).replace(
+        QStringLiteral("{\"type\": \"detail\","), QStringLiteral("{\"type\": \"detail\", \"columns\": {\"count\": 3},"))
                                              << QStringLiteral("columns need a count of 1 or more and a pitch");
-    QTest::newRow("once per an undeclared group") << QString(ok).replace(QStringLiteral("\"reset\": \"page\""), QStringLiteral("\"once\": \"Bill\""))
-                                                  << QStringLiteral("group \"Bill\" is not declared");
-    QTest::newRow("other name") << QString(ok).replace(QStringLiteral("\"name\": \"tst_listing\""), QStringLiteral("\"name\": \"other\""))
+    QTest::newRow("once per an undeclared group")
+        << QString(ok).replace(QStringLiteral("\"reset\": \"page\""), QStringLiteral("\"once\": \"Bill\""))
+        << QStringLiteral("group \"Bill\" is not declared");
+    QTest::newRow("other name") << QString(ok).replace(QStringLiteral("\"name\": \"tst_listing\""),
+                                                       QStringLiteral("\"name\": \"other\""))
                                 << QStringLiteral("calls itself \"other\"");
 }
 
@@ -151,7 +161,8 @@ void TestReportEngine::parameters_data()
     QTest::newRow("decimals as double") << 2 << QVariant(1.0) << true << QStringLiteral("1,234.6");
     QTest::newRow("decimals as text") << 2 << QVariant(QStringLiteral("1")) << true << QStringLiteral("1,234.6");
     QTest::newRow("date as date") << 3 << QVariant(QDate(2024, 2, 29)) << true << QStringLiteral("As on 29-Feb-2024");
-    QTest::newRow("date as text") << 3 << QVariant(QStringLiteral("01-Mar-2024")) << true << QStringLiteral("As on 01-Mar-2024");
+    QTest::newRow("date as text") << 3 << QVariant(QStringLiteral("01-Mar-2024")) << true
+                                  << QStringLiteral("As on 01-Mar-2024");
     QTest::newRow("boolean") << 4 << QVariant(true) << true << QString();
     QTest::newRow("date for a number") << 2 << QVariant(QDate(2024, 1, 1)) << false << QString();
     QTest::newRow("word for a number") << 2 << QVariant(QStringLiteral("two")) << false << QString();
@@ -177,7 +188,8 @@ void TestReportEngine::parameters()
     }
     const QString text = printToText(*r, dir);
     QVERIFY2(!text.startsWith(QLatin1String("EXPORT FAILED")), qPrintable(text));
-    if (!shown.isEmpty()) QVERIFY2(text.contains(shown), qPrintable(text));
+    if (!shown.isEmpty())
+        QVERIFY2(text.contains(shown), qPrintable(text));
 }
 
 // A scope with nothing in it: formulas of constants only.
@@ -187,19 +199,27 @@ struct EmptyScope : EvalScope {
     Value formula(int) const override { return Value(); }
     Value total(int) const override { return Value(); }
     Value special(Special) const override { return Value(); }
-    QString formatAmount(money::Money m, int decimals) const override { return reportengine::formatAmount(m, decimals); }
+    QString formatAmount(money::Money m, int decimals) const override
+    {
+        return reportengine::formatAmount(m, decimals);
+    }
 };
 
 void TestReportEngine::formulas_data()
 {
     QTest::addColumn<QString>("formula");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("decimal sum") << "0.1 + 0.2" << "0.3";
-    QTest::newRow("quotient") << "10 / 4" << "2.5";
+    QTest::newRow("decimal sum") << "0.1 + 0.2"
+                                 << "0.3";
+    QTest::newRow("quotient") << "10 / 4"
+                              << "2.5";
     // A layout guards its divisions; one it forgets prints 0, not an error.
-    QTest::newRow("division by zero") << "10 / 0" << "0";
-    QTest::newRow("text as number") << "\"2.5\" * 2" << "5";
-    QTest::newRow("beyond any amount") << "900000000000000 * 2" << "Amount out of range: 900,000,000,000,000 * 2";
+    QTest::newRow("division by zero") << "10 / 0"
+                                      << "0";
+    QTest::newRow("text as number") << "\"2.5\" * 2"
+                                    << "5";
+    QTest::newRow("beyond any amount") << "900000000000000 * 2"
+                                       << "Amount out of range: 900,000,000,000,000 * 2";
 }
 
 void TestReportEngine::formulas()
@@ -223,7 +243,8 @@ void TestReportEngine::pageBreakRepeatsHeaderAndTotalsAreExact()
     QTemporaryDir dir;
     auto r = listing(6);
     Rows rows;
-    for (int i = 1; i <= 60; ++i) rows.append({i, QStringLiteral("Row%1").arg(i), 0.1});
+    for (int i = 1; i <= 60; ++i)
+        rows.append({i, QStringLiteral("Row%1").arg(i), 0.1});
     r->setRows(rows);
     r->setParameter(1, QStringLiteral("Header Company"));
     // 60 rows of 6 mm do not fit a page of 277 mm less header and footer.
@@ -241,8 +262,10 @@ void TestReportEngine::pageBreakRepeatsHeaderAndTotalsAreExact()
     QVERIFY2(p2.contains(QRegularExpression(QStringLiteral("Grand Total\\s+6\\.00"))), qPrintable(p2));
     const int onFirst = int(p1.count(QRegularExpression(QStringLiteral("Row\\d+"))));
     QVERIFY(onFirst > 30 && onFirst < 60);
-    QVERIFY2(p1.contains(QStringLiteral("Page total %1").arg(reportengine::formatAmount(money::Money::fromRaw(onFirst * 1000), 2))),
-             qPrintable(p1.right(200)));
+    QVERIFY2(
+        p1.contains(
+            QStringLiteral("Page total %1").arg(reportengine::formatAmount(money::Money::fromRaw(onFirst * 1000), 2))),
+        qPrintable(p1.right(200)));
 }
 
 void TestReportEngine::badInputStillPrints()
@@ -250,9 +273,9 @@ void TestReportEngine::badInputStillPrints()
     QTemporaryDir dir;
     auto r = listing();
     const QString longName = QStringLiteral("VeryLongName").repeated(40);
-    r->setRows({{},                                                    // no columns at all
-                {7},                                                   // fewer columns than fields
-                {QVariant(), QVariant(), QVariant(), QVariant()},      // Nulls
+    r->setRows({{},                                               // no columns at all
+                {7},                                              // fewer columns than fields
+                {QVariant(), QVariant(), QVariant(), QVariant()}, // Nulls
                 {8, longName, QStringLiteral("12.5"), QByteArray("not a picture at all")}});
     const QString text = printToText(*r, dir);
     QVERIFY2(!text.startsWith(QLatin1String("EXPORT FAILED")), qPrintable(text));
@@ -297,12 +320,14 @@ void TestReportEngine::numbersHandedAsTextAreReadOrRefused()
         QVERIFY2(refusal.isEmpty(), "the rows were taken");
     } catch (const ReportError &e) {
         QVERIFY2(!refusal.isEmpty(), qPrintable(e.message()));
-        QVERIFY2(e.message().contains(QLatin1String("\"tst_listing\"")) && e.message().contains(refusal), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(QLatin1String("\"tst_listing\"")) && e.message().contains(refusal),
+                 qPrintable(e.message()));
         QCOMPARE(r->rowCount(), 0); // nothing half taken
         return;
     }
     const QString text = printToText(*r, dir);
-    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Grand Total\\s+") + QRegularExpression::escape(total))), qPrintable(text));
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Grand Total\\s+") + QRegularExpression::escape(total))),
+             qPrintable(text));
 }
 
 // A layout of narrow columns: an amount and a balance in boxes too small
@@ -337,7 +362,8 @@ void TestReportEngine::figuresShrinkAndAreNeverCut()
     QVERIFY2(text.contains(QLatin1String("1,081,239.75 Dr")), qPrintable(text));
     QVERIFY2(text.contains(QLatin1String("12,345.5")), qPrintable(text));
     QVERIFY2(text.contains(QLatin1String("Company Name Of Forty Characters Exactly")), qPrintable(text));
-    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("A name far[ a-z]*\u2026"))) && !text.contains(QLatin1String("column")),
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("A name far[ a-z]*\u2026")))
+                 && !text.contains(QLatin1String("column")),
              qPrintable(text));
     // A figure too wide even at the floor size prints whole beyond its box.
     QVERIFY2(text.count(QLatin1String("1,081,239.75")) == 3, qPrintable(text));
@@ -346,9 +372,12 @@ void TestReportEngine::figuresShrinkAndAreNeverCut()
     // than 16 mm at 6 pt.
     const QStringList tooNarrow = figuresThatDoNotFit(r->layout());
     QCOMPARE(tooNarrow.size(), 3);
-    QVERIFY2(tooNarrow.filter(QLatin1String("item at x 124 mm: \"999,999,999.99\"")).size() == 1, qPrintable(tooNarrow.join(u'\n')));
-    QVERIFY2(tooNarrow.filter(QLatin1String("item at x 66 mm: \"999,999,999.99 Dr\"")).size() == 1, qPrintable(tooNarrow.join(u'\n')));
-    QVERIFY2(tooNarrow.filter(QLatin1String("item at x 52 mm: \"999,999,999.99\"")).size() == 1, qPrintable(tooNarrow.join(u'\n')));
+    QVERIFY2(tooNarrow.filter(QLatin1String("item at x 124 mm: \"999,999,999.99\"")).size() == 1,
+             qPrintable(tooNarrow.join(u'\n')));
+    QVERIFY2(tooNarrow.filter(QLatin1String("item at x 66 mm: \"999,999,999.99 Dr\"")).size() == 1,
+             qPrintable(tooNarrow.join(u'\n')));
+    QVERIFY2(tooNarrow.filter(QLatin1String("item at x 52 mm: \"999,999,999.99\"")).size() == 1,
+             qPrintable(tooNarrow.join(u'\n')));
 }
 
 void TestReportEngine::groupHeadersRepeatAndClosingTotalsKeepWithTheLastRow()
@@ -369,7 +398,8 @@ void TestReportEngine::groupHeadersRepeatAndClosingTotalsKeepWithTheLastRow()
     Report r(Layout::fromJson(json, QStringLiteral("tst_groups")));
     auto fill = [&](int rows) {
         Rows data;
-        for (int i = 1; i <= rows; ++i) data.append({QStringLiteral("Region %1").arg((i - 1) / 30 + 1), QStringLiteral("Row %1").arg(i), 1});
+        for (int i = 1; i <= rows; ++i)
+            data.append({QStringLiteral("Region %1").arg((i - 1) / 30 + 1), QStringLiteral("Row %1").arg(i), 1});
         r.setRows(data);
     };
     QTemporaryDir dir;
@@ -386,7 +416,8 @@ void TestReportEngine::groupHeadersRepeatAndClosingTotalsKeepWithTheLastRow()
     fill(perPage);
     QCOMPARE(r.pageCount(), 2);
     const QString last = printToText(r, dir, 2);
-    QVERIFY2(last.contains(QStringLiteral("Row %1").arg(perPage)) && last.contains(QLatin1String("Grand Total")), qPrintable(last));
+    QVERIFY2(last.contains(QStringLiteral("Row %1").arg(perPage)) && last.contains(QLatin1String("Grand Total")),
+             qPrintable(last));
     QVERIFY(!printToText(r, dir, 1).contains(QStringLiteral("Row %1").arg(perPage)));
 }
 
@@ -404,7 +435,8 @@ void TestReportEngine::urduIsShapedRightToLeft()
         int n = 0;
         for (int y = top - 10; y < bottom + 10; ++y)
             for (int x = int((10 + fromMm) * pxPerMm); x < int((10 + toMm) * pxPerMm); ++x)
-                if (qGray(img.pixel(x, y)) < 128) ++n;
+                if (qGray(img.pixel(x, y)) < 128)
+                    ++n;
         return n;
     };
     QVERIFY(inkIn(150, 180) > 50);
@@ -421,7 +453,8 @@ std::pair<double, double> inkRows(const QImage &img, double dpi, const QRectF &m
     for (int y = int(mm.top() * px); y < int(mm.bottom() * px) && y < img.height(); ++y)
         for (int x = int(mm.left() * px); x < int(mm.right() * px) && x < img.width(); ++x)
             if (qGray(img.pixel(x, y)) < 128) {
-                if (first < 0) first = y / px;
+                if (first < 0)
+                    first = y / px;
                 last = y / px;
                 break;
             }
@@ -446,24 +479,30 @@ void TestReportEngine::urduKeepsLatinLettersAndWraps()
     int beyond = 0;
     for (int y = int(20 * px); y < int(40 * px); ++y)
         for (int x = int((10 + 180.05) * px); x < int((10 + 182) * px); ++x)
-            if (qGray(img.pixel(x, y)) < 128) ++beyond;
+            if (qGray(img.pixel(x, y)) < 128)
+                ++beyond;
     QVERIFY(beyond > 0);
 
     // A wrapped Urdu text breaks at blanks into lines from the item's top;
     // unwrapped, the same text keeps to one line (cut at its left, marked).
     auto tall = [](bool wrap) {
-        QByteArray json = listingLayout(22).replace("\"at\": [120, 0, 60, 5], \"field\": \"Urdu\", \"align\": \"right\"",
-                                                    "\"at\": [120, 0, 60, 20], \"field\": \"Urdu\", \"align\": \"right\"");
-        if (wrap) json.replace("\"field\": \"Urdu\", \"align\": \"right\"", "\"field\": \"Urdu\", \"align\": \"right\", \"wrap\": true");
+        QByteArray json = listingLayout(22).replace(
+            "\"at\": [120, 0, 60, 5], \"field\": \"Urdu\", \"align\": \"right\"",
+            "\"at\": [120, 0, 60, 20], \"field\": \"Urdu\", \"align\": \"right\"");
+        if (wrap)
+            json.replace("\"field\": \"Urdu\", \"align\": \"right\"",
+                         "\"field\": \"Urdu\", \"align\": \"right\", \"wrap\": true");
         auto rep = std::make_unique<Report>(Layout::fromJson(json, QStringLiteral("tst_listing")));
-        rep->setRows({{1, QStringLiteral("Latin"), 1, QVariant(), QStringList(8, QStringLiteral("پاکستان")).join(u' ')}});
+        rep->setRows(
+            {{1, QStringLiteral("Latin"), 1, QVariant(), QStringList(8, QStringLiteral("پاکستان")).join(u' ')}});
         return inkRows(rep->pageImage(0, 150), 150, QRectF(130, 22, 60, 30));
     };
     // Too long for its one line, it ends (on the left) in a mark.
     r->setRows({{1, QStringLiteral("Latin"), 1, QVariant(), QStringList(8, QStringLiteral("پاکستان")).join(u' ')}});
     QVERIFY2(printToText(*r, dir).contains(QChar(0x2026)), "no mark at the end of a cut Urdu text");
     const auto one = tall(false), lines = tall(true);
-    QVERIFY2(one.first > 0 && one.second - one.first < 8, qPrintable(QStringLiteral("%1..%2").arg(one.first).arg(one.second)));
+    QVERIFY2(one.first > 0 && one.second - one.first < 8,
+             qPrintable(QStringLiteral("%1..%2").arg(one.first).arg(one.second)));
     QVERIFY2(lines.first >= 29.5 && lines.second - lines.first > 10 && lines.second < 50.5,
              qPrintable(QStringLiteral("%1..%2").arg(lines.first).arg(lines.second)));
 }
@@ -489,8 +528,10 @@ void TestReportEngine::marginsAreMillimetresAndHoldAtZero()
     auto r = listing();
     r->setRows({{1, QStringLiteral("One"), 5}});
     r->setParameter(1, QStringLiteral("Company"));
-    if (top.isValid()) r->setTopMargin(top.toDouble());
-    if (bottom.isValid()) r->setBottomMargin(bottom.toDouble());
+    if (top.isValid())
+        r->setTopMargin(top.toDouble());
+    if (bottom.isValid())
+        r->setBottomMargin(bottom.toDouble());
     const auto [first, last] = inkRows(r->pageImage(0, 100), 100);
     QVERIFY2(first >= firstInk && first < firstInk + 3, qPrintable(QString::number(first)));
     // The footer's text stands in the upper part of its 8 mm band.
@@ -512,12 +553,14 @@ void TestReportEngine::detailColumnsFillAcrossThenDown()
            "items": [{"kind": "expr", "at": [0, 0, 100, 6], "expr": "\"Labels in group: \" & {#N}"}]}]})";
     Report r(Layout::fromJson(json, QStringLiteral("tst_labels")));
     Rows rows;
-    for (int i = 1; i <= 10; ++i) rows.append({QStringLiteral("L%1").arg(i), 1});
+    for (int i = 1; i <= 10; ++i)
+        rows.append({QStringLiteral("L%1").arg(i), 1});
     r.setRows(rows);
     QCOMPARE(r.pageCount(), 2);
     QTemporaryDir dir;
     const QString p1 = printToText(r, dir, 1), p2 = printToText(r, dir, 2);
-    QVERIFY2(p1.contains(QRegularExpression(QStringLiteral("L1\\s+L2\\s+L3\\s+L4\\s+L5\\s+L6\\s+L7\\s+L8\\s+L9"))), qPrintable(p1));
+    QVERIFY2(p1.contains(QRegularExpression(QStringLiteral("L1\\s+L2\\s+L3\\s+L4\\s+L5\\s+L6\\s+L7\\s+L8\\s+L9"))),
+             qPrintable(p1));
     QVERIFY(p1.contains(QRegularExpression(QStringLiteral("L1 +L2 +L3\\n"))));
     QVERIFY2(p2.contains(QRegularExpression(QStringLiteral("L10\\s*\\n\\s*Labels in group: 10"))), qPrintable(p2));
 
@@ -525,7 +568,8 @@ void TestReportEngine::detailColumnsFillAcrossThenDown()
     rows = {{QStringLiteral("A1"), 1}, {QStringLiteral("A2"), 1}, {QStringLiteral("B1"), 2}};
     r.setRows(rows);
     const QString t = printToText(r, dir, 1);
-    QVERIFY2(t.contains(QRegularExpression(QStringLiteral("A1 +A2\\s*\\n\\s*Labels in group: 2\\s*\\n\\s*B1\\s*\\n\\s*Labels in group: 1"))),
+    QVERIFY2(t.contains(QRegularExpression(
+                 QStringLiteral("A1 +A2\\s*\\n\\s*Labels in group: 2\\s*\\n\\s*B1\\s*\\n\\s*Labels in group: 1"))),
              qPrintable(t));
 }
 
@@ -539,7 +583,8 @@ static void setPdfFolder(const QString &folder)
 
 void TestReportEngine::printNowWithoutPrinterWritesPdf()
 {
-    if (!QPrinterInfo::availablePrinterNames().isEmpty()) QSKIP("a printer is installed here");
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        QSKIP("a printer is installed here");
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("pdf out"));
     setPdfFolder(folder);
@@ -560,7 +605,8 @@ void TestReportEngine::printNowWithoutPrinterWritesPdf()
 
 void TestReportEngine::printNowFailureIsReported()
 {
-    if (!QPrinterInfo::availablePrinterNames().isEmpty()) QSKIP("a printer is installed here");
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        QSKIP("a printer is installed here");
     QTemporaryDir dir;
     QFile blocker(dir.filePath(QStringLiteral("file")));
     QVERIFY(blocker.open(QIODevice::WriteOnly));

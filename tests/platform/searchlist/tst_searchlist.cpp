@@ -14,7 +14,8 @@ using searchlist::SearchList;
 namespace {
 void setUp(SearchList &list)
 {
-    db::gConnection.execute(QStringLiteral("INSERT INTO Region (RegionCode, RegionName, Discontinue) VALUES (1, 'North', 0)"));
+    db::gConnection.execute(
+        QStringLiteral("INSERT INTO Region (RegionCode, RegionName, Discontinue) VALUES (1, 'North', 0)"));
     // Area codes are unique within a region.
     int code = 0;
     for (const char *name : {"Multan", "Lahore", "Layyah", "Karachi"})
@@ -32,7 +33,8 @@ void setUp(SearchList &list)
 
 qint64 areaId(const char *name)
 {
-    return db::gConnection.scalar(QStringLiteral("SELECT AreaID FROM Area WHERE AreaName = :n"), {{"n", QLatin1String(name)}})
+    return db::gConnection
+        .scalar(QStringLiteral("SELECT AreaID FROM Area WHERE AreaName = :n"), {{"n", QLatin1String(name)}})
         .toLongLong();
 }
 } // namespace
@@ -48,7 +50,7 @@ private slots:
         testsupport::ModalScript script;
         script.then(QStringLiteral("SearchList"), [](QDialog *d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("Area Name Search List ..."));
-            QCOMPARE(d->size(), QSize(983, 700));   // 14750 by 10500 twips
+            QCOMPARE(d->size(), QSize(983, 700)); // 14750 by 10500 twips
             auto *view = d->findChild<QTableView *>(QStringLiteral("lst_Rows"));
             QVERIFY(view->isColumnHidden(0));
             QCOMPARE(view->columnWidth(1), 733);
@@ -81,7 +83,8 @@ private slots:
         SearchList list;
         setUp(list);
         testsupport::ModalScript script;
-        script.then(QStringLiteral("SearchList"), [](QDialog *d) { testsupport::click(d, QStringLiteral("cmd_Select")); });
+        script.then(QStringLiteral("SearchList"),
+                    [](QDialog *d) { testsupport::click(d, QStringLiteral("cmd_Select")); });
         script.then(QStringLiteral("SearchList"), [escape](QDialog *d) {
             if (escape)
                 QTest::keyClick(d->findChild<QLineEdit *>(QStringLiteral("txt_Search")), Qt::Key_Escape);
@@ -104,7 +107,7 @@ private slots:
         testsupport::ModalScript script;
         script.then(QStringLiteral("SearchList"), [](QDialog *d) {
             QTest::keyClicks(d->findChild<QLineEdit *>(QStringLiteral("txt_Search")), QStringLiteral("zzz"));
-            testsupport::click(d, QStringLiteral("cmd_Select"));   // nothing to select: the list stays
+            testsupport::click(d, QStringLiteral("cmd_Select")); // nothing to select: the list stays
             QVERIFY(d->isVisible());
             d->reject();
         });
@@ -123,10 +126,11 @@ private slots:
         answers.expectAny();
         testsupport::ModalScript script;
         QVERIFY(!list.ShowList());
-        QVERIFY(script.seen().isEmpty());   // no list opened
+        QVERIFY(script.seen().isEmpty()); // no list opened
         QCOMPARE(answers.shown().size(), 1);
         QCOMPARE(answers.shown().first().title, QStringLiteral("Students"));
-        QVERIFY(answers.shown().first().text.startsWith(QLatin1String("The list could not be read from the database.")));
+        QVERIFY(
+            answers.shown().first().text.startsWith(QLatin1String("The list could not be read from the database.")));
         QVERIFY(!list.SelectedValue().isValid());
     }
 

@@ -38,13 +38,13 @@ private slots:
         QCOMPARE(g.horizontalHeaderItem(1)->text(), QStringLiteral("Title"));
         QCOMPARE(g.TextMatrix(1, 2), QStringLiteral("1500"));
         QCOMPARE(g.TextMatrix(2, 2), QString());
-        QCOMPARE(g.TextMatrix(9, 0), QString());   // beyond the rows: nothing, no crash
+        QCOMPARE(g.TextMatrix(9, 0), QString()); // beyond the rows: nothing, no crash
         g.RemoveItem(1);
         QCOMPARE(g.Rows(), 2);
         QCOMPARE(g.TextMatrix(1, 1), QStringLiteral("Bank"));
         g.setRows(1);
         QCOMPARE(g.Rows(), 1);
-        QCOMPARE(g.TextMatrix(0, 1), QStringLiteral("Title"));   // the header stays
+        QCOMPARE(g.TextMatrix(0, 1), QStringLiteral("Title")); // the header stays
         g.setRows(0);
         QCOMPARE(g.Rows(), 1);
     }
@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(g.Row(), 0);
         g.setRow(5);
         QCOMPARE(g.Row(), 5);
-        QCOMPARE(g.currentColumn(), 1);   // not the hidden key column
+        QCOMPARE(g.currentColumn(), 1); // not the hidden key column
         g.setTopRow(20);
         QCOMPARE(g.TopRow(), 20);
         g.setHeaderHeight(600);
@@ -118,11 +118,10 @@ private slots:
     {
         DataCombo c;
         QSignalSpy changed(&c, &DataCombo::choiceChanged);
-        c.setRows({QStringLiteral("Cash"), QStringLiteral("Bank"), QStringLiteral("Sales")},
-                  {110001, 110002, 410001});
+        c.setRows({QStringLiteral("Cash"), QStringLiteral("Bank"), QStringLiteral("Sales")}, {110001, 110002, 410001});
         QVERIFY(!c.hasChoice());
         QVERIFY(!c.boundValue().isValid());
-        QVERIFY(c.setBoundValue(QStringLiteral("110002")));   // a number as text finds the number
+        QVERIFY(c.setBoundValue(QStringLiteral("110002"))); // a number as text finds the number
         QCOMPARE(c.currentText(), QStringLiteral("Bank"));
         QCOMPARE(c.boundValue().toInt(), 110002);
         QCOMPARE(changed.count(), 1);
@@ -147,7 +146,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         c->setFocus();
         QTest::keyClicks(c, QStringLiteral("bank"));
-        QVERIFY(c->hasChoice());   // without regard to case
+        QVERIFY(c->hasChoice()); // without regard to case
         QCOMPARE(c->boundValue().toInt(), 2);
         QTest::keyClick(c, Qt::Key_X);
         QVERIFY(!c->hasChoice());
@@ -174,14 +173,14 @@ private slots:
     {
         DataCombo c;
         c.setRows({QStringLiteral("Cash")}, {110001});
-        QVERIFY(!c.property("ownsEnter").toBool());   // nobody listens: Enter is the window's
+        QVERIFY(!c.property("ownsEnter").toBool()); // nobody listens: Enter is the window's
         QSignalSpy lookups(&c, &DataCombo::lookupRequested);
         QVERIFY(c.property("ownsEnter").toBool());
         QTest::keyClick(&c, Qt::Key_Return);
         QTest::keyClick(&c, Qt::Key_F1);
         QCOMPARE(lookups.count(), 2);
         c.setBoundValue(110001);
-        QVERIFY(!c.property("ownsEnter").toBool());   // with a choice Enter walks on
+        QVERIFY(!c.property("ownsEnter").toBool()); // with a choice Enter walks on
         QTest::keyClick(&c, Qt::Key_F1);
         QCOMPARE(lookups.count(), 3);
     }
@@ -193,7 +192,7 @@ private slots:
         QCOMPARE(d.value(), QDate::currentDate());
         QSignalSpy changes(&d, &DateBox::valueChanged);
         d.setValue(QDate(2024, 3, 5));
-        QCOMPARE(d.text(), QStringLiteral("05-Mar-2024"));   // English months, whatever the locale
+        QCOMPARE(d.text(), QStringLiteral("05-Mar-2024")); // English months, whatever the locale
         d.clearValue();
         QVERIFY(d.isEmpty());
         QVERIFY(!d.value().isValid());
@@ -238,10 +237,10 @@ private slots:
         s.setPanelText(2, QStringLiteral("Ready..."));
         QCOMPARE(s.panelText(1), QStringLiteral("Kessan M"));
         QCOMPARE(s.panelText(2), QStringLiteral("Ready..."));
-        QVERIFY(!s.panelText(3).isEmpty());   // the clock
+        QVERIFY(!s.panelText(3).isEmpty()); // the clock
         QCOMPARE(s.panelText(4), QStringLiteral("CAPS"));
         QCOMPARE(s.panelLabel(5)->isEnabled(), StatusBar::keyState(StatusBar::Panel::Insert));
-        s.setPanelText(9, QStringLiteral("nowhere"));   // no such panel: nothing happens
+        s.setPanelText(9, QStringLiteral("nowhere")); // no such panel: nothing happens
         QCOMPARE(s.panelText(9), QString());
         QCOMPARE(s.panelLabel(1)->width(), 120);
     }
@@ -268,28 +267,48 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("accepted");
         const int number = int(KeyFilter::Number), quantity = int(KeyFilter::Quantity);
-        QTest::newRow("digit") << number << "12" << "3" << true;
-        QTest::newRow("point after a digit") << number << "12" << "." << true;
-        QTest::newRow("second point") << number << "12.5" << "." << false;
-        QTest::newRow("point first") << number << "" << "." << false;
-        QTest::newRow("letter") << number << "12" << "a" << false;
-        QTest::newRow("exponent") << number << "1" << "e" << false;
-        QTest::newRow("minus") << number << "" << "-" << false;
-        QTest::newRow("plus") << number << "" << "+" << false;
-        QTest::newRow("comma") << number << "1" << "," << false;
-        QTest::newRow("dollar") << number << "" << "$" << false;
-        QTest::newRow("blank") << number << "1" << " " << false;
-        QTest::newRow("backspace") << number << "12" << "\b" << true;
-        QTest::newRow("enter") << number << "12" << "\r" << true;
+        QTest::newRow("digit") << number << "12"
+                               << "3" << true;
+        QTest::newRow("point after a digit") << number << "12"
+                                             << "." << true;
+        QTest::newRow("second point") << number << "12.5"
+                                      << "." << false;
+        QTest::newRow("point first") << number << ""
+                                     << "." << false;
+        QTest::newRow("letter") << number << "12"
+                                << "a" << false;
+        QTest::newRow("exponent") << number << "1"
+                                  << "e" << false;
+        QTest::newRow("minus") << number << ""
+                               << "-" << false;
+        QTest::newRow("plus") << number << ""
+                              << "+" << false;
+        QTest::newRow("comma") << number << "1"
+                               << "," << false;
+        QTest::newRow("dollar") << number << ""
+                                << "$" << false;
+        QTest::newRow("blank") << number << "1"
+                               << " " << false;
+        QTest::newRow("backspace") << number << "12"
+                                   << "\b" << true;
+        QTest::newRow("enter") << number << "12"
+                               << "\r" << true;
         QTest::newRow("paste (Ctrl+V)") << number << "12" << QString(QChar(0x16)) << false;
         // The quantity box takes the point always, and nothing else more.
-        QTest::newRow("quantity: point first") << quantity << "" << "." << true;
-        QTest::newRow("quantity: second point") << quantity << "1.2" << "." << true;
-        QTest::newRow("quantity: digit after two points") << quantity << "1.2." << "3" << false;
-        QTest::newRow("quantity: digit") << quantity << "1.2" << "5" << true;
-        QTest::newRow("quantity: minus") << quantity << "" << "-" << false;
-        QTest::newRow("quantity: blank") << quantity << "1" << " " << false;
-        QTest::newRow("quantity: letter") << quantity << "1" << "x" << false;
+        QTest::newRow("quantity: point first") << quantity << ""
+                                               << "." << true;
+        QTest::newRow("quantity: second point") << quantity << "1.2"
+                                                << "." << true;
+        QTest::newRow("quantity: digit after two points") << quantity << "1.2."
+                                                          << "3" << false;
+        QTest::newRow("quantity: digit") << quantity << "1.2"
+                                         << "5" << true;
+        QTest::newRow("quantity: minus") << quantity << ""
+                                         << "-" << false;
+        QTest::newRow("quantity: blank") << quantity << "1"
+                                         << " " << false;
+        QTest::newRow("quantity: letter") << quantity << "1"
+                                          << "x" << false;
     }
     void numberFilter()
     {
@@ -307,14 +326,22 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("digit") << "12" << "3" << true;
-        QTest::newRow("point first") << "" << "." << true;
-        QTest::newRow("second point") << "12." << "." << true;
-        QTest::newRow("digit after two points") << "1.." << "5" << false;
-        QTest::newRow("letter") << "1" << "a" << false;
-        QTest::newRow("minus") << "" << "-" << false;
-        QTest::newRow("blank") << "1" << " " << false;
-        QTest::newRow("backspace") << "1.." << "\b" << true;
+        QTest::newRow("digit") << "12"
+                               << "3" << true;
+        QTest::newRow("point first") << ""
+                                     << "." << true;
+        QTest::newRow("second point") << "12."
+                                      << "." << true;
+        QTest::newRow("digit after two points") << "1.."
+                                                << "5" << false;
+        QTest::newRow("letter") << "1"
+                                << "a" << false;
+        QTest::newRow("minus") << ""
+                               << "-" << false;
+        QTest::newRow("blank") << "1"
+                               << " " << false;
+        QTest::newRow("backspace") << "1.."
+                                   << "\b" << true;
     }
     void quantityFilter()
     {
@@ -335,7 +362,7 @@ private slots:
         amount.setCursorPosition(0);
         QTest::keyClicks(&amount, QStringLiteral("."));
         QCOMPARE(amount.text(), QStringLiteral("12.50"));
-        QTest::keyClick(&amount, Qt::Key_Backspace);   // keys that type nothing pass
+        QTest::keyClick(&amount, Qt::Key_Backspace); // keys that type nothing pass
         QTest::keyClick(&amount, Qt::Key_End);
         QTest::keyClick(&amount, Qt::Key_Backspace);
         QCOMPARE(amount.text(), QStringLiteral("12.5"));
@@ -348,13 +375,19 @@ private slots:
     {
         QTest::addColumn<int>("filter");
         QTest::addColumn<QString>("pasted");
-        QTest::addColumn<QString>("after");   // the box held "12"
-        QTest::newRow("digits: a number") << int(KeyFilter::Digits) << "345" << "12345";
-        QTest::newRow("digits: letters") << int(KeyFilter::Digits) << "3a" << "12";
-        QTest::newRow("digits: a dash") << int(KeyFilter::Digits) << "-3" << "12";
-        QTest::newRow("number: a fraction") << int(KeyFilter::Number) << ".5" << "12.5";
-        QTest::newRow("number: a sign") << int(KeyFilter::Number) << "+5" << "12";
-        QTest::newRow("number: a second point") << int(KeyFilter::Number) << ".5.5" << "12";
+        QTest::addColumn<QString>("after"); // the box held "12"
+        QTest::newRow("digits: a number") << int(KeyFilter::Digits) << "345"
+                                          << "12345";
+        QTest::newRow("digits: letters") << int(KeyFilter::Digits) << "3a"
+                                         << "12";
+        QTest::newRow("digits: a dash") << int(KeyFilter::Digits) << "-3"
+                                        << "12";
+        QTest::newRow("number: a fraction") << int(KeyFilter::Number) << ".5"
+                                            << "12.5";
+        QTest::newRow("number: a sign") << int(KeyFilter::Number) << "+5"
+                                        << "12";
+        QTest::newRow("number: a second point") << int(KeyFilter::Number) << ".5.5"
+                                                << "12";
     }
     void pastesAreFiltered()
     {
@@ -393,7 +426,7 @@ private slots:
         QTest::keyClick(&box, Qt::Key_End);
         QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(box.text(), QStringLiteral("54325432"));
-        QTest::keyClicks(&box, QStringLiteral("a "));   // typed letters are still refused
+        QTest::keyClicks(&box, QStringLiteral("a ")); // typed letters are still refused
         QCOMPARE(box.text(), QStringLiteral("54325432"));
     }
 
@@ -408,13 +441,19 @@ private slots:
         QTest::addColumn<int>("caretAfter");
         const QString beh(QChar(0x0628)), kasra(QChar(0x0650)), tteh(QChar(0x0679)), alef(QChar(0x0627));
         QTest::newRow("b and B differ") << "" << 0 << 0 << "bB" << beh + kasra << 2;
-        QTest::newRow("E types nothing") << "" << 0 << 0 << "E" << "" << 0;
-        QTest::newRow("digits and blank pass") << "" << 0 << 0 << "1 2" << "1 2" << 3;
-        QTest::newRow("parentheses swap") << "" << 0 << 0 << "(" << ")" << 1;
+        QTest::newRow("E types nothing") << "" << 0 << 0 << "E"
+                                         << "" << 0;
+        QTest::newRow("digits and blank pass") << "" << 0 << 0 << "1 2"
+                                               << "1 2" << 3;
+        QTest::newRow("parentheses swap") << "" << 0 << 0 << "("
+                                          << ")" << 1;
         QTest::newRow("T at the start") << "ab" << 0 << 0 << "T" << tteh + "ab" << 1;
-        QTest::newRow("T in the middle") << "ab" << 1 << 0 << "T" << "a" + tteh + "b" << 2;
-        QTest::newRow("T over a selection keeps it") << "abc" << 1 << 1 << "T" << "a" + tteh + "bc" << 2;
-        QTest::newRow("a typed over a selection") << "abc" << 1 << 1 << "a" << "a" + alef + "c" << 2;
+        QTest::newRow("T in the middle") << "ab" << 1 << 0 << "T"
+                                         << "a" + tteh + "b" << 2;
+        QTest::newRow("T over a selection keeps it") << "abc" << 1 << 1 << "T"
+                                                     << "a" + tteh + "bc" << 2;
+        QTest::newRow("a typed over a selection") << "abc" << 1 << 1 << "a"
+                                                  << "a" + alef + "c" << 2;
     }
     void urduBoxTypesThroughTheKeyMap()
     {

@@ -12,7 +12,8 @@ private slots:
     {
         testsupport::ScriptedAnswerer answers;
         answers.expect(QStringLiteral("Tavo"), QStringLiteral("Hello"), Answer::Ok);
-        answers.expect(QStringLiteral("Exit Confirmation"), QStringLiteral("Are You Sure You Want to Exit....."), Answer::No);
+        answers.expect(QStringLiteral("Exit Confirmation"), QStringLiteral("Are You Sure You Want to Exit....."),
+                       Answer::No);
         QCOMPARE(msgBox(QStringLiteral("Hello")), Answer::Ok);
         QCOMPARE(msgBox(QStringLiteral("Are You Sure You Want to Exit....."), Buttons::YesNo, Icon::Question,
                         QStringLiteral("Exit Confirmation")),

@@ -38,7 +38,7 @@ private slots:
         QString text = QStringLiteral("ab");
         int caret = 1;
         QCOMPARE(int(UrduKeyMap(key.unicode(), text, caret)), answer);
-        QCOMPARE(text, QStringLiteral("ab"));   // only R, T and X touch the text
+        QCOMPARE(text, QStringLiteral("ab")); // only R, T and X touch the text
         QCOMPARE(caret, 1);
     }
 
