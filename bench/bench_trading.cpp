@@ -12,7 +12,7 @@
 #include "platform/db/savepath.h"
 #include "trading/frm_tradinginvoice.h"
 
-#include "benchcommon.h"
+#include "benchsupport.h"
 
 #include <QApplication>
 #include <QTest>

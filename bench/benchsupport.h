@@ -7,6 +7,7 @@
 #include "core/schema.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
+#include "platform/db/savepath.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -136,6 +137,77 @@ inline int runOnBook(const QStringList &args, const db::ConnectionProfile &profi
         say(QStringLiteral("error: %1\n%2").arg(e.message(), e.sql()));
         return 1;
     }
+}
+
+// A contention run that relays each writer's last line and reports the
+// documents it saved.
+struct WritersRun {
+    int failed = 0; // processes that did not end well
+    double seconds = 0;
+};
+
+// Runs `writers` processes of this program at once, each with the
+// arguments and "--writer k", and relays each one's last line.
+inline WritersRun runWriterProcesses(const QStringList &args, int writers)
+{
+    QElapsedTimer t;
+    t.start();
+    std::vector<std::unique_ptr<QProcess>> procs;
+    for (int w = 0; w < writers; ++w) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QCoreApplication::applicationFilePath(),
+                 args + QStringList{QStringLiteral("--writer"), QString::number(w)});
+        procs.push_back(std::move(p));
+    }
+    WritersRun run;
+    for (auto &p : procs) {
+        p->waitForFinished(-1);
+        if (p->exitCode() != 0)
+            ++run.failed;
+        const QString out = QString::fromUtf8(p->readAllStandardOutput()).trimmed();
+        if (!out.isEmpty())
+            say(QStringLiteral("  writer: ") + out.split(u'\n').last());
+    }
+    run.seconds = t.nsecsElapsed() / 1e9;
+    return run;
+}
+
+// The documents a benchmark saved, found by their remarks.
+struct SavedDocuments {
+    qint64 count = 0, distinctNumbers = 0, unbalanced = 0;
+};
+// Unbalanced also counts a document without exactly linesEach lines, when
+// that is above 0.
+inline SavedDocuments savedDocuments(const QString &remarks, int linesEach = 0)
+{
+    const db::Recordset r = db::gConnection.query(
+        QStringLiteral("SELECT COUNT(*) AS n, COUNT(DISTINCT VoucherNo) AS d FROM Voucher WHERE Remarks = :r"),
+        {{"r", remarks}});
+    SavedDocuments s;
+    s.count = r.integer(QStringLiteral("n"));
+    s.distinctNumbers = r.integer(QStringLiteral("d"));
+    s.unbalanced =
+        db::gConnection
+            .scalar(
+                QStringLiteral(
+                    "SELECT COUNT(*) FROM (SELECT d.VoucherID FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = "
+                    "d.VoucherID WHERE v.Remarks = :r GROUP BY d.VoucherID HAVING SUM(CASE WHEN d.DrOrCr = 'Dr' THEN "
+                    "d.Amount ELSE 0 END) <> SUM(CASE WHEN d.DrOrCr = 'Cr' THEN d.Amount ELSE 0 END) "
+                    "OR (:each > 0 AND COUNT(*) <> :each)) x"),
+                {{"r", remarks}, {"each", linesEach}})
+            .toLongLong();
+    return s;
+}
+
+inline void removeDocuments(const QString &remarks)
+{
+    db::runInTransaction(db::gConnection, [&] {
+        db::gConnection.execute(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID IN "
+                                               "(SELECT VoucherID FROM Voucher WHERE Remarks = :r)"),
+                                {{"r", remarks}});
+        db::gConnection.execute(QStringLiteral("DELETE FROM Voucher WHERE Remarks = :r"), {{"r", remarks}});
+    });
 }
 
 } // namespace bench
