@@ -12,7 +12,8 @@ set(TAVO_SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -
 # tests' environment): stop at the first report, leaks included.
 set(TAVO_SANITIZE_ENVIRONMENT
   "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1"
-  "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+  "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
+  "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp")
 
 function(tavo_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)

@@ -96,7 +96,7 @@ void AccountPicker::choiceChanged()
 
 bool AccountPicker::eventFilter(QObject *o, QEvent *e)
 {
-    if (o == m_number && e->type() == QEvent::KeyPress && m_byNumber
+    if (e->type() == QEvent::KeyPress && o == m_number && m_byNumber
         && static_cast<QKeyEvent *>(e)->key() == Qt::Key_F1) {
         shell::guardedCall([this] {
             const QVariant picked = shell::SearchAccountsByNumber();
