@@ -1,5 +1,7 @@
 #include "reports/books/windows.h"
 
+#include "reports/books/band.h"
+
 #include "core/appconfig.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/datebox.h"
@@ -11,30 +13,6 @@
 #include <QHBoxLayout>
 
 namespace books {
-namespace {
-
-shell::ReportSetup setupOf(const QString &caption, const QString &heading, shell::ReportSetup::Dates dates)
-{
-    shell::ReportSetup s;
-    s.caption = caption;
-    s.heading = heading;
-    s.dates = dates;
-    return s;
-}
-
-QComboBox *styleList(QWidget *band, QHBoxLayout *row, const QString &name)
-{
-    auto s = widgets::labelledBox<QComboBox>(band, name, QStringLiteral("Style :"));
-    s.box->setMinimumWidth(widgets::twips(1500));
-    row->addWidget(s.label);
-    row->addWidget(s.box);
-    return s.box;
-}
-
-const QStringList kFourStyles{QStringLiteral("Style A"), QStringLiteral("Style B"), QStringLiteral("Style C"),
-                              QStringLiteral("Style D")};
-
-} // namespace
 
 frm_rpt_DayBookReport::frm_rpt_DayBookReport()
     : ReportForm(setupOf(QStringLiteral(" Cash Book Report"), QStringLiteral("Cash Book Report"),
@@ -42,10 +20,7 @@ frm_rpt_DayBookReport::frm_rpt_DayBookReport()
 {
     QHBoxLayout *row = addBandRow();
     Cbo_Style = styleList(Frame1, row, QStringLiteral("Cbo_Style"));
-    ChK_AllVouchers = new QCheckBox(QStringLiteral("Include All Vouchers"), Frame1);
-    ChK_AllVouchers->setObjectName(QStringLiteral("ChK_AllVouchers"));
-    ChK_AllVouchers->setLayoutDirection(Qt::RightToLeft);
-    row->addWidget(ChK_AllVouchers);
+    ChK_AllVouchers = bandCheck(Frame1, row, QStringLiteral("ChK_AllVouchers"), QStringLiteral("Include All Vouchers"));
     row->addStretch(1);
 }
 
