@@ -387,6 +387,7 @@ private slots:
         QCOMPARE(areas, (QStringList{"Alpha", "Beta", "Gamma"}));
         QCOMPARE(w->dbc_Area->rowCount(), 3);
         QCOMPARE(w->dbc_MainHead->rowCount(), 2); // Current Assets, Debtors
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->dbc_Area));
         tick(w->Lst_Area, {"Alpha"});
         w->dbc_Area->setBoundValue(book.alpha);
         w->dbc_Region->setBoundValue(book.south);
