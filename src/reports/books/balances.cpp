@@ -11,14 +11,6 @@ namespace books {
 
 using money::Money;
 
-const QStringList kBalanceKinds{QStringLiteral("Phone List"),
-                                QStringLiteral("Balance List A"),
-                                QStringLiteral("Balance List B"),
-                                QStringLiteral("Area Wise Summrazie A"),
-                                QStringLiteral("Area Wise Summrazie B"),
-                                QStringLiteral("Area Wise Detail A"),
-                                QStringLiteral("Area Wise Detail B")};
-
 namespace {
 
 struct Figures {

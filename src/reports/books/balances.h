@@ -13,9 +13,9 @@
 
 namespace books {
 
-// In the order of the window's list and of the stored default.
+// In the order of the window's list and of the stored default
+// (core::kItemFormKinds).
 enum class BalanceKind { PhoneList, BalanceListA, BalanceListB, AreaSummaryA, AreaSummaryB, AreaDetailA, AreaDetailB };
-extern const QStringList kBalanceKinds;
 
 struct BalanceCriteria {
     qint64 mainHead = 0; // 0: every parent

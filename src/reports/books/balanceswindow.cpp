@@ -117,9 +117,10 @@ frm_rpt_CustomersList::frm_rpt_CustomersList() : ReportForm(balancesSetup())
 void frm_rpt_CustomersList::fillOwnLists()
 {
     Cbo_Style->clear();
-    Cbo_Style->addItems(kBalanceKinds);
-    Cbo_Style->setCurrentIndex(
-        core::gDefaultItemForm >= 0 && core::gDefaultItemForm < kBalanceKinds.size() ? core::gDefaultItemForm : -1);
+    Cbo_Style->addItems(core::kItemFormKinds);
+    Cbo_Style->setCurrentIndex(core::gDefaultItemForm >= 0 && core::gDefaultItemForm < core::kItemFormKinds.size()
+                                   ? core::gDefaultItemForm
+                                   : -1);
     shell::fillCombo(dbc_MainHead,
                      db::gConnection.query(QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts WHERE "
                                                           "ParentAccount <> 0 AND AccountNature = 'General' ORDER BY ")
@@ -173,7 +174,7 @@ void frm_rpt_CustomersList::everyActivation()
 std::optional<BalanceKind> frm_rpt_CustomersList::kind() const
 {
     const int i = Cbo_Style->currentIndex();
-    if (i < 0 || i >= kBalanceKinds.size())
+    if (i < 0 || i >= core::kItemFormKinds.size())
         return std::nullopt;
     return BalanceKind(i);
 }
