@@ -487,21 +487,9 @@ void PurchaseDocumentForm::printDocument()
 {
     const bool urdu = cbo_PrintStyle->currentIndex() == 1;
     const auto rows = purchaseBillRows(CurrentID(), urdu, core::gPurchaseAccount);
-    if (rows.isEmpty()) {
-        widgets::msgBox(QStringLiteral("No Data Found To Preview Report...."), widgets::Buttons::Ok,
-                        widgets::Icon::Information, QStringLiteral("Preview Report"));
-        return;
-    }
-    std::shared_ptr<reportengine::Report> report = shell::gReportLibrary.makeOrTell(urdu ? &_Cls_Tavo::rpt_SlipB
-                                                                                         : &_Cls_Tavo::rpt_SlipA);
-    if (!report)
-        return;
-    report->setRows(rows);
-    report->discardSavedData();
-    report->setTitle(QLatin1String(purchaseKindTexts(m_kind).reportTitle));
-    report->setParameter(1, core::gCompanyName);
-    report->setParameter(2, core::gLetterHeadFooter);
-    showReport(std::move(report));
+    showReport(makePrintout(urdu ? &_Cls_Tavo::rpt_SlipB : &_Cls_Tavo::rpt_SlipA, rows,
+                            QLatin1String(purchaseKindTexts(m_kind).reportTitle),
+                            {core::gCompanyName, core::gLetterHeadFooter}));
 }
 
 bool PurchaseDocumentForm::cancelStep()

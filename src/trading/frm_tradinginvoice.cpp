@@ -558,22 +558,14 @@ void frm_TradingInvoice::printDocument()
     const PrintStyle style = printStyle(cbo_PrintStyle->currentIndex());
     const QVector<QVector<QVariant>> rows = hasRecord() ? tradingBillRows(CurrentID(), style)
                                                         : QVector<QVector<QVariant>>();
-    if (rows.isEmpty()) {
-        widgets::msgBox(QStringLiteral("No Data Found To Preview Report...."), widgets::Buttons::Ok,
-                        widgets::Icon::Information, QStringLiteral("Preview Report"));
-        return;
-    }
-    std::shared_ptr<reportengine::Report> report = shell::gReportLibrary.makeOrTell(
-        isUrdu(style) ? &_Cls_Tavo::rpt_SaleInvoiceA : &_Cls_Tavo::rpt_SaleInvoice);
+    std::shared_ptr<reportengine::Report> report = makePrintout(
+        isUrdu(style) ? &_Cls_Tavo::rpt_SaleInvoiceA : &_Cls_Tavo::rpt_SaleInvoice, rows,
+        QStringLiteral("Sales Bill Invoice"),
+        {core::gCompanyName,
+         QStringLiteral(" Dated:") + QLocale::c().toString(dtp_Date->value(), QStringLiteral("dd-MMM-yyyy")),
+         core::gLetterHeadFooter});
     if (!report)
         return;
-    report->setRows(rows);
-    report->discardSavedData();
-    report->setTitle(QStringLiteral("Sales Bill Invoice"));
-    report->setParameter(1, core::gCompanyName);
-    report->setParameter(2, QStringLiteral(" Dated:")
-                                + QLocale::c().toString(dtp_Date->value(), QStringLiteral("dd-MMM-yyyy")));
-    report->setParameter(3, core::gLetterHeadFooter);
     if (isStyleB(style)) {
         report->setTopMargin(core::gLabReportTopMargin);
         report->setBottomMargin(core::gLabReportBottomMargin);

@@ -303,22 +303,11 @@ void CashVoucherForm::printDocument()
     const CashKindTexts &k = cashKindTexts(m_kind);
     const bool style1 = cbo_PrintStyle->currentIndex() == 0;
     const auto rows = style1 ? cashPrintRowsStyle1(CurrentID()) : cashPrintRowsStyle2(CurrentID());
-    if (rows.isEmpty()) {
-        tellNoDataToPrint();
-        return;
-    }
-    std::shared_ptr<reportengine::Report> report = shell::gReportLibrary.makeOrTell(
-        style1 ? &_Cls_Tavo::rpt_AccPrint : &_Cls_Tavo::rpt_CPV_Stlyle1_Report);
-    if (!report)
-        return;
-    report->setRows(rows);
-    report->discardSavedData();
-    report->setTitle(QLatin1String(k.voucherName));
-    report->setParameter(1, core::gCompanyName);
-    report->setParameter(2, style1 ? QString::fromLatin1(k.voucherName)
-                                   : QStringLiteral("Dated: ") + dateText(dtp_Date->value()));
-    report->setParameter(3, core::gLetterHeadFooter);
-    showReport(std::move(report));
+    showReport(makePrintout(
+        style1 ? &_Cls_Tavo::rpt_AccPrint : &_Cls_Tavo::rpt_CPV_Stlyle1_Report, rows, QLatin1String(k.voucherName),
+        {core::gCompanyName,
+         style1 ? QString::fromLatin1(k.voucherName) : QStringLiteral("Dated: ") + dateText(dtp_Date->value()),
+         core::gLetterHeadFooter}));
 }
 
 shell::DocumentSearchWindow *CashVoucherForm::newSearchWindow()

@@ -249,21 +249,9 @@ void frm_JournalVoucher::deleteRecord(qint64 voucherId) { ledger::deleteDocument
 
 void frm_JournalVoucher::printDocument()
 {
-    const auto rows = jvPrintRows(CurrentID());
-    if (rows.isEmpty()) {
-        tellNoDataToPrint();
-        return;
-    }
-    std::shared_ptr<reportengine::Report> report = shell::gReportLibrary.makeOrTell(&_Cls_Tavo::rpt_JV_Stlyle1_Report);
-    if (!report)
-        return;
-    report->setRows(rows);
-    report->discardSavedData();
-    report->setTitle(QStringLiteral("JOURNAL VOUCHER"));
-    report->setParameter(1, core::gCompanyName);
-    report->setParameter(2, QStringLiteral("Dated: ") + dateText(dtp_Date->value()));
-    report->setParameter(3, core::gLetterHeadFooter);
-    showReport(std::move(report));
+    showReport(makePrintout(
+        &_Cls_Tavo::rpt_JV_Stlyle1_Report, jvPrintRows(CurrentID()), QStringLiteral("JOURNAL VOUCHER"),
+        {core::gCompanyName, QStringLiteral("Dated: ") + dateText(dtp_Date->value()), core::gLetterHeadFooter}));
 }
 
 shell::DocumentSearchWindow *frm_JournalVoucher::newSearchWindow() { return new frm_SearchWindowAccounts(4); }
