@@ -7,7 +7,6 @@
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/datebox.h"
 #include "platform/widgets/keyfilters.h"
-#include "platform/widgets/messagebox.h"
 #include "platform/widgets/statusbar.h"
 #include "platform/widgets/textgrid.h"
 #include "platform/widgets/twips.h"
@@ -662,12 +661,8 @@ void PurchaseDocumentForm::TakeBackLine(int row)
 {
     if (!entering())
         return;
-    if (!dbc_Item->currentText().isEmpty() || !txt_Amount->text().isEmpty() || !txt_Rate->text().isEmpty()
-        || !txt_ItemCode->text().isEmpty()) {
-        widgets::msgBox(QStringLiteral("First Clear the above entry...."), widgets::Buttons::Ok,
-                        widgets::Icon::Information);
+    if (!shell::entryBoxesClear({dbc_Item->currentText(), txt_Amount->text(), txt_Rate->text(), txt_ItemCode->text()}))
         return;
-    }
     if (row < 1 || row > m_lines.size())
         return;
     const PurchaseLine line = m_lines.takeAt(row - 1);

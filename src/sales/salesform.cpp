@@ -5,7 +5,6 @@
 #include "platform/db/connection.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/datacombo.h"
-#include "platform/widgets/messagebox.h"
 #include "shell/formhelpers.h"
 #include "shell/reportlibrary.h"
 

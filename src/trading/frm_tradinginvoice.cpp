@@ -9,7 +9,6 @@
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/datebox.h"
 #include "platform/widgets/keyfilters.h"
-#include "platform/widgets/messagebox.h"
 #include "platform/widgets/statusbar.h"
 #include "platform/widgets/textgrid.h"
 #include "platform/widgets/twips.h"
@@ -669,11 +668,8 @@ void frm_TradingInvoice::TakeBackParcel(int row)
 {
     if (EditMode == RecordMode::Browse)
         return;
-    if (!dbc_Purchaser->currentText().isEmpty() || !txt_Amount->text().isEmpty() || !txt_PurchCode->text().isEmpty()) {
-        widgets::msgBox(QStringLiteral("First Clear the above entry...."), widgets::Buttons::Ok,
-                        widgets::Icon::Information);
+    if (!shell::entryBoxesClear({dbc_Purchaser->currentText(), txt_Amount->text(), txt_PurchCode->text()}))
         return;
-    }
     if (row >= 1 && row <= m_parcels.size()) {
         const Parcel p = m_parcels.takeAt(row - 1);
         {

@@ -6,7 +6,6 @@
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/datebox.h"
 #include "platform/widgets/keyfilters.h"
-#include "platform/widgets/messagebox.h"
 #include "platform/widgets/statusbar.h"
 #include "platform/widgets/textgrid.h"
 #include "platform/widgets/twips.h"
@@ -414,12 +413,8 @@ void CashVoucherForm::TakeBackLine(int row)
 {
     if (EditMode == shell::RecordMode::Browse)
         return;
-    if (!dbc_AccountTitle->currentText().isEmpty() || !txt_Amount->text().isEmpty()
-        || !txt_AccountNo->text().isEmpty()) {
-        widgets::msgBox(QStringLiteral("First Clear the above entry...."), widgets::Buttons::Ok,
-                        widgets::Icon::Information);
+    if (!shell::entryBoxesClear({dbc_AccountTitle->currentText(), txt_Amount->text(), txt_AccountNo->text()}))
         return;
-    }
     if (row < 1 || row > m_lines.size())
         return;
     const FlagUp filling(m_filling);
