@@ -21,7 +21,7 @@ struct BalanceCriteria {
     qint64 mainHead = 0; // 0: every parent
     qint64 region = 0;   // 0: every region
     QList<qint64> areas; // the ticked areas; none: every area
-    // The account asked for; a number that names no account lists nothing.
+    // The account asked for; one that does not exist (-1) lists nothing.
     std::optional<qint64> account;
     QString cellNo, phone; // digits the numbers contain; empty: any
     // Without From no date applies; without To, From's day alone.

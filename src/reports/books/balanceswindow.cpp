@@ -190,7 +190,7 @@ BalanceCriteria frm_rpt_CustomersList::criteria() const
     if (m_account->hasAccount())
         c.account = m_account->account();
     else if (!txt_AccountNo->text().trimmed().isEmpty())
-        c.account = qint64(txt_AccountNo->text().toDouble()); // names no account: nothing is listed
+        c.account = -1; // a typed number that names no account lists nothing
     c.cellNo = txt_CellNo->text();
     c.phone = txt_Phone->text();
     c.from = dtp_From->value();
