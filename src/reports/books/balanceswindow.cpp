@@ -52,7 +52,7 @@ widgets::DataCombo *dataList(QWidget *band, QGridLayout *grid, int row, int colu
                              const QString &label)
 {
     auto b = widgets::labelledBox<widgets::DataCombo>(band, name, label);
-    b.box->setMinimumWidth(widgets::twips(2600));
+    b.box->setMinimumWidth(widgets::twips(2000));
     grid->addWidget(b.label, row, column);
     grid->addWidget(b.box, row, column + 1);
     return b.box;
@@ -83,7 +83,7 @@ frm_rpt_CustomersList::frm_rpt_CustomersList() : ReportForm(balancesSetup())
     QFont bold = Lst_Area->font();
     bold.setBold(true);
     Lst_Area->setFont(bold);
-    Lst_Area->setMinimumWidth(widgets::twips(2600));
+    Lst_Area->setMinimumWidth(widgets::twips(2000));
     QLabel *areaLabel = widgets::label(Frame1, QString(), QStringLiteral("&Area :"), Qt::AlignLeft | Qt::AlignTop);
     areaLabel->setBuddy(Lst_Area);
     grid->addWidget(areaLabel, 0, 4);
