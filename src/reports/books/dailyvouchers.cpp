@@ -203,6 +203,7 @@ frm_rpt_DailyVouchersReport::frm_rpt_DailyVouchersReport()
     txt_To = numberBox(Frame1, kinds, QStringLiteral("txt_To"), 900);
     Cbo_ReadOnly = bandBox<QComboBox>(Frame1, kinds, QStringLiteral("Cbo_ReadOnly"), QStringLiteral("Type :"), 900);
     Cbo_Sort = styleList(Frame1, kinds, QStringLiteral("Cbo_Sort"));
+    Cbo_Sort->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     Chk_HideCompany = bandCheck(Frame1, kinds, QStringLiteral("Chk_HideCompany"), QStringLiteral("Hide Company"));
     kinds->addStretch(1);
 

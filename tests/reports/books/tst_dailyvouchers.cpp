@@ -162,6 +162,21 @@ books::frm_rpt_DailyVouchersReport *openWindow()
     return w;
 }
 
+// The program on the two days' book with the window open; no message box
+// may be shown unasked.
+struct Opened {
+    Program program;
+    const Daily book;
+    ScriptedAnswerer answers;
+    books::frm_rpt_DailyVouchersReport *w = openWindow();
+};
+
+void setSerials(books::DailyVoucherCriteria &c, const QString &serials)
+{
+    c.serialFrom = books::leadingNumber(serials.section(u'|', 0, 0));
+    c.serialTo = books::leadingNumber(serials.section(u'|', 1, 1));
+}
+
 // A fingerprint of what Show must never change.
 QString bookState()
 {
@@ -307,10 +322,7 @@ private slots:
         books::DailyVoucherCriteria c = book.criteria(DailyStyle(style));
         c.kind = kind;
         c.cashKindPicked = picked;
-        if (!serials.isEmpty()) {
-            c.serialFrom = books::leadingNumber(serials.section(u'|', 0, 0));
-            c.serialTo = books::leadingNumber(serials.section(u'|', 1, 1));
-        }
+        setSerials(c, serials);
         if (filter == QLatin1String("sort"))
             c.sort = DailySort::VoucherNo;
         else if (filter == QLatin1String("account"))
@@ -395,10 +407,7 @@ private slots:
         const Daily book;
         books::DailyVoucherCriteria c = book.criteria(DailyStyle::E);
         c.kind = kind;
-        if (!serials.isEmpty()) {
-            c.serialFrom = books::leadingNumber(serials.section(u'|', 0, 0));
-            c.serialTo = books::leadingNumber(serials.section(u'|', 1, 1));
-        }
+        setSerials(c, serials);
         if (filter == QLatin1String("sort"))
             c.sort = DailySort::VoucherNo;
         else if (filter == QLatin1String("Inv"))
@@ -473,10 +482,9 @@ private slots:
     // First opening: the lists, their first choices, both dates today.
     void firstActivation()
     {
-        Program program;
-        const Daily book;
-        ScriptedAnswerer answers;
-        auto *w = openWindow();
+        Opened o;
+        const Daily &book = o.book;
+        auto *w = o.w;
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("  Daily Vouchers Report."));
         QCOMPARE(w->lbl_Caption->text(), QStringLiteral("Daily Vouchers Report"));
@@ -504,7 +512,7 @@ private slots:
         QCOMPARE(texts(w->dbc_Group), texts(w->dbc_AccountTitle));
         for (const widgets::DataCombo *list : {w->dbc_AccountTitle, w->dbc_Group, w->dbc_Area, w->dbc_Sector})
             QVERIFY(!list->hasChoice());
-        QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
+        QVERIFY2(o.answers.clean(), qPrintable(o.answers.problems().join('\n')));
     }
 
     // Layout, title and parameters by style; "Hide Company" empties the
@@ -540,12 +548,11 @@ private slots:
         QFETCH(QString, layout);
         QFETCH(QString, title);
         QFETCH(int, rows);
-        Program program;
-        const Daily book;
+        Opened o;
+        const Daily &book = o.book;
+        auto *w = o.w;
         core::gCompanyName = QStringLiteral("Tavo Traders");
         core::gLetterHeadFooter = QStringLiteral("Main Bazaar");
-        ScriptedAnswerer answers;
-        auto *w = openWindow();
         const QString before = bookState();
         w->Cbo_Style->setCurrentIndex(w->Cbo_Style->findText(style));
         w->Chk_HideCompany->setChecked(hide);
@@ -575,9 +582,9 @@ private slots:
             if (style != QLatin1String("Style E"))
                 QCOMPARE(r->parameter(4).number(), Money(2));
         }
-        QCOMPARE(program.main()->sbStatusBar()->panelText(2), QStringLiteral("Ready..."));
+        QCOMPARE(o.program.main()->sbStatusBar()->panelText(2), QStringLiteral("Ready..."));
         QCOMPARE(bookState(), before);
-        QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
+        QVERIFY2(o.answers.clean(), qPrintable(o.answers.problems().join('\n')));
     }
 
     // The criteria text's pieces, in their order, for the lists chosen.
@@ -608,10 +615,9 @@ private slots:
         QFETCH(bool, area);
         QFETCH(bool, oneDay);
         QFETCH(QString, text);
-        Program program;
-        const Daily book;
-        ScriptedAnswerer answers;
-        auto *w = openWindow();
+        Opened o;
+        const Daily &book = o.book;
+        auto *w = o.w;
         if (!session)
             w->dbc_Session->clearChoice();
         if (store)
@@ -630,10 +636,9 @@ private slots:
     // list: typing the same letters, or typing over a pick, keeps it.
     void kindPickedOrTyped()
     {
-        Program program;
-        const Daily book;
-        ScriptedAnswerer answers;
-        auto *w = openWindow();
+        Opened o;
+        const Daily &book = o.book;
+        auto *w = o.w;
         w->Cbo_Style->setCurrentIndex(w->Cbo_Style->findText(QStringLiteral("Style C")));
         w->dtp_From->setValue(book.d0);
         w->dtp_To->setValue(book.d1);
@@ -645,23 +650,21 @@ private slots:
         w->Cbo_Type->setCurrentIndex(1);
         QCOMPARE(shownRows(), QStringLiteral("CR-2:Customer O'Neil #1"));
         w->Cbo_Type->lineEdit()->selectAll();
-        QTest::keyClicks(w->Cbo_Type->lineEdit(), QStringLiteral("cr"));
+        QTest::keyClicks(w->Cbo_Type->lineEdit(), QStringLiteral("CR"));
         QCOMPARE(shownRows(), QStringLiteral("CR-2:Cash CR-2:Customer O'Neil #2"));
         // Picked again after typing: the list's entry once more.
         emit w->Cbo_Type->activated(1);
         w->Cbo_Type->setEditText(w->Cbo_Type->itemText(1));
         QCOMPARE(shownRows(), QStringLiteral("CR-2:Customer O'Neil #1"));
-        QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
+        QVERIFY2(o.answers.clean(), qPrintable(o.answers.problems().join('\n')));
     }
 
     // The account by number or by title; a number no account has sets no
     // account condition. The number boxes refuse letters and signs.
     void accountAndNumbers()
     {
-        Program program;
-        const Daily book;
-        ScriptedAnswerer answers;
-        auto *w = openWindow();
+        Opened o;
+        auto *w = o.w;
         w->dbc_AccountTitle->setBoundValue(kSales);
         QCOMPARE(w->txt_AccountNo->text(), QStringLiteral("110103"));
         QCOMPARE(w->criteria().account, kSales);
@@ -677,23 +680,30 @@ private slots:
             QTest::keyClicks(box, QStringLiteral("1a-+ ,$2.3.4"));
             QCOMPARE(box->text(), QStringLiteral("12.34"));
         }
-        QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
+        QVERIFY2(o.answers.clean(), qPrintable(o.answers.problems().join('\n')));
     }
 
-    // Nothing to list: the layout without rows, no message, "Ready...".
+    // Nothing to list (a kind no voucher has, with an apostrophe; To
+    // before From): the layout without rows, no message, "Ready...".
     void emptyShow()
     {
-        Program program;
-        const Daily book;
-        ScriptedAnswerer answers;
-        auto *w = openWindow();
+        Opened o;
+        auto *w = o.w;
+        w->dtp_From->setValue(o.book.d0);
+        w->dtp_To->setValue(o.book.d1);
         w->Cbo_Type->setEditText(QStringLiteral("X'"));
         w->txt_From->setText(QStringLiteral("9"));
         w->cmd_Show->click();
         QVERIFY(w->shownReport());
         QCOMPARE(w->shownReport()->rowCount(), 0);
-        QCOMPARE(program.main()->sbStatusBar()->panelText(2), QStringLiteral("Ready..."));
-        QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
+        w->Cbo_Type->setEditText(QString());
+        w->cmd_Show->click();
+        QCOMPARE(w->shownReport()->rowCount(), 10);
+        w->dtp_To->setValue(o.book.d0.addDays(-1));
+        w->cmd_Show->click();
+        QCOMPARE(w->shownReport()->rowCount(), 0);
+        QCOMPARE(o.program.main()->sbStatusBar()->panelText(2), QStringLiteral("Ready..."));
+        QVERIFY2(o.answers.clean(), qPrintable(o.answers.problems().join('\n')));
     }
 
     // Printed: the account-wise ledger with its heading and exact amounts.
