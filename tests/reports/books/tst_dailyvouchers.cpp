@@ -270,6 +270,12 @@ private slots:
         QTest::newRow("serial range") << a << "SI" << false << "1|2"
                                       << ""
                                       << "SI-2:Customer O'Neil SI-2:Sales";
+        QTest::newRow("serial range from a fraction") << a << "SI" << false << "1.5|2"
+                                                      << ""
+                                                      << "SI-2:Customer O'Neil SI-2:Sales";
+        QTest::newRow("fractional serial") << a << "SI" << false << "2.5|"
+                                           << ""
+                                           << "";
         QTest::newRow("serial outside") << a << "SI" << false << "3|9"
                                         << ""
                                         << "";
