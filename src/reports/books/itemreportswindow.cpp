@@ -64,8 +64,10 @@ frm_rpt_ProductA::frm_rpt_ProductA()
 {
     QHBoxLayout *row = addBandRow();
     Cbo_Style = styleList(Frame1, row, QStringLiteral("Cbo_Style"));
-    Cbo_Style->setMinimumWidth(widgets::twips(3400));
     Cbo_All = styleList(Frame1, row, QStringLiteral("Cbo_All"), QStringLiteral("Type :"));
+    // The kinds' and types' names are read whole.
+    for (QComboBox *list : {Cbo_Style, Cbo_All})
+        list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     auto group = widgets::labelledBox<widgets::DataCombo>(Frame1, QStringLiteral("dbc_Group"),
                                                           QStringLiteral("Group :"));
     dbc_Group = group.box;
