@@ -166,6 +166,17 @@ qint64 bookSize()
         .toLongLong();
 }
 
+// The window, opened as its menu key opens it, on the book's stock accounts.
+books::frm_rpt_ProductA *openItemWindow()
+{
+    core::gPurchaseAccount = kPurchase;
+    core::gSaleAccount = kSale;
+    books::registerBookWindows();
+    auto *w = qobject_cast<books::frm_rpt_ProductA *>(shell::openWindow(QStringLiteral("frm_rpt_ProductA")));
+    QTest::qWait(0);
+    return w;
+}
+
 } // namespace
 
 class TestItemReports : public QObject {
@@ -351,46 +362,49 @@ private slots:
         QCOMPARE(shown, rows);
     }
 
-    // The window: each kind's layout, title, parameters and criteria; the
-    // database unchanged after Show.
+    // The window: each kind's layout, title, parameters and criteria; a
+    // range without lines or To before From gives the layout as it is, with
+    // no message; the database unchanged after Show.
     void window_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("withItem");
+        QTest::addColumn<int>("toDay");
         QTest::addColumn<QString>("layout");
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("rows");
-        QTest::newRow("detail") << 0 << false << "rpt_InvoiceC"
+        QTest::newRow("detail") << 0 << false << 10 << "rpt_InvoiceC"
                                 << "Product Wise Detail Report" << 3;
-        QTest::newRow("lines") << 1 << false << "rpt_InvoiceD"
+        QTest::newRow("detail, a day without lines") << 0 << false << 1 << "rpt_InvoiceC"
+                                                     << "Product Wise Detail Report" << 0;
+        QTest::newRow("lines") << 1 << false << 10 << "rpt_InvoiceD"
                                << "Product Wise Detail Report" << 3;
-        QTest::newRow("ledger") << 2 << true << "rpt_ProductLedger"
+        QTest::newRow("ledger") << 2 << true << 10 << "rpt_ProductLedger"
                                 << "Product Wise Ledger Report" << 3;
-        QTest::newRow("stock") << 3 << false << "rpt_ProductSummary"
+        QTest::newRow("stock") << 3 << false << 10 << "rpt_ProductSummary"
                                << "Product Wise Summarize Report" << 4;
-        QTest::newRow("sums, one item") << 4 << true << "rpt_InvoiceE"
+        QTest::newRow("stock, To before From") << 3 << false << 0 << "rpt_ProductSummary"
+                                               << "Product Wise Summarize Report" << 4;
+        QTest::newRow("sums, one item") << 4 << true << 10 << "rpt_InvoiceE"
                                         << "Product Wise Summarize Report" << 1;
-        QTest::newRow("gross profit") << 5 << false << "rpt_ItemCost"
+        QTest::newRow("gross profit") << 5 << false << 10 << "rpt_ItemCost"
                                       << "Product Wise Gross Profit Report" << 1;
-        QTest::newRow("groups") << 6 << false << "rpt_InvoiceF"
+        QTest::newRow("groups") << 6 << false << 10 << "rpt_InvoiceF"
                                 << "Group Wise Summarize Report" << 2;
     }
     void window()
     {
         QFETCH(int, kind);
         QFETCH(bool, withItem);
+        QFETCH(int, toDay);
         QFETCH(QString, layout);
         QFETCH(QString, title);
         QFETCH(int, rows);
         Program program;
         const ItemBook book;
-        core::gPurchaseAccount = kPurchase;
-        core::gSaleAccount = kSale;
-        books::registerBookWindows();
         ScriptedAnswerer answers;
-        auto *w = qobject_cast<books::frm_rpt_ProductA *>(shell::openWindow(QStringLiteral("frm_rpt_ProductA")));
+        auto *w = openItemWindow();
         QVERIFY(w);
-        QTest::qWait(0);
         // The first activation: the session's first day to today, the stock
         // summary of sales, no group or item, the item list holding the focus.
         QCOMPARE(w->windowTitle(), QStringLiteral("  Product Wise Reports"));
@@ -410,15 +424,17 @@ private slots:
             w->dbc_Item->setBoundValue(book.alpha);
         QCOMPARE(w->txt_ItemCode->text(), withItem ? QStringLiteral("7") : QString());
         w->dtp_From->setValue(book.start.addDays(1));
-        w->dtp_To->setValue(book.start.addDays(10));
+        w->dtp_To->setValue(book.start.addDays(toDay));
         w->cmd_Show->click();
         const auto r = w->shownReport();
         QVERIFY(r);
         QCOMPARE(r->name(), layout);
         QCOMPARE(r->title(), title);
         QCOMPARE(r->rowCount(), rows);
-        const QString dates = QStringLiteral(" From: ") + book.start.addDays(1).toString(QStringLiteral("dd-MMM-yyyy"))
-                              + QStringLiteral(" To ") + book.start.addDays(10).toString(QStringLiteral("dd-MMM-yyyy"));
+        const QString from = book.start.addDays(1).toString(QStringLiteral("dd-MMM-yyyy"));
+        const QString dates = toDay == 1 ? QStringLiteral(" Dated: ") + from
+                                         : QStringLiteral(" From: ") + from + QStringLiteral(" To ")
+                                               + book.start.addDays(toDay).toString(QStringLiteral("dd-MMM-yyyy"));
         const QString criteria = withItem ? QStringLiteral("A/c Title : 7 - Alpha Fan, ") + dates : dates;
         QCOMPARE(r->parameter(1).text(), core::gCompanyName);
         if (kind == int(ItemKind::Ledger)) {
@@ -445,11 +461,10 @@ private slots:
     {
         Program program;
         const ItemBook book;
-        books::registerBookWindows();
         ScriptedAnswerer answers;
         answers.expect(widgets::applicationTitle(), QStringLiteral("Please Select An Item To View its Ledger."));
-        auto *w = qobject_cast<books::frm_rpt_ProductA *>(shell::openWindow(QStringLiteral("frm_rpt_ProductA")));
-        QTest::qWait(0);
+        auto *w = openItemWindow();
+        QVERIFY(w);
         w->Cbo_Style->setCurrentIndex(int(ItemKind::Ledger));
         w->Cbo_Style->setFocus();
         w->cmd_Show->click();
@@ -502,10 +517,9 @@ private slots:
         QFETCH(QString, item);
         Program program;
         const ItemBook book;
-        books::registerBookWindows();
         ScriptedAnswerer answers;
-        auto *w = qobject_cast<books::frm_rpt_ProductA *>(shell::openWindow(QStringLiteral("frm_rpt_ProductA")));
-        QTest::qWait(0);
+        auto *w = openItemWindow();
+        QVERIFY(w);
         w->dbc_Item->setBoundValue(book.beta);
         QCOMPARE(w->txt_ItemCode->text(), QStringLiteral("8"));
         if (!group.isEmpty()) {
@@ -524,37 +538,14 @@ private slots:
         QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
     }
 
-    // A range without lines gives the layout without rows and no message.
-    void emptyRange()
-    {
-        Program program;
-        const ItemBook book;
-        core::gSaleAccount = kSale;
-        books::registerBookWindows();
-        ScriptedAnswerer answers;
-        auto *w = qobject_cast<books::frm_rpt_ProductA *>(shell::openWindow(QStringLiteral("frm_rpt_ProductA")));
-        QTest::qWait(0);
-        w->Cbo_Style->setCurrentIndex(int(ItemKind::Detail));
-        w->dtp_From->setValue(book.start.addDays(30));
-        w->dtp_To->setValue(book.start.addDays(31));
-        w->cmd_Show->click();
-        QVERIFY(w->shownReport());
-        QCOMPARE(w->shownReport()->rowCount(), 0);
-        QCOMPARE(program.main()->sbStatusBar()->panelText(2), QStringLiteral("Ready..."));
-        QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
-    }
-
     // Printed: the stock summary's items, quantities and title.
     void printed()
     {
         Program program;
         const ItemBook book;
-        core::gPurchaseAccount = kPurchase;
-        core::gSaleAccount = kSale;
-        books::registerBookWindows();
         ScriptedAnswerer answers;
-        auto *w = qobject_cast<books::frm_rpt_ProductA *>(shell::openWindow(QStringLiteral("frm_rpt_ProductA")));
-        QTest::qWait(0);
+        auto *w = openItemWindow();
+        QVERIFY(w);
         w->dtp_From->setValue(book.start.addDays(1));
         w->dtp_To->setValue(book.start.addDays(10));
         w->cmd_Show->click();
