@@ -118,19 +118,27 @@ Conditions stockLines(const ItemCriteria &c)
     return k;
 }
 
-reportengine::Rows ledgerRows(const ItemCriteria &c)
+// One item's lines on the stock accounts, whatever the group; none without
+// an item, never another item's lines in place of a missing choice.
+std::optional<Conditions> oneItemLines(const ItemCriteria &c)
 {
-    // Never another item's lines in place of a missing choice.
     if (!c.item)
-        return {};
+        return std::nullopt;
     ItemCriteria one = c;
     one.group.reset();
-    const Conditions k = stockLines(one);
+    return stockLines(one);
+}
+
+reportengine::Rows ledgerRows(const ItemCriteria &c)
+{
+    const std::optional<Conditions> k = oneItemLines(c);
+    if (!k)
+        return {};
     return query(QStringLiteral("SELECT VoucherID, VoucherNo, VoucherDate, Remarks, InQty, OutQty FROM "
                                 "vw_VouchersDetail WHERE 0=0%1 AND VoucherDate BETWEEN :from AND :to "
                                 "ORDER BY VoucherDate, VoucherID, VoucherDetailID")
-                     .arg(k.sql),
-                 k);
+                     .arg(k->sql),
+                 *k);
 }
 
 reportengine::Rows stockSummary(const ItemCriteria &c)
@@ -185,6 +193,17 @@ reportengine::Rows grossProfit(const ItemCriteria &c)
 }
 
 } // namespace
+
+Money itemOpening(const ItemCriteria &c)
+{
+    const std::optional<Conditions> k = oneItemLines(c);
+    if (!k)
+        return Money();
+    return Money::fromVariant(db::gConnection.scalar(
+        QStringLiteral("SELECT SUM(InQty - OutQty) FROM vw_VouchersDetail WHERE 0=0%1 AND VoucherDate < :from")
+            .arg(k->sql),
+        k->params));
+}
 
 reportengine::Rows itemReportRows(const ItemCriteria &c)
 {

@@ -4,6 +4,7 @@
 // of the purchase and sale accounts.
 #pragma once
 
+#include "platform/money/money.h"
 #include "platform/reportengine/report.h"
 
 #include <QDate>
@@ -30,5 +31,9 @@ struct ItemCriteria {
 // The rows of the kind, in the column order of its layout. The ledger
 // reads one item's lines and is empty without an item.
 reportengine::Rows itemReportRows(const ItemCriteria &c);
+
+// The item's stock at the start of From, as the ledger's first balance:
+// its lines on the stock accounts before From, in the session when given.
+money::Money itemOpening(const ItemCriteria &c);
 
 } // namespace books

@@ -206,7 +206,9 @@ void frm_rpt_ProductA::showProcedure()
     run.rows = itemReportRows(c);
     switch (c.kind) {
     case ItemKind::Ledger:
-        run.parameters = {core::gCompanyName, core::gLetterHeadFooter, qint16(0), qint16(2), criteria};
+        // The layout's running balance starts from its third value: the
+        // item's stock before From, not nought whatever the stock was.
+        run.parameters = {core::gCompanyName, core::gLetterHeadFooter, itemOpening(c).toVariant(), qint16(2), criteria};
         break;
     case ItemKind::GrossProfit: run.parameters = reportParameters(criteria, false) << false << qint16(0); break;
     default: run.parameters = reportParameters(criteria, false);

@@ -330,21 +330,30 @@ private slots:
     }
 
     // The ledger: one item's lines on both stock accounts in the session
-    // and range, whatever the group and type; without an item, nothing.
+    // and range, whatever the group and type, from the item's stock before
+    // From; without an item, nothing.
     void ledger_data()
     {
         QTest::addColumn<bool>("withItem");
         QTest::addColumn<bool>("withGroup");
+        QTest::addColumn<bool>("everySession");
+        QTest::addColumn<int>("fromDay");
+        QTest::addColumn<QString>("opening");
         QTest::addColumn<QStringList>("rows");
         const QStringList alpha{"SI-1|0|3", "SI-2|0|1", "SR-1|1|0"};
-        QTest::newRow("item") << true << false << alpha;
-        QTest::newRow("another group chosen") << true << true << alpha;
-        QTest::newRow("no item") << false << false << QStringList{};
+        QTest::newRow("item") << true << false << false << 1 << "10" << alpha;
+        QTest::newRow("another group chosen") << true << true << false << 1 << "10" << alpha;
+        QTest::newRow("every session") << true << false << true << 1 << "110" << alpha;
+        QTest::newRow("after the first sales") << true << false << false << 4 << "6" << QStringList{"SR-1|1|0"};
+        QTest::newRow("no item") << false << false << false << 1 << "0" << QStringList{};
     }
     void ledger()
     {
         QFETCH(bool, withItem);
         QFETCH(bool, withGroup);
+        QFETCH(bool, everySession);
+        QFETCH(int, fromDay);
+        QFETCH(QString, opening);
         QFETCH(QStringList, rows);
         FreshDatabase fresh;
         const ItemBook book;
@@ -353,6 +362,9 @@ private slots:
             c.item = book.alpha;
         if (withGroup)
             c.group = book.lights;
+        if (everySession)
+            c.session = 0;
+        c.from = book.start.addDays(fromDay);
         QStringList shown;
         for (const auto &row : books::itemReportRows(c)) {
             QCOMPARE(row.size(), 6);
@@ -360,6 +372,7 @@ private slots:
             shown << QStringList{cells[1], cells[4], cells[5]}.join(u'|');
         }
         QCOMPARE(shown, rows);
+        QCOMPARE(books::itemOpening(c).toPlainString(), opening);
     }
 
     // The window: each kind's layout, title, parameters and criteria; a
@@ -439,7 +452,7 @@ private slots:
         QCOMPARE(r->parameter(1).text(), core::gCompanyName);
         if (kind == int(ItemKind::Ledger)) {
             QCOMPARE(r->parameter(2).text(), core::gLetterHeadFooter);
-            QCOMPARE(r->parameter(3).number(), Money(0));
+            QCOMPARE(r->parameter(3).number(), Money(10));
             QCOMPARE(r->parameter(4).number(), Money(2));
             QCOMPARE(r->parameter(5).text(), criteria);
         } else {
