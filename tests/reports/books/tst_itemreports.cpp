@@ -169,8 +169,7 @@ qint64 bookSize()
 // The window, opened as its menu key opens it, on the book's stock accounts.
 books::frm_rpt_ProductA *openItemWindow()
 {
-    core::gPurchaseAccount = kPurchase;
-    core::gSaleAccount = kSale;
+    configure({{"PurchaseAccount", kPurchase}, {"SaleAccount", kSale}});
     books::registerBookWindows();
     auto *w = qobject_cast<books::frm_rpt_ProductA *>(shell::openWindow(QStringLiteral("frm_rpt_ProductA")));
     QTest::qWait(0);
