@@ -1,6 +1,7 @@
 #include "reports/books/registration.h"
 
 #include "reports/books/dailyvouchers.h"
+#include "reports/books/itemreportswindow.h"
 #include "reports/books/windows.h"
 #include "shell/dispatch.h"
 
@@ -11,6 +12,7 @@ void registerBookWindows()
     shell::registerWindow(QStringLiteral("frm_rpt_DayBookReport"), [] { return new frm_rpt_DayBookReport; });
     shell::registerWindow(QStringLiteral("frm_rpt_DailyVouchersReport"),
                           [] { return new frm_rpt_DailyVouchersReport; });
+    shell::registerWindow(QStringLiteral("frm_rpt_ProductA"), [] { return new frm_rpt_ProductA; });
 }
 
 } // namespace books
