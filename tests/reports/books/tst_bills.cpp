@@ -383,47 +383,51 @@ private slots:
         QTest::addColumn<QString>("accountTyped");
         QTest::addColumn<QString>("billTyped");
         QTest::addColumn<bool>("apple");
-        QTest::addColumn<bool>("oneDay");
+        QTest::addColumn<int>("toDay");
         QTest::addColumn<QString>("accountBox");
         QTest::addColumn<QString>("criteria");
         QTest::addColumn<QStringList>("bills");
         QTest::newRow("nothing chosen") << "sales"
                                         << ""
-                                        << "" << false << false << ""
+                                        << "" << false << 2 << ""
                                         << " From: {0} To {2}" << QStringList{"SI-1", "SI-2", "SI-12"};
         QTest::newRow("one day") << "sales"
                                  << ""
-                                 << "" << false << true << ""
+                                 << "" << false << 0 << ""
                                  << " Date: {0}" << QStringList{"SI-1"};
         QTest::newRow("account and item")
             << "sales"
             << "110103"
-            << "" << true << false << "110103"
+            << "" << true << 2 << "110103"
             << "A/c Title: 110103 - Sales, Item: Apple,  From: {0} To {2}" << QStringList{"SI-1", "SI-2"};
         QTest::newRow("letters refused") << "sales"
                                          << "1101x03"
-                                         << "0x01-2" << false << false << "110103"
+                                         << "0x01-2" << false << 2 << "110103"
                                          << "A/c Title: 110103 - Sales,  From: {0} To {2}" << QStringList{"SI-12"};
         QTest::newRow("bill with zeros before it") << "sales"
                                                    << ""
-                                                   << "0012" << false << false << ""
+                                                   << "0012" << false << 2 << ""
                                                    << " From: {0} To {2}" << QStringList{"SI-12"};
         QTest::newRow("bill 0") << "sales"
                                 << ""
-                                << "0" << false << false << ""
+                                << "0" << false << 2 << ""
                                 << " From: {0} To {2}" << QStringList{"SI-1", "SI-2", "SI-12"};
         QTest::newRow("unknown account number") << "sales"
                                                 << "99"
-                                                << "" << false << false << "99"
+                                                << "" << false << 2 << "99"
                                                 << " From: {0} To {2}" << QStringList{"SI-1", "SI-2", "SI-12"};
+        QTest::newRow("To before From") << "sales"
+                                        << ""
+                                        << "" << false << -1 << ""
+                                        << " From: {0} To {-1}" << QStringList{};
         QTest::newRow("purchase: letters kept")
             << "purchase"
             << "110102ab"
-            << "" << false << false << "110102ab"
+            << "" << false << 2 << "110102ab"
             << "A/c Title: 110102ab - Supplier,  From: {0} To {2}" << QStringList{"PI-1"};
         QTest::newRow("purchase: no number") << "purchase"
                                              << "ab"
-                                             << "" << false << false << "ab"
+                                             << "" << false << 2 << "ab"
                                              << " From: {0} To {2}" << QStringList{"PI-1", "PI-2"};
     }
     void criteria()
@@ -432,7 +436,7 @@ private slots:
         QFETCH(QString, accountTyped);
         QFETCH(QString, billTyped);
         QFETCH(bool, apple);
-        QFETCH(bool, oneDay);
+        QFETCH(int, toDay);
         QFETCH(QString, accountBox);
         QFETCH(QString, criteria);
         QFETCH(QStringList, bills);
@@ -441,7 +445,7 @@ private slots:
         ScriptedAnswerer answers;
         books::BillReport *w = openBills(window);
         w->dtp_From->setValue(b.day);
-        w->dtp_To->setValue(oneDay ? b.day : b.day.addDays(2));
+        w->dtp_To->setValue(b.day.addDays(toDay));
         if (!accountTyped.isEmpty()) {
             w->txt_AccountNo->setFocus();
             QTest::keyClicks(w->txt_AccountNo, accountTyped);
@@ -455,13 +459,16 @@ private slots:
         const auto r = w->shownReport();
         QVERIFY(r);
         QString expected = criteria;
-        expected.replace(QLatin1String("{0}"), dated(b.day)).replace(QLatin1String("{2}"), dated(b.day.addDays(2)));
+        expected.replace(QLatin1String("{0}"), dated(b.day))
+            .replace(QLatin1String("{2}"), dated(b.day.addDays(2)))
+            .replace(QLatin1String("{-1}"), dated(b.day.addDays(-1)));
         QCOMPARE(r->parameter(2).text(), expected);
         QStringList shown;
         for (const auto &row : r->data())
             if (!shown.contains(row.at(2).text()))
                 shown << row.at(2).text();
         QCOMPARE(shown, bills);
+        QCOMPARE(program.main()->sbStatusBar()->panelText(2), QStringLiteral("Ready..."));
         QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
     }
 
