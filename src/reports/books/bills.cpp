@@ -27,38 +27,35 @@ namespace books {
 using money::Money;
 
 const BillBook kSalesBills{
-    QStringLiteral("  Sales Invoice Report."),
-    QStringLiteral("Sales Invoice Report"),
-    {QStringLiteral("Sales Summarize Report"), QStringLiteral("Sales Return Summarize Report"),
-     QStringLiteral("Sales Detail Report"), QStringLiteral("Sales Return Detail Report")},
-    {QStringLiteral("Sales Invoice Summarize Report"), QStringLiteral("Sales Return Summarize Report"),
-     QStringLiteral("Sales Invoice Detail Report"), QStringLiteral("Sales Return Detail Report")},
-    QStringLiteral("SI-"),
-    QStringLiteral("SR-"),
-    &core::gSaleAccount,
-    QStringLiteral("Items"),
-    true,
-    true,
-    true,
-    true,
-    true};
+    .caption = QStringLiteral("  Sales Invoice Report."),
+    .heading = QStringLiteral("Sales Invoice Report"),
+    .kinds = {QStringLiteral("Sales Summarize Report"), QStringLiteral("Sales Return Summarize Report"),
+              QStringLiteral("Sales Detail Report"), QStringLiteral("Sales Return Detail Report")},
+    .titles = {QStringLiteral("Sales Invoice Summarize Report"), QStringLiteral("Sales Return Summarize Report"),
+               QStringLiteral("Sales Invoice Detail Report"), QStringLiteral("Sales Return Detail Report")},
+    .billSeries = QStringLiteral("SI-"),
+    .returnSeries = QStringLiteral("SR-"),
+    .postingAccount = &core::gSaleAccount,
+    .itemSource = QStringLiteral("Items"),
+    .itemLinesOnly = true,
+    .billNumber = true,
+    .cashCustomerName = true,
+    .secondRate = true,
+    .numbersOnly = true,
+};
 
 const BillBook kPurchaseBills{
-    QStringLiteral("  Purchase Invoice Report."),
-    QStringLiteral("Purchase Invoice Report"),
-    {QStringLiteral("Purchase Summarize Report"), QStringLiteral("Purchase Return Summarize Report"),
-     QStringLiteral("Purchase Detail Report"), QStringLiteral("Purchase Return Detail Report")},
-    {QStringLiteral("Purchase Invoice Summarize Report"), QStringLiteral("Purchase Return Summarize Report"),
-     QStringLiteral("Purchase Invoice Detail Report"), QStringLiteral("Purchase Return Detail Report")},
-    QStringLiteral("PI-"),
-    QStringLiteral("PR-"),
-    &core::gPurchaseAccount,
-    QStringLiteral("vw_Items"),
-    false,
-    false,
-    false,
-    false,
-    false};
+    .caption = QStringLiteral("  Purchase Invoice Report."),
+    .heading = QStringLiteral("Purchase Invoice Report"),
+    .kinds = {QStringLiteral("Purchase Summarize Report"), QStringLiteral("Purchase Return Summarize Report"),
+              QStringLiteral("Purchase Detail Report"), QStringLiteral("Purchase Return Detail Report")},
+    .titles = {QStringLiteral("Purchase Invoice Summarize Report"), QStringLiteral("Purchase Return Summarize Report"),
+               QStringLiteral("Purchase Invoice Detail Report"), QStringLiteral("Purchase Return Detail Report")},
+    .billSeries = QStringLiteral("PI-"),
+    .returnSeries = QStringLiteral("PR-"),
+    .postingAccount = &core::gPurchaseAccount,
+    .itemSource = QStringLiteral("vw_Items"),
+};
 
 reportengine::Rows billRows(const BillBook &book, const BillCriteria &c)
 {
