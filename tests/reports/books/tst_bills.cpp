@@ -100,9 +100,7 @@ struct Bills {
         db::gConnection.execute(QStringLiteral("UPDATE Items SET Discontinue = 0"));
         db::gConnection.execute(QStringLiteral("UPDATE Items SET Discontinue = 1 WHERE ItemID = :i"), {{"i", cherry}});
         letters = {{apple, QStringLiteral("A")}, {banana, QStringLiteral("B")}, {cherry, QStringLiteral("C")}};
-        core::gCashAccount = kCash;
-        core::gSaleAccount = kSales;
-        core::gPurchaseAccount = kPurchases;
+        configure({{"Cash", kCash}, {"SaleAccount", kSales}, {"PurchaseAccount", kPurchases}});
 
         qint64 v = bill(QStringLiteral("SI-1"), day, kCustomer, QStringLiteral("typed, not shown"), Money(10),
                         Money(5));
