@@ -1,5 +1,6 @@
 #include "reports/books/registration.h"
 
+#include "reports/books/bills.h"
 #include "reports/books/dailyvouchers.h"
 #include "reports/books/itemreportswindow.h"
 #include "reports/books/windows.h"
@@ -13,6 +14,8 @@ void registerBookWindows()
     shell::registerWindow(QStringLiteral("frm_rpt_DailyVouchersReport"),
                           [] { return new frm_rpt_DailyVouchersReport; });
     shell::registerWindow(QStringLiteral("frm_rpt_ProductA"), [] { return new frm_rpt_ProductA; });
+    shell::registerWindow(QStringLiteral("frm_rpt_SaleInvoice"), [] { return new frm_rpt_SaleInvoice; });
+    shell::registerWindow(QStringLiteral("frm_rpt_PurchaseInvoice"), [] { return new frm_rpt_PurchaseInvoice; });
 }
 
 } // namespace books
