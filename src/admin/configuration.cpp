@@ -1,5 +1,6 @@
 #include "admin/configuration.h"
 
+#include "core/appconfig.h"
 #include "platform/db/connection.h"
 #include "platform/db/savepath.h"
 #include "platform/money/money.h"
@@ -87,13 +88,7 @@ QStringList listEntries(const QString &control)
     if (control == QLatin1String("Cbo_DefaultSaleVoucher"))
         return {QStringLiteral("Style A"), QStringLiteral("Style B"), QStringLiteral("Style C")};
     if (control == QLatin1String("Cbo_DefaultItemForm"))
-        return {QStringLiteral("Phone List"),
-                QStringLiteral("Balance List A"),
-                QStringLiteral("Balance List B"),
-                QStringLiteral("Area Wise Summrazie A"),
-                QStringLiteral("Area Wise Summrazie B"),
-                QStringLiteral("Area Wise Detail A"),
-                QStringLiteral("Area Wise Detail B")};
+        return core::kItemFormKinds;
     return {};
 }
 

@@ -18,6 +18,13 @@ QString gDefaultOpeningPrintStyle, gDefaultBalanceSheetReportStyle, gDefaultInco
     gDefaultCashBookReportStyle, gDefaultAcLedgerReportStyle;
 int gDefaultPurchasePrintStyle, gDefaultSalePrintStyle, gDefaultPurchaseVoucher, gDefaultSaleVoucher, gDefaultItemForm,
     gDefaultCustomerForm;
+const QStringList kItemFormKinds{QStringLiteral("Phone List"),
+                                 QStringLiteral("Balance List A"),
+                                 QStringLiteral("Balance List B"),
+                                 QStringLiteral("Area Wise Summrazie A"),
+                                 QStringLiteral("Area Wise Summrazie B"),
+                                 QStringLiteral("Area Wise Detail A"),
+                                 QStringLiteral("Area Wise Detail B")};
 QString gSMSHeader, gSMSFooter, gWarranty, gBarCodePrefix;
 QString gDefaultCellPrefix, gDefaultPhonePrefix;
 qint32 gLabReportTopMargin, gLabReportBottomMargin;

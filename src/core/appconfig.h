@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace core {
 
@@ -23,6 +24,9 @@ extern QString gDefaultOpeningPrintStyle, gDefaultBalanceSheetReportStyle, gDefa
     gDefaultCashBookReportStyle, gDefaultAcLedgerReportStyle;
 extern int gDefaultPurchasePrintStyle, gDefaultSalePrintStyle, gDefaultPurchaseVoucher, gDefaultSaleVoucher,
     gDefaultItemForm, gDefaultCustomerForm;
+// The kinds of the accounts current balances window, by the position
+// gDefaultItemForm holds.
+extern const QStringList kItemFormKinds;
 
 // Texts and margins.
 extern QString gSMSHeader, gSMSFooter, gWarranty, gBarCodePrefix;
