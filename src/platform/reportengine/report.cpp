@@ -155,12 +155,22 @@ void Report::invalidate()
     top->m_pages.reset();
 }
 
-void Report::setRows(const Rows &rows)
+void Report::setRows(const Rows &rows) { takeRows(rows, nullptr); }
+
+void Report::setRows(Rows &&rows)
+{
+    // Rows someone else still holds would be copied by releasing them.
+    takeRows(rows, rows.isDetached() ? &rows : nullptr);
+    rows = Rows();
+}
+
+void Report::takeRows(const Rows &rows, Rows *release)
 {
     const auto &fields = m_layout->fields;
     m_rows.clear();
     m_rows.reserve(rows.size());
-    for (const auto &r : rows) {
+    for (qsizetype at = 0; at < rows.size(); ++at) {
+        const auto &r = rows.at(at);
         std::vector<Value> cells(fields.size());
         const int n = std::min<int>(int(r.size()), int(fields.size()));
         for (int i = 0; i < n; ++i) {
@@ -178,6 +188,8 @@ void Report::setRows(const Rows &rows)
             }
         }
         m_rows.push_back(std::move(cells));
+        if (release)
+            (*release)[at] = {};
     }
     invalidate();
     checkBarcodes();
