@@ -70,7 +70,8 @@ Window *openWindow()
     w->resize(1280, 900);
     w->show();
     w->activateWindow();
-    (void)QTest::qWaitFor([w] { return w->dtp_To->value().isValid(); }, 20000);
+    // The first activation fills the lists.
+    (void)QTest::qWaitFor([w] { return w->Cbo_Style->count() > 0; }, 20000);
     return w;
 }
 
@@ -99,7 +100,10 @@ void timings()
 
     auto *l = openWindow<books::frm_rpt_AccountLedgerReport>();
     l->Cbo_Style->setCurrentIndex(0);
-    l->dbc_AccountTitle->setBoundValue(core::gCashAccount);
+    if (!l->dbc_AccountTitle->setBoundValue(core::gCashAccount)) {
+        say(QStringLiteral("the cash account is not in the ledger's list"));
+        return;
+    }
     l->dtp_From->setValue(from);
     l->dtp_To->setValue(to);
     showTwice(l, QStringLiteral("cash ledger A, current session"));

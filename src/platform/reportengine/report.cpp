@@ -169,13 +169,23 @@ void Report::takeRows(const Rows &rows, Rows *release)
     const auto &fields = m_layout->fields;
     m_rows.clear();
     m_rows.reserve(rows.size());
+    // A date repeats from row to row, and making one costs a look-up of the
+    // time zone: each date column keeps its last conversion.
+    std::vector<std::pair<QVariant, Value>> lastDate(fields.size());
     for (qsizetype at = 0; at < rows.size(); ++at) {
         const auto &r = rows.at(at);
         std::vector<Value> cells(fields.size());
         const int n = std::min<int>(int(r.size()), int(fields.size()));
         for (int i = 0; i < n; ++i) {
+            const bool date = fields[i].type == FieldType::DateTime && !r[i].isNull();
+            if (date && lastDate[i].first.typeId() == r[i].typeId() && lastDate[i].first == r[i]) {
+                cells[i] = lastDate[i].second;
+                continue;
+            }
             QString why;
             cells[i] = convertCell(r[i], fields[i].type, &why);
+            if (date)
+                lastDate[i] = {r[i], cells[i]};
             if (!why.isEmpty()) {
                 const int rowNumber = int(m_rows.size()) + 1;
                 m_rows.clear();

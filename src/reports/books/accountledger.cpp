@@ -29,14 +29,9 @@ const QString kLedgerTitle = QStringLiteral("Account Ledger Report");
 
 QString conditions(const LedgerCriteria &c)
 {
-    QString period = QStringLiteral("VoucherDate BETWEEN :from AND :to");
+    QString sql = QStringLiteral(" WHERE AccountNo = :account AND VoucherDate BETWEEN :from AND :to");
     if (c.session)
-        period += QStringLiteral(" AND SessionID = :session");
-    // The ids of the period's vouchers bound the account's lines: always
-    // true, it keeps the account's index from walking every other session.
-    QString sql = QStringLiteral(" WHERE AccountNo = :account AND %1 AND VoucherID BETWEEN (SELECT MIN(VoucherID) "
-                                 "FROM Voucher WHERE %1) AND (SELECT MAX(VoucherID) FROM Voucher WHERE %1)")
-                      .arg(period);
+        sql += QStringLiteral(" AND SessionID = :session");
     if (c.subParty)
         sql += QStringLiteral(" AND PartyID = :party");
     return sql;
