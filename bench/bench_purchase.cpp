@@ -70,15 +70,7 @@ PurchaseDocument contendedInvoice(int k)
     return d;
 }
 
-void removeBenchDocuments()
-{
-    db::runInTransaction(gConnection, [] {
-        gConnection.execute(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID IN "
-                                           "(SELECT VoucherID FROM Voucher WHERE Remarks = :r)"),
-                            {{"r", kRemarks}});
-        gConnection.execute(QStringLiteral("DELETE FROM Voucher WHERE Remarks = :r"), {{"r", kRemarks}});
-    });
-}
+void removeBenchDocuments() { bench::removeDocuments(kRemarks); }
 
 void timings()
 {
@@ -150,18 +142,7 @@ int runWriters(const QStringList &connectArgs, const db::ConnectionProfile &prof
     const int failedProcs = bench::runWriterProcesses(connectArgs, profile, writers,
                                                       {QStringLiteral("--vouchers"), QString::number(vouchers)});
     const double seconds = t.nsecsElapsed() / 1e9;
-    const db::Recordset r = gConnection.query(
-        QStringLiteral("SELECT COUNT(*) AS n, COUNT(DISTINCT VoucherNo) AS d FROM Voucher WHERE Remarks = :r"),
-        {{"r", kRemarks}});
-    const qint64 unbalanced =
-        gConnection
-            .scalar(
-                QStringLiteral(
-                    "SELECT COUNT(*) FROM (SELECT d.VoucherID FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = "
-                    "d.VoucherID WHERE v.Remarks = :r GROUP BY d.VoucherID HAVING SUM(CASE WHEN d.DrOrCr = 'Dr' THEN "
-                    "d.Amount ELSE 0 END) <> SUM(CASE WHEN d.DrOrCr = 'Cr' THEN d.Amount ELSE 0 END)) x"),
-                {{"r", kRemarks}})
-            .toLongLong();
+    const bench::SavedDocuments saved = bench::savedDocuments(kRemarks);
     const QMap<int, Money> after = stockOfContendedItems();
     int stockWrong = 0;
     for (int i = 1; i <= kContendedItems; ++i)
@@ -170,9 +151,9 @@ int runWriters(const QStringList &connectArgs, const db::ConnectionProfile &prof
     say(QStringLiteral(
             "  %1 s: %2 invoices, %3 distinct numbers, %4 unbalanced, %5 of %6 items' stock wrong, %7 writers failed")
             .arg(seconds, 0, 'f', 2)
-            .arg(r.integer(QStringLiteral("n")))
-            .arg(r.integer(QStringLiteral("d")))
-            .arg(unbalanced)
+            .arg(saved.count)
+            .arg(saved.distinctNumbers)
+            .arg(saved.unbalanced)
             .arg(stockWrong)
             .arg(kContendedItems)
             .arg(failedProcs));
@@ -187,19 +168,5 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    QStringList a = app.arguments();
-    const int writers = bench::takeOption(a, "--writers", QStringLiteral("0")).toInt();
-    const int writer = bench::takeOption(a, "--writer", QStringLiteral("-1")).toInt();
-    const int vouchers = bench::takeOption(a, "--vouchers", QStringLiteral("500")).toInt();
-    const std::optional<db::ConnectionProfile> given = bench::profileFrom(a);
-    if (!given) {
-        say(QStringLiteral("usage: bench_purchase sqlite <file> | postgres <host> <port> <database> <user> [password] "
-                           "[--writers N [--vouchers M]]"));
-        return 2;
-    }
-    const db::ConnectionProfile profile = *given;
-    return bench::runOnBook(
-        a, profile, writer, writers,
-        {[&](int w) { return runWriter(w, vouchers); },
-         [&](const QStringList &connectArgs) { return runWriters(connectArgs, profile, writers, vouchers); }, timings});
+    return bench::documentBench(app.arguments(), "bench_purchase", runWriter, runWriters, timings);
 }

@@ -59,15 +59,7 @@ CashVoucher receipt(int k)
     return v;
 }
 
-void removeBenchVouchers()
-{
-    db::runInTransaction(gConnection, [] {
-        gConnection.execute(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID IN "
-                                           "(SELECT VoucherID FROM Voucher WHERE Remarks = :r)"),
-                            {{"r", kRemarks}});
-        gConnection.execute(QStringLiteral("DELETE FROM Voucher WHERE Remarks = :r"), {{"r", kRemarks}});
-    });
-}
+void removeBenchVouchers() { bench::removeDocuments(kRemarks); }
 
 void timings()
 {
@@ -147,23 +139,12 @@ int runWriters(const QStringList &connectArgs, const db::ConnectionProfile &prof
     const int failedProcs = bench::runWriterProcesses(connectArgs, profile, writers,
                                                       {QStringLiteral("--vouchers"), QString::number(vouchers)});
     const double seconds = t.nsecsElapsed() / 1e9;
-    const db::Recordset r = gConnection.query(
-        QStringLiteral("SELECT COUNT(*) AS n, COUNT(DISTINCT VoucherNo) AS d FROM Voucher WHERE Remarks = :r"),
-        {{"r", kRemarks}});
-    const qint64 unbalanced =
-        gConnection
-            .scalar(
-                QStringLiteral(
-                    "SELECT COUNT(*) FROM (SELECT d.VoucherID FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = "
-                    "d.VoucherID WHERE v.Remarks = :r GROUP BY d.VoucherID HAVING SUM(CASE WHEN d.DrOrCr = 'Dr' THEN "
-                    "d.Amount ELSE 0 END) <> SUM(CASE WHEN d.DrOrCr = 'Cr' THEN d.Amount ELSE 0 END) OR COUNT(*) <> 4) x"),
-                {{"r", kRemarks}})
-            .toLongLong();
+    const bench::SavedDocuments saved = bench::savedDocuments(kRemarks, 4);
     say(QStringLiteral("  %1 s: %2 vouchers, %3 distinct numbers, %4 unbalanced or short, %5 writers failed")
             .arg(seconds, 0, 'f', 2)
-            .arg(r.integer(QStringLiteral("n")))
-            .arg(r.integer(QStringLiteral("d")))
-            .arg(unbalanced)
+            .arg(saved.count)
+            .arg(saved.distinctNumbers)
+            .arg(saved.unbalanced)
             .arg(failedProcs));
     removeBenchVouchers();
     return failedProcs ? 1 : 0;
@@ -174,19 +155,5 @@ int runWriters(const QStringList &connectArgs, const db::ConnectionProfile &prof
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QStringList a = app.arguments();
-    const int writers = bench::takeOption(a, "--writers", QStringLiteral("0")).toInt();
-    const int writer = bench::takeOption(a, "--writer", QStringLiteral("-1")).toInt();
-    const int vouchers = bench::takeOption(a, "--vouchers", QStringLiteral("500")).toInt();
-    const std::optional<db::ConnectionProfile> given = bench::profileFrom(a);
-    if (!given) {
-        say(QStringLiteral("usage: bench_vouchers sqlite <file> | postgres <host> <port> <database> <user> [password] "
-                           "[--writers N [--vouchers M]]"));
-        return 2;
-    }
-    const db::ConnectionProfile profile = *given;
-    return bench::runOnBook(
-        a, profile, writer, writers,
-        {[&](int w) { return runWriter(w, vouchers); },
-         [&](const QStringList &connectArgs) { return runWriters(connectArgs, profile, writers, vouchers); }, timings});
+    return bench::documentBench(app.arguments(), "bench_vouchers", runWriter, runWriters, timings);
 }

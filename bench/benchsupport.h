@@ -139,6 +139,32 @@ inline int runOnBook(const QStringList &args, const db::ConnectionProfile &profi
     }
 }
 
+// The main of a document benchmark on the ledger's book: the timings, or
+// with --writers N a contention run of N processes saving --vouchers M
+// documents each.
+inline int documentBench(QStringList a, const char *name, const std::function<int(int writer, int vouchers)> &writer,
+                         const std::function<int(const QStringList &connectArgs, const db::ConnectionProfile &,
+                                                 int writers, int vouchers)> &writers,
+                         const std::function<void()> &timings)
+{
+    const int writerCount = takeOption(a, "--writers", QStringLiteral("0")).toInt();
+    const int writerNo = takeOption(a, "--writer", QStringLiteral("-1")).toInt();
+    const int vouchers = takeOption(a, "--vouchers", QStringLiteral("500")).toInt();
+    const std::optional<db::ConnectionProfile> given = profileFrom(a);
+    if (!given) {
+        say(QStringLiteral("usage: %1 sqlite <file> | postgres <host> <port> <database> <user> [password] "
+                           "[--writers N [--vouchers M]]")
+                .arg(QLatin1String(name)));
+        return 2;
+    }
+    const db::ConnectionProfile profile = *given;
+    return runOnBook(
+        a, profile, writerNo, writerCount,
+        {[&](int w) { return writer(w, vouchers); },
+         [&](const QStringList &connectArgs) { return writers(connectArgs, profile, writerCount, vouchers); },
+         timings});
+}
+
 // A contention run that relays each writer's last line and reports the
 // documents it saved.
 struct WritersRun {

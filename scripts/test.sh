@@ -8,7 +8,8 @@
 # runs the suite once more on SQLite; the first report fails it.
 source "$(dirname "$0")/common.sh"
 install_packages
-build
+# CI compiles the benchmarks too (it runs none), so that none rots unseen.
+if [ "${CI:-}" = "true" ]; then build "$TAVO_BUILD" -DTAVO_BUILD_BENCH=ON; else build; fi
 
 require_pg=0
 [ "${CI:-}" = "true" ] && require_pg=1

@@ -289,11 +289,8 @@ void frm_BarCodePrint::addEntry()
 
 void frm_BarCodePrint::takeLineBack()
 {
-    if (!txt_Code->text().isEmpty() || !dbc_Item->currentText().isEmpty() || !txt_QtyUsed->text().isEmpty()) {
-        widgets::msgBox(QStringLiteral("First Clear the above entry...."), widgets::Buttons::Ok,
-                        widgets::Icon::Information);
+    if (!shell::entryBoxesClear({txt_Code->text(), dbc_Item->currentText(), txt_QtyUsed->text()}))
         return;
-    }
     const int row = Grid->Row();
     if (row < 1 || row >= Grid->Rows())
         return;

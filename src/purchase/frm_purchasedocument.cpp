@@ -7,7 +7,6 @@
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/datebox.h"
 #include "platform/widgets/keyfilters.h"
-#include "platform/widgets/messagebox.h"
 #include "platform/widgets/statusbar.h"
 #include "platform/widgets/textgrid.h"
 #include "platform/widgets/twips.h"
@@ -487,21 +486,9 @@ void PurchaseDocumentForm::printDocument()
 {
     const bool urdu = cbo_PrintStyle->currentIndex() == 1;
     const auto rows = purchaseBillRows(CurrentID(), urdu, core::gPurchaseAccount);
-    if (rows.isEmpty()) {
-        widgets::msgBox(QStringLiteral("No Data Found To Preview Report...."), widgets::Buttons::Ok,
-                        widgets::Icon::Information, QStringLiteral("Preview Report"));
-        return;
-    }
-    std::shared_ptr<reportengine::Report> report = shell::gReportLibrary.makeOrTell(urdu ? &_Cls_Tavo::rpt_SlipB
-                                                                                         : &_Cls_Tavo::rpt_SlipA);
-    if (!report)
-        return;
-    report->setRows(rows);
-    report->discardSavedData();
-    report->setTitle(QLatin1String(purchaseKindTexts(m_kind).reportTitle));
-    report->setParameter(1, core::gCompanyName);
-    report->setParameter(2, core::gLetterHeadFooter);
-    showReport(std::move(report));
+    showReport(makePrintout(urdu ? &_Cls_Tavo::rpt_SlipB : &_Cls_Tavo::rpt_SlipA, rows,
+                            QLatin1String(purchaseKindTexts(m_kind).reportTitle),
+                            {core::gCompanyName, core::gLetterHeadFooter}));
 }
 
 bool PurchaseDocumentForm::cancelStep()
@@ -674,12 +661,8 @@ void PurchaseDocumentForm::TakeBackLine(int row)
 {
     if (!entering())
         return;
-    if (!dbc_Item->currentText().isEmpty() || !txt_Amount->text().isEmpty() || !txt_Rate->text().isEmpty()
-        || !txt_ItemCode->text().isEmpty()) {
-        widgets::msgBox(QStringLiteral("First Clear the above entry...."), widgets::Buttons::Ok,
-                        widgets::Icon::Information);
+    if (!shell::entryBoxesClear({dbc_Item->currentText(), txt_Amount->text(), txt_Rate->text(), txt_ItemCode->text()}))
         return;
-    }
     if (row < 1 || row > m_lines.size())
         return;
     const PurchaseLine line = m_lines.takeAt(row - 1);

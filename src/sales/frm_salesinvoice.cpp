@@ -6,7 +6,6 @@
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/datebox.h"
 #include "platform/widgets/keyfilters.h"
-#include "platform/widgets/messagebox.h"
 #include "platform/widgets/statusbar.h"
 #include "platform/widgets/textgrid.h"
 #include "platform/widgets/twips.h"
@@ -553,12 +552,8 @@ void SalesBillForm::TakeBackLine(int row)
 {
     if (!entering())
         return;
-    if (!dbc_Item->currentText().isEmpty() || !txt_Amount->text().isEmpty() || !txt_Rate->text().isEmpty()
-        || !txt_ItemCode->text().isEmpty()) {
-        widgets::msgBox(QStringLiteral("First Clear the above entry...."), widgets::Buttons::Ok,
-                        widgets::Icon::Information);
+    if (!shell::entryBoxesClear({dbc_Item->currentText(), txt_Amount->text(), txt_Rate->text(), txt_ItemCode->text()}))
         return;
-    }
     if (row < 1 || row > m_lines.size())
         return;
     const FlagUp filling(m_filling);

@@ -5,7 +5,6 @@
 #include "platform/db/connection.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/datacombo.h"
-#include "platform/widgets/messagebox.h"
 #include "shell/formhelpers.h"
 #include "shell/reportlibrary.h"
 
@@ -164,22 +163,9 @@ void SalesDocumentForm::printDocument()
 {
     const int style = cbo_PrintStyle->currentIndex();
     const QVector<QVector<QVariant>> rows = billPrintRows(m_kind, style, CurrentID());
-    if (rows.isEmpty()) {
-        widgets::msgBox(QStringLiteral("No Data Found To Preview Report...."), widgets::Buttons::Ok,
-                        widgets::Icon::Information, QStringLiteral("Preview Report"));
-        return;
-    }
     static const shell::ReportLibrary::Method layouts[] = {&_Cls_Tavo::rpt_SlipA, &_Cls_Tavo::rpt_SlipC,
                                                            &_Cls_Tavo::rpt_SlipB, &_Cls_Tavo::rpt_SlipD};
-    std::shared_ptr<reportengine::Report> report = shell::gReportLibrary.makeOrTell(layouts[style]);
-    if (!report)
-        return;
-    report->setRows(rows);
-    report->discardSavedData();
-    report->setTitle(printTitle(m_kind));
-    report->setParameter(1, core::gCompanyName);
-    report->setParameter(2, core::gLetterHeadFooter);
-    showReport(std::move(report));
+    showReport(makePrintout(layouts[style], rows, printTitle(m_kind), {core::gCompanyName, core::gLetterHeadFooter}));
 }
 
 void SalesDocumentForm::place(QWidget *w, int x, int y, int width, int height)

@@ -28,6 +28,7 @@
 #include "platform/db/recordset.h"
 #include "shell/form.h"
 #include "shell/recordrules.h"
+#include "shell/reportlibrary.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -162,6 +163,11 @@ public:
     // Prints the report at once while Auto Print is ticked, else shows it
     // in a new viewer (page width on a narrow screen, else 110 per cent).
     void showReport(std::shared_ptr<reportengine::Report> report);
+    // The document's printout from its rows, title and parameters (1, 2...);
+    // null, the user told why, when there are no rows or no layout.
+    std::shared_ptr<reportengine::Report> makePrintout(ReportLibrary::Method method,
+                                                       const QVector<QVector<QVariant>> &rows, const QString &title,
+                                                       const QVariantList &parameters);
     // Moves the focus to the control unless it is disabled.
     void focusIfEnabled(QWidget *w);
     // Runs a handler of the window, showing any error it raises.

@@ -186,4 +186,16 @@ void followFromDate(widgets::DateBox *to, const QDate &from)
         to->setValue(core::gWorkDate);
 }
 
+bool entryBoxesClear(std::initializer_list<QString> texts)
+{
+    for (const QString &t : texts) {
+        if (!t.isEmpty()) {
+            widgets::msgBox(QStringLiteral("First Clear the above entry...."), widgets::Buttons::Ok,
+                            widgets::Icon::Information);
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace shell

@@ -52,11 +52,15 @@ void SetupGridColumns(widgets::TextGrid *grid, const QVariantList &triples);
 void fillCombo(widgets::DataCombo *combo, const db::Recordset &rows, const QString &listField,
                const QString &boundField);
 
-// The error being handled, under "Error occured".
 // A To date that follows its From: emptied with it, carried along when From
 // passes it, else back to today.
 void followFromDate(widgets::DateBox *to, const QDate &from);
 
+// Whether a grid line may be taken back into the entry boxes: only when
+// they are empty, else the user is told to clear them first.
+bool entryBoxesClear(std::initializer_list<QString> texts);
+
+// The error being handled, under "Error occured".
 void ShowErrorMessage(const QString &description);
 void ShowErrorMessage(const std::exception &error);
 // Runs the work of a window's handler; an error it raises is shown through

@@ -174,13 +174,12 @@ QString ReportForm::sessionPiece() const
     return chosenSession() ? QStringLiteral("Session : ") + dbc_Session->currentText() : QString();
 }
 
-QString ReportForm::datePiece() const
+QString ReportForm::datePiece(const QString &fromWord, const QString &oneDay) const
 {
     const QDate from = dtp_From->value(), to = dtp_To->value();
     if (from != to)
-        return QStringLiteral(" From: ") + from.toString(kDateFormat) + QStringLiteral(" To ")
-               + to.toString(kDateFormat);
-    return QStringLiteral(" Dated: ") + from.toString(kDateFormat);
+        return fromWord + from.toString(kDateFormat) + QStringLiteral(" To ") + to.toString(kDateFormat);
+    return oneDay + from.toString(kDateFormat);
 }
 
 QVariantList ReportForm::reportParameters(const QString &criteria, bool withDecimals) const

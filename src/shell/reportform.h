@@ -104,8 +104,9 @@ public:
     static QString criteriaText(const QStringList &pieces);
     // "Session : " and the list's text, empty without a session.
     QString sessionPiece() const;
-    // " From: " d " To " d, or " Dated: " d.
-    QString datePiece() const;
+    // " From: " d " To " d, or " Dated: " d; a window may word it its own way.
+    QString datePiece(const QString &from = QStringLiteral(" From: "),
+                      const QString &oneDay = QStringLiteral(" Dated: ")) const;
     // The parameters most layouts take: company name, criteria text,
     // letter-head footer and, when asked for, the decimals as a number.
     QVariantList reportParameters(const QString &criteria, bool withDecimals = true) const;

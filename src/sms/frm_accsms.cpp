@@ -12,6 +12,7 @@
 #include "platform/widgets/messagebox.h"
 #include "platform/widgets/statusbar.h"
 #include "shell/formhelpers.h"
+#include "shell/recordrules.h"
 #include "shell/searchpresets.h"
 #include "sms/bulkqueue.h"
 #include "sms/smsrules.h"
@@ -188,21 +189,16 @@ void frm_AccSMS::formActivate()
         focusIfEnabled(txt_AccountNo);
         return;
     }
-    const struct {
-        const char *sql, *message;
-    } checks[] = {
-        {"Select Count(*) As RecCount From SessionInfo",
-         "No Accounting Session is Strarted. Please First Strart A New Session."},
-        {"Select Count(*) As RecCount From Accounts", "No Account is Defined. Please First Make At lease one Account."},
-        {"Select Count(*) As RecCount From Items", "No Item is Defined. Please First Make At least One Item."},
+    static const shell::Prerequisite prerequisites[] = {
+        {"SessionInfo", "No Accounting Session is Strarted. Please First Strart A New Session."},
+        {"Accounts", "No Account is Defined. Please First Make At lease one Account."},
+        {"Items", "No Item is Defined. Please First Make At least One Item."},
     };
     try {
-        for (const auto &c : checks)
-            if (gConnection.scalar(QLatin1String(c.sql)).toLongLong() == 0) {
-                widgets::msgBox(QLatin1String(c.message), Buttons::Ok, Icon::Information);
-                QTimer::singleShot(0, this, &QWidget::close);
-                return;
-            }
+        if (!shell::checkPrerequisites(prerequisites)) {
+            QTimer::singleShot(0, this, &QWidget::close);
+            return;
+        }
         RefreshLists();
     } catch (const std::exception &e) {
         shell::ShowErrorMessage(e);

@@ -9,7 +9,6 @@
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/datebox.h"
 #include "platform/widgets/keyfilters.h"
-#include "platform/widgets/messagebox.h"
 #include "platform/widgets/statusbar.h"
 #include "platform/widgets/textgrid.h"
 #include "platform/widgets/twips.h"
@@ -558,22 +557,14 @@ void frm_TradingInvoice::printDocument()
     const PrintStyle style = printStyle(cbo_PrintStyle->currentIndex());
     const QVector<QVector<QVariant>> rows = hasRecord() ? tradingBillRows(CurrentID(), style)
                                                         : QVector<QVector<QVariant>>();
-    if (rows.isEmpty()) {
-        widgets::msgBox(QStringLiteral("No Data Found To Preview Report...."), widgets::Buttons::Ok,
-                        widgets::Icon::Information, QStringLiteral("Preview Report"));
-        return;
-    }
-    std::shared_ptr<reportengine::Report> report = shell::gReportLibrary.makeOrTell(
-        isUrdu(style) ? &_Cls_Tavo::rpt_SaleInvoiceA : &_Cls_Tavo::rpt_SaleInvoice);
+    std::shared_ptr<reportengine::Report> report = makePrintout(
+        isUrdu(style) ? &_Cls_Tavo::rpt_SaleInvoiceA : &_Cls_Tavo::rpt_SaleInvoice, rows,
+        QStringLiteral("Sales Bill Invoice"),
+        {core::gCompanyName,
+         QStringLiteral(" Dated:") + QLocale::c().toString(dtp_Date->value(), QStringLiteral("dd-MMM-yyyy")),
+         core::gLetterHeadFooter});
     if (!report)
         return;
-    report->setRows(rows);
-    report->discardSavedData();
-    report->setTitle(QStringLiteral("Sales Bill Invoice"));
-    report->setParameter(1, core::gCompanyName);
-    report->setParameter(2, QStringLiteral(" Dated:")
-                                + QLocale::c().toString(dtp_Date->value(), QStringLiteral("dd-MMM-yyyy")));
-    report->setParameter(3, core::gLetterHeadFooter);
     if (isStyleB(style)) {
         report->setTopMargin(core::gLabReportTopMargin);
         report->setBottomMargin(core::gLabReportBottomMargin);
@@ -677,11 +668,8 @@ void frm_TradingInvoice::TakeBackParcel(int row)
 {
     if (EditMode == RecordMode::Browse)
         return;
-    if (!dbc_Purchaser->currentText().isEmpty() || !txt_Amount->text().isEmpty() || !txt_PurchCode->text().isEmpty()) {
-        widgets::msgBox(QStringLiteral("First Clear the above entry...."), widgets::Buttons::Ok,
-                        widgets::Icon::Information);
+    if (!shell::entryBoxesClear({dbc_Purchaser->currentText(), txt_Amount->text(), txt_PurchCode->text()}))
         return;
-    }
     if (row >= 1 && row <= m_parcels.size()) {
         const Parcel p = m_parcels.takeAt(row - 1);
         {

@@ -6,7 +6,6 @@
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/datebox.h"
 #include "platform/widgets/keyfilters.h"
-#include "platform/widgets/messagebox.h"
 #include "platform/widgets/statusbar.h"
 #include "platform/widgets/textgrid.h"
 #include "platform/widgets/twips.h"
@@ -303,22 +302,11 @@ void CashVoucherForm::printDocument()
     const CashKindTexts &k = cashKindTexts(m_kind);
     const bool style1 = cbo_PrintStyle->currentIndex() == 0;
     const auto rows = style1 ? cashPrintRowsStyle1(CurrentID()) : cashPrintRowsStyle2(CurrentID());
-    if (rows.isEmpty()) {
-        tellNoDataToPrint();
-        return;
-    }
-    std::shared_ptr<reportengine::Report> report = shell::gReportLibrary.makeOrTell(
-        style1 ? &_Cls_Tavo::rpt_AccPrint : &_Cls_Tavo::rpt_CPV_Stlyle1_Report);
-    if (!report)
-        return;
-    report->setRows(rows);
-    report->discardSavedData();
-    report->setTitle(QLatin1String(k.voucherName));
-    report->setParameter(1, core::gCompanyName);
-    report->setParameter(2, style1 ? QString::fromLatin1(k.voucherName)
-                                   : QStringLiteral("Dated: ") + dateText(dtp_Date->value()));
-    report->setParameter(3, core::gLetterHeadFooter);
-    showReport(std::move(report));
+    showReport(makePrintout(
+        style1 ? &_Cls_Tavo::rpt_AccPrint : &_Cls_Tavo::rpt_CPV_Stlyle1_Report, rows, QLatin1String(k.voucherName),
+        {core::gCompanyName,
+         style1 ? QString::fromLatin1(k.voucherName) : QStringLiteral("Dated: ") + dateText(dtp_Date->value()),
+         core::gLetterHeadFooter}));
 }
 
 shell::DocumentSearchWindow *CashVoucherForm::newSearchWindow()
@@ -425,12 +413,8 @@ void CashVoucherForm::TakeBackLine(int row)
 {
     if (EditMode == shell::RecordMode::Browse)
         return;
-    if (!dbc_AccountTitle->currentText().isEmpty() || !txt_Amount->text().isEmpty()
-        || !txt_AccountNo->text().isEmpty()) {
-        widgets::msgBox(QStringLiteral("First Clear the above entry...."), widgets::Buttons::Ok,
-                        widgets::Icon::Information);
+    if (!shell::entryBoxesClear({dbc_AccountTitle->currentText(), txt_Amount->text(), txt_AccountNo->text()}))
         return;
-    }
     if (row < 1 || row > m_lines.size())
         return;
     const FlagUp filling(m_filling);

@@ -6,7 +6,6 @@
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/datebox.h"
 #include "platform/widgets/keyfilters.h"
-#include "platform/widgets/messagebox.h"
 #include "platform/widgets/statusbar.h"
 #include "platform/widgets/textgrid.h"
 #include "platform/widgets/twips.h"
@@ -249,21 +248,9 @@ void frm_JournalVoucher::deleteRecord(qint64 voucherId) { ledger::deleteDocument
 
 void frm_JournalVoucher::printDocument()
 {
-    const auto rows = jvPrintRows(CurrentID());
-    if (rows.isEmpty()) {
-        tellNoDataToPrint();
-        return;
-    }
-    std::shared_ptr<reportengine::Report> report = shell::gReportLibrary.makeOrTell(&_Cls_Tavo::rpt_JV_Stlyle1_Report);
-    if (!report)
-        return;
-    report->setRows(rows);
-    report->discardSavedData();
-    report->setTitle(QStringLiteral("JOURNAL VOUCHER"));
-    report->setParameter(1, core::gCompanyName);
-    report->setParameter(2, QStringLiteral("Dated: ") + dateText(dtp_Date->value()));
-    report->setParameter(3, core::gLetterHeadFooter);
-    showReport(std::move(report));
+    showReport(makePrintout(
+        &_Cls_Tavo::rpt_JV_Stlyle1_Report, jvPrintRows(CurrentID()), QStringLiteral("JOURNAL VOUCHER"),
+        {core::gCompanyName, QStringLiteral("Dated: ") + dateText(dtp_Date->value()), core::gLetterHeadFooter}));
 }
 
 shell::DocumentSearchWindow *frm_JournalVoucher::newSearchWindow() { return new frm_SearchWindowAccounts(4); }
@@ -364,12 +351,8 @@ void frm_JournalVoucher::TakeBackLine(int row)
 {
     if (EditMode == shell::RecordMode::Browse)
         return;
-    if (!dbc_AccountTitle->currentText().isEmpty() || !txt_Amount->text().isEmpty()
-        || !txt_AccountNo->text().isEmpty()) {
-        widgets::msgBox(QStringLiteral("First Clear the above entry...."), widgets::Buttons::Ok,
-                        widgets::Icon::Information);
+    if (!shell::entryBoxesClear({dbc_AccountTitle->currentText(), txt_Amount->text(), txt_AccountNo->text()}))
         return;
-    }
     if (row < 1 || row > m_lines.size())
         return;
     const JournalLine line = m_lines.takeAt(row - 1);

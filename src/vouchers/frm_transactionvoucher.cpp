@@ -299,22 +299,11 @@ void frm_TransactionVoucher::deleteRecord(qint64 voucherId) { ledger::deleteDocu
 
 void frm_TransactionVoucher::printDocument()
 {
-    const auto rows = jvPrintRows(CurrentID());
-    if (rows.isEmpty()) {
-        tellNoDataToPrint();
-        return;
-    }
-    std::shared_ptr<reportengine::Report> report = shell::gReportLibrary.makeOrTell(&_Cls_Tavo::rpt_JV_Stlyle1_Report);
-    if (!report)
-        return;
-    report->setRows(rows);
-    report->discardSavedData();
-    report->setTitle(QStringLiteral("TRANSACTION VOUCHER"));
-    report->setParameter(1, core::gCompanyName);
-    report->setParameter(2, QStringLiteral("Dated: ")
-                                + QLocale::c().toString(dtp_Date->value(), QStringLiteral("dd-MMM-yyyy")));
-    report->setParameter(3, core::gLetterHeadFooter);
-    showReport(std::move(report));
+    showReport(makePrintout(
+        &_Cls_Tavo::rpt_JV_Stlyle1_Report, jvPrintRows(CurrentID()), QStringLiteral("TRANSACTION VOUCHER"),
+        {core::gCompanyName,
+         QStringLiteral("Dated: ") + QLocale::c().toString(dtp_Date->value(), QStringLiteral("dd-MMM-yyyy")),
+         core::gLetterHeadFooter}));
 }
 
 // ---- the two sides ------------------------------------------------------

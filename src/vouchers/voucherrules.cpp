@@ -4,7 +4,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/db/error.h"
-#include "platform/widgets/messagebox.h"
 
 #include <QRegularExpression>
 
@@ -115,12 +114,6 @@ QVector<QVector<QVariant>> jvPrintRows(qint64 voucherId)
                      r.value(QStringLiteral("AccountTitle")), r.value(QStringLiteral("DrOrCr")),
                      r.value(QStringLiteral("Amount")), r.value(QStringLiteral("DetailRemarks")), logo});
     return rows;
-}
-
-void tellNoDataToPrint()
-{
-    widgets::msgBox(QStringLiteral("No Data Found To Preview Report...."), widgets::Buttons::Ok,
-                    widgets::Icon::Information, QStringLiteral("Preview Report"));
 }
 
 } // namespace vouchers

@@ -59,7 +59,4 @@ QVector<QVector<QVariant>> jvPrintRows(qint64 voucherId);
 // The company profile's logo; Null without a profile or a logo.
 QVariant companyLogo();
 
-// The message of a printout without rows.
-void tellNoDataToPrint();
-
 } // namespace vouchers

@@ -65,25 +65,14 @@ inline void addChart()
 }
 
 // A configuration row; the settings are loaded again.
-inline void configure(db::Params columns = {})
+inline void configure(const db::Params &columns = {})
 {
     const db::Params defaults{{"Cash", kCash},
                               {"PurchaseAccount", kPurchase},
                               {"PurchaseExpenseAccount", kPurchaseExp},
                               {"PurchaseDiscountAccount", kPurchaseDisc},
                               {"CGSAccount", kCgs}};
-    for (auto it = defaults.constBegin(); it != defaults.constEnd(); ++it)
-        if (!columns.contains(it.key()))
-            columns.insert(it.key(), it.value());
-    gConnection.execute(QStringLiteral("DELETE FROM AppConfig"));
-    QStringList names, values;
-    for (auto it = columns.constBegin(); it != columns.constEnd(); ++it) {
-        names << it.key();
-        values << u':' + it.key();
-    }
-    gConnection.execute(
-        QStringLiteral("INSERT INTO AppConfig (%1) VALUES (%2)").arg(names.join(u','), values.join(u',')), columns);
-    core::LoadAppConfig();
+    testsupport::configure(columns, defaults);
 }
 
 struct Items {

@@ -1,5 +1,6 @@
 #include "books.h"
 
+#include "core/appconfig.h"
 #include "platform/db/connection.h"
 
 using db::gConnection;
@@ -101,6 +102,22 @@ void refuseLinesOn(qint64 account)
         gConnection.execute(QStringLiteral("CREATE TRIGGER refuse_line BEFORE INSERT ON VoucherDetails FOR EACH ROW "
                                            "EXECUTE FUNCTION refuse_line()"));
     }
+}
+
+void configure(db::Params columns, const db::Params &defaults)
+{
+    for (auto it = defaults.constBegin(); it != defaults.constEnd(); ++it)
+        if (!columns.contains(it.key()))
+            columns.insert(it.key(), it.value());
+    gConnection.execute(QStringLiteral("DELETE FROM AppConfig"));
+    QStringList names, values;
+    for (auto it = columns.constBegin(); it != columns.constEnd(); ++it) {
+        names << it.key();
+        values << u':' + it.key();
+    }
+    gConnection.execute(
+        QStringLiteral("INSERT INTO AppConfig (%1) VALUES (%2)").arg(names.join(u','), values.join(u',')), columns);
+    core::LoadAppConfig();
 }
 
 } // namespace testsupport

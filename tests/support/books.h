@@ -2,6 +2,7 @@
 // straight into the tables, so a test shows only what it is about.
 #pragma once
 
+#include "platform/db/recordset.h"
 #include "platform/money/money.h"
 
 #include <QDate>
@@ -25,6 +26,10 @@ qint64 addItem(qint64 code, const QString &name, qint64 groupId, money::Money sa
 qint64 addVoucher(const QString &voucherNo, const QDate &date, qint32 session = 0);
 void addLine(qint64 voucherId, qint64 account, const QString &side, money::Money amount, qint64 itemId = 0,
              money::Money qty = money::Money());
+
+// The one configuration row: the columns given, the defaults for the rest;
+// the settings are loaded again.
+void configure(db::Params columns, const db::Params &defaults = {});
 
 // A trigger that refuses a line on the account, as a failing statement in
 // the middle of a save.

@@ -60,18 +60,7 @@ inline void setRights(QChar letter)
 }
 
 // A configuration row; the settings are loaded again.
-inline void configure(const db::Params &columns)
-{
-    gConnection.execute(QStringLiteral("DELETE FROM AppConfig"));
-    QStringList names, values;
-    for (auto it = columns.constBegin(); it != columns.constEnd(); ++it) {
-        names << it.key();
-        values << u':' + it.key();
-    }
-    gConnection.execute(
-        QStringLiteral("INSERT INTO AppConfig (%1) VALUES (%2)").arg(names.join(u','), values.join(u',')), columns);
-    core::LoadAppConfig();
-}
+inline void configure(const db::Params &columns) { testsupport::configure(columns); }
 
 struct VoucherProgram : testsupport::Program {
     VoucherProgram() : Program(true)

@@ -14,6 +14,7 @@
 #include "platform/widgets/twips.h"
 #include "shell/formhelpers.h"
 #include "shell/frm_reportviewer.h"
+#include "shell/recordrules.h"
 #include "shell/reportlibrary.h"
 
 #include <QComboBox>
@@ -155,16 +156,12 @@ void frm_AccOpening::resizeEvent(QResizeEvent *e)
 
 bool frm_AccOpening::firstActivation()
 {
-    if (gConnection.scalar(QStringLiteral("SELECT COUNT(*) AS RecCount FROM SessionInfo")).toLongLong() == 0) {
-        widgets::msgBox(QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session."),
-                        widgets::Buttons::Ok, widgets::Icon::Information);
+    static const shell::Prerequisite prerequisites[] = {
+        {"SessionInfo", "No Accounting Session is Strarted. Please First Strart A New Session."},
+        {"Accounts", "No Accounts is  Defined. Please First Make At least One Account."},
+    };
+    if (!shell::checkPrerequisites(prerequisites))
         return false;
-    }
-    if (gConnection.scalar(QStringLiteral("SELECT COUNT(*) AS RecCount FROM Accounts")).toLongLong() == 0) {
-        widgets::msgBox(QStringLiteral("No Accounts is  Defined. Please First Make At least One Account."),
-                        widgets::Buttons::Ok, widgets::Icon::Information);
-        return false;
-    }
     Cbo_Style->clear();
     Cbo_Style->addItems({QStringLiteral("Account Wise Balance List"), QStringLiteral("Area Wise Summrazie"),
                          QStringLiteral("Area Wise Detail")});

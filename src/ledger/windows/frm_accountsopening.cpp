@@ -16,6 +16,7 @@
 #include "shell/formhelpers.h"
 #include "shell/frm_reportviewer.h"
 #include "shell/mainwindow.h"
+#include "shell/recordrules.h"
 #include "shell/records.h"
 #include "shell/reportlibrary.h"
 #include "shell/searchpresets.h"
@@ -208,16 +209,12 @@ void frm_AccountsOpening::formLoad()
 
 bool frm_AccountsOpening::firstActivation()
 {
-    if (gConnection.scalar(QStringLiteral("SELECT COUNT(*) AS RecCount FROM SessionInfo")).toLongLong() == 0) {
-        widgets::msgBox(QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session."),
-                        widgets::Buttons::Ok, widgets::Icon::Information);
+    static const shell::Prerequisite prerequisites[] = {
+        {"SessionInfo", "No Accounting Session is Strarted. Please First Strart A New Session."},
+        {"Accounts", "No Accounts is  Defined. Please First Make At least One Account."},
+    };
+    if (!shell::checkPrerequisites(prerequisites))
         return false;
-    }
-    if (gConnection.scalar(QStringLiteral("SELECT COUNT(*) AS RecCount FROM Accounts")).toLongLong() == 0) {
-        widgets::msgBox(QStringLiteral("No Accounts is  Defined. Please First Make At least One Account."),
-                        widgets::Buttons::Ok, widgets::Icon::Information);
-        return false;
-    }
     // An empty table is seeded for the current session.
     if (gConnection.scalar(QStringLiteral("SELECT COUNT(*) AS RecCount FROM SessionBalances")).toLongLong() == 0)
         db::runInTransaction(db::gConnection, [] { core::sp_InsertIntoSessionBalances(core::gCurrentSessionID); });

@@ -13,6 +13,7 @@
 #include "platform/widgets/twips.h"
 #include "shell/formhelpers.h"
 #include "shell/mainwindow.h"
+#include "shell/recordrules.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -127,16 +128,12 @@ void frm_AccountTransferData::formLoad() { shell::CenterForm(this); }
 
 bool frm_AccountTransferData::startChecks()
 {
-    if (gConnection.scalar(QStringLiteral("SELECT COUNT(*) AS RecCount FROM SessionInfo")).toLongLong() == 0) {
-        widgets::msgBox(QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session."),
-                        widgets::Buttons::Ok, widgets::Icon::Information);
+    static const shell::Prerequisite prerequisites[] = {
+        {"SessionInfo", "No Accounting Session is Strarted. Please First Strart A New Session."},
+        {"Accounts", "No Account No is  Defined. Please First Make At least One Account."},
+    };
+    if (!shell::checkPrerequisites(prerequisites))
         return false;
-    }
-    if (gConnection.scalar(QStringLiteral("SELECT COUNT(*) AS RecCount FROM Accounts")).toLongLong() == 0) {
-        widgets::msgBox(QStringLiteral("No Account No is  Defined. Please First Make At least One Account."),
-                        widgets::Buttons::Ok, widgets::Icon::Information);
-        return false;
-    }
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/widgets/statusbar.h"
 #include "platform/widgets/twips.h"
 #include "shell/formhelpers.h"
+#include "shell/recordrules.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -111,16 +112,12 @@ void frm_AreaChange::resizeEvent(QResizeEvent *e)
 
 bool frm_AreaChange::firstActivation()
 {
-    if (gConnection.scalar(QStringLiteral("SELECT COUNT(*) AS RecCount FROM SessionInfo")).toLongLong() == 0) {
-        widgets::msgBox(QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session."),
-                        widgets::Buttons::Ok, widgets::Icon::Information);
+    static const shell::Prerequisite prerequisites[] = {
+        {"SessionInfo", "No Accounting Session is Strarted. Please First Strart A New Session."},
+        {"Accounts", "No Accounts is  Defined. Please First Make At least One Account."},
+    };
+    if (!shell::checkPrerequisites(prerequisites))
         return false;
-    }
-    if (gConnection.scalar(QStringLiteral("SELECT COUNT(*) AS RecCount FROM Accounts")).toLongLong() == 0) {
-        widgets::msgBox(QStringLiteral("No Accounts is  Defined. Please First Make At least One Account."),
-                        widgets::Buttons::Ok, widgets::Icon::Information);
-        return false;
-    }
     m_account->fill();
     const db::Recordset areas = gConnection.query(
         QStringLiteral("SELECT AreaID, AreaName FROM Area WHERE Discontinue = 0 "
