@@ -255,6 +255,9 @@ void ReportForm::runShow()
         return;
     cmd_Show->setEnabled(false);
     setMainStatusText(QStringLiteral("Please Wait While loading Report..."));
+    // Every Show replaces the report, except where an empty result keeps it.
+    if (!m_setup.noDataMessage)
+        releaseReport();
     try {
         showProcedure();
     } catch (const std::exception &e) {
@@ -265,24 +268,31 @@ void ReportForm::runShow()
     emit shown();
 }
 
-bool ReportForm::present(const ReportRun &run)
+void ReportForm::releaseReport()
+{
+    CRViewer->setReportSource(nullptr);
+    m_report.reset();
+}
+
+bool ReportForm::present(ReportRun run)
 {
     if (m_setup.noDataMessage && !run.alwaysShow && run.rows.isEmpty()) {
         widgets::msgBox(QStringLiteral("No Data Found To Preview Report...."), widgets::Buttons::Ok,
                         widgets::Icon::Information, QStringLiteral("Preview Report"));
         return false;
     }
+    releaseReport();
     std::shared_ptr<reportengine::Report> report = gReportLibrary.makeOrTell(run.method);
     if (!report)
         return false;
     if (run.setTitle)
         report->setTitle(run.title);
-    report->setRows(run.rows);
-    for (const ReportRun::Sub &sub : run.subreports) {
+    report->setRows(std::move(run.rows));
+    for (ReportRun::Sub &sub : run.subreports) {
         reportengine::Report *r = report->openSubreport(sub.name);
         if (!r)
             continue;
-        r->setRows(sub.rows);
+        r->setRows(std::move(sub.rows));
         r->discardSavedData();
         for (int i = 0; i < sub.parameters.size(); ++i)
             r->setParameter(i + 1, sub.parameters.at(i));

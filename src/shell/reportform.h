@@ -134,8 +134,10 @@ protected:
 
     // Steps 3 to 10 of a show: the no-data message, the report, its rows,
     // title and parameters, the viewer and the zoom. False when nothing
-    // was shown.
-    bool present(const ReportRun &run);
+    // was shown. A run handed over with std::move gives its rows up as the
+    // report takes them, and the old report is let go first, so a big
+    // report is never held twice.
+    bool present(ReportRun run);
 
     void formLoad() override;
     void formActivate() override;
@@ -147,6 +149,7 @@ private:
     void userChoseSession();
     void fromChanged(const QDate &d);
     void layOut();
+    void releaseReport();
 
     ReportSetup m_setup;
     QHBoxLayout *m_frameRow = nullptr;

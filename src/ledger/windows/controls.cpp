@@ -56,14 +56,14 @@ AccountPicker::AccountPicker(QLineEdit *number, widgets::DataCombo *title, bool 
     number->installEventFilter(this);
 }
 
-void AccountPicker::fill()
+db::Recordset AccountPicker::fill()
 {
-    shell::fillCombo(
-        m_title,
-        db::gConnection.query(QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts WHERE Discontinue = 0 "
-                                             "AND AccountNature = 'Detail' ORDER BY ")
-                              + db::dialect::ci(QStringLiteral("AccountTitle"))),
-        QStringLiteral("AccountTitle"), QStringLiteral("AccountNo"));
+    const db::Recordset rows = db::gConnection.query(
+        QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts WHERE Discontinue = 0 "
+                       "AND AccountNature = 'Detail' ORDER BY ")
+        + db::dialect::ci(QStringLiteral("AccountTitle")));
+    shell::fillCombo(m_title, rows, QStringLiteral("AccountTitle"), QStringLiteral("AccountNo"));
+    return rows;
 }
 
 bool AccountPicker::hasAccount() const { return m_title->hasChoice(); }

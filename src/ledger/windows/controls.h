@@ -3,6 +3,8 @@
 // other in step.
 #pragma once
 
+#include "platform/db/recordset.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -33,8 +35,9 @@ class AccountPicker : public QObject {
 public:
     AccountPicker(QLineEdit *number, widgets::DataCombo *title, bool searchByNumber, QObject *parent);
 
-    // The list: active detail accounts by title.
-    void fill();
+    // The list: active detail accounts by title. Returns its rows, for a
+    // second list of the same accounts.
+    db::Recordset fill();
     bool hasAccount() const;
     qint64 account() const;
     void clear();

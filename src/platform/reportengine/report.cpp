@@ -155,17 +155,37 @@ void Report::invalidate()
     top->m_pages.reset();
 }
 
-void Report::setRows(const Rows &rows)
+void Report::setRows(const Rows &rows) { takeRows(rows, nullptr); }
+
+void Report::setRows(Rows &&rows)
+{
+    // Rows someone else still holds would be copied by releasing them.
+    takeRows(rows, rows.isDetached() ? &rows : nullptr);
+    rows = Rows();
+}
+
+void Report::takeRows(const Rows &rows, Rows *release)
 {
     const auto &fields = m_layout->fields;
     m_rows.clear();
     m_rows.reserve(rows.size());
-    for (const auto &r : rows) {
+    // A date repeats from row to row, and making one costs a look-up of the
+    // time zone: each date column keeps its last conversion.
+    std::vector<std::pair<QVariant, Value>> lastDate(fields.size());
+    for (qsizetype at = 0; at < rows.size(); ++at) {
+        const auto &r = rows.at(at);
         std::vector<Value> cells(fields.size());
         const int n = std::min<int>(int(r.size()), int(fields.size()));
         for (int i = 0; i < n; ++i) {
+            const bool date = fields[i].type == FieldType::DateTime && !r[i].isNull();
+            if (date && lastDate[i].first.typeId() == r[i].typeId() && lastDate[i].first == r[i]) {
+                cells[i] = lastDate[i].second;
+                continue;
+            }
             QString why;
             cells[i] = convertCell(r[i], fields[i].type, &why);
+            if (date)
+                lastDate[i] = {r[i], cells[i]};
             if (!why.isEmpty()) {
                 const int rowNumber = int(m_rows.size()) + 1;
                 m_rows.clear();
@@ -178,6 +198,8 @@ void Report::setRows(const Rows &rows)
             }
         }
         m_rows.push_back(std::move(cells));
+        if (release)
+            (*release)[at] = {};
     }
     invalidate();
     checkBarcodes();

@@ -51,6 +51,9 @@ public:
     // its barcode, refuses the rows: ReportError names the field or code and
     // the row, and the report is left without rows.
     void setRows(const Rows &rows);
+    // The same, releasing each handed row as it is taken, so that a big
+    // result is never held twice (when no one else shares the rows).
+    void setRows(Rows &&rows);
     int rowCount() const { return int(m_rows.size()); }
 
     // 2. A subreport by its name; null when the layout has none of that name.
@@ -133,6 +136,7 @@ private:
 
     void invalidate();
     void checkBarcodes();
+    void takeRows(const Rows &rows, Rows *release);
     friend class Pagination;
 };
 

@@ -102,7 +102,8 @@ void DataCombo::matchText(const QString &text)
 
 void DataCombo::updateOwnsEnter()
 {
-    setProperty("ownsEnter", m_choice < 0 && isSignalConnected(QMetaMethod::fromSignal(&DataCombo::lookupRequested)));
+    setProperty("ownsEnter", m_enterLooksUp && m_choice < 0
+                                 && isSignalConnected(QMetaMethod::fromSignal(&DataCombo::lookupRequested)));
 }
 
 void DataCombo::connectNotify(const QMetaMethod &signal)

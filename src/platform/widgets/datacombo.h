@@ -29,6 +29,12 @@ public:
 
     // By default a combo left without a choice loses its text.
     void setKeepsUnmatchedText(bool keep) { m_keepText = keep; }
+    // Where Enter belongs to the window's default button, only F1 looks up.
+    void setEnterLooksUp(bool looksUp)
+    {
+        m_enterLooksUp = looksUp;
+        updateOwnsEnter();
+    }
 
 signals:
     void choiceChanged();
@@ -50,6 +56,7 @@ private:
     QVariantList m_values;
     int m_choice = -1;
     bool m_keepText = false;
+    bool m_enterLooksUp = true;
     bool m_updating = false;
 };
 

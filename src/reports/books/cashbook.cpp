@@ -69,4 +69,16 @@ money::Money openingBalance(qint64 account, qint32 session, const QDate &from)
     return ledger::accountTotals(account, session, from, from).opening;
 }
 
+QVariantList cashParameters(QVariantList companyCriteriaFooter, const money::Money &opening, int decimals)
+{
+    companyCriteriaFooter << opening.toVariant() << decimals;
+    return companyCriteriaFooter;
+}
+
+void addCashSubreports(shell::ReportRun &run, reportengine::Rows received, reportengine::Rows paid, int decimals)
+{
+    run.subreports = {{QStringLiteral("Sub_Income.rpt"), std::move(received), {decimals}},
+                      {QStringLiteral("Sub_Expense.rpt"), std::move(paid), {decimals}}};
+}
+
 } // namespace books

@@ -5,6 +5,7 @@
 
 #include "platform/money/money.h"
 #include "platform/reportengine/report.h"
+#include "shell/reportform.h"
 
 #include <QDate>
 
@@ -29,5 +30,12 @@ reportengine::Rows cashBookRows(const CashBookCriteria &c, CashStyle style, Cash
 // The account's balance at the start of from: the session's opening and its
 // lines before from; with session 0 every session's, added.
 money::Money openingBalance(qint64 account, qint32 session, const QDate &from);
+
+// What the cash book's layouts take after company, criteria and footer: the
+// opening and the decimals. The account ledger's C and D print through them.
+QVariantList cashParameters(QVariantList companyCriteriaFooter, const money::Money &opening, int decimals);
+// The money in ("Sub_Income.rpt") and money out ("Sub_Expense.rpt")
+// subreports, each with the decimals.
+void addCashSubreports(shell::ReportRun &run, reportengine::Rows received, reportengine::Rows paid, int decimals);
 
 } // namespace books

@@ -64,15 +64,13 @@ void frm_rpt_DayBookReport::showProcedure()
     run.rows = cashBookRows(c, *s, CashRows::Main);
     run.title = c.allVouchers ? QStringLiteral("Day Book Report") : QStringLiteral("Cash Book Report");
     const bool withSubs = *s == CashStyle::B || *s == CashStyle::D;
-    if (withSubs) {
-        run.subreports = {{QStringLiteral("Sub_Income.rpt"), cashBookRows(c, *s, CashRows::Received), {decimals()}},
-                          {QStringLiteral("Sub_Expense.rpt"), cashBookRows(c, *s, CashRows::Paid), {decimals()}}};
-    }
+    if (withSubs)
+        addCashSubreports(run, cashBookRows(c, *s, CashRows::Received), cashBookRows(c, *s, CashRows::Paid),
+                          decimals());
     const QString criteriaStart = withSubs ? QStringLiteral("Cash Book Report") : QString();
-    QVariantList parameters = reportParameters(criteriaText({criteriaStart, sessionPiece(), datePiece()}), false);
-    parameters << opening.toVariant() << decimals();
-    run.parameters = parameters;
-    present(run);
+    run.parameters = cashParameters(reportParameters(criteriaText({criteriaStart, sessionPiece(), datePiece()}), false),
+                                    opening, decimals());
+    present(std::move(run));
 }
 
 } // namespace books
