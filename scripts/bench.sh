@@ -41,6 +41,10 @@ cmake --build "$TAVO_BUILD" --target bench_backup
 echo "================ backup benchmark on SQLite ================"
 rm -rf "$TAVO_BUILD/bench/backups"
 "$TAVO_BUILD/bin/bench_backup" sqlite "$TAVO_BUILD/bench/book.db" "$TAVO_BUILD/bench/backups"
+cmake --build "$TAVO_BUILD" --target bench_statements bench_books
+echo "================ statements and books benchmarks on SQLite ================"
+QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$TAVO_BUILD/bin/bench_statements" sqlite "$TAVO_BUILD/bench/book.db"
+QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$TAVO_BUILD/bin/bench_books" sqlite "$TAVO_BUILD/bench/book.db"
 
 trap stop_private_pg EXIT
 if TAVO_PG_OPTIONS="-c shared_buffers=512MB -c work_mem=64MB -c max_wal_size=4GB" start_private_pg; then
@@ -81,6 +85,11 @@ if TAVO_PG_OPTIONS="-c shared_buffers=512MB -c work_mem=64MB -c max_wal_size=4GB
   echo "================ backup benchmark on PostgreSQL ================"
   TAVO_BENCH_PGPASSWORD="$TAVO_PG_PASSWORD" \
     "$TAVO_BUILD/bin/bench_backup" postgres 127.0.0.1 "$TAVO_PG_PORT" tavobench tavo "$TAVO_BUILD/bench/backups"
+  echo "================ statements and books benchmarks on PostgreSQL ================"
+  QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" TAVO_BENCH_PGPASSWORD="$TAVO_PG_PASSWORD" \
+    "$TAVO_BUILD/bin/bench_statements" postgres 127.0.0.1 "$TAVO_PG_PORT" tavobench tavo
+  QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" TAVO_BENCH_PGPASSWORD="$TAVO_PG_PASSWORD" \
+    "$TAVO_BUILD/bin/bench_books" postgres 127.0.0.1 "$TAVO_PG_PORT" tavobench tavo
 else
   echo "PostgreSQL server not installed: its benchmark is skipped"
 fi
