@@ -770,6 +770,10 @@ void restorePostgres(const QString &file, const Layout &l, const BackupInfo &)
         db::reopenConnections(others);
     };
     try {
+        // The server ends a closed connection's session a moment after the
+        // close: ours must not be taken for another user's.
+        for (int i = 0; i < 50 && !others.empty() && otherPgSessions(); ++i)
+            QThread::msleep(100);
         if (otherPgSessions())
             throw BackupError(BackupError::InUse,
                               QStringLiteral("Another program or workstation is using the database "

@@ -132,16 +132,17 @@ frm_rpt_AccountLedgerReport::frm_rpt_AccountLedgerReport()
     txt_AccountNo->setFixedWidth(widgets::twips(1200));
     dbc_AccountTitle = new widgets::DataCombo(Frame1);
     dbc_AccountTitle->setObjectName(QStringLiteral("dbc_AccountTitle"));
-    dbc_AccountTitle->setMinimumWidth(widgets::twips(3600));
+    // The band keeps to a 1024-pixel screen: the lists give way first.
+    dbc_AccountTitle->setMinimumWidth(widgets::twips(2400));
     auto group = widgets::labelledBox<widgets::DataCombo>(Frame1, QStringLiteral("dbc_Group"),
                                                           QStringLiteral("Sub Party:"));
     dbc_Group = group.box;
-    dbc_Group->setMinimumWidth(widgets::twips(3600));
+    dbc_Group->setMinimumWidth(widgets::twips(2400));
     row->addWidget(no.label);
     row->addWidget(txt_AccountNo);
-    row->addWidget(dbc_AccountTitle);
+    row->addWidget(dbc_AccountTitle, 3);
     row->addWidget(group.label);
-    row->addWidget(dbc_Group);
+    row->addWidget(dbc_Group, 3);
     Chk_HideCompany = bandCheck(Frame1, row, QStringLiteral("Chk_HideCompany"), QStringLiteral("Hide Company"));
     row->addStretch(1);
 
