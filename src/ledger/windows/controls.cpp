@@ -38,6 +38,17 @@ QPushButton *commandButton(QWidget *parent, const char *name, const QString &cap
     return b;
 }
 
+void searchAccountsByTitle(widgets::DataCombo *list)
+{
+    QObject::connect(list, &widgets::DataCombo::lookupRequested, list, [list] {
+        shell::guardedCall([list] {
+            const QVariant picked = shell::SearchAccountsByTitle();
+            if (picked.isValid())
+                list->setBoundValue(picked);
+        });
+    });
+}
+
 AccountPicker::AccountPicker(QLineEdit *number, widgets::DataCombo *title, bool searchByNumber, QObject *parent)
     : QObject(parent), m_number(number), m_title(title), m_byNumber(searchByNumber)
 {
@@ -46,13 +57,7 @@ AccountPicker::AccountPicker(QLineEdit *number, widgets::DataCombo *title, bool 
             numberTyped(t);
     });
     connect(title, &widgets::DataCombo::choiceChanged, this, [this] { choiceChanged(); });
-    connect(title, &widgets::DataCombo::lookupRequested, this, [this] {
-        shell::guardedCall([this] {
-            const QVariant picked = shell::SearchAccountsByTitle();
-            if (picked.isValid())
-                m_title->setBoundValue(picked);
-        });
-    });
+    searchAccountsByTitle(title);
     number->installEventFilter(this);
 }
 

@@ -25,6 +25,10 @@ QLineEdit *boldBox(const char *name, int maxLength, QWidget *parent, int pointSi
 // A command button that Enter does not press by itself.
 QPushButton *commandButton(QWidget *parent, const char *name, const QString &caption);
 
+// The list's search (F1) is the search of accounts by title; the one
+// picked becomes the list's choice.
+void searchAccountsByTitle(widgets::DataCombo *list);
+
 // An account chosen by number or by title. Typing a number (while the box
 // has the focus) chooses that account in the list, or none; choosing in
 // the list writes its number into the box. F1 in the list, or Enter while

@@ -13,7 +13,6 @@
 #include "platform/widgets/twips.h"
 #include "reportlib/cls_tavo.h"
 #include "shell/formhelpers.h"
-#include "shell/searchpresets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -147,13 +146,7 @@ frm_rpt_AccountLedgerReport::frm_rpt_AccountLedgerReport()
     row->addStretch(1);
 
     m_account = new ledger::windows::AccountPicker(txt_AccountNo, dbc_AccountTitle, false, this);
-    connect(dbc_Group, &widgets::DataCombo::lookupRequested, this, [this] {
-        shell::guardedCall([this] {
-            const QVariant picked = shell::SearchAccountsByTitle();
-            if (picked.isValid())
-                dbc_Group->setBoundValue(picked);
-        });
-    });
+    ledger::windows::searchAccountsByTitle(dbc_Group);
     // Enter anywhere in the band shows the report; F1 looks an account up.
     dbc_AccountTitle->setEnterLooksUp(false);
     dbc_Group->setEnterLooksUp(false);

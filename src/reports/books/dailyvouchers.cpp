@@ -224,13 +224,7 @@ frm_rpt_DailyVouchersReport::frm_rpt_DailyVouchersReport()
     accounts->addStretch(1);
 
     m_account = new ledger::windows::AccountPicker(txt_AccountNo, dbc_AccountTitle, false, this);
-    connect(dbc_Group, &widgets::DataCombo::lookupRequested, this, [this] {
-        shell::guardedCall([this] {
-            const QVariant picked = shell::SearchAccountsByTitle();
-            if (picked.isValid())
-                dbc_Group->setBoundValue(picked);
-        });
-    });
+    ledger::windows::searchAccountsByTitle(dbc_Group);
     connect(dbc_Area, &widgets::DataCombo::lookupRequested, this, [this] {
         shell::guardedCall([this] {
             const QVariant picked = shell::SearchAreas();
