@@ -35,17 +35,8 @@ using bench::report;
 using bench::say;
 using bench::timeIt;
 
-// Resident memory now and at its peak since the last reset, in MB.
-long statusMb(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toLong() / 1024;
-    return -1;
-}
+// Resident memory now and at its peak since the last reset, in whole MB.
+long statusMb(const char *key) { return long(bench::memoryMb(key)); }
 
 void resetPeak()
 {

@@ -9,6 +9,8 @@
 #include "shell/frm_main.h"
 #include "shell/startup.h"
 
+#include "benchsupport.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -37,16 +39,7 @@ double sinceProcessStart()
     return (now.tv_sec + now.tv_nsec / 1e9 - startTicks / double(sysconf(_SC_CLK_TCK))) * 1000.0;
 }
 
-double residentMB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &l : status.readAll().split('\n'))
-        if (l.startsWith("VmRSS:"))
-            return l.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return -1;
-}
+double residentMB() { return bench::memoryMb("VmRSS:"); }
 
 QDialog *waitForLoginForm()
 {

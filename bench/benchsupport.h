@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
 #include <algorithm>
@@ -46,6 +47,19 @@ inline double timeIt(int n, const std::function<void()> &f)
 inline void report(const QString &what, double ms)
 {
     say(QStringLiteral("  %1 %2 ms").arg(what, -52).arg(ms, 9, 'f', 3));
+}
+
+// A memory figure of this process from /proc/self/status ("VmRSS:" now,
+// "VmHWM:" its peak), in MB; -1 when it cannot be read.
+inline double memoryMb(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
 }
 
 // Takes "--name value" off the arguments.

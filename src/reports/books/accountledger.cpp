@@ -124,24 +124,14 @@ frm_rpt_AccountLedgerReport::frm_rpt_AccountLedgerReport()
 {
     QHBoxLayout *row = addBandRow();
     Cbo_Style = styleList(Frame1, row, QStringLiteral("Cbo_Style"));
-    auto no = widgets::labelledBox<QLineEdit>(Frame1, QStringLiteral("txt_AccountNo"), QStringLiteral("&A/c No :"));
-    txt_AccountNo = no.box;
-    txt_AccountNo->setMaxLength(10);
-    txt_AccountNo->setAlignment(Qt::AlignCenter);
-    txt_AccountNo->setFixedWidth(widgets::twips(1200));
-    dbc_AccountTitle = new widgets::DataCombo(Frame1);
-    dbc_AccountTitle->setObjectName(QStringLiteral("dbc_AccountTitle"));
+    // A typed number is looked up whole, so the box takes any key.
+    txt_AccountNo = numberBox(Frame1, row, QStringLiteral("txt_AccountNo"), QStringLiteral("&A/c No :"), 1200, false);
     // The band keeps to a 1024-pixel screen: the lists give way first.
-    dbc_AccountTitle->setMinimumWidth(widgets::twips(2400));
-    auto group = widgets::labelledBox<widgets::DataCombo>(Frame1, QStringLiteral("dbc_Group"),
-                                                          QStringLiteral("Sub Party:"));
-    dbc_Group = group.box;
-    dbc_Group->setMinimumWidth(widgets::twips(2400));
-    row->addWidget(no.label);
-    row->addWidget(txt_AccountNo);
-    row->addWidget(dbc_AccountTitle, 3);
-    row->addWidget(group.label);
-    row->addWidget(dbc_Group, 3);
+    dbc_AccountTitle = bandBox<widgets::DataCombo>(Frame1, row, QStringLiteral("dbc_AccountTitle"), QString(), 2400);
+    row->setStretchFactor(dbc_AccountTitle, 3);
+    dbc_Group = bandBox<widgets::DataCombo>(Frame1, row, QStringLiteral("dbc_Group"), QStringLiteral("Sub Party:"),
+                                            2400);
+    row->setStretchFactor(dbc_Group, 3);
     Chk_HideCompany = bandCheck(Frame1, row, QStringLiteral("Chk_HideCompany"), QStringLiteral("Hide Company"));
     row->addStretch(1);
 

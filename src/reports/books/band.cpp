@@ -1,11 +1,13 @@
 #include "reports/books/band.h"
 
 #include "platform/widgets/builders.h"
+#include "platform/widgets/keyfilters.h"
 #include "platform/widgets/twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
 
 namespace books {
 
@@ -23,11 +25,19 @@ shell::ReportSetup setupOf(const QString &caption, const QString &heading, shell
 
 QComboBox *styleList(QWidget *band, QHBoxLayout *row, const QString &name, const QString &label)
 {
-    auto s = widgets::labelledBox<QComboBox>(band, name, label);
-    s.box->setMinimumWidth(widgets::twips(1500));
-    row->addWidget(s.label);
-    row->addWidget(s.box);
-    return s.box;
+    return bandBox<QComboBox>(band, row, name, label, 1500);
+}
+
+QLineEdit *numberBox(QWidget *band, QHBoxLayout *row, const QString &name, const QString &label, int widthTwips,
+                     bool numbersOnly)
+{
+    auto *box = bandBox<QLineEdit>(band, row, name, label, widthTwips);
+    box->setMaxLength(10);
+    box->setAlignment(Qt::AlignCenter);
+    box->setFixedWidth(widgets::twips(widthTwips));
+    if (numbersOnly)
+        widgets::installKeyFilter(box, widgets::KeyFilter::Number);
+    return box;
 }
 
 QCheckBox *bandCheck(QWidget *band, QHBoxLayout *row, const QString &name, const QString &caption)

@@ -1,18 +1,41 @@
 // Pieces every books window puts in the report frame's band.
 #pragma once
 
+#include "platform/widgets/builders.h"
+#include "platform/widgets/twips.h"
 #include "shell/reportform.h"
 
+#include <QHBoxLayout>
 #include <QStringList>
 
 class QCheckBox;
 class QComboBox;
-class QHBoxLayout;
+class QLineEdit;
 class QWidget;
 
 namespace books {
 
 shell::ReportSetup setupOf(const QString &caption, const QString &heading, shell::ReportSetup::Dates dates);
+
+// A box of a band row, with its label unless the label is empty.
+template <typename Box>
+Box *bandBox(QWidget *band, QHBoxLayout *row, const QString &name, const QString &label, int widthTwips)
+{
+    Box *box = widgets::box<Box>(band, name);
+    box->setMinimumWidth(widgets::twips(widthTwips));
+    if (!label.isEmpty()) {
+        QLabel *l = widgets::label(band, QString(), label, Qt::AlignLeft | Qt::AlignVCenter);
+        l->setBuddy(box);
+        row->addWidget(l);
+    }
+    row->addWidget(box);
+    return box;
+}
+
+// A number box of a band row (account or document number): centred, ten
+// characters, of fixed width; typed digits only unless told otherwise.
+QLineEdit *numberBox(QWidget *band, QHBoxLayout *row, const QString &name, const QString &label, int widthTwips,
+                     bool numbersOnly = true);
 
 // A labelled fixed list added to a band row.
 QComboBox *styleList(QWidget *band, QHBoxLayout *row, const QString &name,

@@ -117,32 +117,6 @@ shell::ReportSetup billSetup(const BillBook &book)
     return s;
 }
 
-widgets::DataCombo *bandList(QWidget *band, QHBoxLayout *row, const QString &name, const QString &label, int widthTwips)
-{
-    widgets::DataCombo *list = widgets::box<widgets::DataCombo>(band, name);
-    list->setMinimumWidth(widgets::twips(widthTwips));
-    if (!label.isEmpty()) {
-        QLabel *l = widgets::label(band, QString(), label);
-        l->setBuddy(list);
-        row->addWidget(l);
-    }
-    row->addWidget(list);
-    return list;
-}
-
-QLineEdit *numberBox(QWidget *band, QHBoxLayout *row, const QString &name, const QString &label, bool numbersOnly)
-{
-    auto b = widgets::labelledBox<QLineEdit>(band, name, label);
-    b.box->setMaxLength(10);
-    b.box->setAlignment(Qt::AlignCenter);
-    b.box->setFixedWidth(widgets::twips(1200));
-    if (numbersOnly)
-        widgets::installKeyFilter(b.box, widgets::KeyFilter::Number);
-    row->addWidget(b.label);
-    row->addWidget(b.box);
-    return b.box;
-}
-
 } // namespace
 
 BillReport::BillReport(const BillBook &book) : ReportForm(billSetup(book)), m_book(book)
@@ -150,15 +124,15 @@ BillReport::BillReport(const BillBook &book) : ReportForm(billSetup(book)), m_bo
     QHBoxLayout *row = addBandRow();
     Cbo_Style = styleList(Frame1, row, QStringLiteral("Cbo_Style"));
     Cbo_Style->setMinimumWidth(widgets::twips(3600));
-    dbc_Item = bandList(Frame1, row, QStringLiteral("dbc_Item"), QStringLiteral("Item :"), 3600);
+    dbc_Item = bandBox<widgets::DataCombo>(Frame1, row, QStringLiteral("dbc_Item"), QStringLiteral("Item :"), 3600);
     row->addStretch(1);
 
     row = addBandRow();
-    txt_AccountNo = numberBox(Frame1, row, QStringLiteral("txt_AccountNo"), QStringLiteral("&A/c No :"),
+    txt_AccountNo = numberBox(Frame1, row, QStringLiteral("txt_AccountNo"), QStringLiteral("&A/c No :"), 1200,
                               book.numbersOnly);
-    dbc_AccountTitle = bandList(Frame1, row, QStringLiteral("dbc_AccountTitle"), QString(), 4200);
+    dbc_AccountTitle = bandBox<widgets::DataCombo>(Frame1, row, QStringLiteral("dbc_AccountTitle"), QString(), 4200);
     if (book.billNumber)
-        txt_VNo = numberBox(Frame1, row, QStringLiteral("txt_VNo"), QStringLiteral("Bill # :"), book.numbersOnly);
+        txt_VNo = numberBox(Frame1, row, QStringLiteral("txt_VNo"), QStringLiteral("Bill # :"), 1200, book.numbersOnly);
     row->addStretch(1);
 
     // F1 opens the search; Enter stays the Show button's.

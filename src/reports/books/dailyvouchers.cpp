@@ -13,13 +13,13 @@
 #include "platform/widgets/twips.h"
 #include "reportlib/cls_tavo.h"
 #include "shell/formhelpers.h"
+#include "shell/recordrules.h"
 #include "shell/searchpresets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QRegularExpression>
 
 namespace books {
 namespace {
@@ -141,28 +141,6 @@ reportengine::Rows tradingInvoiceRows(const DailyVoucherCriteria &c)
 
 qint64 chosen(const widgets::DataCombo *list) { return list->hasChoice() ? list->boundValue().toLongLong() : 0; }
 
-// A list box of the band with its label.
-template <typename Box>
-Box *bandBox(QWidget *band, QHBoxLayout *row, const QString &name, const QString &label, int widthTwips)
-{
-    auto b = widgets::labelledBox<Box>(band, name, label);
-    b.box->setMinimumWidth(widgets::twips(widthTwips));
-    row->addWidget(b.label);
-    row->addWidget(b.box);
-    return b.box;
-}
-
-QLineEdit *numberBox(QWidget *band, QHBoxLayout *row, const QString &name, int widthTwips)
-{
-    auto *box = widgets::box<QLineEdit>(band, name);
-    box->setMaxLength(10);
-    box->setAlignment(Qt::AlignCenter);
-    box->setFixedWidth(widgets::twips(widthTwips));
-    widgets::installKeyFilter(box, widgets::KeyFilter::Number);
-    row->addWidget(box);
-    return box;
-}
-
 void fillFixed(QComboBox *list, const QStringList &entries, int chosenEntry)
 {
     list->clear();
@@ -177,12 +155,7 @@ reportengine::Rows dailyVoucherRows(const DailyVoucherCriteria &c)
     return c.style == DailyStyle::E ? tradingInvoiceRows(c) : lineRows(c);
 }
 
-double leadingNumber(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral("^\\s*(\\d+\\.?\\d*|\\.\\d+)"));
-    const QRegularExpressionMatch m = number.match(text);
-    return m.hasMatch() ? m.captured(1).toDouble() : 0;
-}
+double leadingNumber(const QString &text) { return shell::leadingNumber(text).toDouble(); }
 
 frm_rpt_DailyVouchersReport::frm_rpt_DailyVouchersReport()
     : ReportForm([] {
@@ -199,8 +172,8 @@ frm_rpt_DailyVouchersReport::frm_rpt_DailyVouchersReport()
     Cbo_Type->setEditable(true);
     Cbo_Type->setInsertPolicy(QComboBox::NoInsert);
     kinds->addWidget(widgets::label(Frame1, QString(), QStringLiteral("V.No :")));
-    txt_From = numberBox(Frame1, kinds, QStringLiteral("txt_From"), 900);
-    txt_To = numberBox(Frame1, kinds, QStringLiteral("txt_To"), 900);
+    txt_From = numberBox(Frame1, kinds, QStringLiteral("txt_From"), QString(), 900);
+    txt_To = numberBox(Frame1, kinds, QStringLiteral("txt_To"), QString(), 900);
     Cbo_ReadOnly = bandBox<QComboBox>(Frame1, kinds, QStringLiteral("Cbo_ReadOnly"), QStringLiteral("Type :"), 900);
     Cbo_Sort = styleList(Frame1, kinds, QStringLiteral("Cbo_Sort"));
     Cbo_Sort->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -208,13 +181,9 @@ frm_rpt_DailyVouchersReport::frm_rpt_DailyVouchersReport()
     kinds->addStretch(1);
 
     QHBoxLayout *accounts = addBandRow();
-    QLabel *accountLabel = widgets::label(Frame1, QString(), QStringLiteral("&A/c No :"));
-    accounts->addWidget(accountLabel);
-    txt_AccountNo = numberBox(Frame1, accounts, QStringLiteral("txt_AccountNo"), 1200);
-    accountLabel->setBuddy(txt_AccountNo);
-    dbc_AccountTitle = widgets::box<widgets::DataCombo>(Frame1, QStringLiteral("dbc_AccountTitle"));
-    dbc_AccountTitle->setMinimumWidth(widgets::twips(3600));
-    accounts->addWidget(dbc_AccountTitle);
+    txt_AccountNo = numberBox(Frame1, accounts, QStringLiteral("txt_AccountNo"), QStringLiteral("&A/c No :"), 1200);
+    dbc_AccountTitle = bandBox<widgets::DataCombo>(Frame1, accounts, QStringLiteral("dbc_AccountTitle"), QString(),
+                                                   3600);
     dbc_Group = bandBox<widgets::DataCombo>(Frame1, accounts, QStringLiteral("dbc_Group"),
                                             QStringLiteral("Store A/c :"), 3000);
     dbc_Area = bandBox<widgets::DataCombo>(Frame1, accounts, QStringLiteral("dbc_Area"), QStringLiteral("Area :"),
