@@ -61,12 +61,16 @@ AccountPicker::AccountPicker(QLineEdit *number, widgets::DataCombo *title, bool 
     number->installEventFilter(this);
 }
 
+db::Recordset detailAccountsByTitle()
+{
+    return db::gConnection.query(QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts WHERE Discontinue = 0 "
+                                                "AND AccountNature = 'Detail' ORDER BY ")
+                                 + db::dialect::ci(QStringLiteral("AccountTitle")));
+}
+
 db::Recordset AccountPicker::fill()
 {
-    const db::Recordset rows = db::gConnection.query(
-        QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts WHERE Discontinue = 0 "
-                       "AND AccountNature = 'Detail' ORDER BY ")
-        + db::dialect::ci(QStringLiteral("AccountTitle")));
+    const db::Recordset rows = detailAccountsByTitle();
     shell::fillCombo(m_title, rows, QStringLiteral("AccountTitle"), QStringLiteral("AccountNo"));
     return rows;
 }

@@ -25,6 +25,10 @@ QLineEdit *boldBox(const char *name, int maxLength, QWidget *parent, int pointSi
 // A command button that Enter does not press by itself.
 QPushButton *commandButton(QWidget *parent, const char *name, const QString &caption);
 
+// Active detail accounts (AccountNo, AccountTitle) by title: what an
+// account list offers.
+db::Recordset detailAccountsByTitle();
+
 // The list's search (F1) is the search of accounts by title; the one
 // picked becomes the list's choice.
 void searchAccountsByTitle(widgets::DataCombo *list);

@@ -4,6 +4,7 @@
 
 #include "core/appconfig.h"
 #include "ledger/accounts.h"
+#include "ledger/windows/controls.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/widgets/builders.h"
@@ -186,12 +187,8 @@ bool BillReport::eventFilter(QObject *o, QEvent *e)
 
 void BillReport::PopulateAccounts()
 {
-    shell::fillCombo(dbc_AccountTitle,
-                     db::gConnection.query(QStringLiteral("SELECT Accounts.AccountNo, Accounts.AccountTitle From "
-                                                          "Accounts WHERE (Accounts.Discontinue=0) And "
-                                                          "(Accounts.AccountNature = 'Detail') Order by ")
-                                           + db::dialect::ci(QStringLiteral("Accounts.AccountTitle"))),
-                     QStringLiteral("AccountTitle"), QStringLiteral("AccountNo"));
+    shell::fillCombo(dbc_AccountTitle, ledger::windows::detailAccountsByTitle(), QStringLiteral("AccountTitle"),
+                     QStringLiteral("AccountNo"));
 }
 
 void BillReport::fillOwnLists()

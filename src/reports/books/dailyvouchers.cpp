@@ -228,12 +228,7 @@ void frm_rpt_DailyVouchersReport::fillOwnLists()
 
 void frm_rpt_DailyVouchersReport::PopulateAccounts()
 {
-    const db::Recordset rows = db::gConnection.query(
-        QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts WHERE Discontinue = 0 AND AccountNature = "
-                       "'Detail' ORDER BY ")
-        + db::dialect::ci(QStringLiteral("AccountTitle")));
-    for (widgets::DataCombo *list : {dbc_AccountTitle, dbc_Group})
-        shell::fillCombo(list, rows, QStringLiteral("AccountTitle"), QStringLiteral("AccountNo"));
+    shell::fillCombo(dbc_Group, m_account->fill(), QStringLiteral("AccountTitle"), QStringLiteral("AccountNo"));
 }
 
 void frm_rpt_DailyVouchersReport::setDefaults() { PopulateAccounts(); }
