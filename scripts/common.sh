@@ -30,7 +30,11 @@ install_packages() {
 build() {
   local dir="${1:-$TAVO_BUILD}"
   if [ $# -gt 0 ]; then shift; fi
-  cmake -S "$TAVO_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  local launcher=()
+  # A developer's machine with ccache rebuilds a branch or a second clone from
+  # its cache; a fresh machine has none and builds as before.
+  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  cmake -S "$TAVO_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@" >/dev/null
   cmake --build "$dir" --parallel "${TAVO_JOBS:-$(nproc)}"
 }
 
@@ -49,7 +53,8 @@ start_private_pg() {
     TAVO_PG_AS=(runuser -u postgres --)
     chown postgres "$TAVO_PG_DIR"
   fi
-  TAVO_PG_PORT=55432
+  # Runs side by side (two clones) start their search at different ports.
+  TAVO_PG_PORT=${TAVO_PG_FIRST_PORT:-55432}
   while (echo >"/dev/tcp/127.0.0.1/$TAVO_PG_PORT") 2>/dev/null; do TAVO_PG_PORT=$((TAVO_PG_PORT + 1)); done
   TAVO_PG_PASSWORD="tavo-$RANDOM$RANDOM"
   echo "$TAVO_PG_PASSWORD" >"$TAVO_PG_DIR/pw"
