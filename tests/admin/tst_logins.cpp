@@ -3,14 +3,14 @@
 // a login type's template (Group Management) reaches a new login of the
 // type, a login's own rights (Users Management) reach the rights lookup,
 // and the tick boxes offer exactly the program's letters.
+#include "../shell/program.h"
 #include "admin/adminwindows.h"
 #include "admin/frm_logininfo.h"
 #include "answerer.h"
 #include "logins.h"
 #include "modal.h"
-#include "windowdriving.h"
-#include "../shell/program.h"
 #include "testmain.h"
+#include "windowdriving.h"
 
 #include "core/rights.h"
 #include "core/scrambler.h"
@@ -34,25 +34,25 @@ using widgets::Answer;
 namespace {
 
 const QString kEditQuestion = QStringLiteral("Are you sure you want to Edit this Record...");
-const QString kNoAdministratorLeft =
-    QStringLiteral("This would leave no administrator who can log in and manage the logins. Nothing was changed: keep "
-                   "at least one login of type Administrator with a password and its rights on Securities Management.");
+const QString kNoAdministratorLeft = QStringLiteral(
+    "This would leave no administrator who can log in and manage the logins. Nothing was changed: keep "
+    "at least one login of type Administrator with a password and its rights on Securities Management.");
 
 login::LoginManager &manager() { return login::LoginManager::instance(); }
 
 QByteArray storedRights(qint64 code)
 {
-    return gConnection.scalar(QStringLiteral("SELECT RightsString FROM LoginInfo WHERE EmployeeCode = :c"),
-                              {{"c", code}})
+    return gConnection
+        .scalar(QStringLiteral("SELECT RightsString FROM LoginInfo WHERE EmployeeCode = :c"), {{"c", code}})
         .toByteArray();
 }
 
 QString storedType(qint64 code)
 {
-    return core::UnscrambleText(gConnection
-                                    .scalar(QStringLiteral("SELECT LoginType FROM LoginInfo WHERE EmployeeCode = :c"),
-                                            {{"c", code}})
-                                    .toByteArray())
+    return core::UnscrambleText(
+               gConnection
+                   .scalar(QStringLiteral("SELECT LoginType FROM LoginInfo WHERE EmployeeCode = :c"), {{"c", code}})
+                   .toByteArray())
         .trimmed();
 }
 
@@ -104,8 +104,8 @@ private slots:
         addLogin(2, QStringLiteral("BOSS"), QStringLiteral("Administrator"), typeRightsWith(1));
         addLogin(3, QStringLiteral("OPERATOR"), QStringLiteral("Operator"), typeRightsWith(2));
         // Let into the employees window, but no deleting in the journal.
-        const QByteArray own =
-            typeRightsWith(2, {{QStringLiteral("mnuSecurityEmployeeInfo"), u'Q'}, {QStringLiteral("mnuAccJV"), u'F'}});
+        const QByteArray own = typeRightsWith(
+            2, {{QStringLiteral("mnuSecurityEmployeeInfo"), u'Q'}, {QStringLiteral("mnuAccJV"), u'F'}});
         addLogin(4, QStringLiteral("CLERK"), QStringLiteral("Operator"), own);
         d.logIn(QStringLiteral("OPERATOR"));
         ScriptedAnswerer answers;
@@ -193,8 +193,8 @@ private slots:
         QTest::addColumn<bool>("second"); // ADMINISTRATOR keeps its password too
         for (bool second : {false, true})
             for (const char *change : {"delete", "demote", "strip users", "strip utilities", "template"})
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(change),
-                                                                       second ? "another left" : "the last")))
+                QTest::newRow(qPrintable(
+                    QStringLiteral("%1, %2").arg(QLatin1String(change), second ? "another left" : "the last")))
                     << QString::fromLatin1(change) << second;
     }
     void lastAdministratorStays()
@@ -248,7 +248,8 @@ private slots:
             if (refused)
                 answers.expect(QStringLiteral("Users Management"), kNoAdministratorLeft);
             else
-                answers.expect(QStringLiteral("Users Management"), QStringLiteral("The rights of BOSS have been saved."));
+                answers.expect(QStringLiteral("Users Management"),
+                               QStringLiteral("The rights of BOSS have been saved."));
             users.save()->click();
         }
         QVERIFY2(answers.clean(), qPrintable(answers.problems().join(u'\n')));

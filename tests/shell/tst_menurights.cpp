@@ -22,20 +22,20 @@
 #include <QToolBar>
 
 using db::gConnection;
+using testsupport::addLogin;
 using testsupport::Probe;
 using testsupport::Program;
 using testsupport::ScriptedAnswerer;
-using testsupport::addLogin;
 
 namespace {
 
-const QString kRefused =
-    QStringLiteral("Your login has no rights to open this. The administrator gives rights in Users Management.");
+const QString kRefused = QStringLiteral(
+    "Your login has no rights to open this. The administrator gives rights in Users Management.");
 
 // The windows behind the keys of the table, as probes.
-const char *const kWindows[] = {"frm_LoginInfo",   "frm_ApplicationConfiguration", "frmCompanyInfo",
-                                "frm_RestoreDB",   "frm_AccountTransferData",      "frm_AreaChange",
-                                "frm_JournalVoucher", "frm_CashPaymentVoucher",    "frm_BackUpDB"};
+const char *const kWindows[] = {"frm_LoginInfo",      "frm_ApplicationConfiguration", "frmCompanyInfo",
+                                "frm_RestoreDB",      "frm_AccountTransferData",      "frm_AreaChange",
+                                "frm_JournalVoucher", "frm_CashPaymentVoucher",       "frm_BackUpDB"};
 
 // The program logged in as ADMINISTRATOR, OPERATOR (the shipped Operator
 // type) or CLERK (an Operator without cash payments and backups).
@@ -44,7 +44,8 @@ struct RightsProgram : Program {
     {
         addLogin(2, QStringLiteral("OPERATOR"), QStringLiteral("Operator"), testsupport::typeRightsWith(2));
         addLogin(3, QStringLiteral("CLERK"), QStringLiteral("Operator"),
-                 testsupport::typeRightsWith(2, {{QStringLiteral("mnuAccCPV"), u'N'}, {QStringLiteral("mnuUtilBackupDatabase"), u'N'}}));
+                 testsupport::typeRightsWith(
+                     2, {{QStringLiteral("mnuAccCPV"), u'N'}, {QStringLiteral("mnuUtilBackupDatabase"), u'N'}}));
         for (const char *w : kWindows)
             shell::registerWindow(QLatin1String(w), [] { return new Probe; });
         login(who, QStringLiteral("pw"));
@@ -77,35 +78,58 @@ private slots:
         QTest::addColumn<bool>("opens");
         const QString op = QStringLiteral("OPERATOR"), admin = QStringLiteral("ADMINISTRATOR"),
                       clerk = QStringLiteral("CLERK");
-        QTest::newRow("operator, employees, menu") << op << "menu" << "mnuSecurityEmployeeInfo" << false;
-        QTest::newRow("operator, employees, dispatch") << op << "dispatch" << "mnuSecurityEmployeeInfo" << false;
-        QTest::newRow("operator, employees, by name") << op << "name" << "frm_LoginInfo" << false;
-        QTest::newRow("operator, configuration, menu") << op << "menu" << "mnuUtilApplications" << false;
-        QTest::newRow("operator, company, menu") << op << "menu" << "mnuCompanyInfo" << false;
-        QTest::newRow("operator, company, the key no item carries")
-            << op << "dispatch" << "mnuUtil_Company" << false;
-        QTest::newRow("operator, company, by name") << op << "name" << "frmCompanyInfo" << false;
-        QTest::newRow("operator, restore, menu") << op << "menu" << "mnuUtilRestoreDatabase" << false;
-        QTest::newRow("operator, restore, by name") << op << "name" << "frm_RestoreDB" << false;
-        QTest::newRow("operator, account transfer, shortcut") << op << "shortcut" << "mnuAccTransfer" << false;
-        QTest::newRow("operator, area updation, shortcut") << op << "shortcut" << "mnuAreaUpdation" << false;
-        QTest::newRow("operator, area updation, by name") << op << "name" << "frm_AreaChange" << false;
-        QTest::newRow("operator, journal, shortcut") << op << "shortcut" << "mnuAccJV" << true;
-        QTest::newRow("operator, journal, menu") << op << "menu" << "mnuAccJV" << true;
-        QTest::newRow("operator, payment, toolbar") << op << "toolbar" << "CPV" << true;
-        QTest::newRow("operator, backup, shortcut") << op << "shortcut" << "mnuUtilBackupDatabase" << true;
-        QTest::newRow("clerk, payment, toolbar") << clerk << "toolbar" << "CPV" << false;
-        QTest::newRow("clerk, payment, shortcut") << clerk << "shortcut" << "mnuAccCPV" << false;
-        QTest::newRow("clerk, payment, by name") << clerk << "name" << "frm_CashPaymentVoucher" << false;
-        QTest::newRow("clerk, backup, toolbar") << clerk << "toolbar" << "Backup" << false;
-        QTest::newRow("clerk, journal, dispatch") << clerk << "dispatch" << "mnuAccJV" << true;
-        QTest::newRow("administrator, employees, menu") << admin << "menu" << "mnuSecurityEmployeeInfo" << true;
-        QTest::newRow("administrator, account transfer, shortcut")
-            << admin << "shortcut" << "mnuAccTransfer" << true;
-        QTest::newRow("administrator, restore, by name") << admin << "name" << "frm_RestoreDB" << true;
-        QTest::newRow("administrator, company, the key no item carries")
-            << admin << "dispatch" << "mnuUtil_Company" << true;
-        QTest::newRow("administrator, backup, toolbar") << admin << "toolbar" << "Backup" << true;
+        QTest::newRow("operator, employees, menu") << op << "menu"
+                                                   << "mnuSecurityEmployeeInfo" << false;
+        QTest::newRow("operator, employees, dispatch") << op << "dispatch"
+                                                       << "mnuSecurityEmployeeInfo" << false;
+        QTest::newRow("operator, employees, by name") << op << "name"
+                                                      << "frm_LoginInfo" << false;
+        QTest::newRow("operator, configuration, menu") << op << "menu"
+                                                       << "mnuUtilApplications" << false;
+        QTest::newRow("operator, company, menu") << op << "menu"
+                                                 << "mnuCompanyInfo" << false;
+        QTest::newRow("operator, company, the key no item carries") << op << "dispatch"
+                                                                    << "mnuUtil_Company" << false;
+        QTest::newRow("operator, company, by name") << op << "name"
+                                                    << "frmCompanyInfo" << false;
+        QTest::newRow("operator, restore, menu") << op << "menu"
+                                                 << "mnuUtilRestoreDatabase" << false;
+        QTest::newRow("operator, restore, by name") << op << "name"
+                                                    << "frm_RestoreDB" << false;
+        QTest::newRow("operator, account transfer, shortcut") << op << "shortcut"
+                                                              << "mnuAccTransfer" << false;
+        QTest::newRow("operator, area updation, shortcut") << op << "shortcut"
+                                                           << "mnuAreaUpdation" << false;
+        QTest::newRow("operator, area updation, by name") << op << "name"
+                                                          << "frm_AreaChange" << false;
+        QTest::newRow("operator, journal, shortcut") << op << "shortcut"
+                                                     << "mnuAccJV" << true;
+        QTest::newRow("operator, journal, menu") << op << "menu"
+                                                 << "mnuAccJV" << true;
+        QTest::newRow("operator, payment, toolbar") << op << "toolbar"
+                                                    << "CPV" << true;
+        QTest::newRow("operator, backup, shortcut") << op << "shortcut"
+                                                    << "mnuUtilBackupDatabase" << true;
+        QTest::newRow("clerk, payment, toolbar") << clerk << "toolbar"
+                                                 << "CPV" << false;
+        QTest::newRow("clerk, payment, shortcut") << clerk << "shortcut"
+                                                  << "mnuAccCPV" << false;
+        QTest::newRow("clerk, payment, by name") << clerk << "name"
+                                                 << "frm_CashPaymentVoucher" << false;
+        QTest::newRow("clerk, backup, toolbar") << clerk << "toolbar"
+                                                << "Backup" << false;
+        QTest::newRow("clerk, journal, dispatch") << clerk << "dispatch"
+                                                  << "mnuAccJV" << true;
+        QTest::newRow("administrator, employees, menu") << admin << "menu"
+                                                        << "mnuSecurityEmployeeInfo" << true;
+        QTest::newRow("administrator, account transfer, shortcut") << admin << "shortcut"
+                                                                   << "mnuAccTransfer" << true;
+        QTest::newRow("administrator, restore, by name") << admin << "name"
+                                                         << "frm_RestoreDB" << true;
+        QTest::newRow("administrator, company, the key no item carries") << admin << "dispatch"
+                                                                         << "mnuUtil_Company" << true;
+        QTest::newRow("administrator, backup, toolbar") << admin << "toolbar"
+                                                        << "Backup" << true;
     }
     void rightsDecideWhatOpens()
     {
@@ -184,7 +208,8 @@ private slots:
         gConnection.execute(QStringLiteral("UPDATE sec_RightsObjects SET MenuName = :m WHERE ObjectId = :id"),
                             {{"m", core::ScrambleText(QStringLiteral("mnuRetired"), 40)}, {"id", winNew}});
         addLogin(2, QStringLiteral("CLERK"), QStringLiteral("Operator"),
-                 testsupport::typeRightsWith(2, {{QStringLiteral("mnuAccounts"), u'N'}, {QStringLiteral("mnuRetired"), u'N'}}));
+                 testsupport::typeRightsWith(
+                     2, {{QStringLiteral("mnuAccounts"), u'N'}, {QStringLiteral("mnuRetired"), u'N'}}));
         shell::registerWindow(QStringLiteral("frm_JournalVoucher"), [] { return new Probe; });
         p.login(QStringLiteral("CLERK"), QStringLiteral("pw"));
         QMenuBar *bar = p.main()->SmartMenu();

@@ -515,19 +515,26 @@ RightsDialog::RightsDialog(LoginManager &manager, QWidget *parent) : QDialog(par
     guarded([&] { m_admin = m_manager.isAdministrator(m_manager.currentLoginId()); });
 }
 
-void RightsDialog::makeRightsEditor(QPushButton *save)
+void RightsDialog::addRightsEditor(QVBoxLayout *layout, QHBoxLayout *lists, QDialogButtonBox *bb,
+                                   const QSize &withoutRights)
 {
-    m_saveRights = save;
+    m_saveRights = button(bb, "cmd_SaveRights", QStringLiteral("&Save Rights"), QDialogButtonBox::ActionRole);
+    button(bb, "cmd_Close", QStringLiteral("&Close"), QDialogButtonBox::RejectRole);
+    layout->addWidget(bb);
+    connect(bb, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_saveRights, &QPushButton::clicked, this, &RightsDialog::saveRights);
     RightsRules *rules = m_manager.rightsRules();
-    if (rules && m_manager.menu()) {
+    if (rules && m_manager.menu())
         guarded([&] { m_rights = new RightsEditor(m_manager.menu(), *rules, this); });
+    if (!m_rights) {
+        m_saveRights->hide();
+        resize(withoutRights);
+        return;
     }
-    if (m_rights)
-        m_rights->setEditable(m_admin);
-    else
-        save->hide();
-    save->setEnabled(m_admin && m_rights);
-    connect(save, &QPushButton::clicked, this, &RightsDialog::saveRights);
+    m_rights->setEditable(m_admin);
+    m_saveRights->setEnabled(m_admin);
+    lists->addWidget(m_rights, 3);
+    resize(1000, 600);
 }
 
 void RightsDialog::showRightsOf(int row)
@@ -598,7 +605,7 @@ UsersDialog::UsersDialog(LoginManager &manager, QWidget *parent) : RightsDialog(
     m_list = table(this, "lst_Users",
                    {QStringLiteral("Login Name"), QStringLiteral("Employee"), QStringLiteral("Login Type"),
                     QStringLiteral("Password")});
-    lists->addWidget(m_list, 1);
+    lists->addWidget(m_list, 2);
     layout->addLayout(lists, 1);
     if (!m_admin) {
         QLabel *note = widgets::label(
@@ -609,18 +616,8 @@ UsersDialog::UsersDialog(LoginManager &manager, QWidget *parent) : RightsDialog(
     auto *bb = new QDialogButtonBox(this);
     m_setPassword = button(bb, "cmd_SetPassword", QStringLiteral("Set &Password..."), QDialogButtonBox::ActionRole);
     m_setPassword->setEnabled(m_admin);
-    QPushButton *save = button(bb, "cmd_SaveRights", QStringLiteral("&Save Rights"), QDialogButtonBox::ActionRole);
-    button(bb, "cmd_Close", QStringLiteral("&Close"), QDialogButtonBox::RejectRole);
-    layout->addWidget(bb);
-    connect(bb, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_setPassword, &QPushButton::clicked, this, &UsersDialog::setPasswordOfSelected);
-    makeRightsEditor(save);
-    if (m_rights) {
-        lists->addWidget(m_rights, 1);
-        resize(1000, 600);
-    } else {
-        resize(620, 360);
-    }
+    addRightsEditor(layout, lists, bb, QSize(620, 360));
     load();
     connect(m_list, &QTableWidget::currentCellChanged, this, [this](int row) { showRightsOf(row); });
     if (m_list->rowCount() > 0)
@@ -713,19 +710,8 @@ GroupsDialog::GroupsDialog(LoginManager &manager, QWidget *parent) : RightsDialo
     if (!m_admin)
         layout->addWidget(widgets::label(this, QStringLiteral("lbl_Note"),
                                          QStringLiteral("Only an administrator may change the rights of the types.")));
-    auto *bb = new QDialogButtonBox(this);
-    QPushButton *save = button(bb, "cmd_SaveRights", QStringLiteral("&Save Rights"), QDialogButtonBox::ActionRole);
-    button(bb, "cmd_Close", QStringLiteral("&Close"), QDialogButtonBox::RejectRole);
-    layout->addWidget(bb);
-    connect(bb, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_groups, &QTableWidget::currentCellChanged, this, &GroupsDialog::showMembers);
-    makeRightsEditor(save);
-    if (m_rights) {
-        lists->addWidget(m_rights, 3);
-        resize(1000, 600);
-    } else {
-        resize(720, 320);
-    }
+    addRightsEditor(layout, lists, new QDialogButtonBox(this), QSize(720, 320));
     guarded([&] {
         db::Recordset types = db::gConnection.query(
             QStringLiteral("SELECT LoginTypeID, TypeName, RightsString FROM LoginTypes ORDER BY LoginTypeID"));

@@ -7,11 +7,14 @@
 
 #include <QDialog>
 
+class QDialogButtonBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
+class QVBoxLayout;
 
 namespace login {
 
@@ -108,9 +111,10 @@ public slots:
 
 protected:
     RightsDialog(LoginManager &manager, QWidget *parent);
-    // The rights editor and its Save button; no editor without the program's
-    // rights and menu.
-    void makeRightsEditor(QPushButton *save);
+    // Save Rights and Close at the end of the buttons, the rights editor
+    // beside the lists, the window's size; without the program's rights and
+    // menu no editor, and the size given.
+    void addRightsEditor(QVBoxLayout *layout, QHBoxLayout *lists, QDialogButtonBox *bb, const QSize &withoutRights);
     // Shows the rights of the row, offering first to save those ticked for
     // the row before.
     void showRightsOf(int row);
