@@ -34,11 +34,21 @@ void addSale()
     addLine(v, 410001, QStringLiteral("Cr"), Money(500));
 }
 
+// The program with every report window, on a book with one sale.
+struct ReportsProgram : Program {
+    ReportsProgram()
+    {
+        statements::registerStatementWindows();
+        books::registerBookWindows();
+        shell::gReportLibrary.setFolder(QStringLiteral(TAVO_BIN_DIR));
+        addSale();
+    }
+};
+
 shell::ReportForm *openReport(const QString &key)
 {
     shell::DispatchMenuKey(key);
-    auto *w = qobject_cast<shell::ReportForm *>(
-        shell::openedWindow(shell::windowForMenuKey(key)));
+    auto *w = qobject_cast<shell::ReportForm *>(shell::openedWindow(shell::windowForMenuKey(key)));
     QTest::qWait(0);
     return w;
 }
@@ -66,18 +76,17 @@ private slots:
                                                    << "DefaultIncomeReportStyle" << QVariant("") << "Style A";
         QTest::newRow("profit and loss, F") << "mnuRptAcc_ProfitLoss"
                                             << "DefaultIncomeReportStyle" << QVariant("Style F") << "Style F";
-        QTest::newRow("balance sheet, no entry") << "mnuRptAcc_BalanceSheet"
-                                                 << "DefaultBalanceSheetReportStyle" << QVariant("Style B")
-                                                 << "Style A";
+        QTest::newRow("balance sheet, no entry")
+            << "mnuRptAcc_BalanceSheet"
+            << "DefaultBalanceSheetReportStyle" << QVariant("Style B") << "Style A";
         QTest::newRow("cash book, unchosen") << "mnuRptAcc_CashBook"
                                              << "DefaultCashBookReportStyle" << QVariant("") << "Style A";
         QTest::newRow("cash book, C") << "mnuRptAcc_CashBook"
                                       << "DefaultCashBookReportStyle" << QVariant("Style C") << "Style C";
         QTest::newRow("account ledger, unchosen") << "mnuRptAcc_AccLedgerPartyWise"
                                                   << "DefaultAcLedgerReportStyle" << QVariant("-1") << "Ledger A";
-        QTest::newRow("account ledger, out of range")
-            << "mnuRptAcc_AccLedgerPartyWise"
-            << "DefaultAcLedgerReportStyle" << QVariant("7") << "Ledger A";
+        QTest::newRow("account ledger, out of range") << "mnuRptAcc_AccLedgerPartyWise"
+                                                      << "DefaultAcLedgerReportStyle" << QVariant("7") << "Ledger A";
         QTest::newRow("current balances, unchosen") << "mnuRptAccBalance"
                                                     << "DefaultItemForm" << QVariant(-1) << "Phone List";
         QTest::newRow("current balances, out of range") << "mnuRptAccBalance"
@@ -89,11 +98,7 @@ private slots:
         QFETCH(QString, column);
         QFETCH(QVariant, stored);
         QFETCH(QString, chosen);
-        Program program;
-        statements::registerStatementWindows();
-        books::registerBookWindows();
-        shell::gReportLibrary.setFolder(QStringLiteral(TAVO_BIN_DIR));
-        addSale();
+        ReportsProgram program;
         configure({{column, stored}});
         ScriptedAnswerer answers;
         shell::ReportForm *w = openReport(key);
@@ -135,11 +140,7 @@ private slots:
     {
         QFETCH(QString, key);
         QFETCH(QString, list);
-        Program program;
-        statements::registerStatementWindows();
-        books::registerBookWindows();
-        shell::gReportLibrary.setFolder(QStringLiteral(TAVO_BIN_DIR));
-        addSale();
+        ReportsProgram program;
         ScriptedAnswerer answers;
         shell::ReportForm *w = openReport(key);
         QVERIFY(w);
