@@ -290,7 +290,7 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE Cash = 500")), 1);
     }
 
-    // A bill of a hundred pieces at 999,999,999 with service charges and a
+    // A bill of a hundred fans at 999,999,999 with service charges and a
     // discount percent: every figure is worked out from the bill's values,
     // never from what a box shows, and shown and posted whole.
     void billionsPostedExactly()
