@@ -60,6 +60,14 @@ endfunction()
 # type's flags, and optimising their long test functions doubled the build.
 set(TAVO_TEST_COMPILE_OPTIONS -O0 CACHE STRING "Compile options of the test programs' own code, after the build type's")
 
+# A library's sources are compiled a few at a time as one unit: each unit
+# pays once for the headers and for the inline code they instantiate, which
+# halved the libraries' compile. So the names a source keeps to itself (its
+# anonymous namespace) must differ from those of the other sources of its
+# library.
+option(TAVO_UNITY "Compile each library's sources in batches" ON)
+set(TAVO_UNITY_BATCH 8 CACHE STRING "Sources per batch of a library")
+
 # Precompiled headers: the Qt and standard headers nearly every source
 # includes are parsed once per kind of target and reused by every target of
 # that kind. A precompiled header is valid only for the same flags, so each
@@ -129,6 +137,10 @@ function(tavo_apply_build_speed dir)
     if(at EQUAL 0)
       set(test_code ON)
       target_compile_options(${target} PRIVATE ${TAVO_TEST_COMPILE_OPTIONS})
+    endif()
+    string(FIND "${dir}/" "${PROJECT_SOURCE_DIR}/src/" at)
+    if(TAVO_UNITY AND at EQUAL 0)
+      set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TAVO_UNITY_BATCH})
     endif()
     if(TAVO_PCH)
       tavo_qt_modules(${target} modules)

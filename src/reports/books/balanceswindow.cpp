@@ -24,7 +24,6 @@
 namespace books {
 namespace {
 
-const QString kDateFormat = QStringLiteral("dd-MMM-yyyy");
 
 shell::ReportSetup balancesSetup()
 {
