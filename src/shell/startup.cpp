@@ -11,13 +11,22 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFont>
+#include <map>
 #include <memory>
 
 namespace shell {
 namespace {
 std::unique_ptr<frmSplash> gSplash;
 std::unique_ptr<frm_Main> gMainForm;
+
+std::map<QString, std::function<void()>> &startUpTasks()
+{
+    static std::map<QString, std::function<void()>> tasks;
+    return tasks;
+}
 } // namespace
+
+void registerStartUpTask(const QString &name, std::function<void()> task) { startUpTasks()[name] = std::move(task); }
 
 void prepareApplication()
 {
@@ -46,6 +55,12 @@ bool StartUp()
     lm.SetMenu(gMainForm->SmartMenu());
 
     if (lm.Connect()) {
+        for (const auto &[name, task] : startUpTasks()) {
+            try {
+                task();
+            } catch (const std::exception &) {
+            }
+        }
         // From here the login form drives: a good login shows the main window.
         lm.LoginForm()->show();
         return true;
