@@ -23,11 +23,11 @@ int main(int argc, char **argv)
         return 2;
     }
     try {
-        db::gConnection.open(db::ConnectionProfile::postgres(
-            qEnvironmentVariable("TAVO_TEST_PGHOST", QStringLiteral("127.0.0.1")),
-            qEnvironmentVariableIntValue("TAVO_TEST_PGPORT"), args.at(2),
-            qEnvironmentVariable("TAVO_TEST_PGUSER", QStringLiteral("tavo")),
-            qEnvironmentVariable("TAVO_TEST_PGPASSWORD")));
+        db::gConnection.open(
+            db::ConnectionProfile::postgres(qEnvironmentVariable("TAVO_TEST_PGHOST", QStringLiteral("127.0.0.1")),
+                                            qEnvironmentVariableIntValue("TAVO_TEST_PGPORT"), args.at(2),
+                                            qEnvironmentVariable("TAVO_TEST_PGUSER", QStringLiteral("tavo")),
+                                            qEnvironmentVariable("TAVO_TEST_PGPASSWORD")));
         admin::backup::setRestoreStepHook([](const QString &step, const QString &detail) {
             std::printf("%s: %s\n", qPrintable(step), qPrintable(detail));
             std::fflush(stdout);
