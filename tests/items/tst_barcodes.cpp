@@ -156,6 +156,54 @@ private slots:
         QCOMPARE(codes, expected);
     }
 
+    // A full sheet with "Include Company Name in BarCode" ticked and a long
+    // company name: every sticker scans as its code and prints its price
+    // whole; the company's name gives way to it.
+    void companyStickersKeepTheirPrice_data()
+    {
+        QTest::addColumn<int>("sheet");
+        for (int sheet : {33, 56, 65, 96})
+            QTest::newRow(qPrintable(QString::number(sheet))) << sheet;
+    }
+    void companyStickersKeepTheirPrice()
+    {
+        QFETCH(int, sheet);
+        FreshDatabase fresh;
+        const qint64 g = addGroup(1, QStringLiteral("Fans"), 1);
+        QList<LabelLine> lines;
+        QStringList codes, prices;
+        for (int i = 0; i < sheet; ++i) {
+            const qint64 item = addItem(201 + i, QStringLiteral("Item %1").arg(i), g, Money(1200 + 7 * i));
+            lines.append({item, QString(), QString(), Money(1)});
+            codes << QStringLiteral("CODE-128:%1").arg(201 + i);
+            prices << QStringLiteral("Rs.%1/-").arg(1200 + 7 * i);
+        }
+        const LabelStyle style{sheet, true, QString(),
+                               QStringLiteral("Madina Traders & General Order Suppliers, Wholesale Dealers")};
+        shell::gReportLibrary.setFolder(QStringLiteral(TAVO_BIN_DIR));
+        auto report = shell::gReportLibrary.make(items::sheetLayout(sheet));
+        QVERIFY(report);
+        report->setRows(items::labelRows(lines, style));
+        report->setTitle(QStringLiteral("Product Barcode Report"));
+        items::setSheetParameters(*report, style);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+        QVERIFY(report->exportPdf(pdf));
+        QCOMPARE(report->pageCount(), 1);
+        QStringList read = pdfBarcodes(pdf, 1);
+        read.sort();
+        codes.sort();
+        QCOMPARE(read, codes);
+        const QString text = pdfText(pdf, 1);
+        for (const QString &price : prices)
+            QVERIFY2(text.contains(
+                         QRegularExpression(QStringLiteral("(^|\\s)%1(\\s|$)").arg(QRegularExpression::escape(price)))),
+                     qPrintable(price + QStringLiteral(" in:\n") + text));
+        // The name, shrunk or cut, still opens every sticker's price line
+        // (and the sheet's heading).
+        QCOMPARE(int(text.count(QLatin1String("Madina"))), sheet + 1);
+    }
+
     // The window: a code picks its item, lines add up, a line comes back
     // into the entry, and the sheet previews.
     void windowCollectsAndPrints()
