@@ -385,9 +385,8 @@ void frm_Main::ShutDown()
                         widgets::Icon::Question, QStringLiteral("Exit Confirmation"))
         != widgets::Answer::Yes)
         return;
-    // An entry being made in a child window is not dropped unasked.
-    if (!closeChildWindows())
-        return;
+    // The question is the guard: the windows' own closing, which keeps a
+    // window in New or Edit open, is not asked.
     DeleteTempFiles();
     endNow();
 }

@@ -72,6 +72,58 @@ private slots:
         QCOMPARE(gSaleAccount, 410001);
     }
 
+    // A list left unchosen at a save (written '' or -1), one that names no
+    // entry, or Null, is read as the list's default; a chosen one as stored.
+    void listSettingsReadAsTheirEntries_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("reads");
+        QTest::newRow("sale voucher unchosen") << "DefaultSaleVoucher" << QVariant(-1) << "0";
+        QTest::newRow("sale voucher out of range") << "DefaultSaleVoucher" << QVariant(3) << "0";
+        QTest::newRow("sale voucher Null") << "DefaultSaleVoucher" << QVariant() << "0";
+        QTest::newRow("sale voucher C") << "DefaultSaleVoucher" << QVariant(2) << "2";
+        QTest::newRow("sale print unchosen") << "DefaultSalePrintStyle" << QVariant(-1) << "0";
+        QTest::newRow("sale print Urdu B") << "DefaultSalePrintStyle" << QVariant(3) << "3";
+        QTest::newRow("purchase print out of range") << "DefaultPurchasePrintStyle" << QVariant(2) << "0";
+        QTest::newRow("balances form unchosen") << "DefaultItemForm" << QVariant(-1) << "0";
+        QTest::newRow("balances form out of range") << "DefaultItemForm" << QVariant(7) << "0";
+        QTest::newRow("balances form detail B") << "DefaultItemForm" << QVariant(6) << "6";
+        QTest::newRow("cash book unchosen") << "DefaultCashBookReportStyle" << QVariant("") << "Style A";
+        QTest::newRow("cash book in another case") << "DefaultCashBookReportStyle" << QVariant("style c") << "Style A";
+        QTest::newRow("cash book Null") << "DefaultCashBookReportStyle" << QVariant() << "Style A";
+        QTest::newRow("cash book C") << "DefaultCashBookReportStyle" << QVariant("Style C") << "Style C";
+        QTest::newRow("balance sheet no entry") << "DefaultBalanceSheetReportStyle" << QVariant("Style B") << "Style A";
+        QTest::newRow("income unchosen") << "DefaultIncomeReportStyle" << QVariant("") << "Style A";
+        QTest::newRow("income F") << "DefaultIncomeReportStyle" << QVariant("Style F") << "Style F";
+        QTest::newRow("ledger unchosen") << "DefaultAcLedgerReportStyle" << QVariant("-1") << "0";
+        QTest::newRow("ledger not a number") << "DefaultAcLedgerReportStyle" << QVariant("x") << "0";
+        QTest::newRow("ledger out of range") << "DefaultAcLedgerReportStyle" << QVariant("4") << "0";
+        QTest::newRow("ledger D") << "DefaultAcLedgerReportStyle" << QVariant("3") << "3";
+        QTest::newRow("opening unchosen") << "DefaultOpeiningPrintStyle" << QVariant("") << "Style-1";
+        QTest::newRow("opening Style-2") << "DefaultOpeiningPrintStyle" << QVariant("Style-2") << "Style-2";
+    }
+    void listSettingsReadAsTheirEntries()
+    {
+        QFETCH(QString, column);
+        QFETCH(QVariant, stored);
+        QFETCH(QString, reads);
+        FreshDatabase fresh;
+        gConnection.execute(QStringLiteral("INSERT INTO AppConfig (%1) VALUES (:v)").arg(column), {{"v", stored}});
+        LoadAppConfig();
+        const QHash<QString, QString> settings{
+            {"DefaultSaleVoucher", QString::number(gDefaultSaleVoucher)},
+            {"DefaultSalePrintStyle", QString::number(gDefaultSalePrintStyle)},
+            {"DefaultPurchasePrintStyle", QString::number(gDefaultPurchasePrintStyle)},
+            {"DefaultItemForm", QString::number(gDefaultItemForm)},
+            {"DefaultCashBookReportStyle", gDefaultCashBookReportStyle},
+            {"DefaultBalanceSheetReportStyle", gDefaultBalanceSheetReportStyle},
+            {"DefaultIncomeReportStyle", gDefaultIncomeReportStyle},
+            {"DefaultAcLedgerReportStyle", gDefaultAcLedgerReportStyle},
+            {"DefaultOpeiningPrintStyle", gDefaultOpeningPrintStyle}};
+        QCOMPARE(settings.value(column), reads);
+    }
+
     void settingsSessionCompanyPorts()
     {
         FreshDatabase fresh;

@@ -1166,6 +1166,31 @@ private slots:
         QCOMPARE(headerOf(QStringLiteral("PI-1")), QStringLiteral("exp 0 disc 50 sec 400 party 210002 \"PI.No. 1\""));
     }
 
+    // Figures longer than a typed box are shown whole: the line amount of
+    // 100 at 999,999,999, and a net with decimals that caps the cash.
+    void longFiguresShownWhole()
+    {
+        PurchaseProgram p;
+        ScriptedAnswerer a;
+        auto *w = open(windowOf(PurchaseKind::Invoice));
+        startNew(w);
+        w->dbc_Account->setBoundValue(kKarim);
+        type(w->txt_ItemCode, QStringLiteral("101"));
+        type(w->txt_Qty, QStringLiteral("100"));
+        type(w->txt_Rate, QStringLiteral("999999999"));
+        QCOMPARE(w->txt_Amount->text(), QStringLiteral("99999999900"));
+        w->cmd_ClearEntry->click();
+        addLine(w, QStringLiteral("101"), QStringLiteral("1"), QStringLiteral("1234567"));
+        type(w->txt_Expense, QStringLiteral("0.89"));
+        QCOMPARE(w->txt_NetAmount->text(), QStringLiteral("1234567.89"));
+        type(w->txt_CashPaid, QStringLiteral("99999999"));
+        QCOMPARE(w->txt_CashPaid->text(), QStringLiteral("1234567.89"));
+        w->cmd_New->click();
+        QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));
+        QCOMPARE(headerOf(QStringLiteral("PI-1")),
+                 QStringLiteral("exp 0.89 disc 0 sec 1234567.89 party 210002 \"PI.No. 1\""));
+    }
+
     // The bills: English and Urdu, each kind's title, the party's title,
     // the item lines only (their total is the bill's), the expense with
     // them; with and without a company profile.
