@@ -32,6 +32,21 @@ QString rowText(const QVector<QVariant> &row)
     return cells.join(QStringLiteral(" | "));
 }
 
+// The lines' sheet printed to a PDF in the folder, as the window prints
+// it; empty when it does not print on one page.
+QString printSheet(const QList<LabelLine> &lines, const LabelStyle &style, const QTemporaryDir &dir)
+{
+    shell::gReportLibrary.setFolder(QStringLiteral(TAVO_BIN_DIR));
+    auto report = shell::gReportLibrary.make(items::sheetLayout(style.sheet));
+    if (!report)
+        return QString();
+    report->setRows(items::labelRows(lines, style));
+    report->setTitle(QStringLiteral("Product Barcode Report"));
+    items::setSheetParameters(*report, style);
+    const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+    return report->exportPdf(pdf) && report->pageCount() == 1 ? pdf : QString();
+}
+
 } // namespace
 
 class TestBarcodes : public QObject {
@@ -139,15 +154,9 @@ private slots:
             lines.append(
                 {addItem(201 + i, QStringLiteral("Item %1").arg(i), g, Money(10 + i)), QString(), QString(), Money(1)});
         const LabelStyle style{96, false, QStringLiteral("TV"), QStringLiteral("Shop")};
-        shell::gReportLibrary.setFolder(QStringLiteral(TAVO_BIN_DIR));
-        auto report = shell::gReportLibrary.make(items::sheetLayout(96));
-        QVERIFY(report);
-        report->setRows(items::labelRows(lines, style));
-        items::setSheetParameters(*report, style);
         QTemporaryDir dir;
-        const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
-        QVERIFY(report->exportPdf(pdf));
-        QCOMPARE(report->pageCount(), 1);
+        const QString pdf = printSheet(lines, style, dir);
+        QVERIFY(!pdf.isEmpty());
         QStringList codes = pdfBarcodes(pdf, 1);
         codes.sort();
         QStringList expected;
@@ -180,16 +189,9 @@ private slots:
         }
         const LabelStyle style{sheet, true, QString(),
                                QStringLiteral("Madina Traders & General Order Suppliers, Wholesale Dealers")};
-        shell::gReportLibrary.setFolder(QStringLiteral(TAVO_BIN_DIR));
-        auto report = shell::gReportLibrary.make(items::sheetLayout(sheet));
-        QVERIFY(report);
-        report->setRows(items::labelRows(lines, style));
-        report->setTitle(QStringLiteral("Product Barcode Report"));
-        items::setSheetParameters(*report, style);
         QTemporaryDir dir;
-        const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
-        QVERIFY(report->exportPdf(pdf));
-        QCOMPARE(report->pageCount(), 1);
+        const QString pdf = printSheet(lines, style, dir);
+        QVERIFY(!pdf.isEmpty());
         QStringList read = pdfBarcodes(pdf, 1);
         read.sort();
         codes.sort();

@@ -520,14 +520,14 @@ private slots:
                                        << QStringList{"Sales Invoice Summarize Report", "Walk-in O'Brien", "SI-12",
                                                       "1,000,000,000.31", "Service Ch."}
                                        << QStringList{"Expense"};
-        QTest::newRow("purchase detail") << "purchase" << 2
-                                         << QStringList{"Purchase Invoice Detail Report", "Supplier", "PI-1", "Apple",
-                                                        "1,000,000,000.31", "Expense"}
-                                         << QStringList{"Service"};
-        QTest::newRow("purchase summary") << "purchase" << 0
-                                          << QStringList{"Purchase Invoice Summarize Report", "PI-1",
-                                                         "1,000,000,000.31", "Expense"}
-                                          << QStringList{"Service"};
+        QTest::newRow("purchase detail")
+            << "purchase" << 2
+            << QStringList{"Purchase Invoice Detail Report", "Supplier", "PI-1", "Apple", "1,000,000,000.31", "Expense"}
+            << QStringList{"Service"};
+        QTest::newRow("purchase summary")
+            << "purchase" << 0
+            << QStringList{"Purchase Invoice Summarize Report", "PI-1", "1,000,000,000.31", "Expense"}
+            << QStringList{"Service"};
     }
     void printed()
     {
