@@ -9,6 +9,7 @@
 #include "core/scrambler.h"
 #include "core/smsqueue.h"
 #include "ledger/items.h"
+#include "logins.h"
 #include "platform/db/connection.h"
 #include "platform/settings/settings.h"
 #include "testmain.h"
@@ -448,7 +449,7 @@ private slots:
     {
         FreshDatabase fresh;
         QCOMPARE(UnscrambleText(GetLoginTypeRights(QStringLiteral("1"))), QString(95, u'Q'));
-        QCOMPARE(UnscrambleText(GetLoginTypeRights(QStringLiteral("2"))), QString(95, u'M'));
+        QCOMPARE(UnscrambleText(GetLoginTypeRights(QStringLiteral("2"))), shippedOperatorLetters());
         for (const char *id : {"3", "", "x", "1 OR 1=1"}) {
             const QByteArray t = GetLoginTypeRights(QString::fromLatin1(id));
             QCOMPARE(t.size(), 500);
@@ -456,6 +457,74 @@ private slots:
         }
         gConnection.execute(QStringLiteral("UPDATE LoginTypes SET RightsString = NULL WHERE LoginTypeID = 2"));
         QCOMPARE(GetLoginTypeRights(QStringLiteral("2")), defaultRightsTemplate());
+    }
+
+    // An administrator who can mend the logins: of type Administrator, with
+    // a password, and with rights on Securities Management and the menus
+    // that hold it.
+    void workingAdministrators_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QVariant>("password");
+        QTest::addColumn<QString>("closedKey"); // given the letter N
+        QTest::addColumn<int>("letters");       // how many letters the string holds
+        QTest::addColumn<bool>("working");
+        const QVariant hash = QStringLiteral("pbkdf2$hash");
+        QTest::newRow("as shipped, with a password") << "Administrator" << hash << "" << 95 << true;
+        QTest::newRow("no password") << "Administrator" << QVariant(QMetaType::fromType<QString>()) << "" << 95
+                                     << false;
+        QTest::newRow("an empty password") << "Administrator" << QVariant(QStringLiteral("")) << "" << 95 << false;
+        QTest::newRow("type in capitals, blanks around") << " ADMINISTRATOR " << hash << "" << 95 << true;
+        QTest::newRow("an operator with every right") << "Operator" << hash << "" << 95 << false;
+        QTest::newRow("Users Management closed") << "Administrator" << hash << "mnuSecurityLoginInfo" << 95 << false;
+        QTest::newRow("Group Management closed")
+            << "Administrator" << hash << "mnuSecurityGroupsManagement" << 95 << false;
+        QTest::newRow("Securities Management closed")
+            << "Administrator" << hash << "mnuUtilSecurityManagement" << 95 << false;
+        QTest::newRow("Utilities closed") << "Administrator" << hash << "mnuUtiltities" << 95 << false;
+        QTest::newRow("the journal closed") << "Administrator" << hash << "mnuAccJV" << 95 << true;
+        QTest::newRow("letters ending before Securities Management") << "Administrator" << hash << "" << 58 << false;
+    }
+    void workingAdministrators()
+    {
+        QFETCH(QString, type);
+        QFETCH(QVariant, password);
+        QFETCH(QString, closedKey);
+        QFETCH(int, letters);
+        QFETCH(bool, working);
+        FreshDatabase fresh;
+        QString rights(letters, u'Q');
+        if (!closedKey.isEmpty())
+            rights[rightsObjectPositions().value(closedKey.toUpper()) - 1] = u'N';
+        gConnection.execute(
+            QStringLiteral("UPDATE LoginInfo SET LoginType = :t, Password = :p, RightsString = :r WHERE LoginId = 1"),
+            {{"t", ScrambleText(type, 50)}, {"p", password}, {"r", ScrambleText(rights, 500)}});
+        QCOMPARE(core::workingAdministrators(), working ? QList<qint64>{1} : QList<qint64>{});
+        if (working)
+            requireWorkingAdministrator();
+        else
+            QVERIFY_THROWS_EXCEPTION(AdministratorNeeded, requireWorkingAdministrator());
+    }
+
+    // A new login starts on the type that grants the least; never on an
+    // Administrator type, however little it grants.
+    void leastPrivilegedType()
+    {
+        FreshDatabase fresh;
+        QCOMPARE(leastPrivilegedLoginType(), qint64(2));
+        const auto addType = [](int id, const char *name, const QString &letters) {
+            gConnection.execute(
+                QStringLiteral("INSERT INTO LoginTypes (LoginTypeID, TypeName, RightsString) VALUES (:id, :n, :r)"),
+                {{"id", id}, {"n", ScrambleText(QLatin1String(name), 50)}, {"r", ScrambleText(letters, 500)}});
+        };
+        addType(3, "Salesman", QString(95, u'A'));
+        QCOMPARE(leastPrivilegedLoginType(), qint64(3));
+        gConnection.execute(QStringLiteral("UPDATE LoginTypes SET RightsString = :r WHERE LoginTypeID = 1"),
+                            {{"r", ScrambleText(QString(95, u'N'), 500)}});
+        QCOMPARE(leastPrivilegedLoginType(), qint64(3));
+        QCOMPARE(grantedRights(QStringLiteral("AQNRm")), 1 + 5 + 0 + 0 + 4);
+        gConnection.execute(QStringLiteral("DELETE FROM LoginTypes WHERE LoginTypeID <> 1"));
+        QCOMPARE(leastPrivilegedLoginType(), qint64(0));
     }
 
     // Names of every script at the widths the tables keep: ASCII in the

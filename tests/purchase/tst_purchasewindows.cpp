@@ -965,12 +965,13 @@ private slots:
         QTest::addColumn<QString>("enabled"); // of New, Edit, Delete, Print
         const int pi = int(PurchaseKind::Invoice), pr = int(PurchaseKind::Return);
         QTest::newRow("invoice, everything") << pi << QChar('Q') << QChar('N') << "NEDP";
-        QTest::newRow("invoice, nothing") << pi << QChar('N') << QChar('Q') << "";
+        // "N" on the window's own key opens no window at all.
+        QTest::newRow("invoice, allowed only") << pi << QChar('A') << QChar('Q') << "";
         QTest::newRow("invoice, edit and print") << pi << QChar('J') << QChar('Q') << "EP";
         QTest::newRow("return, both everything") << pr << QChar('Q') << QChar('Q') << "NEDP";
         QTest::newRow("return, its own only edit") << pr << QChar('Q') << QChar('C') << "E";
         QTest::newRow("return, the invoice's only edit") << pr << QChar('C') << QChar('Q') << "E";
-        QTest::newRow("return, its own nothing") << pr << QChar('Q') << QChar('N') << "";
+        QTest::newRow("return, its own allowed only") << pr << QChar('Q') << QChar('A') << "";
     }
     void rights()
     {

@@ -783,9 +783,10 @@ private slots:
         QTest::newRow("A, all") << "frm_SalesInvoice" << QChar('Q') << QChar('N') << "NEDP";
         QTest::newRow("A, add and print") << "frm_SalesInvoice" << QChar('H') << QChar('N') << "NP";
         QTest::newRow("A, edit and delete") << "frm_SalesInvoice" << QChar('I') << QChar('Q') << "ED";
-        QTest::newRow("C, nothing") << "frm_SalesInvoiceC" << QChar('N') << QChar('Q') << "";
+        // "N" on the window's own key opens no window at all.
+        QTest::newRow("C, allowed only") << "frm_SalesInvoiceC" << QChar('A') << QChar('Q') << "";
         QTest::newRow("return, both keys") << "frm_SalesReturn" << QChar('Q') << QChar('Q') << "NEDP";
-        QTest::newRow("return, not under its own key") << "frm_SalesReturn" << QChar('Q') << QChar('N') << "";
+        QTest::newRow("return, only allowed under its own key") << "frm_SalesReturn" << QChar('Q') << QChar('A') << "";
         QTest::newRow("return, what both grant") << "frm_SalesReturn" << QChar('M') << QChar('H') << "NP";
         QTest::newRow("return, not under the bills' key") << "frm_SalesReturn" << QChar('N') << QChar('Q') << "";
     }

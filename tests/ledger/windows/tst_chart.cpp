@@ -157,7 +157,8 @@ private slots:
         QTest::addColumn<bool>("remove");
         QTest::addColumn<bool>("print");
         QTest::newRow("Q everything") << QChar('Q') << true << true << true << true;
-        QTest::newRow("N nothing") << QChar('N') << false << false << false << false;
+        // "N" opens no chart at all (the menu and the dispatch refuse it).
+        QTest::newRow("A allowed, nothing more") << QChar('A') << false << false << false << false;
         QTest::newRow("B add new") << QChar('B') << true << false << false << false;
         QTest::newRow("C edit") << QChar('C') << false << true << false << false;
         QTest::newRow("K delete, print") << QChar('K') << false << false << true << true;
