@@ -16,8 +16,9 @@ bool hasArabicScript(const QString &text);
 // right) in the rectangle, with the font's em at pixelSize painter units:
 // on one line centred on the rectangle's middle (a text too long for it
 // ends, on the left, in a mark that shows it is cut), or wrapped at blanks
-// from its top. Returns false when the Nastaliq font is not installed.
-bool drawUrdu(QPainter &painter, const QRectF &rect, const QString &text, double pixelSize, Qt::Alignment align,
+// from its top. Right-aligned, it keeps a little room from the box's right
+// edge. Returns false when the Nastaliq font is not installed.
+bool drawUrdu(QPainter &painter, const QRectF &box, const QString &text, double pixelSize, Qt::Alignment align,
               bool wrap = false);
 
 // Distance between wrapped Urdu lines, in ems.
