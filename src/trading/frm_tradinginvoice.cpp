@@ -208,11 +208,13 @@ frm_TradingInvoice::frm_TradingInvoice(QWidget *parent) : DocumentForm(tradingOp
                           {&txt_NetSale, "txt_NetSale", "Net Sale", 12}};
     int x = 60;
     for (const Cell &c : cells) {
-        // A smaller face: thirteen captions share the window's width.
+        // A smaller, condensed face: thirteen captions share the window's
+        // width and keep apart.
         QLabel *l = bandLabel(s, QString(), x, 60, 1120);
         l->setText(QLatin1String(c.label));
         QFont f = l->font();
         f.setPointSizeF(7.5);
+        f.setStretch(QFont::SemiCondensed);
         l->setFont(f);
         *c.box = bandBox(s, c.name, x, 330, 1070, c.maxLength);
         if (QString::fromLatin1(c.label).contains(u'&'))

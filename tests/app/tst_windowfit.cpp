@@ -52,6 +52,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTextDocument>
 
@@ -89,6 +90,7 @@ void addBook()
 {
     addAccount(110002, QStringLiteral("Bank Alfalah Ltd."));
     addAccount(110005, QStringLiteral("Pakistan Cold Storage"));
+    setUrduName(110005, QStringLiteral("پاکستان کولڈ سٹوریج"));
     addAccount(130000, QStringLiteral("Customers"), 100000, QStringLiteral("General"), QStringLiteral("ASSETS"), 2);
     addAccount(130001, QStringLiteral("Cash Customer"), 130000);
     addAccount(130002, QStringLiteral("Muhammad Saleem Traders"), 130000);
@@ -114,13 +116,20 @@ void addBook()
     addAccount(510000, QStringLiteral("Trade Expenses"), 500000, QStringLiteral("General"), QStringLiteral("EXPENSES"),
                2);
     const std::tuple<qint64, const char *, qint64, const char *> detail[] = {
-        {410001, "Sales Account", 410000, "REVENUES"},         {410002, "Service Charges", 410000, "REVENUES"},
-        {410003, "Sale Commission", 410000, "REVENUES"},       {410004, "Purchase Commission", 410000, "REVENUES"},
-        {410005, "Labour OP", 410000, "REVENUES"},             {410006, "Labour", 410000, "REVENUES"},
-        {410007, "Freight", 410000, "REVENUES"},               {410008, "Munshiana", 410000, "REVENUES"},
-        {410009, "Other Expense", 410000, "REVENUES"},         {510001, "Discount Allowed", 510000, "EXPENSES"},
-        {510002, "Purchases", 510000, "EXPENSES"},             {510003, "Purchase Expenses", 510000, "EXPENSES"},
-        {510004, "Cost of Goods Sold", 510000, "EXPENSES"},    {510005, "Shop Rent", 510000, "EXPENSES"},
+        {410001, "Sales Account", 410000, "REVENUES"},
+        {410002, "Service Charges", 410000, "REVENUES"},
+        {410003, "Sale Commission", 410000, "REVENUES"},
+        {410004, "Purchase Commission", 410000, "REVENUES"},
+        {410005, "Labour OP", 410000, "REVENUES"},
+        {410006, "Labour", 410000, "REVENUES"},
+        {410007, "Freight", 410000, "REVENUES"},
+        {410008, "Munshiana", 410000, "REVENUES"},
+        {410009, "Other Expense", 410000, "REVENUES"},
+        {510001, "Discount Allowed", 510000, "EXPENSES"},
+        {510002, "Purchases", 510000, "EXPENSES"},
+        {510003, "Purchase Expenses", 510000, "EXPENSES"},
+        {510004, "Cost of Goods Sold", 510000, "EXPENSES"},
+        {510005, "Shop Rent", 510000, "EXPENSES"},
     };
     for (const auto &[no, title, parent, type] : detail)
         addAccount(no, QLatin1String(title), parent, QStringLiteral("Detail"), QLatin1String(type));
@@ -128,9 +137,15 @@ void addBook()
     testsupport::setOpening(130002, Money(18500));
     addRegionAndArea();
 
+    // Item groups, sub parties and general groups, each with its Urdu name.
     const qint64 group = testsupport::addGroup(1, QStringLiteral("Fresh Vegetables"), 1);
-    gConnection.execute(QStringLiteral("UPDATE Groups SET GroupNameUrdu = :u WHERE GroupID = :g"),
-                        {{"u", QStringLiteral("تازہ سبزیاں")}, {"g", group}});
+    const std::pair<qint64, QString> urduGroups[] = {
+        {group, QStringLiteral("تازہ سبزیاں")},
+        {testsupport::addGroup(2, QStringLiteral("Commission Agents"), 2), QStringLiteral("کمیشن ایجنٹ")},
+        {testsupport::addGroup(3, QStringLiteral("Wholesale Buyers"), 0), QStringLiteral("تھوک خریدار")}};
+    for (const auto &[id, urdu] : urduGroups)
+        gConnection.execute(QStringLiteral("UPDATE Groups SET GroupNameUrdu = :u WHERE GroupID = :g"),
+                            {{"u", urdu}, {"g", id}});
     struct Item {
         qint64 code;
         const char *name;
@@ -298,6 +313,37 @@ bool isBackdrop(const QWidget *w)
     return false;
 }
 
+// Where a one-line label draws its text, in its parent's coordinates
+// (empty for any other control).
+QRect textExtent(const QWidget *w)
+{
+    auto *l = qobject_cast<const QLabel *>(w);
+    if (!l || l->wordWrap() || !l->pixmap().isNull() || l->text().trimmed().isEmpty() || Qt::mightBeRichText(l->text())
+        || qobject_cast<const widgets::UrduLabel *>(l))
+        return {};
+    const QString text = shown(l->text(), l->buddy() != nullptr);
+    const QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+    const QFontMetrics fm(l->font());
+    // Blanks around a caption are room, not ink.
+    qsizetype first = 0, last = text.size();
+    while (first < last && text.at(first).isSpace())
+        ++first;
+    while (last > first && text.at(last - 1).isSpace())
+        --last;
+    const int lead = fm.horizontalAdvance(text.left(first)), full = fm.horizontalAdvance(text);
+    const int width = fm.horizontalAdvance(text.mid(first, last - first));
+    const Qt::Alignment a = QStyle::visualAlignment(l->layoutDirection(), l->alignment());
+    int x = room.left() + lead;
+    if (a & Qt::AlignRight)
+        x = room.right() + 1 - full + lead;
+    else if (a & Qt::AlignHCenter)
+        x = room.left() + (room.width() - full) / 2 + lead;
+    return QRect(x, room.top(), width, room.height()).translated(l->pos());
+}
+
+// The least gap between two texts side by side.
+constexpr int kTextGap = 3;
+
 // A control that hides what lies under it (a label or a check box is drawn
 // on what is behind it).
 bool isOpaque(const QWidget *w)
@@ -395,7 +441,8 @@ struct Checker {
                 doc.setPlainText(l->text());
             const int widest = l->wordWrap() ? 0 : int(std::ceil(doc.idealWidth()));
             if (widest > room.width())
-                fault(l, QStringLiteral("text \"%1\" needs %2 px, has %3").arg(l->text()).arg(widest).arg(room.width()));
+                fault(l,
+                      QStringLiteral("text \"%1\" needs %2 px, has %3").arg(l->text()).arg(widest).arg(room.width()));
             return;
         }
         textFits(l, l->text(), room, l->buddy() != nullptr, QStringLiteral("text"));
@@ -465,8 +512,9 @@ struct Checker {
         opt.initFrom(c);
         opt.editable = false;
         opt.frame = c->hasFrame();
-        const QRect r =
-            c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).adjusted(2, 0, -2, 0);
+        const QRect r = c->style()
+                            ->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c)
+                            .adjusted(2, 0, -2, 0);
         textFits(c, c->currentText(), r, false, QStringLiteral("choice"));
     }
 
@@ -549,7 +597,8 @@ struct Checker {
     {
         QList<const QWidget *> stack;
         for (const QObject *o : parent->children())
-            if (auto *w = qobject_cast<const QWidget *>(o); w && !w->isWindow() && w->isVisible() && !w->geometry().isEmpty())
+            if (auto *w = qobject_cast<const QWidget *>(o);
+                w && !w->isWindow() && w->isVisible() && !w->geometry().isEmpty())
                 stack << w;
         QList<const QWidget *> seen;
         for (int i = 0; i < stack.size(); ++i) {
@@ -577,6 +626,18 @@ struct Checker {
             else if (qobject_cast<const QAbstractSpinBox *>(w))
                 spinBoxText(w); // the date box's text
         }
+        // Texts side by side need a gap between them, or they read as one.
+        for (int i = 0; i < seen.size(); ++i)
+            for (int j = 0; j < seen.size(); ++j) {
+                const QRect a = textExtent(seen[i]), b = textExtent(seen[j]);
+                if (i == j || a.isEmpty() || b.isEmpty() || a.left() > b.left())
+                    continue;
+                const bool sameLine = a.top() < b.bottom() && b.top() < a.bottom();
+                if (sameLine && b.left() - a.right() - 1 < kTextGap)
+                    fault(seen[i], QStringLiteral("text runs into %1 (%2 px apart)")
+                                       .arg(nameOf(seen[j]))
+                                       .arg(b.left() - a.right() - 1));
+            }
         for (int i = 0; i < seen.size(); ++i)
             for (int j = i + 1; j < seen.size(); ++j) {
                 const QWidget *a = seen[i], *b = seen[j]; // b above a
@@ -769,6 +830,45 @@ private slots:
                                .arg(area.width())
                                .arg(area.height()));
         check.place(w);
+        // Every page of a window with pages.
+        for (QTabWidget *pages : w->findChildren<QTabWidget *>()) {
+            const int shownPage = pages->currentIndex();
+            for (int i = 0; i < pages->count(); ++i) {
+                if (i == shownPage)
+                    continue;
+                pages->setCurrentIndex(i);
+                QTest::qWait(20);
+                saveShot(main, window + QStringLiteral("-page%1").arg(i + 1), screen);
+                Checker onPage;
+                onPage.place(w);
+                for (const QString &f : std::as_const(onPage.faults))
+                    check.faults << QStringLiteral("on page \"%1\": ").arg(pages->tabText(i)) + f;
+            }
+            pages->setCurrentIndex(shownPage);
+        }
+        // The search window a document's Search opens.
+        if (auto *search = w->findChild<QPushButton *>(QStringLiteral("cmd_Search"));
+            search && search->isVisible() && search->isEnabled()) {
+            const QList<QMdiSubWindow *> before = main->desktop()->subWindowList();
+            search->click();
+            QTest::qWait(50);
+            for (QMdiSubWindow *found : main->desktop()->subWindowList()) {
+                if (before.contains(found) || !found->widget())
+                    continue;
+                // With what it finds listed.
+                if (auto *show = found->widget()->findChild<QPushButton *>(QStringLiteral("cmd_Show")))
+                    show->click();
+                QTest::qWait(20);
+                saveShot(main, window + QStringLiteral("-search"), screen);
+                Checker inSearch;
+                if (!area.contains(found->geometry()))
+                    inSearch.fault(found->widget(), QStringLiteral("its frame is cut by the main window"));
+                inSearch.place(found->widget());
+                for (const QString &f : std::as_const(inSearch.faults))
+                    check.faults << QStringLiteral("its search window: ") + f;
+                found->close();
+            }
+        }
         for (const QString &box : std::as_const(m_boxes))
             check.faults << QStringLiteral("opening showed ") + box;
         // A record window in New shows its entry line.
@@ -784,8 +884,8 @@ private slots:
                 check.faults << QStringLiteral("in New: ") + f;
             // Cancel (a first press may only clear the entry line), then close.
             QPointer<QPushButton> close = w->findChild<QPushButton *>(QStringLiteral("cmd_Close"));
-            for (int i = 0; i < 3 && close && close->isEnabled() && close->text().contains(QLatin1String("Cancel")); ++i)
-            {
+            for (int i = 0; i < 3 && close && close->isEnabled() && close->text().contains(QLatin1String("Cancel"));
+                 ++i) {
                 close->setFocus(); // the button itself gives the document up
                 close->click();
             }
