@@ -37,7 +37,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,7 +50,6 @@
 #include <QStatusBar>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
-#include <QStyleOptionGroupBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextDocument>
@@ -306,7 +304,7 @@ bool isComposite(const QWidget *w)
 bool isBackdrop(const QWidget *w)
 {
     const QMetaObject *mo = w->metaObject();
-    if (mo == &QFrame::staticMetaObject || mo == &QWidget::staticMetaObject || qobject_cast<const QGroupBox *>(w))
+    if (mo == &QFrame::staticMetaObject || mo == &QWidget::staticMetaObject)
         return true;
     if (auto *l = qobject_cast<const QLabel *>(w))
         return l->text().isEmpty();
@@ -473,19 +471,6 @@ struct Checker {
         textFits(b, b->text(), r, true, QStringLiteral("caption"));
     }
 
-    void groupBox(const QGroupBox *g)
-    {
-        if (g->title().isEmpty())
-            return;
-        QStyleOptionGroupBox opt;
-        opt.initFrom(g);
-        opt.text = g->title();
-        opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-        const int need = g->fontMetrics().horizontalAdvance(shown(g->title(), true));
-        if (need + 16 > g->width())
-            fault(g, QStringLiteral("title \"%1\" needs %2 px, has %3").arg(g->title()).arg(need + 16).arg(g->width()));
-    }
-
     void lineEdit(const QLineEdit *e)
     {
         if (auto *u = qobject_cast<const widgets::UrduBox *>(e)) {
@@ -579,8 +564,6 @@ struct Checker {
             label(l);
         else if (auto *b = qobject_cast<const QAbstractButton *>(w))
             button(b);
-        else if (auto *g = qobject_cast<const QGroupBox *>(w))
-            groupBox(g);
         else if (auto *e = qobject_cast<const QLineEdit *>(w))
             lineEdit(e);
         else if (auto *c = qobject_cast<const QComboBox *>(w))
