@@ -8,30 +8,20 @@
 #include "books.h"
 #include "program.h"
 
-#include "admin/adminwindows.h"
+#include "app/windows.h"
 #include "core/appconfig.h"
-#include "items/registration.h"
-#include "ledger/windows/register.h"
-#include "parties/registration.h"
 #include "platform/db/connection.h"
 #include "platform/db/savepath.h"
 #include "platform/login/loginmanager.h"
 #include "platform/nastaliq/nastaliq.h"
 #include "platform/widgets/urdubox.h"
 #include "purchase/purchasedocument.h"
-#include "purchase/registration.h"
-#include "reports/books/registration.h"
-#include "reports/statements/registration.h"
-#include "sales/registration.h"
 #include "sales/salesrules.h"
 #include "shell/reportlibrary.h"
-#include "sms/smswindows.h"
 #include "testmain.h"
-#include "trading/registration.h"
 #include "trading/tradinginvoice.h"
 #include "vouchers/cashvoucher.h"
 #include "vouchers/journal.h"
-#include "vouchers/registration.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -748,17 +738,7 @@ private slots:
         // The program's own face and size, which every window is laid out for.
         shell::prepareApplication();
         m_program = std::make_unique<testsupport::Program>();
-        ledger::windows::registerLedgerWindows();
-        vouchers::registerVoucherWindows();
-        parties::registerPartyWindows();
-        items::registerItemWindows();
-        sms::registerSmsWindows();
-        admin::registerAdminWindows();
-        purchase::registerPurchaseWindows();
-        trading::registerTradingWindows();
-        sales::registerSalesWindows();
-        statements::registerStatementWindows();
-        books::registerBookWindows();
+        app::registerProgramWindows();
         shell::gReportLibrary.setFolder(QStringLiteral(TAVO_BIN_DIR));
         addBook();
         widgets::setMessageHandler([this](const widgets::MessageBoxCall &call) {
