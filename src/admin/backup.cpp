@@ -833,6 +833,16 @@ QString backupFilePath(const QString &alias)
     return QDir(backupFolder()).filePath(name + QStringLiteral(".bak"));
 }
 
+QString defaultBackupAlias()
+{
+    const db::ConnectionProfile &p = db::gConnection.profile();
+    const QString name = p.engine == Engine::SQLite ? QFileInfo(p.file).completeBaseName() : p.database;
+    QString alias;
+    for (QChar c : name)
+        alias += c.isLetterOrNumber() || c == u' ' || c == u'-' || c == u'_' ? c : u'_';
+    return alias.trimmed();
+}
+
 bool backupPasswordMatches(const QString &password) { return sameBytes(deriveKey(password), currentKey()); }
 
 void setBackupPassword(const QString &password)

@@ -50,6 +50,10 @@ int restoreTimeLimit();
 // with ".bak". Throws BackupError for an alias that would name anything
 // else (see admin::backupAliasRefusal).
 QString backupFilePath(const QString &alias);
+// The alias a backup takes while none is configured: the connected
+// database's own name (the file's name without ".db", or the server
+// database's), each character an alias may not hold made "_".
+QString defaultBackupAlias();
 bool backupPasswordMatches(const QString &password);
 void setBackupPassword(const QString &password);
 

@@ -1,6 +1,7 @@
 #include "core/schema.h"
 
 #include "core/menutable.h"
+#include "core/rights.h"
 #include "core/scrambler.h"
 #include "core/totals.h"
 #include "platform/db/dialect.h"
@@ -673,10 +674,37 @@ void stepMasterCodes(Connection &c)
     }
 }
 
+// The shipped Operator type reaches no administration. A template someone
+// has changed is theirs and stays; no login's own rights change.
+void operatorTemplateStep(Connection &c)
+{
+    loadDatabaseSettings(c);
+    const QString shipped(int(menuTable().size()), u'M');
+    QString closed = shipped;
+    const QHash<QString, int> positions = rightsObjectPositions(c);
+    for (const char *key : administrationKeys()) {
+        const int at = positions.value(QString::fromLatin1(key).toUpper());
+        if (at >= 1 && at <= closed.size())
+            closed[at - 1] = u'N';
+    }
+    db::Recordset types = c.query(QStringLiteral("SELECT LoginTypeID, TypeName, RightsString FROM LoginTypes"));
+    for (; !types.eof(); types.moveNext()) {
+        if (types.isNull(QStringLiteral("TypeName")) || types.isNull(QStringLiteral("RightsString"))
+            || UnscrambleText(types.bytes(QStringLiteral("TypeName")))
+                       .trimmed()
+                       .compare(QLatin1String("Operator"), Qt::CaseInsensitive)
+                   != 0
+            || UnscrambleText(types.bytes(QStringLiteral("RightsString"))) != shipped)
+            continue;
+        c.execute(QStringLiteral("UPDATE LoginTypes SET RightsString = :r WHERE LoginTypeID = :id"),
+                  {{"r", ScrambleText(closed, 500)}, {"id", types.integer(QStringLiteral("LoginTypeID"))}});
+    }
+}
+
 // Steps that bring version n - 1 to n; index 0 brings an empty database to 1.
 using Step = void (*)(Connection &);
-const Step kSteps[] = {createV1,     stepV2,         totals::addTotals, stepV4,
-                       smsQueueStep, stepAdminRules, vouchersViewStep,  stepMasterCodes};
+const Step kSteps[] = {createV1,         stepV2,          totals::addTotals,   stepV4, smsQueueStep, stepAdminRules,
+                       vouchersViewStep, stepMasterCodes, operatorTemplateStep};
 static_assert(std::size(kSteps) == kCurrentVersion);
 
 void setVersion(Connection &c, int version)

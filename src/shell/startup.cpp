@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "core/rights.h"
 #include "core/schema.h"
 #include "core/scrambler.h"
 #include "platform/login/loginmanager.h"
@@ -17,6 +18,25 @@ namespace shell {
 namespace {
 std::unique_ptr<frmSplash> gSplash;
 std::unique_ptr<frm_Main> gMainForm;
+
+// The program's rights as the login component reads and writes them.
+class ProgramRights : public login::RightsRules {
+public:
+    QSet<QString> closedMenuKeys(qint32 employeeCode) override
+    {
+        QSet<QString> closed;
+        const QHash<QString, QString> rights = core::menuRightsOf(employeeCode);
+        for (auto it = rights.cbegin(); it != rights.cend(); ++it)
+            if (it.value() == QLatin1String("NOTHING"))
+                closed.insert(it.key());
+        return closed;
+    }
+    QString letters(const QByteArray &stored) override { return core::UnscrambleText(stored); }
+    QByteArray stored(const QString &letters) override { return core::ScrambleText(letters, 500); }
+    QString letterText(const QString &letter) override { return core::RightLetterText(letter); }
+    QHash<QString, int> positions() override { return core::rightsObjectPositions(); }
+    void requireAdministrator() override { core::requireWorkingAdministrator(); }
+};
 } // namespace
 
 void prepareApplication()
@@ -34,6 +54,7 @@ bool StartUp()
     login::LoginManager &lm = login::LoginManager::instance();
     lm.setUnscrambler([](const QByteArray &b) { return core::UnscrambleText(b); });
     lm.setDatabasePreparer([](db::Connection &c) { core::schema::prepareDatabase(c); });
+    lm.setRightsRules(std::make_shared<ProgramRights>());
 
     gSplash = std::make_unique<frmSplash>();
     lm.SetApplicationTitle(widgets::applicationTitle());

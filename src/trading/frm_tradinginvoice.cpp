@@ -173,13 +173,14 @@ frm_TradingInvoice::frm_TradingInvoice(QWidget *parent) : DocumentForm(tradingOp
     bandLabel(e, QStringLiteral("@ Rate"), 1380, 670, 1200);
     txt_Rate = bandBox(e, "txt_Rate", 1380, 910, 1200, 10);
     bandLabel(e, QStringLiteral("Amount"), 2640, 670, 1300);
-    txt_Amount = bandBox(e, "txt_Amount", 2640, 910, 1300, 10);
+    // The worked-out figures take any length.
+    txt_Amount = bandBox(e, "txt_Amount", 2640, 910, 1300, 0);
     bandLabel(e, QStringLiteral("COM x"), 4000, 670, 1000);
     txt_ComPercentPurchase = bandBox(e, "txt_ComPercentPurchase", 4000, 910, 1000, 8);
     bandLabel(e, QStringLiteral("Com Amount"), 5060, 670, 1300);
-    txt_ComAmountPurchase = bandBox(e, "txt_ComAmountPurchase", 5060, 910, 1300, 10);
+    txt_ComAmountPurchase = bandBox(e, "txt_ComAmountPurchase", 5060, 910, 1300, 0);
     bandLabel(e, QStringLiteral("Total Amount"), 6420, 670, 1400);
-    txt_TotalAmountLine = bandBox(e, "txt_TotalAmountLine", 6420, 910, 1400, 10);
+    txt_TotalAmountLine = bandBox(e, "txt_TotalAmountLine", 6420, 910, 1400, 0);
     cmd_AddEntry = inBand(e, widgets::button(this, QStringLiteral("cmd_AddEntry"), QStringLiteral("&Add ")), 8000, 910,
                           1100, 330);
     cmd_ClearEntry = inBand(e, widgets::button(this, QStringLiteral("cmd_ClearEntry"), QStringLiteral("Clea&r ")), 9160,
@@ -193,19 +194,20 @@ frm_TradingInvoice::frm_TradingInvoice(QWidget *parent) : DocumentForm(tradingOp
         const char *label;
         int maxLength;
     };
+    // Typed boxes keep their lengths; the worked-out ones (0) take any.
     const Cell cells[] = {{&txt_ComPercent, "txt_ComPercent", "C&om. %", 8},
-                          {&txt_ComAmount, "txt_ComAmount", "Com. Amount", 12},
+                          {&txt_ComAmount, "txt_ComAmount", "Com. Amount", 0},
                           {&txt_LabourOP, "txt_LabourOP", " Lab (OP)", 8},
-                          {&txt_LabourOPAmount, "txt_LabourOPAmount", "(OP) Amount", 12},
+                          {&txt_LabourOPAmount, "txt_LabourOPAmount", "(OP) Amount", 0},
                           {&txt_Labour, "txt_Labour", "Labour", 12},
-                          {&txt_NetLabour, "txt_NetLabour", "Net Labour", 12},
+                          {&txt_NetLabour, "txt_NetLabour", "Net Labour", 0},
                           {&txt_Freight, "txt_Freight", "Freight", 12},
                           {&txt_Munshiana, "txt_Munshiana", "Munshiana", 12},
                           {&txt_Cash, "txt_Cash", "Cash Advance", 12},
                           {&txt_OtherExp, "txt_OtherExp", "Other Expense", 12},
-                          {&txt_GrossSale, "txt_GrossSale", "Gross Sale", 12},
-                          {&txt_TotalExp, "txt_TotalExp", "Total Expense", 12},
-                          {&txt_NetSale, "txt_NetSale", "Net Sale", 12}};
+                          {&txt_GrossSale, "txt_GrossSale", "Gross Sale", 0},
+                          {&txt_TotalExp, "txt_TotalExp", "Total Expense", 0},
+                          {&txt_NetSale, "txt_NetSale", "Net Sale", 0}};
     int x = 60;
     for (const Cell &c : cells) {
         // A smaller, condensed face: thirteen captions share the window's
@@ -236,10 +238,10 @@ frm_TradingInvoice::frm_TradingInvoice(QWidget *parent) : DocumentForm(tradingOp
     auto &t = m_totals;
     bandLabel(t, QStringLiteral("Total :"), 5000, 150, 1400)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Under the grid's Qty, Amount, Com Amt and Total Amount columns.
-    txt_NetQty = bandBox(t, "txt_NetQty", 6650, 110, 1170, 12);
-    txt_NetAmount = bandBox(t, "txt_NetAmount", 9020, 110, 1200, 12);
-    txt_NetComission = bandBox(t, "txt_NetComission", 11450, 110, 1230, 12);
-    txt_NetTotalAmount = bandBox(t, "txt_NetTotalAmount", 12680, 110, 1245, 12);
+    txt_NetQty = bandBox(t, "txt_NetQty", 6650, 110, 1170, 0);
+    txt_NetAmount = bandBox(t, "txt_NetAmount", 9020, 110, 1200, 0);
+    txt_NetComission = bandBox(t, "txt_NetComission", 11450, 110, 1230, 0);
+    txt_NetTotalAmount = bandBox(t, "txt_NetTotalAmount", 12680, 110, 1245, 0);
 
     // Buttons and print choices.
     cbo_PrintStyle = widgets::box<QComboBox>(this, QStringLiteral("cbo_PrintStyle"));
@@ -655,7 +657,8 @@ void frm_TradingInvoice::AddEntry()
     showParcels();
     RecalculateTradingTotals();
     ClearEntryLine();
-    txt_Remarks->setText(runningNarration(valueOf(txt_VNo), txt_VehicleNo->text(), valueOf(txt_NetQty)));
+    // The net quantity of the parcels, not read back from its box.
+    txt_Remarks->setText(runningNarration(valueOf(txt_VNo), txt_VehicleNo->text(), parcelTotals(m_parcels).qty));
     if (txt_PurchCode->isEnabled())
         txt_PurchCode->setFocus();
 }

@@ -387,18 +387,26 @@ private slots:
     {
         AdminDesk d;
         ScriptedAnswerer answers;
-        // No configuration row: an empty device, and Ok only says so.
+        // No configuration row, as on a new database: the backup takes the
+        // database's own name, and the first one works.
         auto *w = d.open<frm_BackUpDB>(QStringLiteral("mnuUtilBackupDatabase"));
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral(" Back Up DataBase"));
         QCOMPARE(w->StatusBar1->panelText(1), QStringLiteral("Please Select The One of Backup Option."));
-        QVERIFY(w->Cbo_BackUpDevice->currentText().isEmpty());
+        const db::ConnectionProfile &own = gConnection.profile();
+        const QString ownName = gConnection.isSqlite() ? QFileInfo(own.file).completeBaseName() : own.database;
+        QCOMPARE(w->Cbo_BackUpDevice->currentText(), ownName);
         QVERIFY(!w->Cbo_BackUpDevice->isEnabled());
-        answers.expect(widgets::applicationTitle(),
-                       QStringLiteral("Please. Select A Valid Back Up Device From Combo Box....."));
+        answers.expect(widgets::applicationTitle(), kSuccess);
         w->cmd_Ok->click();
-        QVERIFY(shell::openedWindow(QStringLiteral("frm_BackUpDB")));
-        QVERIFY(!QFileInfo::exists(folder()) || backupFolderFiles().isEmpty());
+        QTRY_VERIFY(!shell::openedWindow(QStringLiteral("frm_BackUpDB")));
+        QCOMPARE(backupFolderFiles(), QStringList{ownName + QStringLiteral(".bak")});
+        admin::backup::checkBackupFile(QDir(folder()).filePath(ownName + QStringLiteral(".bak")));
+        QFile::remove(QDir(folder()).filePath(ownName + QStringLiteral(".bak")));
+        // A name emptied in the configuration is no name either.
+        setAlias(QStringLiteral("  "));
+        w = d.open<frm_BackUpDB>(QStringLiteral("mnuUtilBackupDatabase"));
+        QCOMPARE(w->Cbo_BackUpDevice->currentText(), ownName);
         w->cmd_Cancel->click();
         QTRY_VERIFY(!shell::openedWindow(QStringLiteral("frm_BackUpDB")));
 

@@ -93,6 +93,7 @@ frm_rpt_CustomersList::frm_rpt_CustomersList() : ReportForm(balancesSetup())
 
     auto *styleRow = new QHBoxLayout;
     Cbo_Style = styleList(Frame1, styleRow, QStringLiteral("Cbo_Style"), QStringLiteral("Report Style :"));
+    setStyleList(Cbo_Style);
     Cbo_Style->setMinimumWidth(widgets::twips(2800)); // "Area Wise Summrazie B" in full
     grid->addLayout(styleRow, 0, 6, Qt::AlignLeft);
     auto *zeroRow = new QHBoxLayout;

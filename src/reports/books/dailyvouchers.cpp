@@ -168,6 +168,7 @@ frm_rpt_DailyVouchersReport::frm_rpt_DailyVouchersReport()
 {
     QHBoxLayout *kinds = addBandRow();
     Cbo_Style = styleList(Frame1, kinds, QStringLiteral("Cbo_Style"));
+    setStyleList(Cbo_Style);
     Cbo_Type = bandBox<QComboBox>(Frame1, kinds, QStringLiteral("Cbo_Type"), QStringLiteral("V.Type :"), 900);
     Cbo_Type->setEditable(true);
     Cbo_Type->setInsertPolicy(QComboBox::NoInsert);

@@ -64,6 +64,7 @@ frm_rpt_ProductA::frm_rpt_ProductA()
 {
     QHBoxLayout *row = addBandRow();
     Cbo_Style = styleList(Frame1, row, QStringLiteral("Cbo_Style"));
+    setStyleList(Cbo_Style);
     Cbo_All = styleList(Frame1, row, QStringLiteral("Cbo_All"), QStringLiteral("Type :"));
     // The kinds' and types' names are read whole.
     for (QComboBox *list : {Cbo_Style, Cbo_All})
