@@ -1,9 +1,9 @@
 // Drawing pages with QPainter: the painter's window is the page in
 // hundredths of a millimetre, whatever the device (printer, PDF, screen).
+#include "platform/nastaliq/nastaliq.h"
 #include "platform/reportengine/barcode.h"
 #include "platform/reportengine/pagination.h"
 #include "platform/reportengine/report.h"
-#include "platform/reportengine/urdu.h"
 
 #include <QCache>
 #include <QFileInfo>
@@ -244,11 +244,11 @@ void drawText(QPainter &p, const QRectF &r, const Item &item, const QString &tex
     if (text.isEmpty())
         return;
     p.setPen(item.color);
-    if (hasArabicScript(text)) {
+    if (nastaliq::hasArabicScript(text)) {
         Qt::Alignment a = item.align;
         if (item.font.urdu && a == Qt::AlignLeft)
             a = Qt::AlignRight;
-        if (drawUrdu(p, r, text, unitsOfPoints(item.font.size), a, item.wrap))
+        if (nastaliq::drawUrdu(p, r, text, unitsOfPoints(item.font.size), a, item.wrap))
             return;
     }
     if (!item.keepTail.isEmpty()) {

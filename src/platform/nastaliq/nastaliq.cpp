@@ -1,4 +1,4 @@
-#include "platform/reportengine/urdu.h"
+#include "platform/nastaliq/nastaliq.h"
 
 #include <QFile>
 #include <QFontMetricsF>
@@ -8,7 +8,7 @@
 #include <hb.h>
 #include <mutex>
 
-namespace reportengine {
+namespace nastaliq {
 
 bool hasArabicScript(const QString &text)
 {
@@ -30,7 +30,7 @@ struct NastaliqFont {
     double ascender = 0, descender = 0; // font units
 };
 
-const NastaliqFont *nastaliq()
+const NastaliqFont *loadedFont()
 {
     static NastaliqFont font;
     static std::once_flag once;
@@ -106,10 +106,6 @@ std::vector<Run> visualRuns(const QString &text)
     std::reverse(logical.begin(), logical.end());
     return logical;
 }
-
-} // namespace
-
-namespace {
 
 // A run of Nastaliq glyphs, or a run of Latin letters, which the Nastaliq
 // font does not carry and which are drawn in the report's Latin face.
@@ -260,10 +256,18 @@ QStringList breakLines(const NastaliqFont &f, const QString &text, double pixelS
 
 } // namespace
 
+bool available() { return loadedFont() != nullptr; }
+
+double textWidth(const QString &text, double pixelSize)
+{
+    const NastaliqFont *f = loadedFont();
+    return f ? shape(*f, text, pixelSize).width : 0;
+}
+
 bool drawUrdu(QPainter &painter, const QRectF &box, const QString &text, double pixelSize, Qt::Alignment align,
               bool wrap)
 {
-    const NastaliqFont *f = nastaliq();
+    const NastaliqFont *f = loadedFont();
     if (!f)
         return false;
     const double k = pixelSize / f->upem;
@@ -305,4 +309,4 @@ bool drawUrdu(QPainter &painter, const QRectF &box, const QString &text, double 
     return true;
 }
 
-} // namespace reportengine
+} // namespace nastaliq
