@@ -354,6 +354,7 @@ struct Known {
     struct Table {
         QString name;
         std::map<QString, QString> columns;
+        std::map<QString, int> textLimits; // VARCHAR(n): n characters
     };
     std::map<QString, Table> tables;
 };
@@ -362,15 +363,22 @@ const Known &known()
 {
     static const Known k = [] {
         Known out;
+        static const QRegularExpression varchar(QStringLiteral("^\\w+ VARCHAR\\((\\d+)\\)"));
+        auto addColumn = [](Known::Table &table, const char *line) {
+            const QString name = columnName(line);
+            table.columns[name.toUpper()] = name;
+            const auto m = varchar.match(QLatin1String(line));
+            if (m.hasMatch())
+                table.textLimits[name.toUpper()] = m.captured(1).toInt();
+        };
         for (const TableDef &t : tablesV1()) {
             Known::Table &table = out.tables[QString::fromLatin1(t.name).toUpper()];
             table.name = QString::fromLatin1(t.name);
             for (const char *c : t.columns)
-                table.columns[columnName(c).toUpper()] = columnName(c);
+                addColumn(table, c);
         }
-        auto add = [&out](const AddedColumn &a) {
-            out.tables[QString::fromLatin1(a.table).toUpper()].columns[columnName(a.column).toUpper()] = columnName(
-                a.column);
+        auto add = [&out, &addColumn](const AddedColumn &a) {
+            addColumn(out.tables[QString::fromLatin1(a.table).toUpper()], a.column);
         };
         for (const AddedColumn &a : kColumnsV2)
             add(a);
@@ -799,6 +807,16 @@ QString knownColumnName(const QString &table, const QString &column)
         return QString();
     auto it = t->columns.find(c.toUpper());
     return it == t->columns.end() ? QString() : it->second;
+}
+
+int textLimit(const QString &table, const QString &column)
+{
+    const Known::Table *t = knownTableDef(table);
+    const QString c = column.trimmed();
+    if (!t || !isAsciiName(c))
+        return 0;
+    auto it = t->textLimits.find(c.toUpper());
+    return it == t->textLimits.end() ? 0 : it->second;
 }
 
 QStringList knownTables()

@@ -12,12 +12,19 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFont>
+#include <map>
 #include <memory>
 
 namespace shell {
 namespace {
 std::unique_ptr<frmSplash> gSplash;
 std::unique_ptr<frm_Main> gMainForm;
+
+std::map<QString, std::function<void()>> &startUpTasks()
+{
+    static std::map<QString, std::function<void()>> tasks;
+    return tasks;
+}
 
 // The program's rights as the login component reads and writes them.
 class ProgramRights : public login::RightsRules {
@@ -38,6 +45,8 @@ public:
     void requireAdministrator() override { core::requireWorkingAdministrator(); }
 };
 } // namespace
+
+void registerStartUpTask(const QString &name, std::function<void()> task) { startUpTasks()[name] = std::move(task); }
 
 void prepareApplication()
 {
@@ -67,6 +76,12 @@ bool StartUp()
     lm.SetMenu(gMainForm->SmartMenu());
 
     if (lm.Connect()) {
+        for (const auto &[name, task] : startUpTasks()) {
+            try {
+                task();
+            } catch (const std::exception &) {
+            }
+        }
         // From here the login form drives: a good login shows the main window.
         lm.LoginForm()->show();
         return true;
