@@ -74,7 +74,8 @@ CashVoucherForm::CashVoucherForm(CashKind kind, QWidget *parent)
     widgets::installKeyFilter(txt_AccountNo, widgets::KeyFilter::Number);
     txt_AccountNo->setProperty("ownsEnter", true);
     label(QStringLiteral("Accountt Title"), 1340, kCashBandTop + 60, 1800, 240);
-    lbl_Balance = label(QStringLiteral("Balance"), 3140, kCashBandTop + 60, 2040, 240, Qt::AlignRight | Qt::AlignVCenter);
+    lbl_Balance = label(QStringLiteral("Balance"), 3140, kCashBandTop + 60, 2040, 240,
+                        Qt::AlignRight | Qt::AlignVCenter);
     lbl_Balance->setObjectName(QStringLiteral("lbl_Balance"));
     lbl_Balance->setStyleSheet(QStringLiteral("color: #ff8000; font-weight: bold; background: transparent;"));
     dbc_AccountTitle = dataCombo("dbc_AccountTitle", 1340, kCashBandTop + 300, 3900, 330);

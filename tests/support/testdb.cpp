@@ -57,7 +57,8 @@ void pgCreate(const QString &name, const QString &from = QString())
         db::Connection admin(QStringLiteral("tavo_test_admin"));
         admin.open(pgProfile(QStringLiteral("postgres")));
         s.pgVersion = admin.scalar(QStringLiteral("SHOW server_version_num")).toInt();
-        s.pgCopyFiles = s.pgVersion >= 150000 && admin.scalar(QStringLiteral("SHOW fsync")).toString() == QLatin1String("off");
+        s.pgCopyFiles = s.pgVersion >= 150000
+                        && admin.scalar(QStringLiteral("SHOW fsync")).toString() == QLatin1String("off");
         admin.close();
     }
     QString sql = QStringLiteral("CREATE DATABASE ") + name;

@@ -24,7 +24,6 @@
 namespace books {
 namespace {
 
-
 shell::ReportSetup balancesSetup()
 {
     shell::ReportSetup s = setupOf(QStringLiteral(" Accounts Current Balances Report"),
