@@ -9,7 +9,13 @@
 source "$(dirname "$0")/common.sh"
 install_packages
 # CI compiles the benchmarks too (it runs none), so that none rots unseen.
-if [ "${CI:-}" = "true" ]; then build "$TAVO_BUILD" -DTAVO_BUILD_BENCH=ON; else build; fi
+# Its build keeps the program's optimisation without debug information,
+# which nobody reads there and which slowed every link.
+if [ "${CI:-}" = "true" ]; then
+  build "$TAVO_BUILD" -DTAVO_BUILD_BENCH=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG"
+else
+  build
+fi
 
 require_pg=0
 [ "${CI:-}" = "true" ] && require_pg=1
@@ -21,7 +27,9 @@ sanitize="${TAVO_SANITIZE_RUN:-$sanitize}"
 run_suite() {
   echo
   echo "================ test run on $2 ================"
-  TAVO_TEST_ENGINE="$3" ctest --test-dir "$1" --output-on-failure -j "${TAVO_TEST_JOBS:-2}"
+  # Twice as many test programs as cores: many of them wait on a timer, a
+  # child process or the server much of the time.
+  TAVO_TEST_ENGINE="$3" ctest --test-dir "$1" --output-on-failure -j "${TAVO_TEST_JOBS:-$((2 * $(nproc)))}"
 }
 
 status=0
