@@ -3,14 +3,13 @@
 #include "core/appconfig.h"
 #include "core/schema.h"
 #include "ledger/accounts.h"
+#include "ledger/conn.h"
 
 namespace ledger {
 
 using money::Money;
 
 namespace {
-
-db::Connection &conn() { return db::gConnection; }
 
 void requireTransaction(const char *what)
 {

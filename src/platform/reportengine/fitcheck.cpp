@@ -14,8 +14,6 @@ using money::Money;
 
 namespace {
 
-constexpr double kUnit = 100.0; // painter units per mm, as in drawing
-
 QString bandName(BandType t)
 {
     switch (t) {

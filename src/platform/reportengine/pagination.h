@@ -11,6 +11,8 @@
 
 namespace reportengine {
 
+constexpr double kUnit = 100.0; // painter units per mm, in drawing and in the fit check
+
 struct Placed {
     const Report *rep;
     const Band *band;

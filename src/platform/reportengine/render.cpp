@@ -20,7 +20,6 @@ using money::Money;
 
 namespace {
 
-constexpr double kUnit = 100.0; // painter units per mm
 constexpr double kFloorPoints = kFigureFloorPoints;
 
 double unitsOfPoints(double points) { return points * 25.4 / 72.0 * kUnit; }

@@ -24,8 +24,6 @@
 namespace books {
 namespace {
 
-const QString kDateFormat = QStringLiteral("dd-MMM-yyyy");
-
 shell::ReportSetup balancesSetup()
 {
     shell::ReportSetup s = setupOf(QStringLiteral(" Accounts Current Balances Report"),

@@ -24,7 +24,6 @@
 namespace books {
 namespace {
 
-const QString kDateFormat = QStringLiteral("dd-MMM-yyyy");
 const QStringList kStyles{QStringLiteral("Style A"), QStringLiteral("Style B"), QStringLiteral("Style C"),
                           QStringLiteral("Style D"), QStringLiteral("Style E")};
 const QStringList kKinds{QStringLiteral("CP"), QStringLiteral("CR"), QStringLiteral("JV"), QStringLiteral("TV"),
