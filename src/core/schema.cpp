@@ -331,6 +331,11 @@ const AddedColumn kSmsQueueColumns[] = {
     // Why an outgoing message failed.
     {"ComRecords", "FailReason VARCHAR(200)"},
 };
+const AddedColumn kLineVoucherColumns[] = {
+    // Each line's copy of its voucher's date and session (core/totals.h).
+    {"VoucherDetails", "VoucherDate DATE"},
+    {"VoucherDetails", "SessionID INTEGER"},
+};
 const AddedColumn kColumnsV2[] = {
     // The dialling prefixes a new ledger account's numbers start with.
     {"AppConfig", "DefaultCellPrefix VARCHAR(25)"},
@@ -374,6 +379,8 @@ const Known &known()
         for (const AddedColumn &a : kColumnsV2)
             add(a);
         for (const AddedColumn &a : kSmsQueueColumns)
+            add(a);
+        for (const AddedColumn &a : kLineVoucherColumns)
             add(a);
         return out;
     }();
@@ -673,10 +680,26 @@ void stepMasterCodes(Connection &c)
     }
 }
 
+// An account's ledger reads its lines of a session in date order from one
+// index, which needs the voucher's date and session on the line; a document
+// window's counts and steps within a session and kind read one index too.
+void stepLedgerOrder(Connection &c)
+{
+    for (const AddedColumn &a : kLineVoucherColumns)
+        if (!c.columnNames(QLatin1String(a.table)).contains(columnName(a.column).toUpper()))
+            c.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                          .arg(QLatin1String(a.table), columnSql(a.column, c.engine())));
+    totals::keepVouchersOnLines(c);
+    c.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS IX_VoucherDetails_Ledger ON VoucherDetails "
+                             "(AccountNo, SessionID, VoucherDate, VoucherID, VoucherDetailID)"));
+    c.execute(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS IX_Voucher_SessionPrefix ON Voucher (SessionID, VoucherPrefix, VoucherID)"));
+}
+
 // Steps that bring version n - 1 to n; index 0 brings an empty database to 1.
 using Step = void (*)(Connection &);
-const Step kSteps[] = {createV1,     stepV2,         totals::addTotals, stepV4,
-                       smsQueueStep, stepAdminRules, vouchersViewStep,  stepMasterCodes};
+const Step kSteps[] = {createV1,       stepV2,           totals::addTotals, stepV4,         smsQueueStep,
+                       stepAdminRules, vouchersViewStep, stepMasterCodes,   stepLedgerOrder};
 static_assert(std::size(kSteps) == kCurrentVersion);
 
 void setVersion(Connection &c, int version)
