@@ -472,6 +472,7 @@ void DocumentForm::saveNew()
     }
     // Stored: from here on the window never offers to save it again.
     EditMode = RecordMode::Browse;
+    Nav.forgetCounts();
     guard([&] {
         // The document just saved, even when another workstation saved a
         // newer one meanwhile.
@@ -502,6 +503,7 @@ void DocumentForm::update()
         db::runInTransaction(db::gConnection, [&] { updateRecord(key); });
     }
     EditMode = RecordMode::Browse;
+    Nav.forgetCounts();
     guard([&] {
         if (!navigate(key, core::KeyMatch::Exact))
             navigate(core::NavNewest);
@@ -553,6 +555,7 @@ void DocumentForm::cmdDelete()
             const CommandsOff off(commandButtons());
             db::runInTransaction(db::gConnection, [&] { deleteRecord(key); });
         }
+        Nav.forgetCounts();
         // The neighbours as they were when the deleted document was shown.
         if (key > Nav.MinID)
             navigate(core::NavPrevious);

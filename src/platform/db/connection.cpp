@@ -297,6 +297,10 @@ void Connection::openSession(const ConnectionProfile &profile)
             execute(QStringLiteral("PRAGMA recursive_triggers = ON"));
         } else {
             execute(QStringLiteral("SET client_min_messages TO warning"));
+            // The program's statements are short (seeks, a document, one
+            // account's rows): starting parallel workers for one costs more
+            // than it saves, and many workstations would start them at once.
+            execute(QStringLiteral("SET max_parallel_workers_per_gather = 0"));
         }
     } catch (const Error &e) {
         close();
