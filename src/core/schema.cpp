@@ -694,6 +694,15 @@ void stepLedgerOrder(Connection &c)
                              "(AccountNo, SessionID, VoucherDate, VoucherID, VoucherDetailID)"));
     c.execute(QStringLiteral(
         "CREATE INDEX IF NOT EXISTS IX_Voucher_SessionPrefix ON Voucher (SessionID, VoucherPrefix, VoucherID)"));
+    // The planners weigh indexes and columns by their statistics. Where an
+    // SQLite database has some, the new indexes get theirs (without, they
+    // would pass for better than the old ones and take their queries);
+    // PostgreSQL learns the new columns at once.
+    if (!c.isSqlite())
+        c.execute(QStringLiteral("ANALYZE VoucherDetails"));
+    else if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_stat1'")).toInt() > 0)
+        for (const char *index : {"IX_VoucherDetails_Ledger", "IX_Voucher_SessionPrefix"})
+            c.execute(QStringLiteral("ANALYZE ") + QLatin1String(index));
 }
 
 // Steps that bring version n - 1 to n; index 0 brings an empty database to 1.
