@@ -17,7 +17,7 @@
 #include "reports/books/windows.h"
 #include "shell/reportlibrary.h"
 
-#include "benchsupport.h"
+#include "windowbench.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -148,14 +148,4 @@ void timings()
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    const QStringList a = app.arguments();
-    const std::optional<db::ConnectionProfile> named = bench::profileFrom(a);
-    if (!named) {
-        say(QStringLiteral("usage: bench_books sqlite <file> | postgres <host> <port> <database> <user> [password]"));
-        return 2;
-    }
-    return bench::runOnBook(a, *named, -1, 0, {nullptr, nullptr, timings});
-}
+int main(int argc, char **argv) { return bench::windowBenchMain(argc, argv, "bench_books", timings); }

@@ -5,7 +5,7 @@
 //
 //   bench_documents sqlite <file>
 //   bench_documents postgres <host> <port> <database> <user> [password]
-#include "benchsupport.h"
+#include "windowbench.h"
 
 #include "core/appconfig.h"
 #include "platform/widgets/messagebox.h"
@@ -24,10 +24,10 @@
 #include <QTest>
 #include <functional>
 
-using db::gConnection;
 using bench::report;
 using bench::say;
 using bench::timeIt;
+using db::gConnection;
 
 namespace {
 
@@ -45,17 +45,15 @@ shell::DocumentForm *opened(const std::function<shell::DocumentForm *()> &make)
 
 void window(const QString &name, const QString &prefix, const std::function<shell::DocumentForm *()> &make)
 {
-    const qint64 documents =
-        gConnection
-            .scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherPrefix = :p"), {{"p", prefix + u'-'}})
-            .toLongLong();
+    const qint64 documents = gConnection
+                                 .scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherPrefix = :p"),
+                                         {{"p", prefix + u'-'}})
+                                 .toLongLong();
     say(QStringLiteral("%1 (%2 documents of every session)").arg(name).arg(documents));
     report(name + QStringLiteral(": open"), timeIt(5, [&] { delete opened(make); }));
     shell::DocumentForm *w = opened(make);
     say(QStringLiteral("    shown %1").arg(w->stb_Message->panelText(1)));
-    auto click = [](QPushButton *b) {
-        return [b] { b->click(); };
-    };
+    auto click = [](QPushButton *b) { return [b] { b->click(); }; };
     report(name + QStringLiteral(": First"), timeIt(20, click(w->cmd_First)));
     report(name + QStringLiteral(": Last"), timeIt(20, click(w->cmd_Last)));
     // Go to a number in the middle of the current session's documents.
@@ -101,17 +99,4 @@ void timings()
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    const QStringList a = app.arguments();
-    const std::optional<db::ConnectionProfile> named = bench::profileFrom(a);
-    if (!named) {
-        say(QStringLiteral("usage: bench_documents sqlite <file> | postgres <host> <port> <database> <user> "
-                           "[password]"));
-        return 2;
-    }
-    return bench::runOnBook(a, *named, -1, 0, {nullptr, nullptr, timings});
-}
+int main(int argc, char **argv) { return bench::windowBenchMain(argc, argv, "bench_documents", timings); }
