@@ -196,11 +196,15 @@ MoveResult MoveRecord(const NavigationQuery &query, db::Recordset &recordset, Na
         else if (follows && landed && mode == NavPrevious)
             next.RecNo = state.RecNo - 1;
         else {
+            // The rows on the nearer side of the key, by its distance from
+            // the ends: a Go to a recent document counts the few after it.
             p.insert(QStringLiteral("nav_current"), next.CurrentID);
-            next.RecNo = scalarInt(
-                QStringLiteral("Select Count(*) as RecCount From (%1) VekTempTable Where %2<=:nav_current")
-                    .arg(sql.rows, sql.key),
+            const bool fromEnd = next.MaxID - next.CurrentID < next.CurrentID - next.MinID;
+            const qint64 counted = scalarInt(
+                QStringLiteral("Select Count(*) as RecCount From (%1) VekTempTable Where %2%3:nav_current")
+                    .arg(sql.rows, sql.key, fromEnd ? QStringLiteral(">") : QStringLiteral("<=")),
                 p);
+            next.RecNo = fromEnd ? next.RecCount - counted : counted;
         }
         next.CountedAt = next.CurrentID;
     }

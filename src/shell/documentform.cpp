@@ -399,10 +399,16 @@ std::optional<qint64> DocumentForm::findByNumber(const QString &typed)
         p.insert(QStringLiteral("session"), core::gCurrentSessionID);
         break;
     case GoSession::Any: break;
-    case GoSession::AnyCurrentFirst:
-        sql += QStringLiteral(" ORDER BY CASE WHEN SessionID = :session THEN 0 ELSE 1 END, VoucherID DESC");
+    case GoSession::AnyCurrentFirst: {
+        // The current session's by a seek on (session, number); the other
+        // sessions, the newest first, are read only when it has none.
         p.insert(QStringLiteral("session"), core::gCurrentSessionID);
+        const db::Recordset here = db::gConnection.query(sql + QStringLiteral(" AND SessionID = :session"), p);
+        if (here.recordCount() > 0)
+            return here.integer(QStringLiteral("VoucherID"));
+        sql += QStringLiteral(" ORDER BY VoucherID DESC");
         break;
+    }
     }
     if (m_options.goSession != GoSession::AnyCurrentFirst)
         sql += QStringLiteral(" ORDER BY VoucherID");
