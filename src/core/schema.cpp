@@ -694,14 +694,22 @@ void stepLedgerOrder(Connection &c)
                              "(AccountNo, SessionID, VoucherDate, VoucherID, VoucherDetailID)"));
     c.execute(QStringLiteral(
         "CREATE INDEX IF NOT EXISTS IX_Voucher_SessionPrefix ON Voucher (SessionID, VoucherPrefix, VoucherID)"));
-    // The planners weigh indexes and columns by their statistics. Where an
-    // SQLite database has some, the new indexes get theirs (without, they
-    // would pass for better than the old ones and take their queries);
-    // PostgreSQL learns the new columns at once.
-    if (!c.isSqlite())
+    if (!c.isSqlite()) {
+        // The planner learns the new columns at once.
         c.execute(QStringLiteral("ANALYZE VoucherDetails"));
-    else if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_stat1'")).toInt() > 0)
-        for (const char *index : {"IX_VoucherDetails_Ledger", "IX_Voucher_SessionPrefix"})
+        return;
+    }
+    // SQLite takes the newer of two indexes that serve a query equally: the
+    // account index is made again after the ledger's, so a query that names
+    // only the account keeps reading its lines in voucher order (the ledger
+    // names the session and dates as well, which only its index serves).
+    c.execute(QStringLiteral("DROP INDEX IF EXISTS IX_VoucherDetails_Account"));
+    c.execute(QStringLiteral(
+        "CREATE INDEX IX_VoucherDetails_Account ON VoucherDetails (AccountNo, VoucherID, DrOrCr, Amount)"));
+    // Where the database keeps statistics the indexes get theirs: without,
+    // they would pass for better than the old ones and take their queries.
+    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_stat1'")).toInt() > 0)
+        for (const char *index : {"IX_VoucherDetails_Ledger", "IX_VoucherDetails_Account", "IX_Voucher_SessionPrefix"})
             c.execute(QStringLiteral("ANALYZE ") + QLatin1String(index));
 }
 

@@ -31,9 +31,14 @@ const QString kLedgerTitle = QStringLiteral("Account Ledger Report");
 // voucher's date and session, so that one session's lines come out of the
 // ledger index (account, session, date, voucher, line) in report order with
 // no sort. A line whose voucher is gone has no date and is never shown.
-QString conditions(const LedgerCriteria &c)
+// From a line's key (:afterDate, :afterVoucher, :afterLine, in the range)
+// the lines after it: the key is the index seek, in place of the first day.
+QString conditions(const LedgerCriteria &c, bool afterKey = false)
 {
-    QString sql = QStringLiteral(" WHERE d.AccountNo = :account AND d.VoucherDate BETWEEN :from AND :to");
+    QString sql = QStringLiteral(" WHERE d.AccountNo = :account");
+    sql += afterKey ? QStringLiteral(" AND (d.VoucherDate, d.VoucherID, d.VoucherDetailID) > (:afterDate, "
+                                     ":afterVoucher, :afterLine) AND d.VoucherDate <= :to")
+                    : QStringLiteral(" AND d.VoucherDate BETWEEN :from AND :to");
     if (c.session)
         sql += QStringLiteral(" AND d.SessionID = :session");
     if (c.subParty)
@@ -87,8 +92,8 @@ reportengine::Rows dayTotals(const LedgerCriteria &c, bool debits)
 }
 
 // The line rows of a style in report order, from the line after `after`
-// when given, at most `limit` rows when above 0. The line's key, which the
-// rows do not carry, is the last column.
+// when given. A page (a limit above 0) carries each line's key, which the
+// rows do not, as its last column; the whole ledger is the rows alone.
 db::Recordset lineRows(const LedgerCriteria &c, LedgerStyle style, CashRows which,
                        const std::optional<LedgerKey> &after, int limit)
 {
@@ -116,23 +121,21 @@ db::Recordset lineRows(const LedgerCriteria &c, LedgerStyle style, CashRows whic
                            debits ? kCredit + QStringLiteral(" AS Credit") : kDebit + QStringLiteral(" AS Debit"));
     }
     db::Params p = params(c);
-    QString sql = QStringLiteral("SELECT d.VoucherID, d.VoucherDate, v.VoucherNo, d.AccountNo, %1, d.VoucherDetailID "
+    QString sql = QStringLiteral("SELECT d.VoucherID, d.VoucherDate, v.VoucherNo, d.AccountNo, %1%2 "
                                  "FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
                                  "LEFT JOIN Accounts a ON a.AccountNo = d.AccountNo "
                                  "LEFT JOIN Accounts p ON p.AccountNo = d.PartyID")
-                      .arg(columns)
-                  + conditions(c);
-    if (which != CashRows::Main) {
-        sql += QStringLiteral(" AND d.DrOrCr = :side");
-        p.insert(QStringLiteral("side"), which == CashRows::Received ? QStringLiteral("Dr") : QStringLiteral("Cr"));
-    }
-    if (after) {
-        // A range on the index's own columns: the page starts at its seek.
-        sql += QStringLiteral(" AND (d.VoucherDate, d.VoucherID, d.VoucherDetailID) > (:afterDate, :afterVoucher, "
-                              ":afterLine)");
+                      .arg(columns, limit > 0 ? QStringLiteral(", d.VoucherDetailID") : QString());
+    const bool afterKey = after.has_value();
+    sql += conditions(c, afterKey);
+    if (afterKey) {
         p.insert(QStringLiteral("afterDate"), after->date);
         p.insert(QStringLiteral("afterVoucher"), after->voucher);
         p.insert(QStringLiteral("afterLine"), after->line);
+    }
+    if (which != CashRows::Main) {
+        sql += QStringLiteral(" AND d.DrOrCr = :side");
+        p.insert(QStringLiteral("side"), which == CashRows::Received ? QStringLiteral("Dr") : QStringLiteral("Cr"));
     }
     sql += kOrder;
     if (limit > 0)
@@ -140,7 +143,7 @@ db::Recordset lineRows(const LedgerCriteria &c, LedgerStyle style, CashRows whic
     return db::gConnection.query(sql, p);
 }
 
-// The rows without their last column (the line's key).
+// A page's rows without their last column (the line's key).
 reportengine::Rows withoutKey(const db::Recordset &r, int count)
 {
     reportengine::Rows rows = r.rows();
@@ -188,25 +191,26 @@ reportengine::Rows ledgerRows(const LedgerCriteria &c, LedgerStyle style, CashRo
         return {};
     if (which != CashRows::Main && style == LedgerStyle::C)
         return dayTotals(c, which == CashRows::Received);
-    const db::Recordset r = lineRows(c, style, which, std::nullopt, 0);
-    return withoutKey(r, r.recordCount());
+    return lineRows(c, style, which, std::nullopt, 0).rows();
 }
 
 LedgerPage ledgerPage(const LedgerCriteria &c, LedgerStyle style, const std::optional<LedgerKey> &after, int size,
                       CashRows which)
 {
     LedgerPage page;
-    page.opening = after ? balanceAfter(c, *after) : openingBalance(c.account, c.session, c.from);
+    // A key dated before From (or none) starts at the first line.
+    const bool fromStart = !after || !after->date.isValid() || after->date < c.from;
+    page.opening = fromStart ? openingBalance(c.account, c.session, c.from) : balanceAfter(c, *after);
     const bool lineRowsAsked = which == CashRows::Main || style == LedgerStyle::D;
     if (!lineRowsAsked) {
         // Style C's day totals (one row a day) and the sides A and B lack
         // come whole.
-        if (!after)
+        if (fromStart)
             page.rows = ledgerRows(c, style, which);
         return page;
     }
     // One row more than the page tells whether another page follows.
-    const db::Recordset r = lineRows(c, style, which, after, std::max(1, size) + 1);
+    const db::Recordset r = lineRows(c, style, which, fromStart ? std::nullopt : after, std::max(1, size) + 1);
     const int taken = std::min(r.recordCount(), std::max(1, size));
     page.rows = withoutKey(r, taken);
     if (r.recordCount() > taken) {

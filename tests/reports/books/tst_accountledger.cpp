@@ -270,6 +270,11 @@ private slots:
         } while (after);
         QCOMPARE(texts(got, book.start), texts(whole, book.start));
         QCOMPARE(got, whole);
+        // A key dated before From starts at the first line.
+        const books::LedgerPage early = books::ledgerPage(
+            c, LedgerStyle(style), books::LedgerKey{c.from.addDays(-1), 1 << 30, 1 << 30}, size, CashRows(which));
+        QCOMPARE(early.rows, books::ledgerPage(c, LedgerStyle(style), std::nullopt, size, CashRows(which)).rows);
+        QCOMPARE(early.opening, before.front());
         if (!(LedgerStyle(style) == LedgerStyle::C && CashRows(which) != CashRows::Main))
             QCOMPARE(pages, std::max<int>(1, int((whole.size() + size - 1) / size)));
     }
