@@ -1,5 +1,6 @@
 #include "admin/adminwindows.h"
 
+#include "admin/backup.h"
 #include "admin/frm_applicationconfiguration.h"
 #include "admin/frm_backupdb.h"
 #include "admin/frm_logininfo.h"
@@ -7,7 +8,9 @@
 #include "admin/frm_sessioninfo.h"
 #include "admin/frm_shiftinfo.h"
 #include "admin/frmcompanyinfo.h"
+#include "platform/db/leftovers.h"
 #include "shell/dispatch.h"
+#include "shell/startup.h"
 
 namespace admin {
 
@@ -22,6 +25,9 @@ void registerAdminWindows()
     // Nothing in the program opens these two; they open by name.
     shell::registerWindow(QStringLiteral("frm_SessionInfo"), [] { return new frm_SessionInfo; });
     shell::registerWindow(QStringLiteral("frm_ShiftInfo"), [] { return new frm_ShiftInfo; });
+    // What a killed backup, restore or first start left behind.
+    shell::registerStartUpTask(QStringLiteral("remove left-overs"),
+                               [] { backup::removeLeftovers(db::programStarted()); });
 }
 
 } // namespace admin

@@ -4,6 +4,7 @@
 #include "core/appconfig.h"
 #include "core/schema.h"
 #include "platform/db/connection.h"
+#include "platform/db/leftovers.h"
 #include "platform/settings/settings.h"
 
 #include <QCryptographicHash>
@@ -22,9 +23,12 @@
 #include <QThread>
 #include <QtEndian>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <sqlite3.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -139,8 +143,9 @@ void flushToDisk(QFile &f)
 }
 
 // A temporary file in the folder, for the caller to fill; it is the
-// owner's alone.
-QString temporaryIn(const QString &folder, const QString &pattern)
+// owner's alone, and claimed as in use until the claim is released, so that
+// another program's start does not take it for a left-over.
+QString temporaryIn(const QString &folder, const QString &pattern, db::FileClaim &claim)
 {
     QTemporaryFile t(QDir(folder).filePath(pattern));
     t.setAutoRemove(false);
@@ -148,7 +153,20 @@ QString temporaryIn(const QString &folder, const QString &pattern)
         throw BackupError(BackupError::Files,
                           QStringLiteral("Tavo cannot make a file in the folder %1: %2").arg(folder, t.errorString()));
     t.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    claim = db::FileClaim(t.fileName());
     return t.fileName();
+}
+
+RestoreStepHook &stepHook()
+{
+    static RestoreStepHook hook;
+    return hook;
+}
+
+void step(const char *name, const QString &detail = {})
+{
+    if (stepHook())
+        stepHook()(QLatin1String(name), detail);
 }
 
 void removeSqliteFiles(const QString &file)
@@ -438,6 +456,52 @@ int serverMajor()
                / 10000);
 }
 
+// A PostgreSQL tool that ends with the program: it runs in a process group
+// of its own, which is ended whenever the program stops waiting for it,
+// and the kernel ends it when the program dies, so no tool goes on working
+// for a program that is gone.
+class Tool {
+public:
+    explicit Tool(const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+    {
+        m_p.setProcessEnvironment(env);
+        m_p.setStandardInputFile(QProcess::nullDevice());
+        m_p.setStandardOutputFile(QProcess::nullDevice());
+        const pid_t parent = ::getpid();
+        m_p.setChildProcessModifier([parent] {
+            ::setpgid(0, 0);
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            // The program may have died before the request took effect.
+            if (::getppid() != parent)
+                ::_exit(127);
+        });
+    }
+    ~Tool() { end(); }
+    Tool(const Tool &) = delete;
+    Tool &operator=(const Tool &) = delete;
+
+    QProcess &process() { return m_p; }
+    void start(const QString &program, const QStringList &args)
+    {
+        m_p.start(program, args);
+        m_p.waitForStarted(-1);
+    }
+    // False when the time ran out first.
+    bool wait(int ms = -1) { return m_p.waitForFinished(ms); }
+    bool succeeded() const { return m_p.exitStatus() == QProcess::NormalExit && m_p.exitCode() == 0; }
+    void end()
+    {
+        if (m_p.state() == QProcess::NotRunning)
+            return;
+        ::kill(-pid_t(m_p.processId()), SIGKILL);
+        m_p.kill();
+        m_p.waitForFinished(10000);
+    }
+
+private:
+    QProcess m_p;
+};
+
 // The tool of the newest PostgreSQL installed, when it is at least the
 // server's version (an older pg_dump refuses a newer server, or misses
 // what it added).
@@ -456,11 +520,12 @@ QString pgTool(const QString &name, int server)
     for (const QString &c : std::as_const(candidates)) {
         if (!QFileInfo(c).isExecutable())
             continue;
-        QProcess p;
-        p.start(c, {QStringLiteral("--version")});
-        if (!p.waitForFinished(10000) || p.exitCode() != 0)
+        Tool t;
+        t.process().setStandardOutputFile(QString());
+        t.start(c, {QStringLiteral("--version")});
+        if (!t.wait(10000) || !t.succeeded())
             continue;
-        const auto m = version.match(QString::fromLocal8Bit(p.readAllStandardOutput()));
+        const auto m = version.match(QString::fromLocal8Bit(t.process().readAllStandardOutput()));
         if (!m.hasMatch())
             continue;
         const int major = m.captured(1).toInt();
@@ -485,22 +550,17 @@ QString pgTool(const QString &name, int server)
     return best;
 }
 
-// The connection's server and database for a tool, without a command line
-// that shows them to others: libpq reads these, and the password from its
-// own password file unless the session has one.
-QProcessEnvironment pgEnvironment(qint64 ownSession = 0)
+// The connection's server and a database for a tool (the connected one
+// unless named), without a command line that shows them to others: libpq
+// reads these, and the password from its own password file unless the
+// session has one.
+QProcessEnvironment pgEnvironment(const QString &database = {})
 {
     const db::ConnectionProfile &p = db::gConnection.profile();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // The program's own session, which the replacement does not count as
-    // another user of the database, reaches it as a setting of its session.
-    if (ownSession > 0)
-        env.insert(QStringLiteral("PGOPTIONS"),
-                   (env.value(QStringLiteral("PGOPTIONS")) + QStringLiteral(" -c tavo.own_session=%1").arg(ownSession))
-                       .trimmed());
     env.insert(QStringLiteral("PGHOST"), p.host);
     env.insert(QStringLiteral("PGPORT"), QString::number(p.port));
-    env.insert(QStringLiteral("PGDATABASE"), p.database);
+    env.insert(QStringLiteral("PGDATABASE"), database.isEmpty() ? p.database : database);
     env.insert(QStringLiteral("PGUSER"), p.user);
     env.insert(QStringLiteral("PGAPPNAME"), QStringLiteral("Tavo backup"));
     env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("10"));
@@ -523,14 +583,11 @@ QString toolMessage(QProcess &p)
 
 void runTool(const QString &program, const QStringList &args, int number)
 {
-    QProcess p;
-    p.setProcessEnvironment(pgEnvironment());
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.start(program, args);
-    p.waitForFinished(-1);
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        throw BackupError(number, toolMessage(p));
+    Tool t(pgEnvironment());
+    t.start(program, args);
+    t.wait();
+    if (!t.succeeded())
+        throw BackupError(number, toolMessage(t.process()));
 }
 
 void pgDump(const QString &to)
@@ -544,69 +601,115 @@ void pgDump(const QString &to)
 
 void checkPgCopy(const QString &copy, const QString &file)
 {
-    QProcess p;
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.start(pgTool(QStringLiteral("pg_restore"), serverMajor()), {QStringLiteral("--list"), copy});
-    p.waitForFinished(-1);
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        throw BackupError(BackupError::Damaged,
-                          damaged(file, QStringLiteral("the copy inside it cannot be read: %1").arg(toolMessage(p))));
+    Tool t;
+    t.start(pgTool(QStringLiteral("pg_restore"), serverMajor()), {QStringLiteral("--list"), copy});
+    t.wait();
+    if (!t.succeeded())
+        throw BackupError(
+            BackupError::Damaged,
+            damaged(file, QStringLiteral("the copy inside it cannot be read: %1").arg(toolMessage(t.process()))));
 }
 
-// Empties the database's schema and loads the copy, in one transaction:
-// refused while another session uses the database, and rolled back whole
-// when any statement fails or the time runs out.
-const char kEmptySchema[] = R"(DO $$
-DECLARE r record;
-BEGIN
-  IF EXISTS (SELECT 1 FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid()
-             AND pid <> COALESCE(NULLIF(current_setting('tavo.own_session', true), ''), '0')::int
-             AND backend_type = 'client backend') THEN
-    RAISE EXCEPTION 'Another program or workstation is using the database.';
-  END IF;
-  FOR r IN SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
-           WHERE n.nspname = current_schema() AND c.relkind IN ('v', 'm') LOOP
-    EXECUTE format('DROP VIEW IF EXISTS %I CASCADE', r.relname);
-  END LOOP;
-  FOR r IN SELECT tablename FROM pg_tables WHERE schemaname = current_schema() LOOP
-    EXECUTE format('DROP TABLE IF EXISTS %I CASCADE', r.tablename);
-  END LOOP;
-  FOR r IN SELECT sequence_name FROM information_schema.sequences WHERE sequence_schema = current_schema() LOOP
-    EXECUTE format('DROP SEQUENCE IF EXISTS %I CASCADE', r.sequence_name);
-  END LOOP;
-  FOR r IN SELECT p.oid::regprocedure AS f FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
-           WHERE n.nspname = current_schema() LOOP
-    EXECUTE format('DROP FUNCTION IF EXISTS %s CASCADE', r.f);
-  END LOOP;
-END $$;)";
+// Names in the server's statements that cannot take parameters.
+QString pgName(const QString &name) { return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"'; }
+QString pgText(const QString &text) { return u'\'' + QString(text).replace(u'\'', QLatin1String("''")) + u'\''; }
 
-void pgReplace(const QString &copy)
+// A database that stands beside the live one during its restore: the
+// restored copy until it takes the live one's name, then the old one until
+// it is dropped. Fixed names, so a restore finds and drops what a killed
+// one left; within the server's 63 bytes.
+QString besideName(const QString &live, const QString &role)
 {
-    const int server = serverMajor();
-    const qint64 own = db::gConnection.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
-    const QString restoreTool = pgTool(QStringLiteral("pg_restore"), server);
-    const QString psqlTool = pgTool(QStringLiteral("psql"), server);
-    QProcess script, psql;
-    script.setProcessEnvironment(pgEnvironment());
-    psql.setProcessEnvironment(pgEnvironment(own));
-    script.setStandardInputFile(QProcess::nullDevice());
-    script.setStandardOutputProcess(&psql);
-    psql.setStandardOutputFile(QProcess::nullDevice());
-    psql.start(psqlTool, {QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"),
-                          QStringLiteral("--set=ON_ERROR_STOP=1"), QStringLiteral("--single-transaction"),
-                          QStringLiteral("--command=") + QLatin1String(kEmptySchema), QStringLiteral("--file=-")});
-    script.start(restoreTool,
-                 {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"), QStringLiteral("--file=-"), copy});
+    const QString name = live + QStringLiteral("_tavo_") + role;
+    if (name.toUtf8().size() <= 63)
+        return name;
+    return QStringLiteral("tavo_%1_%2")
+        .arg(role,
+             QString::fromLatin1(QCryptographicHash::hash(live.toUtf8(), QCryptographicHash::Sha256).toHex().left(24)));
+}
+
+// A connection to another database of the server: a database is not
+// created, renamed or dropped from a session connected to it.
+std::unique_ptr<db::Connection> serverConnection(const db::ConnectionProfile &live)
+{
+    auto c = std::make_unique<db::Connection>(QStringLiteral("tavo_restore_server"));
+    QString why;
+    for (const QString &name : {QStringLiteral("postgres"), QStringLiteral("template1")}) {
+        if (name == live.database)
+            continue;
+        db::ConnectionProfile p = live;
+        p.database = name;
+        try {
+            c->open(p);
+            return c;
+        } catch (const db::Error &e) {
+            why = e.message();
+        }
+    }
+    throw BackupError(BackupError::Failed,
+                      QStringLiteral("A restore works from the server's database \"postgres\" (or \"template1\"), "
+                                     "which Tavo cannot connect to: %1 Nothing was changed.")
+                          .arg(why));
+}
+
+// The restore makes the database anew and gives it the old one's name:
+// the server allows that to the database's owner with the right to create
+// databases. Asked before anything is done.
+void checkPgRights(const db::ConnectionProfile &live)
+{
+    db::Recordset r = db::gConnection.query(
+        QStringLiteral("SELECT (r.rolsuper OR r.rolcreatedb) AS maycreate, "
+                       "pg_has_role(current_user, d.datdba, 'USAGE') AS owns FROM pg_roles r, pg_database d "
+                       "WHERE r.rolname = current_user AND d.datname = current_database()"));
+    if (r.isEmpty() || !r.value(0).toBool() || !r.value(1).toBool())
+        throw BackupError(BackupError::Failed,
+                          QStringLiteral("A restore makes the database %1 anew: the PostgreSQL user %2 must own it "
+                                         "and have the right to create databases (CREATEDB). Ask the server's "
+                                         "administrator for both. Nothing was changed.")
+                              .arg(live.database, live.user));
+}
+
+// Creates the database the copy is restored into, as the live one is made
+// (owner, encoding, collation).
+void createBeside(db::Connection &server, const QString &name)
+{
+    db::Recordset r = db::gConnection.query(
+        QStringLiteral("SELECT pg_encoding_to_char(encoding), datcollate, datctype, pg_get_userbyid(datdba) "
+                       "FROM pg_database WHERE datname = current_database()"));
+    server.execute(QStringLiteral("CREATE DATABASE %1 WITH TEMPLATE template0 OWNER %2 ENCODING %3 LC_COLLATE %4 "
+                                  "LC_CTYPE %5")
+                       .arg(pgName(name), pgName(r.value(3).toString()), pgText(r.value(0).toString()),
+                            pgText(r.value(1).toString()), pgText(r.value(2).toString())));
+}
+
+// Drops a database beside the live one; false while another session uses
+// it (a restore under way elsewhere). The server waits a few seconds for
+// the sessions of a killed tool to end.
+bool dropBeside(db::Connection &server, const QString &name)
+{
+    try {
+        server.execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(pgName(name)));
+        return true;
+    } catch (const db::Error &) {
+        return false;
+    }
+}
+
+// Loads the copy into the new database, whole or not at all. Nothing the
+// tool does touches the live database.
+void pgLoad(const QString &copy, const QString &database)
+{
+    const QString restoreTool = pgTool(QStringLiteral("pg_restore"), serverMajor());
+    Tool t(pgEnvironment(database));
+    // The database comes from PGDATABASE: "--dbname" takes connection
+    // settings here, which do not name it.
+    t.start(restoreTool,
+            {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"), QStringLiteral("--single-transaction"),
+             QStringLiteral("--exit-on-error"), QStringLiteral("--dbname=connect_timeout=10"), copy});
+    step("tools started", QString::number(t.process().processId()));
     QDeadlineTimer deadline(qint64(restoreTimeLimit()) * 1000);
-    const bool scriptDone = script.waitForFinished(int(qMax<qint64>(1, deadline.remainingTime())));
-    const bool psqlDone = scriptDone && psql.waitForFinished(int(qMax<qint64>(1, deadline.remainingTime())));
-    if (!scriptDone || !psqlDone) {
-        // Its connection ends with it, and the server rolls the transaction back.
-        script.kill();
-        psql.kill();
-        script.waitForFinished(10000);
-        psql.waitForFinished(10000);
+    if (!t.wait(int(qMax<qint64>(1, deadline.remainingTime())))) {
+        t.end();
         throw BackupError(
             BackupError::TimedOut,
             QStringLiteral("The restore took longer than its limit of %1 seconds and was undone. The limit "
@@ -614,17 +717,19 @@ void pgReplace(const QString &copy)
                 .arg(restoreTimeLimit())
                 .arg(settings::storePath()));
     }
-    if (psql.exitStatus() != QProcess::NormalExit || psql.exitCode() != 0) {
-        const QString why = toolMessage(psql);
-        throw BackupError(
-            why.contains(QLatin1String("Another program or workstation")) ? BackupError::InUse : BackupError::Failed,
-            why.contains(QLatin1String("Another program or workstation"))
-                ? QStringLiteral("Another program or workstation is using the database: close it there and "
-                                 "try again. Nothing was changed.")
-                : QStringLiteral("The restore failed and was undone: %1").arg(why));
-    }
-    if (script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0)
-        throw BackupError(BackupError::Failed, QStringLiteral("The restore failed: %1").arg(toolMessage(script)));
+    if (!t.succeeded())
+        throw BackupError(BackupError::Failed,
+                          QStringLiteral("The restore failed and was undone: %1").arg(toolMessage(t.process())));
+}
+
+// The two names change places in one transaction: the live name is the
+// old database or the restored one, whatever happens to the program.
+void swapNames(db::Connection &server, const QString &live, const QString &in, const QString &out)
+{
+    db::Transaction t(server);
+    server.execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(pgName(live), pgName(out)));
+    server.execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(pgName(in), pgName(live)));
+    t.commit();
 }
 
 bool otherPgSessions()
@@ -648,6 +753,42 @@ void openRestored(const db::ConnectionProfile &profile)
 
 QString stamp() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")); }
 
+// The old file is kept under a second name before the new one takes the
+// live name: a hard link where the file system has them, else a whole copy
+// read through the connection that holds the database locked (out of WAL,
+// with no journal). Reading it through a handle of its own would drop that
+// lock when the handle closed.
+void keepOld(Sqlite &lock, const QString &live, const QString &kept)
+{
+    if (::link(QFile::encodeName(live).constData(), QFile::encodeName(kept).constData()) == 0)
+        return;
+    sqlite3_file *in = nullptr;
+    sqlite3_int64 size = 0;
+    QFile out(kept);
+    auto fail = [&](const QString &why) {
+        out.close();
+        QFile::remove(kept);
+        return BackupError(BackupError::Files,
+                           QStringLiteral("Tavo cannot keep the database %1 as %2: %3").arg(live, kept, why));
+    };
+    if (sqlite3_file_control(lock.h, "main", SQLITE_FCNTL_FILE_POINTER, &in) != SQLITE_OK || !in || !in->pMethods
+        || in->pMethods->xFileSize(in, &size) != SQLITE_OK)
+        throw fail(lock.error());
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw fail(out.errorString());
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QByteArray chunk;
+    for (sqlite3_int64 at = 0; at < size;) {
+        chunk.resize(qsizetype(qMin<sqlite3_int64>(kChunk, size - at)));
+        if (in->pMethods->xRead(in, chunk.data(), int(chunk.size()), at) != SQLITE_OK)
+            throw fail(QStringLiteral("the database cannot be read"));
+        if (out.write(chunk) != chunk.size())
+            throw fail(out.errorString());
+        at += chunk.size();
+    }
+    flushToDisk(out);
+}
+
 void restoreSqlite(const QString &file, const Layout &l, const BackupInfo &info)
 {
     const db::ConnectionProfile profile = db::gConnection.profile();
@@ -655,16 +796,22 @@ void restoreSqlite(const QString &file, const Layout &l, const BackupInfo &info)
     const QString folder = QFileInfo(live).absolutePath();
     // The copy is unpacked beside the live file, so that putting it in place
     // is a rename.
-    const QString copy = temporaryIn(folder, QStringLiteral(".tavo-restore-XXXXXX.db"));
+    db::FileClaim claim;
+    const QString copy = temporaryIn(folder, QStringLiteral(".tavo-restore-XXXXXX.db"), claim);
+    auto dropCopy = [&] {
+        claim.release();
+        removeSqliteFiles(copy);
+    };
     try {
         extractPayload(file, l, copy);
         checkSqliteCopy(copy, info.schema, file);
     } catch (...) {
-        removeSqliteFiles(copy);
+        dropCopy();
         throw;
     }
     QFile::remove(copy + QStringLiteral("-wal"));
     QFile::remove(copy + QStringLiteral("-shm"));
+    step("copy checked", copy);
 
     const std::vector<db::ClosedConnection> others = db::closeOtherConnections(profile);
     db::gConnection.close();
@@ -692,7 +839,7 @@ void restoreSqlite(const QString &file, const Layout &l, const BackupInfo &info)
             throw BackupError(BackupError::InUse, QString());
     } catch (const BackupError &e) {
         lock.close();
-        removeSqliteFiles(copy);
+        dropCopy();
         backToWork();
         if (e.number() == BackupError::InUse)
             throw BackupError(
@@ -702,40 +849,49 @@ void restoreSqlite(const QString &file, const Layout &l, const BackupInfo &info)
                     .arg(live));
         throw;
     }
+    // Out of WAL and locked, the old database has no journal of its own
+    // left; one found beside it now would be read as the new one's.
+    for (const char *suffix : {"-journal", "-wal", "-shm"})
+        QFile::remove(live + QLatin1String(suffix));
+    step("locked", live);
 
+    // At every moment from here the live name holds a whole database: the
+    // old one until the single rename, the restored one after it.
     const QString kept = live + QStringLiteral(".before-restore-") + stamp();
     try {
-        putInPlace(live, kept);
+        keepOld(lock, live, kept);
     } catch (...) {
         lock.close();
-        removeSqliteFiles(copy);
+        dropCopy();
         backToWork();
         throw;
     }
-    // Journal files of the old database would be read as the new one's.
-    for (const char *suffix : {"-journal", "-wal", "-shm"})
-        QFile::remove(live + QLatin1String(suffix));
-    auto putOldBack = [&] {
-        db::gConnection.close();
-        removeSqliteFiles(live);
-        ::rename(QFile::encodeName(kept).constData(), QFile::encodeName(live).constData());
-    };
+    step("old kept", kept);
+    // Released before the copy becomes the database this program opens.
+    claim.release();
     try {
         putInPlace(copy, live);
     } catch (...) {
         lock.close();
-        putOldBack();
+        removeSqliteFiles(kept);
         removeSqliteFiles(copy);
         backToWork();
         throw;
     }
+    step("replaced", live);
     lock.value("ROLLBACK");
     lock.close();
 
     try {
         openRestored(profile);
     } catch (const std::exception &e) {
-        putOldBack();
+        db::gConnection.close();
+        // The restored database's journal goes first: beside the old file
+        // it would be read as the old one's. Then one rename puts the old
+        // file back.
+        for (const char *suffix : {"-journal", "-wal", "-shm"})
+            QFile::remove(live + QLatin1String(suffix));
+        ::rename(QFile::encodeName(kept).constData(), QFile::encodeName(live).constData());
         backToWork();
         throw BackupError(
             BackupError::CheckFailed,
@@ -743,21 +899,35 @@ void restoreSqlite(const QString &file, const Layout &l, const BackupInfo &info)
                            "the restore.")
                 .arg(QString::fromUtf8(e.what())));
     }
+    step("reopened", live);
     db::reopenConnections(others);
 }
 
+// The copy is restored into a new database beside the live one by the
+// tools; then the program itself gives it the live one's name in one
+// transaction. Until that step the live database is untouched, and a tool
+// left without its program can change nothing but the new one.
 void restorePostgres(const QString &file, const Layout &l, const BackupInfo &)
 {
     const db::ConnectionProfile profile = db::gConnection.profile();
     const QString folder = backupFolder();
     makeOwnFolder(folder);
-    const QString copy = temporaryIn(folder, QStringLiteral(".tavo-restore-XXXXXX.dump"));
+    db::FileClaim claim;
+    const QString copy = temporaryIn(folder, QStringLiteral(".tavo-restore-XXXXXX.dump"), claim);
     struct Remove {
         QString f;
-        ~Remove() { QFile::remove(f); }
-    } removeCopy{copy};
+        db::FileClaim &claim;
+        ~Remove()
+        {
+            QFile::remove(f);
+            claim.release();
+        }
+    } removeCopy{copy, claim};
     extractPayload(file, l, copy);
     checkPgCopy(copy, file);
+    checkPgRights(profile);
+    const QString fresh = besideName(profile.database, QStringLiteral("restoring"));
+    const QString replaced = besideName(profile.database, QStringLiteral("replaced"));
 
     const std::vector<db::ClosedConnection> others = db::closeOtherConnections(profile);
     auto backToWork = [&] {
@@ -769,39 +939,82 @@ void restorePostgres(const QString &file, const Layout &l, const BackupInfo &)
         }
         db::reopenConnections(others);
     };
+    auto inUse = [&] {
+        return BackupError(BackupError::InUse,
+                           QStringLiteral("Another program or workstation is using the database %1: close it there "
+                                          "and try again. Nothing was changed.")
+                               .arg(profile.database));
+    };
+    std::unique_ptr<db::Connection> server;
     try {
         // The server ends a closed connection's session a moment after the
         // close: ours must not be taken for another user's.
         for (int i = 0; i < 50 && !others.empty() && otherPgSessions(); ++i)
             QThread::msleep(100);
         if (otherPgSessions())
+            throw inUse();
+        server = serverConnection(profile);
+        // What a killed restore left beside the database; one in use is
+        // another restore's, under way.
+        if (!dropBeside(*server, fresh) || !dropBeside(*server, replaced))
             throw BackupError(BackupError::InUse,
-                              QStringLiteral("Another program or workstation is using the database "
-                                             "%1: close it there and try again. Nothing was changed.")
-                                  .arg(profile.database));
+                              QStringLiteral("Another restore of the database %1 is under way (the database %2 or %3 "
+                                             "is in use). Nothing was changed.")
+                                  .arg(profile.database, fresh, replaced));
         // What the database holds now, kept in the backup folder, where the
         // restore window finds it.
         writeBackup(QDir(folder).filePath(QStringLiteral("%1-before-restore-%2.bak").arg(profile.database, stamp())));
-        // The safety backup's own session may take a moment to end.
-        for (int i = 0; i < 50 && otherPgSessions(); ++i)
-            QThread::msleep(100);
-        // The program's own connection stays, idle, holding no lock, so the
-        // replacement can tell it from another user's.
-        pgReplace(copy);
+        createBeside(*server, fresh);
+        step("database created", fresh);
+        try {
+            pgLoad(copy, fresh);
+            // The rename waits a few seconds for the sessions of the
+            // program's own closed connections to end; another user's
+            // session makes it fail, and nothing changes.
+            db::gConnection.close();
+            for (int i = 0; i < 50
+                            && server->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE "
+                                                             "datname = :d AND backend_type = 'client backend'"),
+                                              {{"d", profile.database}})
+                                       .toLongLong()
+                                   > 0;
+                 ++i)
+                QThread::msleep(100);
+            try {
+                swapNames(*server, profile.database, fresh, replaced);
+            } catch (const db::Error &e) {
+                if (e.nativeCode() == QLatin1String("55006"))
+                    throw inUse();
+                throw BackupError(BackupError::Failed,
+                                  QStringLiteral("The restored database could not take the name %1: %2 Nothing was "
+                                                 "changed.")
+                                      .arg(profile.database, e.message()));
+            }
+        } catch (...) {
+            dropBeside(*server, fresh);
+            throw;
+        }
+        step("swapped", profile.database);
     } catch (...) {
         backToWork();
         throw;
     }
     try {
-        db::gConnection.close();
         openRestored(profile);
     } catch (const std::exception &e) {
+        db::gConnection.close();
+        try {
+            swapNames(*server, profile.database, replaced, fresh);
+            dropBeside(*server, fresh);
+        } catch (const db::Error &) {
+        }
         backToWork();
         throw BackupError(BackupError::CheckFailed,
-                          QStringLiteral("The restored database could not be used (%1). What it held before is in the "
-                                         "backup folder, named \"%2-before-restore\" with today's date.")
-                              .arg(QString::fromUtf8(e.what()), profile.database));
+                          QStringLiteral("The restored database could not be used (%1); the database is as it was "
+                                         "before the restore.")
+                              .arg(QString::fromUtf8(e.what())));
     }
+    dropBeside(*server, replaced);
     db::reopenConnections(others);
 }
 
@@ -833,6 +1046,16 @@ QString backupFilePath(const QString &alias)
     return QDir(backupFolder()).filePath(name + QStringLiteral(".bak"));
 }
 
+QString defaultBackupAlias()
+{
+    const db::ConnectionProfile &p = db::gConnection.profile();
+    const QString name = p.engine == Engine::SQLite ? QFileInfo(p.file).completeBaseName() : p.database;
+    QString alias;
+    for (QChar c : name)
+        alias += c.isLetterOrNumber() || c == u' ' || c == u'-' || c == u'_' ? c : u'_';
+    return alias.trimmed();
+}
+
 bool backupPasswordMatches(const QString &password) { return sameBytes(deriveKey(password), currentKey()); }
 
 void setBackupPassword(const QString &password)
@@ -846,16 +1069,18 @@ void writeBackup(const QString &file)
     const QString target = QFileInfo(file).absoluteFilePath();
     const QString folder = QFileInfo(target).absolutePath();
     makeOwnFolder(folder);
-    const QString copy = temporaryIn(folder, QStringLiteral(".tavo-copy-XXXXXX"));
-    const QString temp = temporaryIn(folder, QStringLiteral(".tavo-backup-XXXXXX.tmp"));
     struct Cleanup {
         QString copy, temp;
+        db::FileClaim copyClaim, tempClaim; // released after the files are gone
         ~Cleanup()
         {
             removeSqliteFiles(copy);
             QFile::remove(temp);
         }
-    } cleanup{copy, temp};
+    } cleanup;
+    const QString copy = cleanup.copy = temporaryIn(folder, QStringLiteral(".tavo-copy-XXXXXX"), cleanup.copyClaim);
+    const QString temp = cleanup.temp = temporaryIn(folder, QStringLiteral(".tavo-backup-XXXXXX.tmp"),
+                                                    cleanup.tempClaim);
 
     QJsonObject header;
     if (c.isSqlite()) {
@@ -884,6 +1109,26 @@ BackupInfo checkBackupFile(const QString &file)
 {
     const Layout l = readLayout(file);
     return checkLayout(file, l);
+}
+
+void setRestoreStepHook(RestoreStepHook hook) { stepHook() = std::move(hook); }
+
+QStringList removeLeftovers(const QDateTime &olderThan)
+{
+    static const QRegularExpression restoreCopies(
+        QStringLiteral("^\\.tavo-restore-[A-Za-z0-9]{6}\\.db(-journal|-wal|-shm)?$"));
+    static const QRegularExpression backupFolderFiles(
+        QStringLiteral("^\\.tavo-(restore-[A-Za-z0-9]{6}\\.dump|backup-[A-Za-z0-9]{6}\\.tmp|"
+                       "copy-[A-Za-z0-9]{6}(-journal|-wal|-shm)?)$"));
+    QStringList removed;
+    const db::ConnectionProfile &p = db::gConnection.profile();
+    if (db::gConnection.isOpen() && p.engine == Engine::SQLite) {
+        const QString folder = QFileInfo(p.file).absolutePath();
+        removed << db::removeLeftovers(folder, db::newDatabaseFiles(), olderThan)
+                << db::removeLeftovers(folder, restoreCopies, olderThan);
+    }
+    removed << db::removeLeftovers(backupFolder(), backupFolderFiles, olderThan);
+    return removed;
 }
 
 void restoreDatabase(const QString &file)

@@ -9,6 +9,8 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <stdexcept>
 
 namespace admin::backup {
@@ -50,6 +52,10 @@ int restoreTimeLimit();
 // with ".bak". Throws BackupError for an alias that would name anything
 // else (see admin::backupAliasRefusal).
 QString backupFilePath(const QString &alias);
+// The alias a backup takes while none is configured: the connected
+// database's own name (the file's name without ".db", or the server
+// database's), each character an alias may not hold made "_".
+QString defaultBackupAlias();
 bool backupPasswordMatches(const QString &password);
 void setBackupPassword(const QString &password);
 
@@ -73,11 +79,29 @@ BackupInfo checkBackupFile(const QString &file);
 // Replaces the connected database by the backup's: checked first (the file,
 // then the copy inside it); refused while another program or workstation
 // uses the database; the program's other connections closed meanwhile. On
-// SQLite the live file is kept under a dated name beside it; on PostgreSQL a
-// safety backup is written into the backup folder first and the
-// replacement is one transaction. Afterwards the database is prepared
+// SQLite the live file is kept under a dated name beside it and the copy
+// takes its name in one rename; on PostgreSQL a safety backup is written
+// into the backup folder first, the copy is restored into a new database,
+// and the program gives that the live name in one transaction. Afterwards the database is prepared
 // (upgraded when older), its kept figures checked and the settings loaded
 // again. Throws BackupError; then the live database is as it was.
 void restoreDatabase(const QString &file);
+
+// Calls the hook between the steps of a restore, with the step's name and
+// the file, database or process it concerns: a test stops the restore
+// there to see what a crash at that moment would leave. SQLite: "copy
+// checked", "locked", "old kept", "replaced", "reopened"; PostgreSQL:
+// "database created", "tools started" (the tool's process id), "swapped".
+using RestoreStepHook = std::function<void(const QString &step, const QString &detail)>;
+void setRestoreStepHook(RestoreStepHook hook);
+
+// Removes what a killed backup, restore or first start left behind in the
+// program's own folders, when it is older than olderThan and no running
+// program claims it: beside an SQLite database the new database
+// ".tavo-new-*.db" and the restore's copy ".tavo-restore-*.db" (with their
+// journal files); in the backup folder ".tavo-restore-*.dump",
+// ".tavo-backup-*.tmp" and ".tavo-copy-*". A kept "before-restore" copy is
+// never touched. Returns the names removed.
+QStringList removeLeftovers(const QDateTime &olderThan);
 
 } // namespace admin::backup

@@ -65,30 +65,10 @@ std::span<const ConfigColumn> configColumns()
 
 QStringList listEntries(const QString &control)
 {
-    static const QStringList styleAF{QStringLiteral("Style A"), QStringLiteral("Style F")};
-    static const QStringList styleAB{QStringLiteral("Style A"), QStringLiteral("Style B")};
-    if (control == QLatin1String("Cbo_OpeningPrintStyle"))
-        return {QStringLiteral("Style-1"), QStringLiteral("Style-2")};
-    if (control == QLatin1String("Cbo_DefaultBalanceSheetReportStyle")
-        || control == QLatin1String("Cbo_DefaultIncomeReportStyle"))
-        return styleAF;
-    if (control == QLatin1String("Cbo_DefaultCashBookReportStyle"))
-        return {QStringLiteral("Style A"), QStringLiteral("Style B"), QStringLiteral("Style C"),
-                QStringLiteral("Style D")};
-    if (control == QLatin1String("Cbo_DefaultAcLedgerReportStyle"))
-        return {QStringLiteral("Ledger A"), QStringLiteral("Ledger B"), QStringLiteral("Ledger C"),
-                QStringLiteral("Ledger D")};
-    if (control == QLatin1String("Cbo_DefaultPurchasePrintStyle"))
-        return {QStringLiteral("English Bill"), QStringLiteral("Urdu Bill")};
-    if (control == QLatin1String("Cbo_DefaultSalePrintStyle"))
-        return {QStringLiteral("English Bill A"), QStringLiteral("English Bill B"), QStringLiteral("Urdu Bill A"),
-                QStringLiteral("Urdu Bill B")};
-    if (control == QLatin1String("Cbo_DefaultPurchaseVoucher") || control == QLatin1String("Cbo_DefaultCustomerForm"))
-        return styleAB;
-    if (control == QLatin1String("Cbo_DefaultSaleVoucher"))
-        return {QStringLiteral("Style A"), QStringLiteral("Style B"), QStringLiteral("Style C")};
-    if (control == QLatin1String("Cbo_DefaultItemForm"))
-        return core::kItemFormKinds;
+    for (const ConfigColumn &c : configColumns())
+        if (control == QLatin1String(c.control))
+            if (const core::ListSetting *l = core::listSetting(QLatin1String(c.column)))
+                return l->entries;
     return {};
 }
 

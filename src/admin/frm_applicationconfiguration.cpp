@@ -419,47 +419,48 @@ void frm_ApplicationConfiguration::FillCombo()
 void frm_ApplicationConfiguration::ShowConfiguration()
 {
     db::Recordset row = db::gConnection.query(QStringLiteral("SELECT * FROM AppConfig"));
-    if (row.recordCount() < 1)
-        return;
+    // Without a row the lists and the account boxes show the defaults the
+    // program works with meanwhile, so that a first save stores them.
+    const bool noRow = row.recordCount() < 1;
     for (const ConfigColumn &col : configColumns()) {
         const QString column = QLatin1String(col.column);
         QWidget *control = controlFor(col.control);
-        const bool isNull = row.isNull(column);
+        const bool isNull = noRow || row.isNull(column);
         switch (col.kind) {
         case ConfigKind::Text:
         case ConfigKind::Account:
         case ConfigKind::Margin: {
-            QString text = row.text(column);
-            if (col.kind == ConfigKind::Margin)
+            if (noRow && col.kind != ConfigKind::Account)
+                break;
+            QString text = noRow ? QString() : row.text(column);
+            if (col.kind == ConfigKind::Margin) {
                 text = isNull ? QStringLiteral("0") : QString::number(row.integer(column));
-            else if (col.kind == ConfigKind::Account)
-                text = isNull ? QString() : QString::number(row.integer(column));
+            } else if (col.kind == ConfigKind::Account) {
+                qint64 builtIn = 0;
+                for (const core::AccountSetting &a : core::accountSettings())
+                    if (column == QLatin1String(a.column))
+                        builtIn = a.builtIn;
+                if (noRow)
+                    text = builtIn > 0 ? QString::number(builtIn) : QString();
+                else
+                    text = isNull ? QString() : QString::number(row.integer(column));
+            }
             if (auto *line = qobject_cast<QLineEdit *>(control))
                 line->setText(text);
             else if (auto *lines = qobject_cast<widgets::MultiLineBox *>(control))
                 lines->setText(text);
             break;
         }
-        case ConfigKind::StyleText: {
-            auto *c = qobject_cast<QComboBox *>(control);
-            c->setCurrentIndex(isNull ? -1 : c->findText(row.text(column), Qt::MatchExactly | Qt::MatchCaseSensitive));
-            break;
-        }
+        case ConfigKind::StyleText:
         case ConfigKind::IndexText:
-        case ConfigKind::Index: {
-            auto *c = qobject_cast<QComboBox *>(control);
-            int at = 0;
-            if (!isNull) {
-                bool ok = false;
-                at = row.text(column).trimmed().toInt(&ok);
-                if (!ok)
-                    at = -1;
-            }
-            c->setCurrentIndex(at >= 0 && at < c->count() ? at : -1);
+        case ConfigKind::Index:
+            // A value that names no entry shows the entry the program reads it as.
+            qobject_cast<QComboBox *>(control)->setCurrentIndex(
+                core::listPosition(*core::listSetting(column), isNull ? QVariant() : row.value(column)));
             break;
-        }
         case ConfigKind::Flag:
-            qobject_cast<QCheckBox *>(control)->setChecked(!isNull && row.integer(column) != 0);
+            if (!noRow)
+                qobject_cast<QCheckBox *>(control)->setChecked(!isNull && row.integer(column) != 0);
             break;
         }
     }

@@ -89,10 +89,12 @@ void frm_BackUpDB::formActivate()
     try {
         db::Recordset r = db::gConnection.query(
             QStringLiteral("SELECT COALESCE(BackUpAlias, '') AS BackUpAlias FROM AppConfig"));
-        if (r.recordCount() > 0) {
-            Cbo_BackUpDevice->clear();
-            Cbo_BackUpDevice->addItem(r.text(QStringLiteral("BackUpAlias")));
-        }
+        QString alias = r.recordCount() > 0 ? r.text(QStringLiteral("BackUpAlias")) : QString();
+        // A new database has no name configured: the first backup still works.
+        if (alias.trimmed().isEmpty())
+            alias = backup::defaultBackupAlias();
+        Cbo_BackUpDevice->clear();
+        Cbo_BackUpDevice->addItem(alias);
     } catch (const std::exception &e) {
         shell::ShowErrorMessage(e);
     }

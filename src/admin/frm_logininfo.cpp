@@ -5,6 +5,7 @@
 #include "core/scrambler.h"
 #include "ledger/accounts.h"
 #include "platform/db/connection.h"
+#include "platform/login/loginmanager.h"
 #include "platform/login/password.h"
 #include "platform/widgets/builders.h"
 
@@ -20,6 +21,7 @@ using db::gConnection;
 namespace {
 
 constexpr int kScrambledWidth = 50;
+const QString kAdministrator = QStringLiteral("Administrator");
 
 shell::MasterSetup employeeSetup()
 {
@@ -146,7 +148,62 @@ bool frm_LoginInfo::ValidateRecord()
                       Cbo_LoginType);
     if (txt_LoginName->text().trimmed().isEmpty())
         return refuse(QStringLiteral(" Please Enter The Login Name"), QStringLiteral("Save Validation"), txt_LoginName);
+    const bool editing = EditMode() == ModeEdit;
+    const QString before = editing ? shownLoginType() : QString();
+    const bool typeChanged = !editing
+                             || Cbo_LoginType->currentText().trimmed().compare(before, Qt::CaseInsensitive) != 0;
+    if (!loggedInAsAdministrator()) {
+        if (editing && isOwnLogin() && typeChanged)
+            return refuse(QStringLiteral("You cannot change the type of your own login. Ask an administrator."),
+                          QStringLiteral("Save Validation"), Cbo_LoginType);
+        if (typeChanged && chosenTypeIsAdministrator())
+            return refuse(QStringLiteral("Only an administrator can make a login an Administrator."),
+                          QStringLiteral("Save Validation"), Cbo_LoginType);
+    }
     return true;
+}
+
+// Asked last, once every check has passed.
+bool frm_LoginInfo::confirmAdministrator()
+{
+    const bool typeChanged = EditMode() != ModeEdit
+                             || Cbo_LoginType->currentText().trimmed().compare(shownLoginType(), Qt::CaseInsensitive)
+                                    != 0;
+    if (!typeChanged || !chosenTypeIsAdministrator())
+        return true;
+    if (widgets::msgBox(QStringLiteral("Make the login %1 an Administrator? An administrator can open every window "
+                                       "and change the rights of every login.")
+                            .arg(txt_LoginName->text().trimmed()),
+                        widgets::Buttons::YesNo, widgets::Icon::Question, QStringLiteral("Login Type"),
+                        widgets::Answer::No)
+        == widgets::Answer::Yes)
+        return true;
+    Cbo_LoginType->setFocus();
+    return false;
+}
+
+QString frm_LoginInfo::shownLoginType() const
+{
+    const QVariant type = gConnection.scalar(
+        QStringLiteral("SELECT LoginType FROM LoginInfo WHERE EmployeeCode = :code"),
+        {{"code", txt_EmpCode->text().trimmed().toLongLong()}});
+    return type.isValid() && !type.isNull() ? core::UnscrambleText(type.toByteArray()).trimmed() : QString();
+}
+
+bool frm_LoginInfo::chosenTypeIsAdministrator() const
+{
+    return Cbo_LoginType->currentText().trimmed().compare(kAdministrator, Qt::CaseInsensitive) == 0;
+}
+
+bool frm_LoginInfo::isOwnLogin() const
+{
+    return txt_EmpCode->text().trimmed().toLongLong() == login::LoginManager::instance().CurrentLoginID();
+}
+
+bool frm_LoginInfo::loggedInAsAdministrator()
+{
+    login::LoginManager &lm = login::LoginManager::instance();
+    return lm.isAdministrator(lm.currentLoginId());
 }
 
 // Log-in finds a login by its name, letters' case ignored: two logins of
@@ -173,10 +230,13 @@ bool frm_LoginInfo::ValidateNewRecord()
     // first with its name.
     if (txt_Password->text().isEmpty())
         return refuse(QStringLiteral(" Please Enter The Password"), QStringLiteral("Save Validation"), txt_Password);
-    return !loginNameTaken(-1);
+    return !loginNameTaken(-1) && confirmAdministrator();
 }
 
-bool frm_LoginInfo::ValidateUpdatedRecord() { return !loginNameTaken(txt_EmpCode->text().trimmed().toLongLong()); }
+bool frm_LoginInfo::ValidateUpdatedRecord()
+{
+    return !loginNameTaken(txt_EmpCode->text().trimmed().toLongLong()) && confirmAdministrator();
+}
 
 QByteArray frm_LoginInfo::chosenTypeRights() const
 {
@@ -209,16 +269,21 @@ qint64 frm_LoginInfo::updateStatements(qint64 key)
     const qint64 code = txt_EmpCode->text().trimmed().toLongLong();
     gConnection.execute(QStringLiteral("UPDATE Employees SET EmployeeName = :name WHERE EmployeeID = :id"),
                         {{"name", storedText(txt_EmpName->text())}, {"id", key}});
-    gConnection.execute(QStringLiteral("UPDATE LoginInfo SET LoginName = :login, LoginType = :type, "
-                                       "RightsString = :rights WHERE LoginId = :code"),
-                        {{"login", core::ScrambleText(txt_LoginName->text().trimmed(), kScrambledWidth)},
-                         {"type", core::ScrambleText(Cbo_LoginType->currentText().trimmed(), kScrambledWidth)},
-                         {"rights", chosenTypeRights()},
-                         {"code", code}});
+    gConnection.execute(
+        QStringLiteral("UPDATE LoginInfo SET LoginName = :login, LoginType = :type WHERE LoginId = :code"),
+        {{"login", core::ScrambleText(txt_LoginName->text().trimmed(), kScrambledWidth)},
+         {"type", core::ScrambleText(Cbo_LoginType->currentText().trimmed(), kScrambledWidth)},
+         {"code", code}});
+    // The template's rights again; but a login that is not an
+    // administrator keeps its own as they are, whatever its type grants.
+    if (!isOwnLogin() || loggedInAsAdministrator())
+        gConnection.execute(QStringLiteral("UPDATE LoginInfo SET RightsString = :rights WHERE LoginId = :code"),
+                            {{"rights", chosenTypeRights()}, {"code", code}});
     // An empty box keeps the password the login has.
     if (!txt_Password->text().isEmpty())
         gConnection.execute(QStringLiteral("UPDATE LoginInfo SET Password = :password WHERE LoginId = :code"),
                             {{"password", login::hashPassword(txt_Password->text())}, {"code", code}});
+    core::requireWorkingAdministrator();
     return key;
 }
 
@@ -236,17 +301,32 @@ bool frm_LoginInfo::BeforeEdit()
 {
     if (isAdministrator())
         return refuse(QStringLiteral("Can Not Edit the Administrator Account."), QStringLiteral("Edit Validation"));
+    if (shownLoginType().compare(kAdministrator, Qt::CaseInsensitive) == 0 && !isOwnLogin()
+        && !loggedInAsAdministrator())
+        return refuse(QStringLiteral("Only an administrator can change the login of an administrator."),
+                      QStringLiteral("Edit Validation"));
     return true;
 }
 
-// A new employee starts at the name, an edit at the login name.
-void frm_LoginInfo::NewStarted() { setFirstField(txt_EmpName); }
+// A new employee starts at the name, an edit at the login name. A new
+// login starts on the type that grants the least, never on Administrator.
+void frm_LoginInfo::NewStarted()
+{
+    setFirstField(txt_EmpName);
+    const qint64 least = core::leastPrivilegedLoginType();
+    Cbo_LoginType->setCurrentIndex(least > 0 ? Cbo_LoginType->findData(least) : -1);
+}
 void frm_LoginInfo::EditStarted() { setFirstField(txt_LoginName); }
 
 bool frm_LoginInfo::CanDeleteRecord()
 {
     if (isAdministrator())
         return refuse(QStringLiteral("Can Not Delete the Administrator Account."), QStringLiteral("Delete Validation"));
+    if (shownLoginType().compare(kAdministrator, Qt::CaseInsensitive) == 0 && !loggedInAsAdministrator())
+        return refuse(QStringLiteral("Only an administrator can delete the login of an administrator."),
+                      QStringLiteral("Delete Validation"));
+    if (core::workingAdministrators() == QList<qint64>{txt_EmpCode->text().trimmed().toLongLong()})
+        return refuse(core::AdministratorNeeded().message(), QStringLiteral("Delete Validation"));
     return true;
 }
 
@@ -256,6 +336,15 @@ void frm_LoginInfo::deleteStatements(qint64 key)
                                        "(SELECT EmployeeCode FROM Employees WHERE EmployeeID = :id)"),
                         {{"id", key}});
     MasterRecordForm::deleteStatements(key);
+    core::requireWorkingAdministrator();
+}
+
+bool frm_LoginInfo::writeRefused(Write, const db::Error &e)
+{
+    if (!dynamic_cast<const core::AdministratorNeeded *>(&e))
+        return false;
+    refuse(e.message(), QStringLiteral("Save Validation"), Cbo_LoginType);
+    return true;
 }
 
 } // namespace admin

@@ -1,7 +1,10 @@
 // The employees and their logins: one Employees row and one LoginInfo row
 // per employee, written together. The login's rights are copied from its
 // login type's template at every save; the password is kept only as a
-// hash and never shown.
+// hash and never shown. Nobody raises their own rights here: only an
+// administrator changes the type or rights of the login logged in, or
+// gives or touches the type Administrator, and no save leaves the database
+// without an administrator who can mend the logins.
 #pragma once
 
 #include "shell/masterrecordform.h"
@@ -37,9 +40,18 @@ protected:
     void EditStarted() override;
     bool CanDeleteRecord() override;
     void deleteStatements(qint64 key) override;
+    bool writeRefused(Write what, const db::Error &e) override;
 
 private:
     bool isAdministrator() const;
+    // The stored type of the shown employee's login; empty without one.
+    QString shownLoginType() const;
+    bool chosenTypeIsAdministrator() const;
+    // Giving the type Administrator is asked for once more.
+    bool confirmAdministrator();
+    bool isOwnLogin() const;
+    // Whether the login logged in is of type Administrator.
+    static bool loggedInAsAdministrator();
     bool loginNameTaken(qint64 ownCode);
     QByteArray chosenTypeRights() const;
 };

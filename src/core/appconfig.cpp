@@ -6,6 +6,8 @@
 #include "platform/db/connection.h"
 #include "platform/settings/settings.h"
 
+#include <algorithm>
+
 namespace core {
 
 qint64 gCashAccount, gEquityAccount, gCGSAccount, gSalemanParentAccount, gCustomerParentAccount, gSupplierParentAccount,
@@ -84,23 +86,38 @@ const IntSetting kInts[] = {
 void applyAppConfigDefaults()
 {
     for (const auto &a : accountSettings())
-        *a.value = 0;
-    gCashAccount = 110001;
+        *a.value = a.builtIn;
     for (const auto &f : kFlags)
         *f.target = false;
     for (const auto &i : kInts)
         *i.target = 0;
     gLabReportTopMargin = gLabReportBottomMargin = 0;
-    gDefaultOpeningPrintStyle = QStringLiteral("Style-1");
-    gDefaultBalanceSheetReportStyle = gDefaultIncomeReportStyle = gDefaultCashBookReportStyle = QStringLiteral(
-        "Style A");
-    gDefaultAcLedgerReportStyle = QStringLiteral("0");
+    // The lists' first entries (Style-1, Style A, Ledger A as "0", bill A ...).
+    for (const ListSetting &l : listSettings()) {
+        if (l.position)
+            *l.position = 0;
+        else
+            *l.text = l.storesText ? l.entries.first() : QStringLiteral("0");
+    }
     gSMSHeader = QStringLiteral("Alert!");
     gSMSFooter.clear();
     gWarranty.clear();
     gBarCodePrefix.clear();
     gDefaultCellPrefix.clear();
     gDefaultPhonePrefix.clear();
+}
+
+// Every list setting names an entry of its list, whatever was stored.
+void readListsAsTheirEntries()
+{
+    for (const ListSetting &l : listSettings()) {
+        if (l.position)
+            *l.position = listPosition(l, *l.position);
+        else if (l.storesText)
+            *l.text = l.entries.at(listPosition(l, *l.text));
+        else
+            *l.text = QString::number(listPosition(l, *l.text));
+    }
 }
 
 QString thisAndNextYear(const QDate &today)
@@ -111,6 +128,68 @@ QString thisAndNextYear(const QDate &today)
 }
 
 } // namespace
+
+std::span<const ListSetting> listSettings()
+{
+    static const QStringList styleAF{QStringLiteral("Style A"), QStringLiteral("Style F")};
+    static const QStringList styleAB{QStringLiteral("Style A"), QStringLiteral("Style B")};
+    static const ListSetting table[] = {
+        {"DefaultOpeiningPrintStyle",
+         {QStringLiteral("Style-1"), QStringLiteral("Style-2")},
+         true,
+         &gDefaultOpeningPrintStyle},
+        {"DefaultBalanceSheetReportStyle", styleAF, true, &gDefaultBalanceSheetReportStyle},
+        {"DefaultIncomeReportStyle", styleAF, true, &gDefaultIncomeReportStyle},
+        {"DefaultCashBookReportStyle",
+         {QStringLiteral("Style A"), QStringLiteral("Style B"), QStringLiteral("Style C"), QStringLiteral("Style D")},
+         true,
+         &gDefaultCashBookReportStyle},
+        {"DefaultAcLedgerReportStyle",
+         {QStringLiteral("Ledger A"), QStringLiteral("Ledger B"), QStringLiteral("Ledger C"),
+          QStringLiteral("Ledger D")},
+         false,
+         &gDefaultAcLedgerReportStyle},
+        {"DefaultPurchasePrintStyle",
+         {QStringLiteral("English Bill"), QStringLiteral("Urdu Bill")},
+         false,
+         nullptr,
+         &gDefaultPurchasePrintStyle},
+        {"DefaultSalePrintStyle",
+         {QStringLiteral("English Bill A"), QStringLiteral("English Bill B"), QStringLiteral("Urdu Bill A"),
+          QStringLiteral("Urdu Bill B")},
+         false,
+         nullptr,
+         &gDefaultSalePrintStyle},
+        {"DefaultPurchaseVoucher", styleAB, false, nullptr, &gDefaultPurchaseVoucher},
+        {"DefaultSaleVoucher",
+         {QStringLiteral("Style A"), QStringLiteral("Style B"), QStringLiteral("Style C")},
+         false,
+         nullptr,
+         &gDefaultSaleVoucher},
+        {"DefaultItemForm", kItemFormKinds, false, nullptr, &gDefaultItemForm},
+        {"DefaultCustomerForm", styleAB, false, nullptr, &gDefaultCustomerForm},
+    };
+    return table;
+}
+
+const ListSetting *listSetting(const QString &column)
+{
+    for (const ListSetting &l : listSettings())
+        if (column == QLatin1String(l.column))
+            return &l;
+    return nullptr;
+}
+
+int listPosition(const ListSetting &s, const QVariant &stored)
+{
+    if (stored.isNull() || !stored.isValid())
+        return 0;
+    if (s.storesText)
+        return int(std::max<qsizetype>(s.entries.indexOf(stored.toString()), 0));
+    bool ok = false;
+    const int at = stored.toString().trimmed().toInt(&ok);
+    return ok && at >= 0 && at < s.entries.size() ? at : 0;
+}
 
 void LoadAppConfig()
 {
@@ -138,6 +217,7 @@ void LoadAppConfig()
             gLabReportTopMargin = qint32(cfg.integer(QStringLiteral("LabReportTopMargin")));
         if (!cfg.isNull(QStringLiteral("LabReportBotttomMargin")))
             gLabReportBottomMargin = qint32(cfg.integer(QStringLiteral("LabReportBotttomMargin")));
+        readListsAsTheirEntries();
     }
 
     db::Recordset session = c.query(

@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <span>
 
 namespace core {
 
@@ -27,6 +29,26 @@ extern int gDefaultPurchasePrintStyle, gDefaultSalePrintStyle, gDefaultPurchaseV
 // The kinds of the accounts current balances window, by the position
 // gDefaultItemForm holds.
 extern const QStringList kItemFormKinds;
+
+// The settings chosen from a list of the configuration window. A list's
+// first entry is the built-in default, which the program also uses for a
+// stored value that names none of its entries (Null, -1, '', a position
+// outside the list, a text that is no entry): such a value is read as the
+// default wherever it is used, so a menu key or a report window never
+// meets a choice it cannot make.
+struct ListSetting {
+    const char *column; // AppConfig's column
+    QStringList entries;
+    bool storesText;         // the entry's text is stored, else its position
+    QString *text = nullptr; // the setting, when it holds text
+    int *position = nullptr; // or its position
+};
+std::span<const ListSetting> listSettings();
+// The list setting of an AppConfig column; null for any other column.
+const ListSetting *listSetting(const QString &column);
+// The position a stored value names in its list (a text by the entry's
+// exact text, a position by its number); 0, the default, when it names none.
+int listPosition(const ListSetting &s, const QVariant &stored);
 
 // Texts and margins.
 extern QString gSMSHeader, gSMSFooter, gWarranty, gBarCodePrefix;

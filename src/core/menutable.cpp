@@ -109,18 +109,18 @@ constexpr MenuEntry kMenu[] = {
 };
 
 constexpr ToolbarEntry kToolbar[] = {
-    {"Accounts", "Accounts", "Account Ledger Detail ( Ctrl + Shift + E )"},
-    {"Trade Invoice", "TI", "Trade Invoice ( F8 )"},
-    {"Transaction", "TV", "Transaction Voucher ( Ctrl + T )"},
-    {"Payment", "CPV", "Cash Payment Voucher ( F2 )"},
-    {"Receipt", "CRV", "Cash Receipt Voucher (F3)"},
-    {"A/C Ledger", "rptAcLedger", "Accounts Ledger Report ( Ctrl + Shift + L )"},
-    {"A/c Balances", "rptAcBalance", "Accounts Current Balances ( Ctrl + Shift + C )"},
-    {"Daily Voucher", "rptDailyVoucher", "Daily Vouchers Report ( Ctrl + Shift + D )"},
-    {"Cash Book", "rptCashBook", "Cash Book Report"},
-    {"Stock Report", "mnuItemRpt", "Item Wise Stock Report"},
-    {"Backup", "Backup", "Backup Database ( Ctrl + B)"},
-    {"Printer", "DP", "Default Printer Selection"},
+    {"Accounts", "Accounts", "Account Ledger Detail ( Ctrl + Shift + E )", "mnuExpLedger"},
+    {"Trade Invoice", "TI", "Trade Invoice ( F8 )", "mnuTradingInvoice"},
+    {"Transaction", "TV", "Transaction Voucher ( Ctrl + T )", "mnuTransVoucher"},
+    {"Payment", "CPV", "Cash Payment Voucher ( F2 )", "mnuAccCPV"},
+    {"Receipt", "CRV", "Cash Receipt Voucher (F3)", "mnuAccCRV"},
+    {"A/C Ledger", "rptAcLedger", "Accounts Ledger Report ( Ctrl + Shift + L )", "mnuRptAcc_AccLedgerPartyWise"},
+    {"A/c Balances", "rptAcBalance", "Accounts Current Balances ( Ctrl + Shift + C )", "mnuRptAccBalance"},
+    {"Daily Voucher", "rptDailyVoucher", "Daily Vouchers Report ( Ctrl + Shift + D )", "mnuRptAcc_DailyVouchers"},
+    {"Cash Book", "rptCashBook", "Cash Book Report", "mnuRptAcc_CashBook"},
+    {"Stock Report", "mnuItemRpt", "Item Wise Stock Report", "mnuRptProductA"},
+    {"Backup", "Backup", "Backup Database ( Ctrl + B)", "mnuUtilBackupDatabase"},
+    {"Printer", "DP", "Default Printer Selection", "mnuSysDefaultPrinter"},
 };
 
 constexpr const char *kHidden[] = {"mnuSupplierInfo", "mnuCustomerInfo", "mnuUtil_Company", "mnuSessionInfo",

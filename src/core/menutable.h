@@ -23,6 +23,7 @@ struct ToolbarEntry {
     const char *caption;
     const char *key;
     const char *tooltip;
+    const char *item; // the menu item the button stands for: its rights are the button's
 };
 std::span<const ToolbarEntry> toolbarTable();
 

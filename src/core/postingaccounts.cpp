@@ -8,7 +8,7 @@ namespace core {
 std::span<const AccountSetting> accountSettings()
 {
     static const AccountSetting table[] = {
-        {&gCashAccount, "Cash", "Cash in Hand A/c"},
+        {&gCashAccount, "Cash", "Cash in Hand A/c", 110001},
         {&gEquityAccount, "EquityAccount", "Equity A/c"},
         {&gSalemanParentAccount, "SalemanParentAccount", "Transfered Customers Parent A/c"},
         {&gCGSAccount, "CGSAccount", "Cost of Goods A/c"},

@@ -14,6 +14,7 @@ struct AccountSetting {
     qint64 *value;      // the program-wide setting (gCashAccount ...)
     const char *column; // its AppConfig column
     const char *label;  // the configuration window's label, without its "&"
+    qint64 builtIn = 0; // what the program uses while the configuration has no row
 };
 
 // In the configuration window's order, row by row, left before right.

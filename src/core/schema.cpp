@@ -1,6 +1,7 @@
 #include "core/schema.h"
 
 #include "core/menutable.h"
+#include "core/rights.h"
 #include "core/scrambler.h"
 #include "core/totals.h"
 #include "platform/db/dialect.h"
@@ -358,6 +359,7 @@ struct Known {
     struct Table {
         QString name;
         std::map<QString, QString> columns;
+        std::map<QString, int> textLimits; // VARCHAR(n): n characters
     };
     std::map<QString, Table> tables;
 };
@@ -366,15 +368,22 @@ const Known &known()
 {
     static const Known k = [] {
         Known out;
+        static const QRegularExpression varchar(QStringLiteral("^\\w+ VARCHAR\\((\\d+)\\)"));
+        auto addColumn = [](Known::Table &table, const char *line) {
+            const QString name = columnName(line);
+            table.columns[name.toUpper()] = name;
+            const auto m = varchar.match(QLatin1String(line));
+            if (m.hasMatch())
+                table.textLimits[name.toUpper()] = m.captured(1).toInt();
+        };
         for (const TableDef &t : tablesV1()) {
             Known::Table &table = out.tables[QString::fromLatin1(t.name).toUpper()];
             table.name = QString::fromLatin1(t.name);
             for (const char *c : t.columns)
-                table.columns[columnName(c).toUpper()] = columnName(c);
+                addColumn(table, c);
         }
-        auto add = [&out](const AddedColumn &a) {
-            out.tables[QString::fromLatin1(a.table).toUpper()].columns[columnName(a.column).toUpper()] = columnName(
-                a.column);
+        auto add = [&out, &addColumn](const AddedColumn &a) {
+            addColumn(out.tables[QString::fromLatin1(a.table).toUpper()], a.column);
         };
         for (const AddedColumn &a : kColumnsV2)
             add(a);
@@ -680,6 +689,33 @@ void stepMasterCodes(Connection &c)
     }
 }
 
+// The shipped Operator type reaches no administration. A template someone
+// has changed is theirs and stays; no login's own rights change.
+void operatorTemplateStep(Connection &c)
+{
+    loadDatabaseSettings(c);
+    const QString shipped(int(menuTable().size()), u'M');
+    QString closed = shipped;
+    const QHash<QString, int> positions = rightsObjectPositions(c);
+    for (const char *key : administrationKeys()) {
+        const int at = positions.value(QString::fromLatin1(key).toUpper());
+        if (at >= 1 && at <= closed.size())
+            closed[at - 1] = u'N';
+    }
+    db::Recordset types = c.query(QStringLiteral("SELECT LoginTypeID, TypeName, RightsString FROM LoginTypes"));
+    for (; !types.eof(); types.moveNext()) {
+        if (types.isNull(QStringLiteral("TypeName")) || types.isNull(QStringLiteral("RightsString"))
+            || UnscrambleText(types.bytes(QStringLiteral("TypeName")))
+                       .trimmed()
+                       .compare(QLatin1String("Operator"), Qt::CaseInsensitive)
+                   != 0
+            || UnscrambleText(types.bytes(QStringLiteral("RightsString"))) != shipped)
+            continue;
+        c.execute(QStringLiteral("UPDATE LoginTypes SET RightsString = :r WHERE LoginTypeID = :id"),
+                  {{"r", ScrambleText(closed, 500)}, {"id", types.integer(QStringLiteral("LoginTypeID"))}});
+    }
+}
+
 // An account's ledger reads its lines of a session in date order from one
 // index, which needs the voucher's date and session on the line; a document
 // window's counts and steps within a session and kind read one index too.
@@ -715,8 +751,9 @@ void stepLedgerOrder(Connection &c)
 
 // Steps that bring version n - 1 to n; index 0 brings an empty database to 1.
 using Step = void (*)(Connection &);
-const Step kSteps[] = {createV1,       stepV2,           totals::addTotals, stepV4,         smsQueueStep,
-                       stepAdminRules, vouchersViewStep, stepMasterCodes,   stepLedgerOrder};
+const Step kSteps[] = {
+    createV1,         stepV2,          totals::addTotals,    stepV4,         smsQueueStep, stepAdminRules,
+    vouchersViewStep, stepMasterCodes, operatorTemplateStep, stepLedgerOrder};
 static_assert(std::size(kSteps) == kCurrentVersion);
 
 void setVersion(Connection &c, int version)
@@ -811,6 +848,16 @@ QString knownColumnName(const QString &table, const QString &column)
         return QString();
     auto it = t->columns.find(c.toUpper());
     return it == t->columns.end() ? QString() : it->second;
+}
+
+int textLimit(const QString &table, const QString &column)
+{
+    const Known::Table *t = knownTableDef(table);
+    const QString c = column.trimmed();
+    if (!t || !isAsciiName(c))
+        return 0;
+    auto it = t->textLimits.find(c.toUpper());
+    return it == t->textLimits.end() ? 0 : it->second;
 }
 
 QStringList knownTables()

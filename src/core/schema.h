@@ -11,7 +11,7 @@
 
 namespace core::schema {
 
-constexpr int kCurrentVersion = 9;
+constexpr int kCurrentVersion = 10;
 
 // Creates the schema in an empty database, upgrades an older one, loads
 // the database's own settings (the scrambler's key) and switches SQLite to
@@ -44,6 +44,9 @@ bool isKnownColumn(const QString &table, const QString &column);
 QString knownTableName(const QString &table);
 QString knownColumnName(const QString &table, const QString &column);
 QStringList knownTables();
+// The most characters a text column holds (its VARCHAR length, which
+// PostgreSQL enforces and SQLite checks); 0 for a column without one.
+int textLimit(const QString &table, const QString &column);
 
 // The business year (1 July to 30 June) that holds the day, as the first
 // session of a new database gets it.

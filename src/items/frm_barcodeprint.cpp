@@ -74,7 +74,7 @@ frm_BarCodePrint::frm_BarCodePrint(QWidget *parent) : Form(parent)
     txt_Total = centredBox(frame, "txt_Total", {7185, 420, 1155, 420});
     txt_Total->setEnabled(false);
     Chk_Company = checkBox(frame, "Chk_Company", QStringLiteral("Include Company Name in BarCode"),
-                           {2160, 900, 3345, 240});
+                           {2160, 900, 3600, 240});
     chk_AutoPrint = checkBox(frame, "chk_AutoPrint", QStringLiteral("Auto Print"), {8430, 0, 1335, 240});
     chk_AutoPrint->setLayoutDirection(Qt::RightToLeft); // the box at the right of its caption
     cmd_Print = widgets::button(frame, QStringLiteral("cmd_Print"), QStringLiteral("&Print"), {8400, 300, 1395, 615});

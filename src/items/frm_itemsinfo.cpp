@@ -62,7 +62,8 @@ QLineEdit *rateBox(QWidget *parent, const char *name)
 {
     QLineEdit *b = widgets::box(parent, QLatin1String(name));
     b->setMaxLength(9);
-    b->setFixedWidth(widgets::twips(1500));
+    // Nine digits, and both boxes with the sale label fit the fields' width.
+    b->setFixedWidth(widgets::twips(1350));
     widgets::installKeyFilter(b, widgets::KeyFilter::Number);
     return b;
 }

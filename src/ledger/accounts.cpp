@@ -2,13 +2,12 @@
 
 #include "core/appconfig.h"
 #include "core/totals.h"
+#include "ledger/conn.h"
 #include "ledger/items.h"
 #include "platform/db/connection.h"
 
 namespace ledger {
 namespace {
-
-db::Connection &conn() { return db::gConnection; }
 
 QVariant accountColumn(const char *column, qint64 account)
 {

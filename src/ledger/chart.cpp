@@ -2,12 +2,11 @@
 
 #include "core/deleteguard.h"
 #include "core/postingaccounts.h"
+#include "ledger/conn.h"
 #include "platform/db/connection.h"
 
 namespace ledger {
 namespace {
-
-db::Connection &conn() { return db::gConnection; }
 
 // Six digits at most: the chart's numbers end below a million.
 constexpr qint64 kNumberLimit = 1000000;

@@ -3,6 +3,7 @@
 #include "core/appconfig.h"
 #include "core/schema.h"
 #include "ledger/accounts.h"
+#include "ledger/conn.h"
 
 #include <algorithm>
 
@@ -11,8 +12,6 @@ namespace ledger {
 using money::Money;
 
 namespace {
-
-db::Connection &conn() { return db::gConnection; }
 
 void requireTransaction(const char *what)
 {
@@ -37,6 +36,49 @@ void checkBalance(const std::vector<PostingLine> &lines)
     if (debits != credits)
         throw UnbalancedDocument(debits, credits);
 }
+
+// "CustomerName" as a user reads it: "Customer Name".
+QString fieldName(const QString &column)
+{
+    QString out;
+    for (qsizetype i = 0; i < column.size(); ++i) {
+        if (i > 0 && column[i].isUpper() && column[i - 1].isLower())
+            out += u' ';
+        out += column[i];
+    }
+    return out;
+}
+
+void checkLength(const QString &table, const QString &column, const QVariant &value, const QString &where)
+{
+    if (value.typeId() != QMetaType::QString)
+        return;
+    const int limit = core::schema::textLimit(table, column);
+    // Characters as both engines count them: code points, not bytes.
+    const qsizetype length = value.toString().toUcs4().size();
+    if (limit > 0 && length > limit)
+        throw db::Error(db::Error::Kind::Usage,
+                        QStringLiteral("The %1%2 holds %3 characters; it may hold at most %4. Shorten it and save "
+                                       "again. Nothing was saved.")
+                            .arg(fieldName(core::schema::knownColumnName(table, column)), where)
+                            .arg(length)
+                            .arg(limit));
+}
+
+} // namespace
+
+void checkTextLengths(const db::Params &headerColumns, const std::vector<PostingLine> &lines)
+{
+    for (auto it = headerColumns.constBegin(); it != headerColumns.constEnd(); ++it)
+        checkLength(QStringLiteral("Voucher"), it.key(), it.value(), QString());
+    const QString ofLine = QStringLiteral(" of a line");
+    for (const PostingLine &l : lines) {
+        checkLength(QStringLiteral("VoucherDetails"), QStringLiteral("Remarks"), l.remarks, ofLine);
+        checkLength(QStringLiteral("VoucherDetails"), QStringLiteral("LotNo"), l.lotNo, ofLine);
+    }
+}
+
+namespace {
 
 // What each line keeps of its voucher: the date and session as the
 // voucher's row holds them.
@@ -170,6 +212,7 @@ PostedDocument postDocument(const DocumentHeader &h, const std::vector<PostingLi
 {
     requireTransaction("postDocument");
     checkBalance(lines);
+    checkTextLengths(h.columns, lines);
     const qint32 session = sessionOf(h);
     const QString no = takeVoucherNo(h.prefix, session);
     return insertDocument(h.columns, lines, no, session, afterHeader);
@@ -188,6 +231,7 @@ PostedDocument postDocument(const DocumentHeader &h, const std::function<Documen
     db::Params columns = h.columns;
     for (auto it = body.columns.constBegin(); it != body.columns.constEnd(); ++it)
         columns.insert(it.key(), it.value());
+    checkTextLengths(columns, body.lines);
     return insertDocument(columns, body.lines, no, session, afterHeader);
 }
 
@@ -195,6 +239,7 @@ void repostDocument(qint64 voucherId, const db::Params &headerColumns, const std
 {
     requireTransaction("repostDocument");
     checkBalance(lines);
+    checkTextLengths(headerColumns, lines);
     QStringList names, placeholders;
     db::Params params{{"id", voucherId}};
     bindColumns(headerColumns, &names, &placeholders, &params);
@@ -239,6 +284,7 @@ void InsertVoucherDetail(qint64 voucherId, qint64 account, Money signedAmount, c
     l.totalAmount = plainAmount;
     l.lotNo = lotNo;
     l.partyId = partyAccount;
+    checkTextLengths({}, {l});
     writeLines(voucherId,
                copyOf(conn().query(QStringLiteral("SELECT VoucherDate, SessionID FROM Voucher WHERE VoucherID = :v"),
                                    {{"v", voucherId}})),

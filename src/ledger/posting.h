@@ -85,6 +85,11 @@ PostedDocument postDocument(const DocumentHeader &h, const std::vector<PostingLi
 PostedDocument postDocument(const DocumentHeader &h, const std::function<DocumentBody(const QString &voucherNo)> &build,
                             const std::function<void(PostedDocument)> &afterHeader = {});
 
+// Refuses (db::Error), before any statement, a header column's or a line's
+// text longer than its column holds, naming the field and its limit; the
+// limits are the schema's own. postDocument and repostDocument call it.
+void checkTextLengths(const db::Params &headerColumns, const std::vector<PostingLine> &lines);
+
 // Writes a changed document again: the same balance check, then the given
 // header columns updated (VoucherID and VoucherNo kept), its lines deleted
 // and the new ones written. Throws when the document is gone.

@@ -1,6 +1,7 @@
 #include "ledger/totals.h"
 
 #include "core/totals.h"
+#include "ledger/conn.h"
 #include "platform/db/connection.h"
 
 namespace ledger {
@@ -8,8 +9,6 @@ namespace ledger {
 using money::Money;
 
 namespace {
-
-db::Connection &conn() { return db::gConnection; }
 
 // Totals are whole ten-thousandths; PostgreSQL hands sums as numeric text.
 Money raw(const db::Recordset &r, const QString &column) { return Money::fromRaw(r.integer(column)); }

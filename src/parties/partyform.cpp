@@ -123,7 +123,8 @@ shell::MasterSetup cardSetup()
 {
     shell::MasterSetup s = partySetup(kCustomers, 2700);
     s.caption = QStringLiteral(" Customer's Information (B)");
-    s.twipsSize = QSize(14670, 8505);
+    // Taller than its design: Nastaliq needs the height to be read.
+    s.twipsSize = QSize(14670, 9500);
     s.rightsKey = QStringLiteral("mnuCustomerInfo");
     s.navigationButtons = true;
     s.newClearsFields = false;
@@ -395,13 +396,9 @@ frm_CustomerInfoB::frm_CustomerInfoB(QWidget *parent) : PartyForm(kCustomers, ca
     // The customer on the left, the two guarantors beside.
     auto *grid = new QGridLayout(area);
     grid->setContentsMargins(widgets::twips(150), widgets::twips(150), widgets::twips(150), widgets::twips(150));
-    grid->setVerticalSpacing(widgets::twips(90));
+    grid->setVerticalSpacing(widgets::twips(60));
     grid->setHorizontalSpacing(widgets::twips(120));
-    auto urduLabel = [&](const QString &text) {
-        QLabel *l = widgets::label(area, QString(), text, Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignBottom);
-        l->setFont(widgets::UrduBox::urduFont(11));
-        return l;
-    };
+    auto urduLabel = [&](const QString &text) { return new widgets::UrduLabel(text, area); };
     int r = 0;
     grid->addWidget(widgets::label(area, QString(), QStringLiteral("A/c No. :")), r, 0);
     grid->addWidget(txt_AccountNo, r + 1, 0, Qt::AlignLeft);

@@ -6,6 +6,7 @@
 #include "platform/widgets/builders.h"
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/datebox.h"
+#include "platform/widgets/figurebox.h"
 #include "platform/widgets/keyfilters.h"
 #include "platform/widgets/statusbar.h"
 #include "platform/widgets/textgrid.h"
@@ -180,7 +181,8 @@ PurchaseDocumentForm::PurchaseDocumentForm(PurchaseKind kind, QWidget *parent)
     widgets::installKeyFilter(txt_Rate, widgets::KeyFilter::Number);
     txt_Rate->setProperty("ownsEnter", true);
     label(QStringLiteral("Amount"), 6800, kEntryLabel, 1200, 240, Qt::AlignCenter);
-    txt_Amount = textBox("txt_Amount", 6800, kEntryBox, 1200, kBoxHeight, 9);
+    txt_Amount = widgets::box<widgets::FigureBox>(this, QStringLiteral("txt_Amount"),
+                                                  {6800, kEntryBox, 1200, kBoxHeight});
     txt_Amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txt_Amount->setEnabled(false);
     cmd_AddEntry = widgets::button(this, QStringLiteral("cmd_AddEntry"), QStringLiteral("&Add "),
@@ -198,38 +200,44 @@ PurchaseDocumentForm::PurchaseDocumentForm(PurchaseKind kind, QWidget *parent)
     Grid->setWordWrap(true);
 
     // Totals column.
+    // A worked-out figure takes any length; typing stops at nine characters.
     struct TotalsBox {
-        QLineEdit **box;
+        widgets::FigureBox **figure;
+        QLineEdit **typed;
         const char *name;
         QString label;
         QColor colour;
-        bool typed;
     };
     const TotalsBox totals[] = {
-        {&txt_NetQty, "txt_NetQty", QStringLiteral("Total Items :"), QColor(0x2f, 0x4f, 0x7f), false},
-        {&txt_TotalAmount, "txt_TotalAmount", QStringLiteral("Total Amount :"), QColor(0x00, 0x6d, 0x77), false},
-        {&txt_Expense, "txt_Expense", QStringLiteral("Expense :"), QColor(0x8b, 0x45, 0x13), true},
-        {&txt_GrossAmount, "txt_GrossAmount", QStringLiteral("Gross Amount :"), QColor(0x1f, 0x3f, 0x8f), false},
-        {&txt_Discount, "txt_Discount", QStringLiteral("D&iscount :"), QColor(0xa0, 0x20, 0x20), true},
-        {&txt_NetAmount, "txt_NetAmount", QStringLiteral("Net Amount :"), QColor(0x1e, 0x6e, 0x2e), false},
-        {&txt_CashPaid, "txt_CashPaid", issue ? QString() : QLatin1String(k.cashLabel), QColor(0x6a, 0x2d, 0x8a), true},
+        {&txt_NetQty, nullptr, "txt_NetQty", QStringLiteral("Total Items :"), QColor(0x2f, 0x4f, 0x7f)},
+        {&txt_TotalAmount, nullptr, "txt_TotalAmount", QStringLiteral("Total Amount :"), QColor(0x00, 0x6d, 0x77)},
+        {nullptr, &txt_Expense, "txt_Expense", QStringLiteral("Expense :"), QColor(0x8b, 0x45, 0x13)},
+        {&txt_GrossAmount, nullptr, "txt_GrossAmount", QStringLiteral("Gross Amount :"), QColor(0x1f, 0x3f, 0x8f)},
+        {nullptr, &txt_Discount, "txt_Discount", QStringLiteral("D&iscount :"), QColor(0xa0, 0x20, 0x20)},
+        {&txt_NetAmount, nullptr, "txt_NetAmount", QStringLiteral("Net Amount :"), QColor(0x1e, 0x6e, 0x2e)},
+        {nullptr, &txt_CashPaid, "txt_CashPaid", issue ? QString() : QLatin1String(k.cashLabel),
+         QColor(0x6a, 0x2d, 0x8a)},
     };
     int y = kBandTop;
     for (const TotalsBox &t : totals) {
         QLabel *l = label(t.label, kTotalsLeft, y, kTotalsWidth, 240);
-        QLineEdit *b = textBox(t.name, kTotalsLeft, y + 240, kTotalsWidth, 580, t.typed ? 9 : 0);
-        setTotalsFace(b, t.colour);
-        b->setText(QStringLiteral("0"));
+        QLineEdit *b = nullptr;
         if (t.typed) {
-            widgets::installKeyFilter(b, widgets::KeyFilter::Number);
+            // The cash box may be given the net (cash above it), shown whole.
+            b = *t.typed = textBox(t.name, kTotalsLeft, y + 240, kTotalsWidth, 580, 0);
+            b->setText(QStringLiteral("0"));
+            widgets::installKeyFilter(b, widgets::KeyFilter::Number, 9);
         } else {
-            b->setReadOnly(true);
-            b->setFocusPolicy(Qt::ClickFocus);
+            auto *figure = *t.figure = widgets::box<widgets::FigureBox>(this, QLatin1String(t.name),
+                                                                        {kTotalsLeft, y + 240, kTotalsWidth, 580});
+            figure->setValue(Money());
+            figure->setFocusPolicy(Qt::ClickFocus);
+            b = figure;
         }
-        *t.box = b;
-        if (t.box == &txt_Discount)
+        setTotalsFace(b, t.colour);
+        if (t.typed == &txt_Discount)
             l->setBuddy(b);
-        if (t.box == &txt_CashPaid)
+        if (t.typed == &txt_CashPaid)
             lbl_CashPaid = l;
         y += kTotalsStep;
     }
@@ -393,9 +401,9 @@ void PurchaseDocumentForm::setEntryState(int state)
         txt_ItemCode->clear();
         dbc_Item->clearChoice();
         txt_Rate->clear();
-        txt_Amount->clear();
-        for (QLineEdit *t :
-             {txt_NetQty, txt_TotalAmount, txt_Expense, txt_GrossAmount, txt_Discount, txt_NetAmount, txt_CashPaid})
+        for (widgets::FigureBox *f : {txt_Amount, txt_NetQty, txt_TotalAmount, txt_GrossAmount, txt_NetAmount})
+            f->clearValue();
+        for (QLineEdit *t : {txt_Expense, txt_Discount, txt_CashPaid})
             t->clear();
         txt_Qty->setText(QStringLiteral("1"));
         m_lines.clear();
@@ -424,9 +432,9 @@ void PurchaseDocumentForm::showDocument()
     txt_Remarks->setText(CurrentRecord.text(QStringLiteral("Remarks")));
     txt_Expense->setText(plainOrEmpty(CurrentRecord.value(QStringLiteral("Expense"))));
     txt_Discount->setText(plainOrEmpty(CurrentRecord.value(QStringLiteral("Discount"))));
-    const Money gross = grossAmount(leadingNumber(txt_TotalAmount->text()), leadingNumber(txt_Expense->text()));
-    txt_GrossAmount->setText(plain(gross));
-    txt_NetAmount->setText(plain(netAmount(gross, leadingNumber(txt_Discount->text()))));
+    const Money gross = grossAmount(txt_TotalAmount->value(), leadingNumber(txt_Expense->text()));
+    txt_GrossAmount->setValue(gross);
+    txt_NetAmount->setValue(netAmount(gross, leadingNumber(txt_Discount->text())));
     if (!issue)
         txt_CashPaid->setText(plainOrEmpty(CurrentRecord.value(QStringLiteral("Security"))));
 }
@@ -533,7 +541,7 @@ bool PurchaseDocumentForm::eventFilter(QObject *o, QEvent *e)
 
 void PurchaseDocumentForm::ComputeLineAmount()
 {
-    txt_Amount->setText(plain(lineAmount(leadingNumber(txt_Qty->text()), leadingNumber(txt_Rate->text()))));
+    txt_Amount->setValue(lineAmount(leadingNumber(txt_Qty->text()), leadingNumber(txt_Rate->text())));
 }
 
 void PurchaseDocumentForm::itemCodeTyped()
@@ -607,22 +615,21 @@ void PurchaseDocumentForm::expenseTyped()
 {
     if (!entering())
         return;
-    const Money gross = grossAmount(leadingNumber(txt_TotalAmount->text()), leadingNumber(txt_Expense->text()));
-    txt_GrossAmount->setText(plain(gross));
-    txt_NetAmount->setText(plain(netAmount(gross, leadingNumber(txt_Discount->text()))));
+    const Money gross = grossAmount(txt_TotalAmount->value(), leadingNumber(txt_Expense->text()));
+    txt_GrossAmount->setValue(gross);
+    txt_NetAmount->setValue(netAmount(gross, leadingNumber(txt_Discount->text())));
 }
 
 void PurchaseDocumentForm::discountTyped()
 {
     if (!entering())
         return;
-    txt_NetAmount->setText(
-        plain(netAmount(leadingNumber(txt_GrossAmount->text()), leadingNumber(txt_Discount->text()))));
+    txt_NetAmount->setValue(netAmount(txt_GrossAmount->value(), leadingNumber(txt_Discount->text())));
 }
 
 void PurchaseDocumentForm::cashTyped()
 {
-    const Money net = leadingNumber(txt_NetAmount->text());
+    const Money net = txt_NetAmount->value();
     if (leadingNumber(txt_CashPaid->text()) > net) {
         txt_CashPaid->setText(plain(net));
         txt_CashPaid->setCursorPosition(int(txt_CashPaid->text().size()));
@@ -654,7 +661,7 @@ void PurchaseDocumentForm::ClearEntryLine()
     dbc_Item->clearChoice();
     txt_Qty->setText(QStringLiteral("1"));
     txt_Rate->clear();
-    txt_Amount->clear();
+    txt_Amount->clearValue();
 }
 
 void PurchaseDocumentForm::TakeBackLine(int row)
@@ -672,7 +679,7 @@ void PurchaseDocumentForm::TakeBackLine(int row)
         dbc_Item->setBoundValue(line.itemId);
         txt_Qty->setText(plain(line.qty));
         txt_Rate->setText(plain(line.rate));
-        txt_Amount->setText(plain(line.amount));
+        txt_Amount->setValue(line.amount);
     }
     showLines();
     RecalculatePurchaseTotals();
@@ -692,10 +699,10 @@ void PurchaseDocumentForm::RecalculatePurchaseTotals()
 {
     const PurchaseTotals t = purchaseTotals(m_lines, leadingNumber(txt_Expense->text()),
                                             leadingNumber(txt_Discount->text()));
-    txt_NetQty->setText(QString::number(t.lines));
-    txt_TotalAmount->setText(plain(t.total));
-    txt_GrossAmount->setText(plain(t.gross));
-    txt_NetAmount->setText(plain(t.net));
+    txt_NetQty->setValue(Money(t.lines));
+    txt_TotalAmount->setValue(t.total);
+    txt_GrossAmount->setValue(t.gross);
+    txt_NetAmount->setValue(t.net);
 }
 
 } // namespace purchase

@@ -13,6 +13,7 @@ class QLineEdit;
 class QPushButton;
 namespace widgets {
 class DataCombo;
+class FigureBox;
 class TextGrid;
 } // namespace widgets
 
@@ -28,11 +29,13 @@ public:
     QLineEdit *txt_Remarks;
     QLineEdit *txt_ItemCode;
     widgets::DataCombo *dbc_Item;
-    QLineEdit *txt_Qty, *txt_Rate, *txt_Amount;
+    QLineEdit *txt_Qty, *txt_Rate;
+    widgets::FigureBox *txt_Amount;
     QPushButton *cmd_AddEntry, *cmd_ClearEntry;
     widgets::TextGrid *Grid;
-    QLineEdit *txt_NetQty, *txt_TotalAmount, *txt_Expense, *txt_GrossAmount, *txt_Discount, *txt_NetAmount;
-    QLineEdit *txt_CashPaid;
+    // The figures the window works out, and the boxes typed into.
+    widgets::FigureBox *txt_NetQty, *txt_TotalAmount, *txt_GrossAmount, *txt_NetAmount;
+    QLineEdit *txt_Expense, *txt_Discount, *txt_CashPaid;
     QLabel *lbl_CashPaid;
     QComboBox *cbo_PrintStyle;
 

@@ -5,6 +5,7 @@
 #include "platform/widgets/builders.h"
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/datebox.h"
+#include "platform/widgets/figurebox.h"
 #include "platform/widgets/keyfilters.h"
 #include "platform/widgets/statusbar.h"
 #include "platform/widgets/textgrid.h"
@@ -101,13 +102,15 @@ void SalesBillForm::buildControls()
         txt_Margin = textBox("txt_Margin", at(6300), kBoxTop, 525, kBoxHeight, 9);
         txt_Margin->setAlignment(Qt::AlignCenter);
         label(QStringLiteral("S.Rate"), at(6840), kLabelTop, 795, 240, Qt::AlignCenter);
-        txt_SRate = textBox("txt_SRate", at(6840), kBoxTop, 795, kBoxHeight, 9);
+        txt_SRate = widgets::box<widgets::FigureBox>(this, QStringLiteral("txt_SRate"),
+                                                     {at(6840), kBoxTop, 795, kBoxHeight});
         txt_SRate->setAlignment(Qt::AlignCenter);
         txt_SRate->setEnabled(false);
         txt_SRate->setFocusPolicy(Qt::NoFocus);
     }
     label(QStringLiteral("Amount"), at(amount.x), kLabelTop, amount.width, 240, Qt::AlignCenter);
-    txt_Amount = textBox("txt_Amount", at(amount.x), kBoxTop, amount.width, kBoxHeight, 9);
+    txt_Amount = widgets::box<widgets::FigureBox>(this, QStringLiteral("txt_Amount"),
+                                                  {at(amount.x), kBoxTop, amount.width, kBoxHeight});
     txt_Amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txt_Amount->setEnabled(false);
     cmd_AddEntry = widgets::button(this, QStringLiteral("cmd_AddEntry"), QStringLiteral("&Add "),
@@ -139,36 +142,44 @@ void SalesBillForm::buildControls()
     Grid->setWordWrap(true);
 
     // The totals column.
+    // A worked-out figure takes any length; a typed one the box's own.
     struct Total {
         const char *caption;
         const char *name;
         const char *colour;
+        widgets::FigureBox **figure;
+        QLineEdit **typed;
     };
     const Total totals[] = {
-        {"Total Items :", "txt_NetQty", "#4a6b3a"},      {"Total Amount :", "txt_TotalAmount", "#1f4f7f"},
-        {"Service Charges :", "txt_Expense", "#7a5a1a"}, {"Gross Amount :", "txt_GrossAmount", "#1f4f7f"},
-        {"D&iscount :", "txt_DiscPercent", "#8a2f2f"},   {"Net Amount :", "txt_NetAmount", "#14365c"},
-        {"Cash Received :", "txt_CashPaid", "#2f6f5f"},
+        {"Total Items :", "txt_NetQty", "#4a6b3a", &txt_NetQty, nullptr},
+        {"Total Amount :", "txt_TotalAmount", "#1f4f7f", &txt_TotalAmount, nullptr},
+        {"Service Charges :", "txt_Expense", "#7a5a1a", nullptr, &txt_Expense},
+        {"Gross Amount :", "txt_GrossAmount", "#1f4f7f", &txt_GrossAmount, nullptr},
+        {"D&iscount :", "txt_DiscPercent", "#8a2f2f", nullptr, &txt_DiscPercent},
+        {"Net Amount :", "txt_NetAmount", "#14365c", &txt_NetAmount, nullptr},
+        {"Cash Received :", "txt_CashPaid", "#2f6f5f", nullptr, &txt_CashPaid},
     };
-    QLineEdit **boxes[] = {&txt_NetQty,      &txt_TotalAmount, &txt_Expense, &txt_GrossAmount,
-                           &txt_DiscPercent, &txt_NetAmount,   &txt_CashPaid};
     const int step = 650;
     for (int i = 0; i < 7; ++i) {
+        const Total &t = totals[i];
         const int y = kBandTop + i * step;
-        QLabel *l = label(QString::fromLatin1(totals[i].caption), kTotalsLeft, y, kTotalsWidth, 230);
-        const bool percent = QLatin1String(totals[i].name) == QLatin1String("txt_DiscPercent");
-        QLineEdit *box = textBox(totals[i].name, kTotalsLeft, y + 230, percent ? 820 : kTotalsWidth, 400,
-                                 percent ? 6 : 9);
-        totalsFace(box, totals[i].colour);
+        QLabel *l = label(QString::fromLatin1(t.caption), kTotalsLeft, y, kTotalsWidth, 230);
+        const bool percent = t.typed == &txt_DiscPercent;
+        const widgets::Twips at{kTotalsLeft, y + 230, percent ? 820 : kTotalsWidth, 400};
+        QLineEdit *box = nullptr;
+        if (t.figure)
+            box = *t.figure = widgets::box<widgets::FigureBox>(this, QLatin1String(t.name), at);
+        else
+            box = *t.typed = textBox(t.name, at.left, at.top, at.width, at.height, percent ? 6 : 9);
+        totalsFace(box, t.colour);
         l->setBuddy(box);
-        *boxes[i] = box;
         if (percent) {
-            txt_Discount = textBox("txt_Discount", kTotalsLeft + 880, y + 230, kTotalsWidth - 880, 400, 9);
-            totalsFace(txt_Discount, totals[i].colour);
+            // Nine characters typed; a discount worked out from the percent
+            // is shown whole.
+            txt_Discount = textBox("txt_Discount", kTotalsLeft + 880, y + 230, kTotalsWidth - 880, 400);
+            totalsFace(txt_Discount, t.colour);
         }
     }
-    for (QLineEdit *locked : {txt_NetQty, txt_TotalAmount, txt_GrossAmount, txt_NetAmount})
-        locked->setReadOnly(true);
     lbl_Balance = widgets::label(this, QStringLiteral("lbl_Balance"), QStringLiteral("Balance"), Qt::AlignCenter,
                                  {kTotalsLeft, kBandTop + 7 * step + 40, kTotalsWidth, 560});
     lbl_Balance->setStyleSheet(QStringLiteral("color: #0000ff; font-family: 'DejaVu Sans'; font-size: 17pt; "
@@ -197,12 +208,13 @@ void SalesBillForm::buildControls()
           static_cast<QWidget *>(txt_Amount)})
         setEntryFace(w, text);
     if (b)
-        for (QWidget *w : {txt_Margin, txt_SRate})
+        for (QWidget *w : {static_cast<QWidget *>(txt_Margin), static_cast<QWidget *>(txt_SRate)})
             setEntryFace(w, text);
 
     // Keys: the numeric boxes; the quantity box takes the point at any time.
-    for (QLineEdit *n : {txt_ItemCode, txt_Rate, txt_Expense, txt_DiscPercent, txt_Discount, txt_CashPaid})
+    for (QLineEdit *n : {txt_ItemCode, txt_Rate, txt_Expense, txt_DiscPercent, txt_CashPaid})
         widgets::installKeyFilter(n, widgets::KeyFilter::Number);
+    widgets::installKeyFilter(txt_Discount, widgets::KeyFilter::Number, 9);
     widgets::installKeyFilter(txt_Qty, widgets::KeyFilter::Quantity);
     if (b)
         widgets::installKeyFilter(txt_Margin, widgets::KeyFilter::Number);
@@ -326,12 +338,13 @@ void SalesBillForm::setEntryState(int state)
         txt_ItemCode->clear();
         dbc_Item->clearChoice();
         txt_Qty->setText(QStringLiteral("1"));
-        for (QLineEdit *box : {txt_Rate, txt_Amount, txt_NetQty, txt_TotalAmount, txt_Expense, txt_GrossAmount,
-                               txt_DiscPercent, txt_Discount, txt_NetAmount, txt_CashPaid})
+        for (QLineEdit *box : {txt_Rate, txt_Expense, txt_DiscPercent, txt_Discount, txt_CashPaid})
             box->clear();
+        for (widgets::FigureBox *figure : {txt_Amount, txt_NetQty, txt_TotalAmount, txt_GrossAmount, txt_NetAmount})
+            figure->clearValue();
         if (txt_Margin) {
             txt_Margin->clear();
-            txt_SRate->clear();
+            txt_SRate->clearValue();
         }
         lbl_Balance->clear();
         m_lines.clear();
@@ -356,12 +369,11 @@ void SalesBillForm::showDocument()
     txt_Expense->setText(shown("Expense"));
     txt_Discount->setText(shown("Discount"));
     // The figures worked out again from what the bill stores.
-    const Money total = leadingNumber(txt_TotalAmount->text());
     const Money discount = leadingNumber(txt_Discount->text());
-    const Money gross = grossOf(total, leadingNumber(txt_Expense->text()));
-    txt_GrossAmount->setText(plain(gross));
+    const Money gross = grossOf(txt_TotalAmount->value(), leadingNumber(txt_Expense->text()));
+    txt_GrossAmount->setValue(gross);
     txt_DiscPercent->setText(plain(discountPercent(discount, gross)));
-    txt_NetAmount->setText(plain(netOf(gross, discount)));
+    txt_NetAmount->setValue(netOf(gross, discount));
     if (kind() == SalesKind::A)
         txt_CashPaid->setText(shown("Cash"));
     lbl_Balance->clear();
@@ -507,10 +519,10 @@ void SalesBillForm::CalculateLineAmount()
     const Money rate = leadingNumber(txt_Rate->text());
     if (kind() == SalesKind::B) {
         const MarginLine m = marginLine(qty, rate, leadingNumber(txt_Margin->text()));
-        txt_SRate->setText(plain(m.saleRate));
-        txt_Amount->setText(plain(m.amount));
+        txt_SRate->setValue(m.saleRate);
+        txt_Amount->setValue(m.amount);
     } else {
-        txt_Amount->setText(plain(lineAmount(qty, rate)));
+        txt_Amount->setValue(lineAmount(qty, rate));
     }
 }
 
@@ -541,10 +553,10 @@ void SalesBillForm::ClearEntryLine()
     dbc_Item->clearChoice();
     txt_Qty->setText(QStringLiteral("1"));
     txt_Rate->clear();
-    txt_Amount->clear();
+    txt_Amount->clearValue();
     if (txt_Margin) {
         txt_Margin->clear();
-        txt_SRate->clear();
+        txt_SRate->clearValue();
     }
 }
 
@@ -564,9 +576,9 @@ void SalesBillForm::TakeBackLine(int row)
     txt_Rate->setText(plain(l.rate));
     if (txt_Margin) {
         txt_Margin->setText(plain(l.margin));
-        txt_SRate->setText(plain(l.saleRate));
+        txt_SRate->setValue(l.saleRate);
     }
-    txt_Amount->setText(plain(l.amount));
+    txt_Amount->setValue(l.amount);
     showLines();
     RecalculateSalesTotals();
 }
@@ -592,10 +604,10 @@ void SalesBillForm::showLines()
 void SalesBillForm::RecalculateSalesTotals()
 {
     const SalesTotals t = totalsOf(m_lines, leadingNumber(txt_Expense->text()), leadingNumber(txt_Discount->text()));
-    txt_NetQty->setText(QString::number(t.items));
-    txt_TotalAmount->setText(plain(t.total));
-    txt_GrossAmount->setText(plain(t.gross));
-    txt_NetAmount->setText(plain(t.net));
+    txt_NetQty->setValue(Money(t.items));
+    txt_TotalAmount->setValue(t.total);
+    txt_GrossAmount->setValue(t.gross);
+    txt_NetAmount->setValue(t.net);
     // Without lines the percent keeps what it showed.
     if (t.percent)
         txt_DiscPercent->setText(plain(*t.percent));
@@ -603,9 +615,9 @@ void SalesBillForm::RecalculateSalesTotals()
 
 void SalesBillForm::serviceChargesTyped()
 {
-    const Money gross = grossOf(leadingNumber(txt_TotalAmount->text()), leadingNumber(txt_Expense->text()));
-    txt_GrossAmount->setText(plain(gross));
-    txt_NetAmount->setText(plain(netOf(gross, leadingNumber(txt_Discount->text()))));
+    const Money gross = grossOf(txt_TotalAmount->value(), leadingNumber(txt_Expense->text()));
+    txt_GrossAmount->setValue(gross);
+    txt_NetAmount->setValue(netOf(gross, leadingNumber(txt_Discount->text())));
 }
 
 void SalesBillForm::percentTyped()
@@ -615,24 +627,26 @@ void SalesBillForm::percentTyped()
         percent = cappedPercent(percent);
         txt_DiscPercent->setText(plain(percent));
     }
-    const Money gross = leadingNumber(txt_GrossAmount->text());
+    const Money gross = txt_GrossAmount->value();
+    Money discount;
     if (!(percent > Money())) {
         txt_DiscPercent->clear();
         txt_Discount->clear();
     } else {
-        txt_Discount->setText(plain(discountFromPercent(percent, gross)));
+        discount = discountFromPercent(percent, gross);
+        txt_Discount->setText(plain(discount));
     }
-    txt_NetAmount->setText(plain(netOf(gross, leadingNumber(txt_Discount->text()))));
+    txt_NetAmount->setValue(netOf(gross, discount));
 }
 
 void SalesBillForm::discountTyped()
 {
-    txt_NetAmount->setText(plain(netOf(leadingNumber(txt_GrossAmount->text()), leadingNumber(txt_Discount->text()))));
+    txt_NetAmount->setValue(netOf(txt_GrossAmount->value(), leadingNumber(txt_Discount->text())));
 }
 
 void SalesBillForm::cashTyped()
 {
-    lbl_Balance->setText(plain(leadingNumber(txt_CashPaid->text()) - leadingNumber(txt_NetAmount->text())));
+    lbl_Balance->setText(plain(leadingNumber(txt_CashPaid->text()) - txt_NetAmount->value()));
 }
 
 } // namespace sales

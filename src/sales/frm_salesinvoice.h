@@ -11,8 +11,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 namespace widgets {
+class FigureBox;
 class TextGrid;
-}
+} // namespace widgets
 
 namespace sales {
 
@@ -20,12 +21,15 @@ class SalesBillForm : public SalesDocumentForm {
     Q_OBJECT
 public:
     QLineEdit *txt_CustomerName;
-    QLineEdit *txt_Qty, *txt_Rate, *txt_Amount;
-    QLineEdit *txt_Margin = nullptr, *txt_SRate = nullptr; // bill B
+    QLineEdit *txt_Qty, *txt_Rate;
+    widgets::FigureBox *txt_Amount;
+    QLineEdit *txt_Margin = nullptr;         // bill B
+    widgets::FigureBox *txt_SRate = nullptr; // bill B
     QPushButton *cmd_AddEntry, *cmd_ClearEntry;
     widgets::TextGrid *Grid;
-    QLineEdit *txt_NetQty, *txt_TotalAmount, *txt_Expense, *txt_GrossAmount, *txt_DiscPercent, *txt_Discount,
-        *txt_NetAmount, *txt_CashPaid;
+    // The figures the window works out, and the boxes typed into.
+    widgets::FigureBox *txt_NetQty, *txt_TotalAmount, *txt_GrossAmount, *txt_NetAmount;
+    QLineEdit *txt_Expense, *txt_DiscPercent, *txt_Discount, *txt_CashPaid;
     QLabel *lbl_Balance;
 
     const QList<SalesLine> &lines() const { return m_lines; }

@@ -27,8 +27,6 @@ using shell::leadingNumber;
 
 constexpr int kBox = 360;
 
-QString plain(Money m) { return m.toPlainString(); }
-
 } // namespace
 
 frm_SalesInvoiceC::frm_SalesInvoiceC(QWidget *parent)
@@ -212,7 +210,7 @@ void frm_SalesInvoiceC::showDocument()
     auto text = [this](const char *column) { return CurrentRecord.text(QLatin1String(column)); };
     auto amount = [this](const char *column) {
         const QString c = QLatin1String(column);
-        return CurrentRecord.isNull(c) ? QString() : plain(CurrentRecord.money(c));
+        return CurrentRecord.isNull(c) ? QString() : CurrentRecord.money(c).toPlainString();
     };
     txt_Remarks->setText(text("Remarks"));
     dbc_Account->setBoundValue(CurrentRecord.value(QStringLiteral("BankAccountID")));

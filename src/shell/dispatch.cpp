@@ -1,6 +1,9 @@
 #include "shell/dispatch.h"
 
 #include "core/appconfig.h"
+#include "core/menutable.h"
+#include "core/rights.h"
+#include "platform/login/loginmanager.h"
 #include "platform/widgets/messagebox.h"
 #include "shell/formhelpers.h"
 #include "shell/frm_main.h"
@@ -11,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
+#include <span>
 
 namespace shell {
 namespace {
@@ -79,18 +83,11 @@ constexpr KeyWindow kMenuWindows[] = {
     {"mnuUtil_Company", "frmCompanyInfo"},
 };
 
-constexpr KeyWindow kToolbarWindows[] = {
-    {"Accounts", "frm_ExpLedger"},
-    {"TI", "frm_TradingInvoice"},
-    {"TV", "frm_TransactionVoucher"},
-    {"CPV", "frm_CashPaymentVoucher"},
-    {"CRV", "frm_CashReceiptVoucher"},
-    {"rptAcLedger", "frm_rpt_AccountLedgerReport"},
-    {"rptAcBalance", "frm_rpt_CustomersList"},
-    {"rptDailyVoucher", "frm_rpt_DailyVouchersReport"},
-    {"rptCashBook", "frm_rpt_DayBookReport"},
-    {"mnuItemRpt", "frm_rpt_ProductA"},
-    {"Backup", "frm_BackUpDB"},
+// Windows a key chooses among by the settings.
+constexpr KeyWindow kSettingWindows[] = {
+    {"mnuSaleInvoice", "frm_SalesInvoice"},      {"mnuSaleInvoice", "frm_SalesInvoiceB"},
+    {"mnuSaleInvoice", "frm_SalesInvoiceC"},     {"mnuAccOpeningBal", "frm_AccOpening"},
+    {"mnuAccOpeningBal", "frm_AccountsOpening"},
 };
 
 QString lookup(const KeyWindow *table, size_t n, const QString &key)
@@ -99,6 +96,45 @@ QString lookup(const KeyWindow *table, size_t n, const QString &key)
         if (key == QLatin1String(table[i].key))
             return QString::fromLatin1(table[i].window);
     return QString();
+}
+
+// The keys that open the window, however it is asked for: a window opened
+// by name from another window is governed by the same rights as its item.
+QStringList menuKeysOpening(const QString &window)
+{
+    QStringList keys;
+    for (const std::span<const KeyWindow> table :
+         {std::span<const KeyWindow>(kMenuWindows), std::span<const KeyWindow>(kSettingWindows)})
+        for (const KeyWindow &k : table)
+            if (window == QLatin1String(k.window))
+                keys << QString::fromLatin1(k.key);
+    return keys;
+}
+
+// Whether the logged-in login's rights close every one of these keys that a
+// rights object carries (and at least one is carried).
+bool closedByRights(const QStringList &keys)
+{
+    if (keys.isEmpty())
+        return false;
+    const QHash<QString, QString> rights = core::menuRightsOf(login::LoginManager::instance().CurrentLoginID());
+    bool governed = false;
+    for (const QString &key : keys) {
+        const auto it = rights.constFind(key.toUpper());
+        if (it == rights.constEnd())
+            continue;
+        if (*it != QLatin1String("NOTHING"))
+            return false;
+        governed = true;
+    }
+    return governed;
+}
+
+void refuseByRights()
+{
+    widgets::msgBox(QStringLiteral("Your login has no rights to open this. The administrator gives rights in Users "
+                                   "Management."),
+                    widgets::Buttons::Ok, widgets::Icon::Information);
 }
 
 } // namespace
@@ -120,6 +156,10 @@ void clearWindowRegistry()
 
 QWidget *openWindow(const QString &windowName)
 {
+    if (closedByRights(menuKeysOpening(windowName))) {
+        refuseByRights();
+        return nullptr;
+    }
     Registry &r = registry();
     if (QWidget *w = r.open.value(windowName).data()) {
         if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
@@ -177,11 +217,27 @@ QString windowForMenuKey(const QString &key)
     return lookup(kMenuWindows, std::size(kMenuWindows), key);
 }
 
-QString windowForToolbarKey(const QString &key) { return lookup(kToolbarWindows, std::size(kToolbarWindows), key); }
+QString menuKeyForToolbarKey(const QString &key)
+{
+    for (const core::ToolbarEntry &t : core::toolbarTable())
+        if (key == QLatin1String(t.key))
+            return QString::fromLatin1(t.item);
+    return QString();
+}
+
+QString windowForToolbarKey(const QString &key)
+{
+    const QString item = menuKeyForToolbarKey(key);
+    return item.isEmpty() ? QString() : windowForMenuKey(item);
+}
 
 void DispatchMenuKey(const QString &key)
 {
     try {
+        if (closedByRights({key})) {
+            refuseByRights();
+            return;
+        }
         frm_Main *main = frm_Main::instance();
         if (main && main->runCommand(key))
             return;
@@ -197,6 +253,10 @@ void DispatchMenuKey(const QString &key)
 void DispatchToolbarKey(const QString &key)
 {
     try {
+        if (closedByRights({menuKeyForToolbarKey(key)})) {
+            refuseByRights();
+            return;
+        }
         if (key == QLatin1String("DP")) {
             if (frm_Main *main = frm_Main::instance())
                 main->ChoosePrinter();

@@ -19,7 +19,9 @@ using WindowFactory = std::function<QWidget *()>;
 
 void registerWindow(const QString &windowName, WindowFactory factory);
 bool isWindowRegistered(const QString &windowName);
-// Shows the window's one instance; nullptr when no such window is registered.
+// Shows the window's one instance; nullptr when no such window is registered,
+// and, with a message, when the logged-in login's rights close every menu
+// item that opens it.
 // A new window whose load or first activation throws is removed and the
 // error passed on to the caller.
 QWidget *openWindow(const QString &windowName);
@@ -33,8 +35,11 @@ void clearWindowRegistry();
 // "mnuAccOpeningBal" depend on the settings as they stand.
 QString windowForMenuKey(const QString &key);
 QString windowForToolbarKey(const QString &key);
+// The menu item a toolbar button stands for: the button follows its rights.
+QString menuKeyForToolbarKey(const QString &key);
 
-// The handlers of the menu's and the toolbar's click.
+// The handlers of the menu's and the toolbar's click. A key whose rights
+// answer "NOTHING" for the logged-in login is refused with a message.
 void DispatchMenuKey(const QString &key);
 void DispatchToolbarKey(const QString &key);
 

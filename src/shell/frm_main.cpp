@@ -275,6 +275,12 @@ void frm_Main::buildToolbar()
         a->setData(key);
         a->setToolTip(QString::fromLatin1(t.tooltip));
         connect(a, &QAction::triggered, this, [key] { DispatchToolbarKey(key); });
+        // The button opens or closes with its menu item, as the login's rights
+        // leave it.
+        if (QAction *item = menuBar()->findChild<QAction *>(QString::fromLatin1(t.item))) {
+            a->setEnabled(item->isEnabled());
+            connect(item, &QAction::changed, a, [a, item] { a->setEnabled(item->isEnabled()); });
+        }
     }
     // Hidden until the first activation reads the setting.
     m_toolbar->hide();
@@ -385,9 +391,8 @@ void frm_Main::ShutDown()
                         widgets::Icon::Question, QStringLiteral("Exit Confirmation"))
         != widgets::Answer::Yes)
         return;
-    // An entry being made in a child window is not dropped unasked.
-    if (!closeChildWindows())
-        return;
+    // The question is the guard: the windows' own closing, which keeps a
+    // window in New or Edit open, is not asked.
     DeleteTempFiles();
     endNow();
 }

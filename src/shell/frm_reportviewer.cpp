@@ -33,7 +33,12 @@ void frm_ReportViewer::showEvent(QShowEvent *event)
         return;
     m_loaded = true;
     CRViewer->setReportSource(Temp);
-    CRViewer->viewReport();
+    try {
+        CRViewer->viewReport();
+    } catch (const reportengine::ReportError &e) {
+        // No error may leave an event handler: the window says it instead.
+        reportengine::tellNotice(e.message(), true);
+    }
 }
 
 void frm_ReportViewer::showReport()
@@ -58,6 +63,8 @@ void frm_ReportViewer::zoomForScreen(int percent)
 
 frm_ReportViewer *frm_ReportViewer::preview(std::shared_ptr<reportengine::Report> report, int percent)
 {
+    if (report)
+        report->pageCount();
     auto *w = new frm_ReportViewer;
     w->Temp = std::move(report);
     w->showReport();

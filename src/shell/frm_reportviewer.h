@@ -28,6 +28,8 @@ public:
     void zoomForScreen(int percent);
 
     // The whole contract in one call: a new window, Temp set, shown, zoomed.
+    // The report is laid out first: one that cannot be printed throws its
+    // ReportError to the caller and opens no window.
     static frm_ReportViewer *preview(std::shared_ptr<reportengine::Report> report, int percent);
 
 protected:

@@ -1,5 +1,6 @@
 #include "shell/mdi.h"
 
+#include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -22,6 +23,13 @@ QMdiSubWindow *showChild(QWidget *window)
     if (QMdiArea *a = area().data()) {
         QMdiSubWindow *sub = a->addSubWindow(window);
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        // Ctrl+W is the menu's Shut Down: the frame's own close, which takes
+        // it too, would make the key ambiguous and so do nothing at all.
+        for (QAction *action : sub->actions()) {
+            QList<QKeySequence> keys = action->shortcuts();
+            if (keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_W)) > 0)
+                action->setShortcuts(keys);
+        }
         // A window that closes itself takes its frame with it.
         QObject::connect(window, &QObject::destroyed, sub, &QObject::deleteLater);
         window->show();

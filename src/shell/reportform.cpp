@@ -249,9 +249,25 @@ void ReportForm::fromChanged(const QDate &from)
         followFromDate(dtp_To, from);
 }
 
+bool ReportForm::styleChosen()
+{
+    if (!m_styleList || m_styleList->currentIndex() >= 0)
+        return true;
+    // Show without a style would build nothing and say nothing.
+    QString name = QStringLiteral("Style");
+    for (QLabel *l : findChildren<QLabel *>())
+        if (l->buddy() == m_styleList)
+            name = l->text().remove(u'&').remove(u':').trimmed();
+    widgets::msgBox(QStringLiteral("Please Select A Report Style From The \"%1\" List.").arg(name),
+                    widgets::Buttons::Ok, widgets::Icon::Information, QStringLiteral("Preview Report"));
+    if (m_styleList->isEnabled())
+        m_styleList->setFocus();
+    return false;
+}
+
 void ReportForm::runShow()
 {
-    if (!checkBeforeShow())
+    if (!styleChosen() || !checkBeforeShow())
         return;
     cmd_Show->setEnabled(false);
     setMainStatusText(QStringLiteral("Please Wait While loading Report..."));

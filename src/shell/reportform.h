@@ -118,6 +118,9 @@ signals:
 protected:
     // A row of the band for the window's own controls, under the frame's.
     QHBoxLayout *addBandRow();
+    // The list that chooses the report's style: Show refuses, naming the
+    // list by its label, while it has no entry chosen.
+    void setStyleList(QComboBox *list) { m_styleList = list; }
     // The frame's own row, for controls that stand beside Show.
     QHBoxLayout *frameRow() const { return m_frameRow; }
 
@@ -146,6 +149,7 @@ protected:
 
 private:
     void runShow();
+    bool styleChosen();
     void userChoseSession();
     void fromChanged(const QDate &d);
     void layOut();
@@ -153,6 +157,7 @@ private:
 
     ReportSetup m_setup;
     QHBoxLayout *m_frameRow = nullptr;
+    QComboBox *m_styleList = nullptr;
     std::shared_ptr<reportengine::Report> m_report;
     bool m_firstDone = false;
     bool m_settingDates = false;

@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "core/rights.h"
 #include "core/schema.h"
 #include "core/scrambler.h"
 #include "platform/login/loginmanager.h"
@@ -11,13 +12,41 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFont>
+#include <map>
 #include <memory>
 
 namespace shell {
 namespace {
 std::unique_ptr<frmSplash> gSplash;
 std::unique_ptr<frm_Main> gMainForm;
+
+std::map<QString, std::function<void()>> &startUpTasks()
+{
+    static std::map<QString, std::function<void()>> tasks;
+    return tasks;
+}
+
+// The program's rights as the login component reads and writes them.
+class ProgramRights : public login::RightsRules {
+public:
+    QSet<QString> closedMenuKeys(qint32 employeeCode) override
+    {
+        QSet<QString> closed;
+        const QHash<QString, QString> rights = core::menuRightsOf(employeeCode);
+        for (auto it = rights.cbegin(); it != rights.cend(); ++it)
+            if (it.value() == QLatin1String("NOTHING"))
+                closed.insert(it.key());
+        return closed;
+    }
+    QString letters(const QByteArray &stored) override { return core::UnscrambleText(stored); }
+    QByteArray stored(const QString &letters) override { return core::ScrambleText(letters, 500); }
+    QString letterText(const QString &letter) override { return core::RightLetterText(letter); }
+    QHash<QString, int> positions() override { return core::rightsObjectPositions(); }
+    void requireAdministrator() override { core::requireWorkingAdministrator(); }
+};
 } // namespace
+
+void registerStartUpTask(const QString &name, std::function<void()> task) { startUpTasks()[name] = std::move(task); }
 
 void prepareApplication()
 {
@@ -34,6 +63,7 @@ bool StartUp()
     login::LoginManager &lm = login::LoginManager::instance();
     lm.setUnscrambler([](const QByteArray &b) { return core::UnscrambleText(b); });
     lm.setDatabasePreparer([](db::Connection &c) { core::schema::prepareDatabase(c); });
+    lm.setRightsRules(std::make_shared<ProgramRights>());
 
     gSplash = std::make_unique<frmSplash>();
     lm.SetApplicationTitle(widgets::applicationTitle());
@@ -46,6 +76,12 @@ bool StartUp()
     lm.SetMenu(gMainForm->SmartMenu());
 
     if (lm.Connect()) {
+        for (const auto &[name, task] : startUpTasks()) {
+            try {
+                task();
+            } catch (const std::exception &) {
+            }
+        }
         // From here the login form drives: a good login shows the main window.
         lm.LoginForm()->show();
         return true;

@@ -129,9 +129,11 @@ void frm_AccSMS::buildControls()
 
     stb_Message = new widgets::StatusBar(this);
     stb_Message->setObjectName(QStringLiteral("stb_Message"));
+    // The counter's panels hold " Characters Left: 160 "; the last takes the
+    // rest, so the window's name stands whole beside them.
     for (int i = 0; i < 3; ++i)
-        stb_Message->addPanel(widgets::StatusBar::Panel::Text, QString(), widgets::twips(2500));
-    stb_Message->addPanel(widgets::StatusBar::Panel::Text, QString(), widgets::twips(3500));
+        stb_Message->addPanel(widgets::StatusBar::Panel::Text, QString(), widgets::twips(2300));
+    stb_Message->addPanel();
     layout->addWidget(stb_Message);
     setFixedSize(widgets::twips(11040), widgets::twips(7380));
 

@@ -83,6 +83,7 @@ void frm_MobileSeries::buildControls()
     cmd_Close = widgets::button(body, QStringLiteral("cmd_Close"), QStringLiteral("&Close"), {9580, 6480, 1860, 450});
     stb_Message = new widgets::StatusBar(this);
     stb_Message->setObjectName(QStringLiteral("stb_Message"));
+    // Panel 1 takes the whole bar, whatever the window's width.
     stb_Message->addPanel();
     layout->addWidget(stb_Message);
     setFixedSize(widgets::twips(11700), widgets::twips(7800));
@@ -141,12 +142,6 @@ void frm_MobileSeries::fillList(widgets::DataCombo *list, const QString &sql, co
         return;
     }
     shell::fillCombo(list, rs, column, column);
-}
-
-void frm_MobileSeries::resizeEvent(QResizeEvent *e)
-{
-    shell::Form::resizeEvent(e);
-    stb_Message->setPanelWidth(1, width());
 }
 
 bool frm_MobileSeries::eventFilter(QObject *o, QEvent *e)

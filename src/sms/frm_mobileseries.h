@@ -37,7 +37,6 @@ public:
 protected:
     void formLoad() override;
     void formActivate() override;
-    void resizeEvent(QResizeEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:

@@ -138,17 +138,19 @@ frm_TradingInvoice::frm_TradingInvoice(QWidget *parent) : DocumentForm(tradingOp
     inBand(h, static_cast<QWidget *>(txt_VNo), 120, 330, 900, 330);
     inBand(h, static_cast<QWidget *>(cmd_GO), 1060, 330, 450, 330);
     cmd_GO->setText(QStringLiteral("&?"));
-    bandLabel(h, QStringLiteral("Date"), 1560, 60, 1500);
-    inBand(h, static_cast<QWidget *>(dtp_Date), 1560, 330, 1500, 330);
-    bandLabel(h, QStringLiteral("Vehicle #"), 3110, 60, 1400);
-    txt_VehicleNo = bandBox(h, "txt_VehicleNo", 3110, 330, 1400, 15);
-    bandLabel(h, QStringLiteral("Store Name"), 4560, 60, 2500);
-    dbc_Store = inBand(h, widgets::box<widgets::DataCombo>(this, QStringLiteral("dbc_Store")), 4560, 330, 2500, 330);
-    bandLabel(h, QStringLiteral("Store Krya"), 7110, 60, 900);
-    txt_StoreRent = bandBox(h, "txt_StoreRent", 7110, 330, 900, 6);
-    bandLabel(h, QStringLiteral("Code     Supplier Party"), 8060, 60, 3600);
-    txt_SupplierCode = bandBox(h, "txt_SupplierCode", 8060, 330, 800, 6);
-    dbc_Supplier = inBand(h, widgets::box<widgets::DataCombo>(this, QStringLiteral("dbc_Supplier")), 8900, 330, 2800,
+    // The date and "Store Krya" whole in the program's face: the store and
+    // vehicle boxes give them the room.
+    bandLabel(h, QStringLiteral("Date"), 1560, 60, 1600);
+    inBand(h, static_cast<QWidget *>(dtp_Date), 1560, 330, 1600, 330);
+    bandLabel(h, QStringLiteral("Vehicle #"), 3210, 60, 1350);
+    txt_VehicleNo = bandBox(h, "txt_VehicleNo", 3210, 330, 1350, 15);
+    bandLabel(h, QStringLiteral("Store Name"), 4610, 60, 2400);
+    dbc_Store = inBand(h, widgets::box<widgets::DataCombo>(this, QStringLiteral("dbc_Store")), 4610, 330, 2400, 330);
+    bandLabel(h, QStringLiteral("Store Krya"), 7060, 60, 1000);
+    txt_StoreRent = bandBox(h, "txt_StoreRent", 7060, 330, 1000, 6);
+    bandLabel(h, QStringLiteral("Code     Supplier Party"), 8110, 60, 3590);
+    txt_SupplierCode = bandBox(h, "txt_SupplierCode", 8110, 330, 800, 6);
+    dbc_Supplier = inBand(h, widgets::box<widgets::DataCombo>(this, QStringLiteral("dbc_Supplier")), 8950, 330, 2750,
                           330);
     bandLabel(h, QStringLiteral("Remarks"), 11750, 60, 2800);
     txt_Remarks = bandBox(h, "txt_Remarks", 11750, 330, 2800, 100);
@@ -166,22 +168,23 @@ frm_TradingInvoice::frm_TradingInvoice(QWidget *parent) : DocumentForm(tradingOp
                          330);
     bandLabel(e, QStringLiteral("LOT #"), 8900, 60, 1300);
     txt_LotNo = bandBox(e, "txt_LotNo", 8900, 300, 1300, 15);
-    bandLabel(e, QStringLiteral("QTY"), 120, 700, 1200);
-    txt_Qty = bandBox(e, "txt_Qty", 120, 940, 1200, 10);
-    bandLabel(e, QStringLiteral("@ Rate"), 1380, 700, 1200);
-    txt_Rate = bandBox(e, "txt_Rate", 1380, 940, 1200, 10);
-    bandLabel(e, QStringLiteral("Amount"), 2640, 700, 1300);
-    txt_Amount = bandBox(e, "txt_Amount", 2640, 940, 1300, 10);
-    bandLabel(e, QStringLiteral("COM x"), 4000, 700, 1000);
-    txt_ComPercentPurchase = bandBox(e, "txt_ComPercentPurchase", 4000, 940, 1000, 8);
-    bandLabel(e, QStringLiteral("Com Amount"), 5060, 700, 1300);
-    txt_ComAmountPurchase = bandBox(e, "txt_ComAmountPurchase", 5060, 940, 1300, 10);
-    bandLabel(e, QStringLiteral("Total Amount"), 6420, 700, 1400);
-    txt_TotalAmountLine = bandBox(e, "txt_TotalAmountLine", 6420, 940, 1400, 10);
-    cmd_AddEntry = inBand(e, widgets::button(this, QStringLiteral("cmd_AddEntry"), QStringLiteral("&Add ")), 8000, 940,
+    bandLabel(e, QStringLiteral("QTY"), 120, 670, 1200);
+    txt_Qty = bandBox(e, "txt_Qty", 120, 910, 1200, 10);
+    bandLabel(e, QStringLiteral("@ Rate"), 1380, 670, 1200);
+    txt_Rate = bandBox(e, "txt_Rate", 1380, 910, 1200, 10);
+    bandLabel(e, QStringLiteral("Amount"), 2640, 670, 1300);
+    // The worked-out figures take any length.
+    txt_Amount = bandBox(e, "txt_Amount", 2640, 910, 1300, 0);
+    bandLabel(e, QStringLiteral("COM x"), 4000, 670, 1000);
+    txt_ComPercentPurchase = bandBox(e, "txt_ComPercentPurchase", 4000, 910, 1000, 8);
+    bandLabel(e, QStringLiteral("Com Amount"), 5060, 670, 1300);
+    txt_ComAmountPurchase = bandBox(e, "txt_ComAmountPurchase", 5060, 910, 1300, 0);
+    bandLabel(e, QStringLiteral("Total Amount"), 6420, 670, 1400);
+    txt_TotalAmountLine = bandBox(e, "txt_TotalAmountLine", 6420, 910, 1400, 0);
+    cmd_AddEntry = inBand(e, widgets::button(this, QStringLiteral("cmd_AddEntry"), QStringLiteral("&Add ")), 8000, 910,
                           1100, 330);
     cmd_ClearEntry = inBand(e, widgets::button(this, QStringLiteral("cmd_ClearEntry"), QStringLiteral("Clea&r ")), 9160,
-                            940, 1100, 330);
+                            910, 1100, 330);
 
     // Settlement row: thirteen boxes under their labels.
     auto &s = m_settlement;
@@ -191,26 +194,29 @@ frm_TradingInvoice::frm_TradingInvoice(QWidget *parent) : DocumentForm(tradingOp
         const char *label;
         int maxLength;
     };
+    // Typed boxes keep their lengths; the worked-out ones (0) take any.
     const Cell cells[] = {{&txt_ComPercent, "txt_ComPercent", "C&om. %", 8},
-                          {&txt_ComAmount, "txt_ComAmount", "Com. Amount", 12},
+                          {&txt_ComAmount, "txt_ComAmount", "Com. Amount", 0},
                           {&txt_LabourOP, "txt_LabourOP", " Lab (OP)", 8},
-                          {&txt_LabourOPAmount, "txt_LabourOPAmount", "(OP) Amount", 12},
+                          {&txt_LabourOPAmount, "txt_LabourOPAmount", "(OP) Amount", 0},
                           {&txt_Labour, "txt_Labour", "Labour", 12},
-                          {&txt_NetLabour, "txt_NetLabour", "Net Labour", 12},
+                          {&txt_NetLabour, "txt_NetLabour", "Net Labour", 0},
                           {&txt_Freight, "txt_Freight", "Freight", 12},
                           {&txt_Munshiana, "txt_Munshiana", "Munshiana", 12},
                           {&txt_Cash, "txt_Cash", "Cash Advance", 12},
                           {&txt_OtherExp, "txt_OtherExp", "Other Expense", 12},
-                          {&txt_GrossSale, "txt_GrossSale", "Gross Sale", 12},
-                          {&txt_TotalExp, "txt_TotalExp", "Total Expense", 12},
-                          {&txt_NetSale, "txt_NetSale", "Net Sale", 12}};
+                          {&txt_GrossSale, "txt_GrossSale", "Gross Sale", 0},
+                          {&txt_TotalExp, "txt_TotalExp", "Total Expense", 0},
+                          {&txt_NetSale, "txt_NetSale", "Net Sale", 0}};
     int x = 60;
     for (const Cell &c : cells) {
-        // A smaller face: thirteen captions share the window's width.
+        // A smaller, condensed face: thirteen captions share the window's
+        // width and keep apart.
         QLabel *l = bandLabel(s, QString(), x, 60, 1120);
         l->setText(QLatin1String(c.label));
         QFont f = l->font();
         f.setPointSizeF(7.5);
+        f.setStretch(QFont::SemiCondensed);
         l->setFont(f);
         *c.box = bandBox(s, c.name, x, 330, 1070, c.maxLength);
         if (QString::fromLatin1(c.label).contains(u'&'))
@@ -232,10 +238,10 @@ frm_TradingInvoice::frm_TradingInvoice(QWidget *parent) : DocumentForm(tradingOp
     auto &t = m_totals;
     bandLabel(t, QStringLiteral("Total :"), 5000, 150, 1400)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Under the grid's Qty, Amount, Com Amt and Total Amount columns.
-    txt_NetQty = bandBox(t, "txt_NetQty", 6650, 110, 1170, 12);
-    txt_NetAmount = bandBox(t, "txt_NetAmount", 9020, 110, 1200, 12);
-    txt_NetComission = bandBox(t, "txt_NetComission", 11450, 110, 1230, 12);
-    txt_NetTotalAmount = bandBox(t, "txt_NetTotalAmount", 12680, 110, 1245, 12);
+    txt_NetQty = bandBox(t, "txt_NetQty", 6650, 110, 1170, 0);
+    txt_NetAmount = bandBox(t, "txt_NetAmount", 9020, 110, 1200, 0);
+    txt_NetComission = bandBox(t, "txt_NetComission", 11450, 110, 1230, 0);
+    txt_NetTotalAmount = bandBox(t, "txt_NetTotalAmount", 12680, 110, 1245, 0);
 
     // Buttons and print choices.
     cbo_PrintStyle = widgets::box<QComboBox>(this, QStringLiteral("cbo_PrintStyle"));
@@ -498,12 +504,13 @@ void frm_TradingInvoice::layoutGrid()
     const bool entering = EditMode != RecordMode::Browse;
     const int settlementTop = entering ? kSettlementEntryTop : kSettlementBrowseTop;
     const int detailTop = entering ? kDetailEntryTop : kDetailBrowseTop;
-    widgets::place(FraMain, {0, kHeaderTop, kBandWidth, 795});
-    widgets::place(FraPurchase, {0, kEntryTop, kBandWidth, 1335});
+    // Each band ends where the next begins, and the grid stays in its own.
+    widgets::place(FraMain, {0, kHeaderTop, kBandWidth, kEntryTop - kHeaderTop});
+    widgets::place(FraPurchase, {0, kEntryTop, kBandWidth, kSettlementEntryTop - kEntryTop});
     FraPurchase->setVisible(entering);
-    widgets::place(FraTotal, {0, settlementTop, kBandWidth, 795});
+    widgets::place(FraTotal, {0, settlementTop, kBandWidth, detailTop - settlementTop});
     widgets::place(FraDetail, {0, detailTop, kBandWidth, kDetailBottom - detailTop});
-    widgets::place(Frame1, {0, kTotalsTop, kBandWidth, 555});
+    widgets::place(Frame1, {0, kTotalsTop, kBandWidth, kButtonsTop - kTotalsTop});
     widgets::place(Frame3, {0, kButtonsTop, kBandWidth, 705});
     for (QFrame *f : {FraMain, FraPurchase, FraTotal, FraDetail, Frame1, Frame3})
         f->lower();
@@ -512,7 +519,7 @@ void frm_TradingInvoice::layoutGrid()
     placeBand(m_settlement, settlementTop);
     placeBand(m_totals, kTotalsTop);
     placeBand(m_buttons, kButtonsTop);
-    widgets::place(Grid, {60, detailTop + (entering ? 100 : 120), kBandWidth - 120, entering ? 3950 : 5250});
+    widgets::place(Grid, {60, detailTop + (entering ? 100 : 120), kBandWidth - 120, entering ? 3950 : 5180});
     Grid->raise();
     Grid->scrollToBottom();
 }
@@ -650,7 +657,8 @@ void frm_TradingInvoice::AddEntry()
     showParcels();
     RecalculateTradingTotals();
     ClearEntryLine();
-    txt_Remarks->setText(runningNarration(valueOf(txt_VNo), txt_VehicleNo->text(), valueOf(txt_NetQty)));
+    // The net quantity of the parcels, not read back from its box.
+    txt_Remarks->setText(runningNarration(valueOf(txt_VNo), txt_VehicleNo->text(), parcelTotals(m_parcels).qty));
     if (txt_PurchCode->isEnabled())
         txt_PurchCode->setFocus();
 }

@@ -26,10 +26,8 @@
 namespace vouchers {
 
 namespace {
-constexpr int kBandTop = 1640;
-constexpr int kGridBrowseTop = kBandTop + 60, kGridEntryTop = kBandTop + 720, kGridBottom = 7050;
-
-QString dateText(const QDate &d) { return QLocale::c().toString(d, QStringLiteral("dd-MMM-yyyy")); }
+constexpr int kCashBandTop = 1640;
+constexpr int kCashGridBrowseTop = kCashBandTop + 60, kCashGridEntryTop = kCashBandTop + 720, kCashGridBottom = 7050;
 
 shell::DocumentForm::Options cashOptions(CashKind kind)
 {
@@ -70,29 +68,30 @@ CashVoucherForm::CashVoucherForm(CashKind kind, QWidget *parent)
     txt_RemarksMaster = textBox("txt_RemarksMaster", 1400, 1240, 13090, 330, 200);
 
     // Entry line.
-    label(QStringLiteral("Acc. No."), 180, kBandTop + 60, 1100, 240, Qt::AlignCenter);
-    txt_AccountNo = textBox("txt_AccountNo", 180, kBandTop + 300, 1100, 330, 10);
+    label(QStringLiteral("Acc. No."), 180, kCashBandTop + 60, 1100, 240, Qt::AlignCenter);
+    txt_AccountNo = textBox("txt_AccountNo", 180, kCashBandTop + 300, 1100, 330, 10);
     txt_AccountNo->setAlignment(Qt::AlignCenter);
     widgets::installKeyFilter(txt_AccountNo, widgets::KeyFilter::Number);
     txt_AccountNo->setProperty("ownsEnter", true);
-    label(QStringLiteral("Accountt Title"), 1340, kBandTop + 60, 1800, 240);
-    lbl_Balance = label(QStringLiteral("Balance"), 3140, kBandTop + 60, 2040, 240, Qt::AlignRight | Qt::AlignVCenter);
+    label(QStringLiteral("Accountt Title"), 1340, kCashBandTop + 60, 1800, 240);
+    lbl_Balance = label(QStringLiteral("Balance"), 3140, kCashBandTop + 60, 2040, 240,
+                        Qt::AlignRight | Qt::AlignVCenter);
     lbl_Balance->setObjectName(QStringLiteral("lbl_Balance"));
     lbl_Balance->setStyleSheet(QStringLiteral("color: #ff8000; font-weight: bold; background: transparent;"));
-    dbc_AccountTitle = dataCombo("dbc_AccountTitle", 1340, kBandTop + 300, 3900, 330);
-    label(QStringLiteral("Sub Party"), 5300, kBandTop + 60, 2600, 240);
-    dbc_SubParty = dataCombo("dbc_SubParty", 5300, kBandTop + 300, 2600, 330);
-    label(QStringLiteral("Amount"), 7960, kBandTop + 60, 1300, 240, Qt::AlignCenter);
-    txt_Amount = textBox("txt_Amount", 7960, kBandTop + 300, 1300, 330, 10);
+    dbc_AccountTitle = dataCombo("dbc_AccountTitle", 1340, kCashBandTop + 300, 3900, 330);
+    label(QStringLiteral("Sub Party"), 5300, kCashBandTop + 60, 2600, 240);
+    dbc_SubParty = dataCombo("dbc_SubParty", 5300, kCashBandTop + 300, 2600, 330);
+    label(QStringLiteral("Amount"), 7960, kCashBandTop + 60, 1300, 240, Qt::AlignCenter);
+    txt_Amount = textBox("txt_Amount", 7960, kCashBandTop + 300, 1300, 330, 10);
     txt_Amount->setAlignment(Qt::AlignCenter);
     txt_Amount->setValidator(new QRegularExpressionValidator(QRegularExpression(amountPattern(9, 2)), txt_Amount));
-    label(QStringLiteral("Remarks"), 9320, kBandTop + 60, 3000, 240);
-    txt_RemarksDetail = textBox("txt_RemarksDetail", 9320, kBandTop + 300, 3000, 330, 200);
+    label(QStringLiteral("Remarks"), 9320, kCashBandTop + 60, 3000, 240);
+    txt_RemarksDetail = textBox("txt_RemarksDetail", 9320, kCashBandTop + 300, 3000, 330, 200);
     txt_RemarksDetail->setProperty("ownsEnter", true);
     cmd_AddEntry = widgets::button(this, QStringLiteral("cmd_AddEntry"), QStringLiteral("&Add "),
-                                   {12380, kBandTop + 300, 1030, 330});
+                                   {12380, kCashBandTop + 300, 1030, 330});
     cmd_ClearEntry = widgets::button(this, QStringLiteral("cmd_ClearEntry"), QStringLiteral("Clea&r "),
-                                     {13460, kBandTop + 300, 1030, 330});
+                                     {13460, kCashBandTop + 300, 1030, 330});
 
     // Lines and total.
     Grid = widgets::box<widgets::TextGrid>(this, QStringLiteral("Grid"));
@@ -102,8 +101,8 @@ CashVoucherForm::CashVoucherForm(CashKind kind, QWidget *parent)
                                    QStringLiteral("Remarks"),       5355, 1});
     Grid->setHeaderHeight(qRound(Grid->HeaderHeight() * 1.3));
     Grid->setWordWrap(true);
-    label(QStringLiteral("Total :"), 10300, kGridBottom + 90, 1200, 300, Qt::AlignRight | Qt::AlignVCenter);
-    txt_NetAmount = textBox("txt_NetAmount", 11560, kGridBottom + 80, 2930, 330);
+    label(QStringLiteral("Total :"), 10300, kCashGridBottom + 90, 1200, 300, Qt::AlignRight | Qt::AlignVCenter);
+    txt_NetAmount = textBox("txt_NetAmount", 11560, kCashGridBottom + 80, 2930, 330);
     txt_NetAmount->setAlignment(Qt::AlignCenter);
     txt_NetAmount->setEnabled(false);
 
@@ -268,8 +267,8 @@ void CashVoucherForm::editStarted()
 
 void CashVoucherForm::layoutGrid()
 {
-    const int top = EditMode == shell::RecordMode::Browse ? kGridBrowseTop : kGridEntryTop;
-    place(Grid, 180, top, 14310, kGridBottom - top);
+    const int top = EditMode == shell::RecordMode::Browse ? kCashGridBrowseTop : kCashGridEntryTop;
+    place(Grid, 180, top, 14310, kCashGridBottom - top);
     Grid->raise();
     Grid->scrollToBottom();
 }

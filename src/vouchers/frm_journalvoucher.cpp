@@ -31,8 +31,6 @@ namespace {
 constexpr int kBandTop = 1250;
 constexpr int kGridBrowseTop = kBandTop + 60, kGridEntryTop = kBandTop + 720, kGridBottom = 7000;
 const QColor kEntryColour(0xFF, 0xE0, 0xC0);
-
-QString dateText(const QDate &d) { return QLocale::c().toString(d, QStringLiteral("dd-MMM-yyyy")); }
 } // namespace
 
 frm_JournalVoucher::frm_JournalVoucher(QWidget *parent)

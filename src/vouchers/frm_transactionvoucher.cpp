@@ -301,9 +301,7 @@ void frm_TransactionVoucher::printDocument()
 {
     showReport(makePrintout(
         &_Cls_Tavo::rpt_JV_Stlyle1_Report, jvPrintRows(CurrentID()), QStringLiteral("TRANSACTION VOUCHER"),
-        {core::gCompanyName,
-         QStringLiteral("Dated: ") + QLocale::c().toString(dtp_Date->value(), QStringLiteral("dd-MMM-yyyy")),
-         core::gLetterHeadFooter}));
+        {core::gCompanyName, QStringLiteral("Dated: ") + dateText(dtp_Date->value()), core::gLetterHeadFooter}));
 }
 
 // ---- the two sides ------------------------------------------------------

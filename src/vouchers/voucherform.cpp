@@ -9,10 +9,13 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 
 namespace vouchers {
 
 using widgets::twips;
+
+QString VoucherForm::dateText(const QDate &d) { return QLocale::c().toString(d, QStringLiteral("dd-MMM-yyyy")); }
 
 shell::DocumentForm::Options VoucherForm::voucherOptions(const QString &rightsKey, const QString &prefix)
 {

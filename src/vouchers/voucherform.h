@@ -24,6 +24,8 @@ class VoucherForm : public shell::DocumentForm {
 public:
     // The frame's options every voucher window starts from.
     static Options voucherOptions(const QString &rightsKey, const QString &prefix);
+    // A date as the printed vouchers give it.
+    static QString dateText(const QDate &d);
 
     QLabel *lbl_Caption;
     widgets::DataCombo *dbc_Session;

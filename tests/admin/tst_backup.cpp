@@ -14,6 +14,7 @@
 #include "core/schema.h"
 #include "core/smsqueue.h"
 #include "modal.h"
+#include "platform/db/leftovers.h"
 #include "platform/settings/settings.h"
 #include "testmain.h"
 
@@ -25,10 +26,14 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QtEndian>
+#include <csignal>
+#include <memory>
 #include <sqlite3.h>
 
 using namespace testsupport;
@@ -138,6 +143,65 @@ void rewriteDescription(const QString &file, const std::function<void(QJsonObjec
     out += QCryptographicHash::hash(out, QCryptographicHash::Sha256);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(out);
+}
+
+// The live files copied as they are now (by another process, so that no
+// handle of this one on them is opened and closed), then opened as the
+// next start would: the shift they hold, or what is wrong with them.
+QString asNextStartFinds(const QString &live)
+{
+    QTemporaryDir crash;
+    const QString copy = crash.filePath(QStringLiteral("after-crash.db"));
+    for (const char *suffix : {"", "-journal", "-wal"}) {
+        const QString from = live + QLatin1String(suffix);
+        if (QFileInfo::exists(from)
+            && QProcess::execute(QStringLiteral("cp"), {from, copy + QLatin1String(suffix)}) != 0)
+            return QStringLiteral("<cannot copy %1>").arg(from);
+    }
+    if (!QFileInfo::exists(copy))
+        return QStringLiteral("<no database>");
+    sqlite3 *h = nullptr;
+    QString out;
+    if (sqlite3_open_v2(QFile::encodeName(copy).constData(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        auto first = [h](const char *sql) {
+            sqlite3_stmt *st = nullptr;
+            QString v = QStringLiteral("<%1>").arg(QLatin1String(sql));
+            if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+                v = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+            sqlite3_finalize(st);
+            return v;
+        };
+        const QString check = first("PRAGMA quick_check");
+        out = check == QLatin1String("ok") ? first("SELECT ShiftTitle FROM Shifts") : check;
+    } else {
+        out = QStringLiteral("<%1>").arg(QString::fromUtf8(sqlite3_errmsg(h)));
+    }
+    sqlite3_close(h);
+    return out;
+}
+
+// The rest of the next line the process writes that starts with the prefix.
+QString nextLine(QProcess &p, const QString &prefix)
+{
+    for (;;) {
+        while (!p.canReadLine())
+            if (!p.waitForReadyRead(30000))
+                return QString();
+        const QString line = QString::fromUtf8(p.readLine()).trimmed();
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size());
+    }
+}
+
+// Gone, or a zombie waiting to be reaped: it runs no more.
+bool processEnded(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close > 0 && line.mid(close + 2, 1) == "Z";
 }
 
 QStringList backupFolderFiles() { return QDir(folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
@@ -383,22 +447,195 @@ private slots:
         QVERIFY(answers.clean());
     }
 
+    // A crash at any step of an SQLite restore leaves a whole database at
+    // the live path, the old one or the restored one: the restore is
+    // stopped between its steps and the live files are copied as they are
+    // at that moment, as the next start would find them.
+    void sqliteLivePathWholeAtEveryStep()
+    {
+        if (!gConnection.isSqlite())
+            QSKIP("a PostgreSQL restore is one transaction of the server");
+        AdminDesk d;
+        fillBook(); // the backup's shift: "Morning"
+        const QString file = QDir(folder()).filePath(QStringLiteral("Daily.bak"));
+        admin::backup::writeBackup(file);
+        changeBook(); // the live one's: "Evening"
+        const QString live = gConnection.profile().file;
+        QStringList seen;
+        admin::backup::setRestoreStepHook([&](const QString &step, const QString &detail) {
+            QString line = step + QStringLiteral(": ") + asNextStartFinds(live);
+            if (step == QLatin1String("old kept"))
+                line += QStringLiteral(", kept: ") + asNextStartFinds(detail);
+            seen << line;
+        });
+        admin::backup::restoreDatabase(file);
+        admin::backup::setRestoreStepHook({});
+        QCOMPARE(seen, (QStringList{"copy checked: Evening", "locked: Evening", "old kept: Evening, kept: Evening",
+                                    "replaced: Morning", "reopened: Morning"}));
+        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT ShiftTitle FROM Shifts")).toString(),
+                 QStringLiteral("Morning"));
+    }
+
+    // What a killed backup, restore or first start left in the program's
+    // own folders goes at the next start: only files of those names, only
+    // older than the program, never one a running program claims, never a
+    // kept copy.
+    void leftoversRemovedAtStart()
+    {
+        QString dbFolder;
+        {
+            FreshDatabase probe;
+            if (probe.profile().engine == db::Engine::SQLite)
+                dbFolder = QFileInfo(probe.profile().file).absolutePath();
+        }
+        QDir().mkpath(folder());
+        struct Planted {
+            bool inBackupFolder;
+            const char *name;
+            bool old;
+            bool removed;
+        };
+        const Planted planted[] = {
+            {false, ".tavo-new-Ab12Cd.db", true, true},
+            {false, ".tavo-new-Ab12Cd.db-wal", true, true},
+            {false, ".tavo-new-Ab12Cd.db-shm", true, true},
+            {false, ".tavo-new-Xy34Zw.db", false, false}, // another start is making it now
+            {false, ".tavo-restore-Q1w2E3.db", true, true},
+            {false, ".tavo-restore-Q1w2E3.db-journal", true, true},
+            {false, ".tavo-restore-R5t6Y7.db-wal", true, true}, // its database is gone
+            {false, "t1.db.before-restore-20240101-101010", true, false},
+            {false, ".tavo-new-abc.db", true, false},
+            {false, "my.tavo-new-Ab12Cd.db", true, false},
+            {false, ".tavo-new-Ab12Cd.db.txt", true, false},
+            {false, ".tavo-restore-Z9x8C7.dump", true, false}, // not in its folder
+            {true, ".tavo-restore-Zz99Yy.dump", true, true},
+            {true, ".tavo-backup-Aa11Bb.tmp", true, true},
+            {true, ".tavo-copy-Cc22Dd", true, true},
+            {true, ".tavo-copy-Cc22Dd-journal", true, true},
+            {true, ".tavo-backup-Ee33Ff.tmp", false, false},
+            {true, ".tavo-copy-Ii55Jj", true, false}, // claimed below
+            {true, "Daily.bak", true, false},
+            {true, "t1-before-restore-20240101-101010.bak", true, false},
+            {true, ".tavo-restore-Gg44Hh.db", true, false}, // not in its folder
+        };
+        const QDateTime old = db::programStarted().addSecs(-3600);
+        QStringList expected;
+        for (const Planted &p : planted) {
+            if (!p.inBackupFolder && dbFolder.isEmpty())
+                continue;
+            const QString path = QDir(p.inBackupFolder ? folder() : dbFolder).filePath(QLatin1String(p.name));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("left over");
+            f.flush();
+            if (p.old)
+                QVERIFY(f.setFileTime(old, QFileDevice::FileModificationTime));
+            f.close();
+            expected << QStringLiteral("%1 %2").arg(QLatin1String(p.name), p.removed ? "gone" : "kept");
+        }
+        // A backup under way in another program holds its copy.
+        db::FileClaim claim(QDir(folder()).filePath(QStringLiteral(".tavo-copy-Ii55Jj")));
+
+        admin::registerAdminWindows(); // the administration's start-up work
+        AdminDesk d;
+        QStringList found;
+        for (const Planted &p : planted) {
+            if (!p.inBackupFolder && dbFolder.isEmpty())
+                continue;
+            const QString path = QDir(p.inBackupFolder ? folder() : dbFolder).filePath(QLatin1String(p.name));
+            found << QStringLiteral("%1 %2").arg(QLatin1String(p.name), QFileInfo::exists(path) ? "kept" : "gone");
+            QFile::remove(path);
+        }
+        QCOMPARE(found, expected);
+        QVERIFY(gConnection.isOpen());
+    }
+
+    // A PostgreSQL restore whose program is killed while the tools work:
+    // the tools end with it, and the live database is as it was, then and
+    // afterwards; the next restore clears what was left and succeeds.
+    void postgresRestoreKilledWhileToolsRun()
+    {
+        if (gConnection.isSqlite())
+            QSKIP("PostgreSQL's tools");
+        FreshDatabase fresh;
+        fillBook();
+        const QString file = QDir(folder()).filePath(QStringLiteral("Daily.bak"));
+        admin::backup::writeBackup(file);
+        changeBook();
+        const QStringList before = snapshot();
+        const db::ConnectionProfile live = gConnection.profile();
+        gConnection.close(); // the killed program is the database's only user
+
+        QProcess restorer;
+        restorer.start(QStringLiteral(TAVO_RESTORER), {file, live.database});
+        const QString made = nextLine(restorer, QStringLiteral("database created: "));
+        QVERIFY2(!made.isEmpty(), restorer.readAllStandardError().constData());
+        db::ConnectionProfile madeProfile = live;
+        madeProfile.database = made;
+        // The restore of the new database stops at its ledger lines until
+        // this transaction ends: the tool is surely at work when killed.
+        db::Connection blocker(QStringLiteral("blocker")), watcher(QStringLiteral("watcher"));
+        blocker.open(madeProfile);
+        watcher.open(madeProfile);
+        auto hold = std::make_unique<db::Transaction>(blocker);
+        blocker.execute(QStringLiteral("CREATE TABLE voucherdetails (x INTEGER)"));
+        restorer.write("go\n");
+        const qint64 tool = nextLine(restorer, QStringLiteral("tools started: ")).toLongLong();
+        QVERIFY(tool > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(watcher.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname "
+                                                               "= current_database() AND wait_event_type = 'Lock'"))
+                                         .toInt()
+                                     > 0,
+                                 30000);
+
+        ::kill(pid_t(restorer.processId()), SIGKILL);
+        QVERIFY(restorer.waitForFinished(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(processEnded(tool), 10000);
+        hold.reset();
+        blocker.close();
+        QTRY_COMPARE_WITH_TIMEOUT(watcher
+                                      .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
+                                                             "current_database() AND pid <> pg_backend_pid()"))
+                                      .toInt(),
+                                  0, 10000);
+        watcher.close();
+        gConnection.open(live);
+        QCOMPARE(snapshot(), before);
+
+        admin::backup::restoreDatabase(file);
+        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT ShiftTitle FROM Shifts")).toString(),
+                 QStringLiteral("Morning"));
+        QCOMPARE(gConnection
+                     .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname LIKE :n"),
+                             {{"n", live.database + QStringLiteral("\\_tavo\\_%")}})
+                     .toInt(),
+                 0);
+    }
+
     void backupWindowChecks()
     {
         AdminDesk d;
         ScriptedAnswerer answers;
-        // No configuration row: an empty device, and Ok only says so.
+        // No configuration row, as on a new database: the backup takes the
+        // database's own name, and the first one works.
         auto *w = d.open<frm_BackUpDB>(QStringLiteral("mnuUtilBackupDatabase"));
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral(" Back Up DataBase"));
         QCOMPARE(w->StatusBar1->panelText(1), QStringLiteral("Please Select The One of Backup Option."));
-        QVERIFY(w->Cbo_BackUpDevice->currentText().isEmpty());
+        const db::ConnectionProfile &own = gConnection.profile();
+        const QString ownName = gConnection.isSqlite() ? QFileInfo(own.file).completeBaseName() : own.database;
+        QCOMPARE(w->Cbo_BackUpDevice->currentText(), ownName);
         QVERIFY(!w->Cbo_BackUpDevice->isEnabled());
-        answers.expect(widgets::applicationTitle(),
-                       QStringLiteral("Please. Select A Valid Back Up Device From Combo Box....."));
+        answers.expect(widgets::applicationTitle(), kSuccess);
         w->cmd_Ok->click();
-        QVERIFY(shell::openedWindow(QStringLiteral("frm_BackUpDB")));
-        QVERIFY(!QFileInfo::exists(folder()) || backupFolderFiles().isEmpty());
+        QTRY_VERIFY(!shell::openedWindow(QStringLiteral("frm_BackUpDB")));
+        QCOMPARE(backupFolderFiles(), QStringList{ownName + QStringLiteral(".bak")});
+        admin::backup::checkBackupFile(QDir(folder()).filePath(ownName + QStringLiteral(".bak")));
+        QFile::remove(QDir(folder()).filePath(ownName + QStringLiteral(".bak")));
+        // A name emptied in the configuration is no name either.
+        setAlias(QStringLiteral("  "));
+        w = d.open<frm_BackUpDB>(QStringLiteral("mnuUtilBackupDatabase"));
+        QCOMPARE(w->Cbo_BackUpDevice->currentText(), ownName);
         w->cmd_Cancel->click();
         QTRY_VERIFY(!shell::openedWindow(QStringLiteral("frm_BackUpDB")));
 

@@ -82,11 +82,17 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral(" Application Configuration"));
         QCOMPARE(w->SSTab1->tabText(0), QStringLiteral("&1. System Configuration"));
         QCOMPARE(w->SSTab1->currentIndex(), 0);
-        // An empty table: no selection, empty boxes, nothing to apply.
+        // An empty table: the lists and the cash account show what the
+        // program works with meanwhile, so the first save stores them;
+        // nothing to apply yet.
         QVERIFY(!w->cmd_Apply->isEnabled());
-        QCOMPARE(w->Cbo_DefaultSaleVoucher->currentIndex(), -1);
+        QCOMPARE(w->Cbo_DefaultSaleVoucher->currentText(), QStringLiteral("Style A"));
         QCOMPARE(w->Cbo_DefaultSaleVoucher->count(), 3);
-        QVERIFY(w->accountBox(QStringLiteral("Cash"))->text().isEmpty());
+        QCOMPARE(w->Cbo_DefaultCashBookReportStyle->currentText(), QStringLiteral("Style A"));
+        QCOMPARE(w->Cbo_DefaultAcLedgerReportStyle->currentText(), QStringLiteral("Ledger A"));
+        QCOMPARE(w->accountBox(QStringLiteral("Cash"))->text(), QStringLiteral("110001"));
+        QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("txt_CashAccountTitle"))->text(), QStringLiteral("Cash"));
+        QVERIFY(w->accountBox(QStringLiteral("SaleAccount"))->text().isEmpty());
         QVERIFY(!w->Chk_AutoPrintSales->isChecked());
 
         QTest::keyClicks(w->txt_BackupAlias, QStringLiteral(" BK1 "));
@@ -97,17 +103,17 @@ private slots:
         QCOMPARE(rows(), 1);
 
         const QStringList expected = {"BackUpAlias=BK1",
-                                      "DefaultOpeiningPrintStyle=",
-                                      "DefaultBalanceSheetReportStyle=",
-                                      "DefaultIncomeReportStyle=",
-                                      "DefaultCashBookReportStyle=",
-                                      "DefaultAcLedgerReportStyle=-1",
-                                      "DefaultPurchasePrintStyle=-1",
-                                      "DefaultSalePrintStyle=-1",
-                                      "DefaultPurchaseVoucher=-1",
-                                      "DefaultSaleVoucher=-1",
-                                      "DefaultItemForm=-1",
-                                      "DefaultCustomerForm=-1",
+                                      "DefaultOpeiningPrintStyle=Style-1",
+                                      "DefaultBalanceSheetReportStyle=Style A",
+                                      "DefaultIncomeReportStyle=Style A",
+                                      "DefaultCashBookReportStyle=Style A",
+                                      "DefaultAcLedgerReportStyle=0",
+                                      "DefaultPurchasePrintStyle=0",
+                                      "DefaultSalePrintStyle=0",
+                                      "DefaultPurchaseVoucher=0",
+                                      "DefaultSaleVoucher=0",
+                                      "DefaultItemForm=0",
+                                      "DefaultCustomerForm=0",
                                       "SMSHeader=NULL",
                                       "SMSFooter=NULL",
                                       "Warranty=NULL",
@@ -120,7 +126,7 @@ private slots:
                                       "ModifyBackDateVouchers=0",
                                       "AutoPrintAccount=0",
                                       "AutoPrintSales=1",
-                                      "Cash=NULL",
+                                      "Cash=110001",
                                       "EquityAccount=NULL",
                                       "CGSAccount=NULL",
                                       "SalemanParentAccount=NULL",
@@ -146,7 +152,7 @@ private slots:
         QCOMPARE(got, expected);
         // The row is shown again as stored.
         QCOMPARE(w->txt_BackupAlias->text(), QStringLiteral("BK1"));
-        QCOMPARE(w->Cbo_DefaultSaleVoucher->currentIndex(), -1);
+        QCOMPARE(w->Cbo_DefaultSaleVoucher->currentIndex(), 0);
 
         // The second save updates the row.
         w->Cbo_DefaultSaleVoucher->setCurrentIndex(2);
@@ -171,35 +177,44 @@ private slots:
         const QString sale = QStringLiteral("Cbo_DefaultSaleVoucher");
         QTest::newRow("Null index: first entry") << "DefaultSaleVoucher" << QVariant() << sale << "Style A"
                                                  << "0";
-        QTest::newRow("index outside the list") << "DefaultSaleVoucher" << QVariant(5) << sale << "<none>"
-                                                << "-1";
+        // A value that names no entry shows, and is saved as, the entry the
+        // program reads it as: the list's first.
+        QTest::newRow("index outside the list") << "DefaultSaleVoucher" << QVariant(5) << sale << "Style A"
+                                                << "0";
+        QTest::newRow("index unchosen") << "DefaultSaleVoucher" << QVariant(-1) << sale << "Style A"
+                                        << "0";
         QTest::newRow("index") << "DefaultSaleVoucher" << QVariant(1) << sale << "Style B"
                                << "1";
         QTest::newRow("style text no entry")
             << "DefaultBalanceSheetReportStyle" << QVariant("Style B") << "Cbo_DefaultBalanceSheetReportStyle"
-            << "<none>"
-            << "";
+            << "Style A"
+            << "Style A";
+        QTest::newRow("style text unchosen")
+            << "DefaultIncomeReportStyle" << QVariant("") << "Cbo_DefaultIncomeReportStyle"
+            << "Style A"
+            << "Style A";
         QTest::newRow("style text Null") << "DefaultCashBookReportStyle" << QVariant()
                                          << "Cbo_DefaultCashBookReportStyle"
-                                         << "<none>"
-                                         << "";
+                                         << "Style A"
+                                         << "Style A";
         QTest::newRow("style text") << "DefaultCashBookReportStyle" << QVariant("Style C")
                                     << "Cbo_DefaultCashBookReportStyle"
                                     << "Style C"
                                     << "Style C";
         QTest::newRow("style text in another case")
             << "DefaultCashBookReportStyle" << QVariant("style c") << "Cbo_DefaultCashBookReportStyle"
-            << "<none>"
-            << "";
+            << "Style A"
+            << "Style A";
         const QString ledger = QStringLiteral("Cbo_DefaultAcLedgerReportStyle");
         QTest::newRow("index text") << "DefaultAcLedgerReportStyle" << QVariant("1") << ledger << "Ledger B"
                                     << "1";
         QTest::newRow("index text Null") << "DefaultAcLedgerReportStyle" << QVariant() << ledger << "Ledger A"
                                          << "0";
-        QTest::newRow("index text not a number") << "DefaultAcLedgerReportStyle" << QVariant("x") << ledger << "<none>"
-                                                 << "-1";
-        QTest::newRow("index text -1") << "DefaultAcLedgerReportStyle" << QVariant("-1") << ledger << "<none>"
-                                       << "-1";
+        QTest::newRow("index text not a number")
+            << "DefaultAcLedgerReportStyle" << QVariant("x") << ledger << "Ledger A"
+            << "0";
+        QTest::newRow("index text -1") << "DefaultAcLedgerReportStyle" << QVariant("-1") << ledger << "Ledger A"
+                                       << "0";
         QTest::newRow("Null flag") << "AutoPrintSales" << QVariant() << "Chk_AutoPrintSales"
                                    << "0"
                                    << "0";
@@ -340,9 +355,9 @@ private slots:
         w->SSTab1->setCurrentIndex(0);
         w->Cbo_DefaultCashBookReportStyle->setFocus();
         QTest::keyClicks(w->Cbo_DefaultCashBookReportStyle, QStringLiteral("S"));
-        QCOMPARE(w->Cbo_DefaultCashBookReportStyle->currentIndex(), -1);
-        QTest::keyClick(w->Cbo_DefaultCashBookReportStyle, Qt::Key_Down);
         QCOMPARE(w->Cbo_DefaultCashBookReportStyle->currentIndex(), 0);
+        QTest::keyClick(w->Cbo_DefaultCashBookReportStyle, Qt::Key_Down);
+        QCOMPARE(w->Cbo_DefaultCashBookReportStyle->currentIndex(), 1);
     }
 
     void textsAsTyped()

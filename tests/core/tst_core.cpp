@@ -9,6 +9,7 @@
 #include "core/scrambler.h"
 #include "core/smsqueue.h"
 #include "ledger/items.h"
+#include "logins.h"
 #include "platform/db/connection.h"
 #include "platform/settings/settings.h"
 #include "testmain.h"
@@ -70,6 +71,58 @@ private slots:
         LoadAppConfig();
         QCOMPARE(gCashAccount, 120001);
         QCOMPARE(gSaleAccount, 410001);
+    }
+
+    // A list left unchosen at a save (written '' or -1), one that names no
+    // entry, or Null, is read as the list's default; a chosen one as stored.
+    void listSettingsReadAsTheirEntries_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("reads");
+        QTest::newRow("sale voucher unchosen") << "DefaultSaleVoucher" << QVariant(-1) << "0";
+        QTest::newRow("sale voucher out of range") << "DefaultSaleVoucher" << QVariant(3) << "0";
+        QTest::newRow("sale voucher Null") << "DefaultSaleVoucher" << QVariant() << "0";
+        QTest::newRow("sale voucher C") << "DefaultSaleVoucher" << QVariant(2) << "2";
+        QTest::newRow("sale print unchosen") << "DefaultSalePrintStyle" << QVariant(-1) << "0";
+        QTest::newRow("sale print Urdu B") << "DefaultSalePrintStyle" << QVariant(3) << "3";
+        QTest::newRow("purchase print out of range") << "DefaultPurchasePrintStyle" << QVariant(2) << "0";
+        QTest::newRow("balances form unchosen") << "DefaultItemForm" << QVariant(-1) << "0";
+        QTest::newRow("balances form out of range") << "DefaultItemForm" << QVariant(7) << "0";
+        QTest::newRow("balances form detail B") << "DefaultItemForm" << QVariant(6) << "6";
+        QTest::newRow("cash book unchosen") << "DefaultCashBookReportStyle" << QVariant("") << "Style A";
+        QTest::newRow("cash book in another case") << "DefaultCashBookReportStyle" << QVariant("style c") << "Style A";
+        QTest::newRow("cash book Null") << "DefaultCashBookReportStyle" << QVariant() << "Style A";
+        QTest::newRow("cash book C") << "DefaultCashBookReportStyle" << QVariant("Style C") << "Style C";
+        QTest::newRow("balance sheet no entry") << "DefaultBalanceSheetReportStyle" << QVariant("Style B") << "Style A";
+        QTest::newRow("income unchosen") << "DefaultIncomeReportStyle" << QVariant("") << "Style A";
+        QTest::newRow("income F") << "DefaultIncomeReportStyle" << QVariant("Style F") << "Style F";
+        QTest::newRow("ledger unchosen") << "DefaultAcLedgerReportStyle" << QVariant("-1") << "0";
+        QTest::newRow("ledger not a number") << "DefaultAcLedgerReportStyle" << QVariant("x") << "0";
+        QTest::newRow("ledger out of range") << "DefaultAcLedgerReportStyle" << QVariant("4") << "0";
+        QTest::newRow("ledger D") << "DefaultAcLedgerReportStyle" << QVariant("3") << "3";
+        QTest::newRow("opening unchosen") << "DefaultOpeiningPrintStyle" << QVariant("") << "Style-1";
+        QTest::newRow("opening Style-2") << "DefaultOpeiningPrintStyle" << QVariant("Style-2") << "Style-2";
+    }
+    void listSettingsReadAsTheirEntries()
+    {
+        QFETCH(QString, column);
+        QFETCH(QVariant, stored);
+        QFETCH(QString, reads);
+        FreshDatabase fresh;
+        gConnection.execute(QStringLiteral("INSERT INTO AppConfig (%1) VALUES (:v)").arg(column), {{"v", stored}});
+        LoadAppConfig();
+        const QHash<QString, QString> settings{
+            {"DefaultSaleVoucher", QString::number(gDefaultSaleVoucher)},
+            {"DefaultSalePrintStyle", QString::number(gDefaultSalePrintStyle)},
+            {"DefaultPurchasePrintStyle", QString::number(gDefaultPurchasePrintStyle)},
+            {"DefaultItemForm", QString::number(gDefaultItemForm)},
+            {"DefaultCashBookReportStyle", gDefaultCashBookReportStyle},
+            {"DefaultBalanceSheetReportStyle", gDefaultBalanceSheetReportStyle},
+            {"DefaultIncomeReportStyle", gDefaultIncomeReportStyle},
+            {"DefaultAcLedgerReportStyle", gDefaultAcLedgerReportStyle},
+            {"DefaultOpeiningPrintStyle", gDefaultOpeningPrintStyle}};
+        QCOMPARE(settings.value(column), reads);
     }
 
     void settingsSessionCompanyPorts()
@@ -396,7 +449,7 @@ private slots:
     {
         FreshDatabase fresh;
         QCOMPARE(UnscrambleText(GetLoginTypeRights(QStringLiteral("1"))), QString(95, u'Q'));
-        QCOMPARE(UnscrambleText(GetLoginTypeRights(QStringLiteral("2"))), QString(95, u'M'));
+        QCOMPARE(UnscrambleText(GetLoginTypeRights(QStringLiteral("2"))), shippedOperatorLetters());
         for (const char *id : {"3", "", "x", "1 OR 1=1"}) {
             const QByteArray t = GetLoginTypeRights(QString::fromLatin1(id));
             QCOMPARE(t.size(), 500);
@@ -404,6 +457,74 @@ private slots:
         }
         gConnection.execute(QStringLiteral("UPDATE LoginTypes SET RightsString = NULL WHERE LoginTypeID = 2"));
         QCOMPARE(GetLoginTypeRights(QStringLiteral("2")), defaultRightsTemplate());
+    }
+
+    // An administrator who can mend the logins: of type Administrator, with
+    // a password, and with rights on Securities Management and the menus
+    // that hold it.
+    void workingAdministrators_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QVariant>("password");
+        QTest::addColumn<QString>("closedKey"); // given the letter N
+        QTest::addColumn<int>("letters");       // how many letters the string holds
+        QTest::addColumn<bool>("working");
+        const QVariant hash = QStringLiteral("pbkdf2$hash");
+        QTest::newRow("as shipped, with a password") << "Administrator" << hash << "" << 95 << true;
+        QTest::newRow("no password") << "Administrator" << QVariant(QMetaType::fromType<QString>()) << "" << 95
+                                     << false;
+        QTest::newRow("an empty password") << "Administrator" << QVariant(QStringLiteral("")) << "" << 95 << false;
+        QTest::newRow("type in capitals, blanks around") << " ADMINISTRATOR " << hash << "" << 95 << true;
+        QTest::newRow("an operator with every right") << "Operator" << hash << "" << 95 << false;
+        QTest::newRow("Users Management closed") << "Administrator" << hash << "mnuSecurityLoginInfo" << 95 << false;
+        QTest::newRow("Group Management closed")
+            << "Administrator" << hash << "mnuSecurityGroupsManagement" << 95 << false;
+        QTest::newRow("Securities Management closed")
+            << "Administrator" << hash << "mnuUtilSecurityManagement" << 95 << false;
+        QTest::newRow("Utilities closed") << "Administrator" << hash << "mnuUtiltities" << 95 << false;
+        QTest::newRow("the journal closed") << "Administrator" << hash << "mnuAccJV" << 95 << true;
+        QTest::newRow("letters ending before Securities Management") << "Administrator" << hash << "" << 58 << false;
+    }
+    void workingAdministrators()
+    {
+        QFETCH(QString, type);
+        QFETCH(QVariant, password);
+        QFETCH(QString, closedKey);
+        QFETCH(int, letters);
+        QFETCH(bool, working);
+        FreshDatabase fresh;
+        QString rights(letters, u'Q');
+        if (!closedKey.isEmpty())
+            rights[rightsObjectPositions().value(closedKey.toUpper()) - 1] = u'N';
+        gConnection.execute(
+            QStringLiteral("UPDATE LoginInfo SET LoginType = :t, Password = :p, RightsString = :r WHERE LoginId = 1"),
+            {{"t", ScrambleText(type, 50)}, {"p", password}, {"r", ScrambleText(rights, 500)}});
+        QCOMPARE(core::workingAdministrators(), working ? QList<qint64>{1} : QList<qint64>{});
+        if (working)
+            requireWorkingAdministrator();
+        else
+            QVERIFY_THROWS_EXCEPTION(AdministratorNeeded, requireWorkingAdministrator());
+    }
+
+    // A new login starts on the type that grants the least; never on an
+    // Administrator type, however little it grants.
+    void leastPrivilegedType()
+    {
+        FreshDatabase fresh;
+        QCOMPARE(leastPrivilegedLoginType(), qint64(2));
+        const auto addType = [](int id, const char *name, const QString &letters) {
+            gConnection.execute(
+                QStringLiteral("INSERT INTO LoginTypes (LoginTypeID, TypeName, RightsString) VALUES (:id, :n, :r)"),
+                {{"id", id}, {"n", ScrambleText(QLatin1String(name), 50)}, {"r", ScrambleText(letters, 500)}});
+        };
+        addType(3, "Salesman", QString(95, u'A'));
+        QCOMPARE(leastPrivilegedLoginType(), qint64(3));
+        gConnection.execute(QStringLiteral("UPDATE LoginTypes SET RightsString = :r WHERE LoginTypeID = 1"),
+                            {{"r", ScrambleText(QString(95, u'N'), 500)}});
+        QCOMPARE(leastPrivilegedLoginType(), qint64(3));
+        QCOMPARE(grantedRights(QStringLiteral("AQNRm")), 1 + 5 + 0 + 0 + 4);
+        gConnection.execute(QStringLiteral("DELETE FROM LoginTypes WHERE LoginTypeID <> 1"));
+        QCOMPARE(leastPrivilegedLoginType(), qint64(0));
     }
 
     // Names of every script at the widths the tables keep: ASCII in the

@@ -1,8 +1,10 @@
 // The database a new installation gets: tables, views, the shipped rows,
 // and how it refuses databases that are not its own.
 #include "core/menutable.h"
+#include "core/rights.h"
 #include "core/schema.h"
 #include "core/scrambler.h"
+#include "logins.h"
 #include "platform/db/connection.h"
 #include "testmain.h"
 
@@ -93,7 +95,7 @@ private slots:
         t.moveNext();
         QCOMPARE(t.integer("LoginTypeID"), 2);
         QCOMPARE(core::UnscrambleText(t.bytes("TypeName")), QStringLiteral("Operator"));
-        QCOMPARE(core::UnscrambleText(t.bytes("RightsString")), QString(95, u'M'));
+        QCOMPARE(core::UnscrambleText(t.bytes("RightsString")), testsupport::shippedOperatorLetters());
 
         db::Recordset l = gConnection.query(QStringLiteral(
             "SELECT e.EmployeeName, l.* FROM Employees e INNER JOIN LoginInfo l ON l.EmployeeCode = e.EmployeeCode"));
@@ -245,6 +247,67 @@ private slots:
         const QStringList upgraded = snapshot();
         QVERIFY_THROWS_EXCEPTION(db::Error, schema::prepareDatabase(gConnection));
         QCOMPARE(snapshot(), upgraded);
+    }
+
+    // A database of the build before: its Operator template closes the
+    // administration when it is still the shipped one, and stays when
+    // someone changed it; the logins' own rights stay as they are.
+    void operatorTemplateUpgrade_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("as shipped") << QString(95, u'M') << true;
+        QString changed(95, u'M');
+        changed[30] = u'Q';
+        QTest::newRow("changed by an administrator") << changed << false;
+        QTest::newRow("longer than the menu") << QString(96, u'M') << false;
+    }
+    void operatorTemplateUpgrade()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, closed);
+        const std::vector<schema::VersionStep> steps = schema::versionSteps();
+        const auto operatorLetters = [] {
+            return core::UnscrambleText(
+                gConnection.scalar(QStringLiteral("SELECT RightsString FROM LoginTypes WHERE LoginTypeID = 2"))
+                    .toByteArray());
+        };
+        // The step that does it: the first after which the template has changed.
+        size_t step = 0;
+        {
+            testsupport::FreshDatabase probe(testsupport::FreshDatabase::Empty);
+            while (step < steps.size()) {
+                schema::prepareDatabase(gConnection, {steps.begin(), steps.begin() + qsizetype(step) + 1});
+                if (operatorLetters() != QString(95, u'M'))
+                    break;
+                ++step;
+            }
+        }
+        QVERIFY(step < steps.size());
+        testsupport::FreshDatabase fresh(testsupport::FreshDatabase::Empty);
+        schema::prepareDatabase(gConnection, {steps.begin(), steps.begin() + qsizetype(step)});
+        gConnection.execute(QStringLiteral("UPDATE LoginTypes SET RightsString = :r WHERE LoginTypeID = 2"),
+                            {{"r", core::ScrambleText(before, 500)}});
+        // A login with its own letters, and one with the shipped template's.
+        testsupport::addLogin(2, QStringLiteral("CLERK"), QStringLiteral("Operator"),
+                              core::ScrambleText(QString(95, u'M'), 500));
+        testsupport::addLogin(3, QStringLiteral("SALEEM"), QStringLiteral("Operator"),
+                              core::ScrambleText(QString(95, u'A'), 500));
+        const auto loginRights = [] {
+            QList<QByteArray> out;
+            for (db::Recordset r =
+                     gConnection.query(QStringLiteral("SELECT RightsString FROM LoginInfo ORDER BY LoginId"));
+                 !r.eof(); r.moveNext())
+                out << r.bytes("RightsString");
+            return out;
+        };
+        const QList<QByteArray> logins = loginRights();
+        const QByteArray administrators = core::GetLoginTypeRights(QStringLiteral("1"));
+        schema::prepareDatabase(gConnection);
+        QCOMPARE(schema::schemaVersion(gConnection), schema::kCurrentVersion);
+        QCOMPARE(operatorLetters(), closed ? testsupport::shippedOperatorLetters() : before);
+        QCOMPARE(loginRights(), logins);
+        QCOMPARE(core::GetLoginTypeRights(QStringLiteral("1")), administrators);
     }
 
     void lengthsAndRulesHoldOnBothEngines()

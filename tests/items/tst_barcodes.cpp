@@ -32,6 +32,21 @@ QString rowText(const QVector<QVariant> &row)
     return cells.join(QStringLiteral(" | "));
 }
 
+// The lines' sheet printed to a PDF in the folder, as the window prints
+// it; empty when it does not print on one page.
+QString printSheet(const QList<LabelLine> &lines, const LabelStyle &style, const QTemporaryDir &dir)
+{
+    shell::gReportLibrary.setFolder(QStringLiteral(TAVO_BIN_DIR));
+    auto report = shell::gReportLibrary.make(items::sheetLayout(style.sheet));
+    if (!report)
+        return QString();
+    report->setRows(items::labelRows(lines, style));
+    report->setTitle(QStringLiteral("Product Barcode Report"));
+    items::setSheetParameters(*report, style);
+    const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+    return report->exportPdf(pdf) && report->pageCount() == 1 ? pdf : QString();
+}
+
 } // namespace
 
 class TestBarcodes : public QObject {
@@ -139,21 +154,56 @@ private slots:
             lines.append(
                 {addItem(201 + i, QStringLiteral("Item %1").arg(i), g, Money(10 + i)), QString(), QString(), Money(1)});
         const LabelStyle style{96, false, QStringLiteral("TV"), QStringLiteral("Shop")};
-        shell::gReportLibrary.setFolder(QStringLiteral(TAVO_BIN_DIR));
-        auto report = shell::gReportLibrary.make(items::sheetLayout(96));
-        QVERIFY(report);
-        report->setRows(items::labelRows(lines, style));
-        items::setSheetParameters(*report, style);
         QTemporaryDir dir;
-        const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
-        QVERIFY(report->exportPdf(pdf));
-        QCOMPARE(report->pageCount(), 1);
+        const QString pdf = printSheet(lines, style, dir);
+        QVERIFY(!pdf.isEmpty());
         QStringList codes = pdfBarcodes(pdf, 1);
         codes.sort();
         QStringList expected;
         for (int i = 0; i < 96; ++i)
             expected << QStringLiteral("CODE-128:TV%1").arg(201 + i);
         QCOMPARE(codes, expected);
+    }
+
+    // A full sheet with "Include Company Name in BarCode" ticked and a long
+    // company name: every sticker scans as its code and prints its price
+    // whole; the company's name gives way to it.
+    void companyStickersKeepTheirPrice_data()
+    {
+        QTest::addColumn<int>("sheet");
+        for (int sheet : {33, 56, 65, 96})
+            QTest::newRow(qPrintable(QString::number(sheet))) << sheet;
+    }
+    void companyStickersKeepTheirPrice()
+    {
+        QFETCH(int, sheet);
+        FreshDatabase fresh;
+        const qint64 g = addGroup(1, QStringLiteral("Fans"), 1);
+        QList<LabelLine> lines;
+        QStringList codes, prices;
+        for (int i = 0; i < sheet; ++i) {
+            const qint64 item = addItem(201 + i, QStringLiteral("Item %1").arg(i), g, Money(1200 + 7 * i));
+            lines.append({item, QString(), QString(), Money(1)});
+            codes << QStringLiteral("CODE-128:%1").arg(201 + i);
+            prices << QStringLiteral("Rs.%1/-").arg(1200 + 7 * i);
+        }
+        const LabelStyle style{sheet, true, QString(),
+                               QStringLiteral("Madina Traders & General Order Suppliers, Wholesale Dealers")};
+        QTemporaryDir dir;
+        const QString pdf = printSheet(lines, style, dir);
+        QVERIFY(!pdf.isEmpty());
+        QStringList read = pdfBarcodes(pdf, 1);
+        read.sort();
+        codes.sort();
+        QCOMPARE(read, codes);
+        const QString text = pdfText(pdf, 1);
+        for (const QString &price : prices)
+            QVERIFY2(text.contains(
+                         QRegularExpression(QStringLiteral("(^|\\s)%1(\\s|$)").arg(QRegularExpression::escape(price)))),
+                     qPrintable(price + QStringLiteral(" in:\n") + text));
+        // The name, shrunk or cut, still opens every sticker's price line
+        // (and the sheet's heading).
+        QCOMPARE(int(text.count(QLatin1String("Madina"))), sheet + 1);
     }
 
     // The window: a code picks its item, lines add up, a line comes back

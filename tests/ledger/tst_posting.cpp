@@ -266,6 +266,82 @@ private slots:
         QCOMPARE(post(header(QStringLiteral("JV")), {}).voucherNo, QStringLiteral("JV-1"));
     }
 
+    // A text longer than its column is refused before any statement, with
+    // the same words on both engines; one at its limit is kept whole,
+    // counted in characters, not bytes.
+    void overlongTextRefused_data()
+    {
+        QTest::addColumn<QString>("where"); // "header", "line" or "repost"
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message"); // "" when it is saved
+        const QString urdu(500, QChar(0x0628));
+        QTest::newRow("header remarks, one over") << "header"
+                                                  << "Remarks" << QString(501, u'r')
+                                                  << "The Remarks holds 501 characters; it may hold at most 500. "
+                                                     "Shorten it and save again. Nothing was saved.";
+        QTest::newRow("customer name") << "header"
+                                       << "CustomerName" << QString(101, u'c')
+                                       << "The Customer Name holds 101 characters; it may hold at most 100. "
+                                          "Shorten it and save again. Nothing was saved.";
+        QTest::newRow("line remarks") << "line"
+                                      << "Remarks" << QString(640, u'l')
+                                      << "The Remarks of a line holds 640 characters; it may hold at most 500. "
+                                         "Shorten it and save again. Nothing was saved.";
+        QTest::newRow("lot number") << "line"
+                                    << "LotNo" << QString(51, u'7')
+                                    << "The Lot No of a line holds 51 characters; it may hold at most 50. Shorten "
+                                       "it and save again. Nothing was saved.";
+        QTest::newRow("repost, line remarks") << "repost"
+                                              << "Remarks" << QString(501, u'x')
+                                              << "The Remarks of a line holds 501 characters; it may hold at most "
+                                                 "500. Shorten it and save again. Nothing was saved.";
+        QTest::newRow("header remarks at the limit") << "header"
+                                                     << "Remarks" << QString(500, u'r') << "";
+        QTest::newRow("line remarks at the limit, in Urdu") << "line"
+                                                            << "Remarks" << urdu << "";
+    }
+    void overlongTextRefused()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, column);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        FreshDatabase fresh;
+        loadBook();
+        ledger::DocumentHeader h = header(QStringLiteral("JV"));
+        std::vector<PostingLine> lines{line(110002, Side::Dr, "5"), line(110001, Side::Cr, "5")};
+        const ledger::PostedDocument first = post(h, lines);
+        if (where == QLatin1String("header"))
+            h.columns.insert(column, text);
+        else if (column == QLatin1String("LotNo"))
+            lines[1].lotNo = text;
+        else
+            lines[1].remarks = text;
+        const QStringList linesBefore = linesOf(first.voucherId);
+        const int vouchers = count("Voucher");
+        try {
+            db::runInTransaction(gConnection, [&] {
+                if (where == QLatin1String("repost"))
+                    ledger::repostDocument(first.voucherId, {}, lines);
+                else
+                    ledger::postDocument(h, lines);
+            });
+            QVERIFY2(message.isEmpty(), "the text must be refused");
+        } catch (const db::Error &e) {
+            QCOMPARE(e.message(), message);
+            QCOMPARE(e.kind(), db::Error::Kind::Usage);
+            QCOMPARE(count("Voucher"), vouchers);
+            QCOMPARE(linesOf(first.voucherId), linesBefore);
+            return;
+        }
+        const QString table = where == QLatin1String("header") ? QStringLiteral("Voucher")
+                                                               : QStringLiteral("VoucherDetails");
+        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = :t").arg(column, table), {{"t", text}})
+                     .toString(),
+                 text);
+    }
+
     void postsOnlyInsideATransaction()
     {
         FreshDatabase fresh;

@@ -965,12 +965,13 @@ private slots:
         QTest::addColumn<QString>("enabled"); // of New, Edit, Delete, Print
         const int pi = int(PurchaseKind::Invoice), pr = int(PurchaseKind::Return);
         QTest::newRow("invoice, everything") << pi << QChar('Q') << QChar('N') << "NEDP";
-        QTest::newRow("invoice, nothing") << pi << QChar('N') << QChar('Q') << "";
+        // "N" on the window's own key opens no window at all.
+        QTest::newRow("invoice, allowed only") << pi << QChar('A') << QChar('Q') << "";
         QTest::newRow("invoice, edit and print") << pi << QChar('J') << QChar('Q') << "EP";
         QTest::newRow("return, both everything") << pr << QChar('Q') << QChar('Q') << "NEDP";
         QTest::newRow("return, its own only edit") << pr << QChar('Q') << QChar('C') << "E";
         QTest::newRow("return, the invoice's only edit") << pr << QChar('C') << QChar('Q') << "E";
-        QTest::newRow("return, its own nothing") << pr << QChar('Q') << QChar('N') << "";
+        QTest::newRow("return, its own allowed only") << pr << QChar('Q') << QChar('A') << "";
     }
     void rights()
     {
@@ -1164,6 +1165,31 @@ private slots:
                  (QStringList{"410001 Cr 50 \"PI.No. 1\"", "210002 Cr 400 \"PI.No. 1\"",
                               "110001 Cr 400 \"PI.No. 1, CASH PAID\"", "210002 Dr 400 \"PI.No. 1, CASH PAID\""}));
         QCOMPARE(headerOf(QStringLiteral("PI-1")), QStringLiteral("exp 0 disc 50 sec 400 party 210002 \"PI.No. 1\""));
+    }
+
+    // Figures longer than a typed box are shown whole: the line amount of
+    // 100 at 999,999,999, and a net with decimals that caps the cash.
+    void longFiguresShownWhole()
+    {
+        PurchaseProgram p;
+        ScriptedAnswerer a;
+        auto *w = open(windowOf(PurchaseKind::Invoice));
+        startNew(w);
+        w->dbc_Account->setBoundValue(kKarim);
+        type(w->txt_ItemCode, QStringLiteral("101"));
+        type(w->txt_Qty, QStringLiteral("100"));
+        type(w->txt_Rate, QStringLiteral("999999999"));
+        QCOMPARE(w->txt_Amount->text(), QStringLiteral("99999999900"));
+        w->cmd_ClearEntry->click();
+        addLine(w, QStringLiteral("101"), QStringLiteral("1"), QStringLiteral("1234567"));
+        type(w->txt_Expense, QStringLiteral("0.89"));
+        QCOMPARE(w->txt_NetAmount->text(), QStringLiteral("1234567.89"));
+        type(w->txt_CashPaid, QStringLiteral("99999999"));
+        QCOMPARE(w->txt_CashPaid->text(), QStringLiteral("1234567.89"));
+        w->cmd_New->click();
+        QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));
+        QCOMPARE(headerOf(QStringLiteral("PI-1")),
+                 QStringLiteral("exp 0.89 disc 0 sec 1234567.89 party 210002 \"PI.No. 1\""));
     }
 
     // The bills: English and Urdu, each kind's title, the party's title,

@@ -3,6 +3,8 @@
 // field-order traps, Urdu by picture, and a library that cannot be found.
 #include "contracts.h"
 #include "pdftools.h"
+#include "platform/reportengine/viewer.h"
+#include "shell/frm_reportviewer.h"
 #include "shell/reportlibrary.h"
 #include "testmain.h"
 
@@ -77,6 +79,8 @@ struct Case {
 
 } // namespace
 Q_DECLARE_METATYPE(Case)
+// Prints the case to PDF and reads it back against its expectations.
+void printAndReadBack(const Case &c);
 namespace {
 
 QString rx(const QString &plain) { return QRegularExpression::escape(plain); }
@@ -106,6 +110,27 @@ QString printout(const QString &tag, const char *ext = "pdf")
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
     return out + u'/' + name + u'.' + QLatin1String(ext);
 }
+// Where ink stands on a page image: the first and last row (mm from the
+// top) that hold a dark pixel, within the columns given.
+struct Ink {
+    double top = -1, bottom = -1;
+    int pixels = 0;
+};
+Ink inkIn(const QImage &page, double dpi, QRectF mm)
+{
+    const double px = dpi / 25.4;
+    Ink ink;
+    for (int y = int(mm.top() * px); y < int(mm.bottom() * px) && y < page.height(); ++y)
+        for (int x = int(mm.left() * px); x < int(mm.right() * px) && x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 110) {
+                if (ink.top < 0)
+                    ink.top = y / px;
+                ink.bottom = y / px;
+                ++ink.pixels;
+            }
+    return ink;
+}
+
 QString totals(std::initializer_list<const char *> amounts, const char *label = "Total")
 {
     QString r = QString::fromLatin1(label);
@@ -127,6 +152,15 @@ private slots:
     void everyFigureFitsAtTheFloorSize();
     void layoutsPrint_data();
     void layoutsPrint();
+    void longNamesAndBillionsPrintWholeAndApart_data();
+    void longNamesAndBillionsPrintWholeAndApart();
+    void groupsKeepTitlesAndTotalsAcrossPages_data();
+    void groupsKeepTitlesAndTotalsAcrossPages();
+    void balanceSheetAContinuesAColumnUnderItsGroupTitle();
+    void cashBookSubreportPagesCarryTheirOwnHeads_data();
+    void cashBookSubreportPagesCarryTheirOwnHeads();
+    void amountsBeyondTheRangeAreTheReportsError();
+    void urduLabelsStandClearOfTheRules();
     void cashBookTakesCreditBeforeDebitButItsSubreportsDebitFirst();
     void areaWiseListsRepeatTheirHeadingsOnEveryPage();
     void urduAndEnglishByPicture();
@@ -675,6 +709,36 @@ void TestReportLib::layoutsPrint_data()
          {"SI-1\\s+Cash Buyer\\s+1,000.00\\s+50.00\\s+1,050.00\\s+25.00\\s+1,025.00",
           "SI-2\\s+Ali Traders\\s+500.00\\s+500.00\\s+500.00",
           totals({"1,500.00", "50.00", "1,550.00", "25.00", "1,525.00"}, "Total \\(2 bills\\)"), rx("AA Footer")}});
+    // The purchase window prints the same layouts: a purchase speaks of its
+    // supplier and its expense, a sale of its customer and service charges.
+    const Rows billSummary = rows({{1, d1, "PI-1", "Supplier One", 1000.0, 50.0, 1050.0, 25.0, 1025.0}});
+    add("purchase bill summary: supplier and expense",
+        {"rpt_InvoiceAA",
+         billSummary,
+         {"AA Company", " Date: 05-Mar-2024", "AA Footer"},
+         "Purchase Return Summarize Report",
+         {},
+         {},
+         {"Bill No\\s+Supplier\\s+Bill Amount\\s+Expense\\s+Gross Amount", "PI-1\\s+Supplier One\\s+1,000.00\\s+50.00"},
+         {"Customer", "Service"}});
+    add("sales bill summary: customer and service charges",
+        {"rpt_InvoiceAA",
+         rows({{1, d1, "SR-1", "Cash Buyer", 1000.0, 50.0, 1050.0, 25.0, 1025.0}}),
+         {"AA Company", " Date: 05-Mar-2024", "AA Footer"},
+         "Sales Return Summarize Report",
+         {},
+         {},
+         {"Bill No\\s+Customer\\s+Bill Amount\\s+Service Ch.\\s+Gross Amount"},
+         {"Supplier", "Expense"}});
+    add("purchase bill detail: expense",
+        {"rpt_InvoiceB",
+         rows({{1, d1, "PI-1", "Supplier One", 3, "Bolts", 4, 150.0, 600.0, 50.0, 25.0}}),
+         {"AB Company", "AB criteria", "AB Footer"},
+         "Purchase Invoice Detail Report",
+         {},
+         {},
+         {"Expense\\s+50.00\\s+Discount\\s+25.00", "Expense\\s+50.00\\s*\\n"},
+         {"Service"}});
     add("bill detail: a bill's charges count once",
         {"rpt_InvoiceB",
          rows({{1, d1, "SI-1", "Cash Buyer", 3, "Widget", 4, 150.0, 600.0, 50.0, 25.0},
@@ -902,6 +966,11 @@ void TestReportLib::layoutsPrint_data()
 void TestReportLib::layoutsPrint()
 {
     QFETCH(Case, c);
+    printAndReadBack(c);
+}
+
+void printAndReadBack(const Case &c)
+{
     QString err;
     auto r = shell::gReportLibrary.make(methodNamed(c.method), &err);
     QVERIFY2(r, qPrintable(err));
@@ -926,6 +995,440 @@ void TestReportLib::layoutsPrint()
     for (const QString &e : c.absent)
         QVERIFY2(!text.contains(QRegularExpression(e)),
                  qPrintable(QStringLiteral("unexpected /%1/ in:\n%2").arg(e, text)));
+}
+
+void TestReportLib::longNamesAndBillionsPrintWholeAndApart_data()
+{
+    // A company name of 100 characters and a long letter-head footer on the
+    // slips and vouchers, and totals in the billions on the lists whose
+    // figures stand side by side: every word whole, no figure running into
+    // the next.
+    QTest::addColumn<Case>("c");
+    const QString company = QStringLiteral(
+        "Madina Traders & General Order Suppliers, Wholesale and Retail Dealer in Cloth, Hosiery and Garments");
+    const QString footer = QStringLiteral("Shop 12-14, Main Bazar, Faisalabad. Phone 041-2345678, 0300-1234567. Goods "
+                                          "once sold are not returned without the bill; exchange within seven days.");
+    QCOMPARE(company.size(), 100);
+    auto words = [](const QString &t) {
+        return QRegularExpression::escape(t).replace(QLatin1String("\\ "), QLatin1String("\\s+"));
+    };
+    // The footer's lines read back with the page number beside the first.
+    const QString footerWords = QRegularExpression::escape(footer).replace(QLatin1String("\\ "),
+                                                                           QLatin1String("\\s+(?:Page 1 of 1\\s+)?"));
+    // The company's heading on two lines, not one line of tiny letters.
+    const QString twoLines = QRegularExpression::escape(company.left(14)) + QStringLiteral("[^\\n]*\\n[^\\n]*")
+                             + QRegularExpression::escape(company.right(8));
+    // Cut, or two figures run together: "…", "296.284,996", "28Dr", "Dr4,996".
+    const QStringList apart{QString(QChar(0x2026)), "\\.\\d{3}", "\\d(Dr|Cr)", "(Dr|Cr)\\d"};
+    auto add = [&](const char *tag, const char *method, const Rows &r, const QVariantList &params, const char *title,
+                   const QStringList &expected) {
+        QTest::newRow(tag) << Case{method, r, params, title, {}, {}, expected, apart};
+    };
+    const QByteArray logo = jpeg(200, 150);
+    const Rows slip = rows({{1, d5, "SI-12", "Dear Customer", 50.0, 20.0, 3, "Widget", 2, 150.0, 300.0, logo, ""}});
+    add("slip A", "rpt_SlipA", slip, {company, footer}, "SALES INVOICE", {words(company), footerWords});
+    add("Urdu slip", "rpt_SlipB",
+        rows({{1, d5, "SI-12", "Dear Customer", 50.0, 20.0, 3, QStringLiteral("پنکھا"), 2, 150.0, 300.0, logo}}),
+        {company, footer}, "SALES INVOICE", {words(company), footerWords});
+    add("slip C: the company at its signature", "rpt_SlipC", slip, {company, footer}, "SALES INVOICE",
+        {words(company) + "[\\s\\S]*For\\s+" + words(company), footerWords});
+    QVector<QVariant> booking(31);
+    booking[0] = 1;
+    booking[2] = "SI-21";
+    booking[3] = 210010;
+    booking[4] = "Ali Traders";
+    booking[27] = 3;
+    add("Urdu booking bill", "rpt_SlipD", {booking}, {company, footer}, "SALES INVOICE", {words(company), footerWords});
+    add("cash voucher", "rpt_AccPrint", rows({{1, d5, "CR-00012", 210001, "Customer One", 1500.0, "Received", 11}}),
+        {company, "Cash Receipt Voucher", "AP Footer"}, "Cash Receipt Voucher", {words(company), twoLines});
+    const QVector<QVariant> voucherLine{"2023-2024",    company, d5,      "CP-00003", "Rent paid", 510001,
+                                        "Rent Expense", "Dr",    12000.0, "March",    QVariant()};
+    add("cash voucher with logo", "rpt_CPV_Stlyle1_Report", {voucherLine}, {company, "Dated: 05-Mar-2024", "CP Footer"},
+        "Cash Payment Voucher", {twoLines + "[\\s\\S]*Business Unit :\\s+" + words(company)});
+    add("journal voucher", "rpt_JV_Stlyle1_Report", {voucherLine}, {company, "Dated: 05-Mar-2024", "CP Footer"},
+        "JOURNAL VOUCHER", {twoLines + "[\\s\\S]*Business Unit :\\s+" + words(company)});
+    QVector<QVariant> measured(24);
+    measured[0] = "2023-2024";
+    measured[1] = company;
+    measured[3] = "QV-1";
+    measured[5] = 1;
+    measured[7] = "Glass Sheet";
+    measured[15] = 1200.0;
+    add("voucher of measured lines", "rpt_CPV_Stlyle2_Report", {measured}, {}, "", {words(company), twoLines});
+    // Five accounts of 999,259,259.256 each way: totals of 4,996,296,296.28.
+    Rows tb;
+    for (int i = 1; i <= 5; ++i)
+        tb.append({110000 + i, QStringLiteral("Account %1").arg(i), 999259259.256, 999259259.256, 999259259.256});
+    add("trial balance", "rpt_TrialBalanceReport2", tb, {"TB Company", "TB criteria", "TB Footer", 2},
+        "Trial Balance Report",
+        {"Account 1\\s+999,259,259.26 Dr\\s+999,259,259.26\\s+999,259,259.26\\s+999,259,259.26",
+         totals({"4,996,296,296.28 Dr", "4,996,296,296.28", "4,996,296,296.28", "4,996,296,296.28"})});
+    Rows tbd;
+    for (int i = 1; i <= 5; ++i)
+        tbd.append({110000 + i, QStringLiteral("Account %1").arg(i), "Detail", "ASSETS", 110000, 3, 999259259.256,
+                    999259259.256, 0.0});
+    add("trial balance with opening", "rpt_TrialBalanceDetail", tbd,
+        {"TD Company", QDate(2024, 3, 31), "2023-2024", "TD Footer", 2}, "Trial Balance Report",
+        {"Account 5\\s+ASSETS\\s+999,259,259.26\\s+999,259,259.26\\s+1,998,518,518.51",
+         totals({"4,996,296,296.28", "0.00", "4,996,296,296.28", "0.00", "9,992,592,592.56", "0.00"},
+                "Total \\(ledger accounts\\)")});
+    // Thirty instalments of 999,999,999.99 and ten receipts: tens of
+    // billions side by side.
+    QVector<QVariant> ledgerLine(35);
+    ledgerLine[0] = 1;
+    ledgerLine[1] = d5;
+    ledgerLine[2] = "SI-7";
+    ledgerLine[3] = 210010;
+    ledgerLine[4] = "Ali Traders";
+    ledgerLine[20] = 999999999.99;
+    ledgerLine[29] = 999999999.99;
+    ledgerLine[30] = 0.0;
+    ledgerLine[32] = 10;
+    ledgerLine[33] = "March 2024";
+    Rows ledger(40, ledgerLine);
+    for (int i = 30; i < 40; ++i) {
+        ledger[i][29] = 0.0;
+        ledger[i][30] = 999999999.99;
+    }
+    add("booking ledger", "rpt_LedgerB", ledger, {}, "",
+        {"March 2024\\s+10\\s+999,999,999.99\\s+29,999,999,999.70 Dr",
+         totals({"29,999,999,999.70", "9,999,999,999.90", "19,999,999,999.80 Dr"})});
+    Rows ledgerA;
+    for (int i = 1; i <= 30; ++i)
+        ledgerA.append({i, d5, QStringLiteral("SI-%1").arg(i), 210001, "Customer One", 0, 999999999.99, 0.0, "Dr",
+                        QStringLiteral("Sale %1").arg(i)});
+    add("account ledger", "rpt_AccountLedgerReport", ledgerA,
+        {"LA Company", "LA Footer", 999999999.99, "Account Title : 210001 - Customer One", 2}, "Account Ledger Report",
+        {"Sale 30\\s+999,999,999.99\\s+30,999,999,999.69 Dr", totals({"29,999,999,999.70"}),
+         "Closing Balance\\s+30,999,999,999.69 Dr"});
+}
+
+void TestReportLib::longNamesAndBillionsPrintWholeAndApart()
+{
+    QFETCH(Case, c);
+    printAndReadBack(c);
+}
+
+// Heads of 1 to 53 accounts, 500 in all, in the column order of the
+// layout: a type (its first two heads of one type, the rest of the other),
+// then heads titled in their printing order.
+Rows groupedAccounts(bool typeLast, const QString &firstType, const QString &secondType)
+{
+    Rows out;
+    int head = 0;
+    for (int n = 0; n < 500; ++head) {
+        const int size = std::min(500 - n, 1 + head * 37 % 53);
+        const QString type = head < 9 ? firstType : secondType;
+        // Credit balances for revenues and liabilities, debit for the rest.
+        const bool credit = type == QLatin1String("REVENUES") || type == QLatin1String("LIABILITIES");
+        for (int i = 0; i < size; ++i, ++n) {
+            const double amount = 100 + n;
+            QVector<QVariant> r{100001 + n, QStringLiteral("Account %1").arg(n + 1), 0.0, credit ? amount : 0.0,
+                                credit ? 0.0 : amount};
+            const QVariantList parent{900 + head, QStringLiteral("Head %1").arg(head + 1, 2, 10, QLatin1Char('0'))};
+            if (typeLast)
+                r << parent[0] << parent[1] << type;
+            else
+                r << type << parent[0] << parent[1];
+            out.append(r);
+        }
+    }
+    return out;
+}
+
+void TestReportLib::groupsKeepTitlesAndTotalsAcrossPages_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<QString>("typeTitles"); // as a regular expression
+    QTest::newRow("profit and loss A") << "rpt_ProfitAndLossReport2"
+                                       << groupedAccounts(false, QStringLiteral("REVENUES"), QStringLiteral("EXPENSES"))
+                                       << "Revenues|Expenses";
+    QTest::newRow("profit and loss F") << "rpt_ProfitAndLossReport3"
+                                       << groupedAccounts(true, QStringLiteral("REVENUES"), QStringLiteral("EXPENSES"))
+                                       << "Revenues|Expenses";
+    QTest::newRow("balance sheet F") << "rpt_BalanceSheetReport6"
+                                     << groupedAccounts(true, QStringLiteral("ASSETS"), QStringLiteral("LIABILITIES"))
+                                     << "Assets|Liabilities";
+}
+
+void TestReportLib::groupsKeepTitlesAndTotalsAcrossPages()
+{
+    // 500 accounts under heads of 1 to 53, read back page by page: a page
+    // goes on under the titles of the groups it continues, marked so, never
+    // with a bare total; every total stands with a line of its group and
+    // equals the sum of the group's lines; no line is lost.
+    QFETCH(QString, method);
+    QFETCH(Rows, rows);
+    QFETCH(QString, typeTitles);
+    QString err;
+    auto r = shell::gReportLibrary.make(methodNamed(method), &err);
+    QVERIFY2(r, qPrintable(err));
+    r->setRows(rows);
+    r->setParameter(1, QStringLiteral("PL Company"));
+    r->setParameter(2, QStringLiteral("PL criteria"));
+    r->setParameter(3, QStringLiteral("PL Footer"));
+    const QString pdf = printout(QStringLiteral("500 lines ") + QString::fromUtf8(QTest::currentDataTag()));
+    QVERIFY2(r->exportPdf(pdf, &err), qPrintable(err));
+    const int pages = r->pageCount();
+    QVERIFY(pages >= 8);
+    const QRegularExpression account(QStringLiteral("^\\s*(\\d{6})\\s+Account \\d+\\s+(.*)$")),
+        title(QStringLiteral("^\\s*(?:(?:%1)|(Head \\d\\d))( \\(continued\\))?\\s*$").arg(typeTitles)),
+        total(QStringLiteral("^\\s*Total (Head \\d\\d)\\s+(.*)$")), amount(QStringLiteral("[\\d,]+\\.\\d\\d"));
+    auto sumOf = [&](const QString &text) {
+        money::Money m;
+        for (auto it = amount.globalMatch(text); it.hasNext();)
+            m += *money::Money::parse(it.next().captured().remove(u','));
+        return m;
+    };
+    QSet<QString> headsSeen;
+    QString openHead; // the head whose lines were last read
+    money::Money headSum;
+    int lines = 0;
+    for (int page = 1; page <= pages; ++page) {
+        const QStringList text = pdfText(pdf, page).split(u'\n');
+        int at = 0;
+        while (at < text.size() && !text[at].contains(QLatin1String("Account Title")))
+            ++at;
+        QVERIFY2(at < text.size(), qPrintable(QStringLiteral("page %1 has no column heads").arg(page)));
+        bool first = true, lineOfHeadHere = false;
+        for (++at; at < text.size() && !text[at].contains(QLatin1String("PL Footer")); ++at) {
+            const QString &l = text[at];
+            if (l.trimmed().isEmpty())
+                continue;
+            const auto a = account.match(l), t = title.match(l), s = total.match(l);
+            const QString where = QStringLiteral("page %1: \"%2\"").arg(page).arg(l.trimmed());
+            if (first && page > 1)
+                QVERIFY2(t.hasMatch(), qPrintable(QStringLiteral("a page begins without a title, ") + where));
+            first = false;
+            if (t.hasMatch() && !t.captured(1).isEmpty()) {
+                const QString head = t.captured(1);
+                // A head seen before goes on: its title says so.
+                QCOMPARE(!t.captured(2).isEmpty(), headsSeen.contains(head));
+                if (!headsSeen.contains(head)) {
+                    headsSeen.insert(head);
+                    headSum = money::Money();
+                }
+                openHead = head;
+                lineOfHeadHere = false;
+            } else if (a.hasMatch()) {
+                headSum += sumOf(a.captured(2));
+                lineOfHeadHere = true;
+                ++lines;
+            } else if (s.hasMatch()) {
+                QCOMPARE(s.captured(1), openHead);
+                QVERIFY2(lineOfHeadHere, qPrintable(QStringLiteral("a total stands without its lines, ") + where));
+                QCOMPARE(sumOf(s.captured(2)).toPlainString(), headSum.toPlainString());
+            }
+        }
+    }
+    QCOMPARE(lines, 500);
+}
+
+void TestReportLib::balanceSheetAContinuesAColumnUnderItsGroupTitle()
+{
+    // 150 assets under heads of 1 to 53 against three liabilities: the
+    // assets' column goes on over pages, each continued column beginning
+    // with its section's and its head's titles, never with a subtotal
+    // (which prints as an amount alone) or a line torn from its head.
+    QString err;
+    auto r = shell::gReportLibrary.make(&_Cls_Tavo::rpt_BalanceSheetReport5, &err);
+    QVERIFY2(r, qPrintable(err));
+    r->setRows(rows({{1, "container"}}));
+    Rows assets;
+    for (int head = 0, n = 0; n < 150; ++head)
+        for (int i = 0, size = std::min(150 - n, 1 + head * 37 % 53); i < size; ++i, ++n)
+            assets.append({110001 + n, QStringLiteral("Asset %1").arg(n + 1, 3, 10, QLatin1Char('0')), 100.0 + n, 0.0,
+                           0.0, "ASSETS", 900 + head,
+                           QStringLiteral("Head %1").arg(head + 1, 2, 10, QLatin1Char('0'))});
+    r->openSubreport(QStringLiteral("rpt_Assests.rpt"))->setRows(assets);
+    r->openSubreport(QStringLiteral("rpt_Liabilities.rpt"))
+        ->setRows(rows({{210001, "Supplier A", -500.0, 0.0, 0.0, "LIABILITIES", 210000, "Creditors"},
+                        {210002, "Supplier B", -700.0, 0.0, 0.0, "LIABILITIES", 210000, "Creditors"},
+                        {310001, "Capital", -1000.0, 0.0, 0.0, "EQUITY", 310000, "Owners Equity"}}));
+    r->openSubreport(QStringLiteral("rpt_ProfitLoss.rpt"))
+        ->setRows(rows({{410001, "Sales", 0.0, 1500.0, QVariant(), "BS Company", "REVENUES"}}));
+    r->setTitle(QStringLiteral("Balance Sheet"));
+    r->setParameter(1, QStringLiteral("BS Company"));
+    r->setParameter(3, QStringLiteral("BS Footer"));
+    const QString pdf = printout(QStringLiteral("balance sheet A, assets over pages"));
+    QVERIFY2(r->exportPdf(pdf, &err), qPrintable(err));
+    QVERIFY(r->pageCount() >= 3);
+    const QRegularExpression anyHead(QStringLiteral("Head \\d\\d")),
+        head(QStringLiteral("^\\s*(Head \\d\\d)( \\(continued\\))?\\s*$")),
+        asset(QStringLiteral("^\\s*Asset \\d{3}\\s+[\\d,]+\\.\\d\\d\\s*$")),
+        subtotal(QStringLiteral("^\\s*[\\d,]+\\.\\d\\d\\s*$"));
+    QSet<QString> seen;
+    int assetLines = 0;
+    for (int page = 1; page <= r->pageCount(); ++page) {
+        const QString text = pdfText(pdf, page);
+        if (!text.contains(QLatin1String("Asset ")))
+            continue;
+        if (page == 1) {
+            // Beside the liabilities: the heads that begin here.
+            for (auto it = anyHead.globalMatch(text); it.hasNext();)
+                seen.insert(it.next().captured());
+            assetLines += int(text.count(QRegularExpression(QStringLiteral("Asset \\d{3}"))));
+            continue;
+        }
+        const QStringList lines = text.split(u'\n');
+        int at = 0;
+        while (at < lines.size() && !lines[at].contains(QLatin1String("Account Title")))
+            ++at;
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Assets \\(continued\\)\\s+Account Title"))),
+                 qPrintable(text));
+        bool first = true, lineHere = false;
+        for (++at; at < lines.size() && !lines[at].contains(QLatin1String("Total Assets"))
+                   && !lines[at].contains(QLatin1String("BS Footer"));
+             ++at) {
+            const QString l = lines[at];
+            if (l.trimmed().isEmpty())
+                continue;
+            const auto h = head.match(l);
+            if (first)
+                QVERIFY2(h.hasMatch(), qPrintable(QStringLiteral("page %1 goes on with \"%2\"").arg(page).arg(l)));
+            first = false;
+            if (h.hasMatch()) {
+                QCOMPARE(!h.captured(2).isEmpty(), seen.contains(h.captured(1)));
+                seen.insert(h.captured(1));
+                lineHere = false;
+            } else if (asset.match(l).hasMatch()) {
+                lineHere = true;
+                ++assetLines;
+            } else if (subtotal.match(l).hasMatch()) {
+                QVERIFY2(lineHere, qPrintable(QStringLiteral("page %1: a subtotal alone").arg(page)));
+            }
+        }
+    }
+    QCOMPARE(assetLines, 150);
+}
+
+void TestReportLib::cashBookSubreportPagesCarryTheirOwnHeads_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<int>("columns");  // of the rows
+    QTest::addColumn<int>("amountAt"); // the subreports' amount, from 0
+    QTest::newRow("cash book B") << "rpt_CashBookReport" << 9 << 5;
+    QTest::newRow("cash book D") << "rpt_CashBookReportB" << 10 << 6;
+}
+
+void TestReportLib::cashBookSubreportPagesCarryTheirOwnHeads()
+{
+    // A day of two lines and 120 receipts: the pages that hold only the
+    // receipts and payments carry their own titles and heads, not the
+    // book's.
+    QFETCH(QString, method);
+    QFETCH(int, columns);
+    QFETCH(int, amountAt);
+    QString err;
+    auto r = shell::gReportLibrary.make(methodNamed(method), &err);
+    QVERIFY2(r, qPrintable(err));
+    auto line = [&](int no, const char *account, double received, double paid) {
+        QVector<QVariant> v{no, d5, QStringLiteral("CR-%1").arg(no), 210001, account, received, paid, "Cr", "Rcv"};
+        v.resize(columns);
+        return v;
+    };
+    r->setRows({line(1, "Customer One", 500.0, 0.0), line(2, "Rent", 0.0, 200.0)});
+    Rows receipts, payments;
+    for (int i = 1; i <= 120; ++i) {
+        receipts.append(line(i, "Customer", 0.0, 0.0));
+        receipts.last()[amountAt] = 10.0 * i;
+    }
+    for (int i = 1; i <= 10; ++i) {
+        payments.append(line(i, "Rent", 0.0, 0.0));
+        payments.last()[amountAt] = 5.0 * i;
+    }
+    r->openSubreport(QStringLiteral("Sub_Income.rpt"))->setRows(receipts);
+    r->openSubreport(QStringLiteral("Sub_Expense.rpt"))->setRows(payments);
+    r->setTitle(QStringLiteral("Cash Book Report"));
+    r->setParameter(1, QStringLiteral("CB Company"));
+    r->setParameter(3, QStringLiteral("CB Footer"));
+    const QString pdf = printout(QString::fromUtf8(QTest::currentDataTag()) + QStringLiteral(", receipts over pages"));
+    QVERIFY2(r->exportPdf(pdf, &err), qPrintable(err));
+    QVERIFY(r->pageCount() >= 3);
+    const QString first = pdfText(pdf, 1);
+    QVERIFY2(first.contains(QRegularExpression(QStringLiteral("Remarks\\s+Receipts\\s+Payments\\s+Balance")))
+                 && first.contains(QRegularExpression(QStringLiteral("Cash Receipts\\s+Cash Payments"))),
+             qPrintable(first));
+    for (int page = 2; page <= r->pageCount(); ++page) {
+        const QString text = pdfText(pdf, page);
+        QVERIFY2(!text.contains(QLatin1String("Remarks")) && !text.contains(QLatin1String("Balance")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral(
+                     "CB Company\\s+Cash Book Report\\s+Cash Receipts \\(continued\\)\\s+Date\\s+V.No\\s+"
+                     "Particulars\\s+Amount"))),
+                 qPrintable(text));
+    }
+    QVERIFY(pdfText(pdf).contains(QRegularExpression(QStringLiteral("Total\\s+72,600.00"))));
+}
+
+void TestReportLib::amountsBeyondTheRangeAreTheReportsError()
+{
+    // A parcel of 999,999,999.99 at 999,999,999.99 comes to more than any
+    // amount: every way of printing it says so in the report's own error,
+    // and nothing is left half shown.
+    QString err;
+    auto bill = shell::gReportLibrary.make(&_Cls_Tavo::rpt_SaleInvoice, &err);
+    QVERIFY2(bill, qPrintable(err));
+    bill->setRows({{1,   "12", d5, "LEA-1", 220001,     220001, "Farmer Co",  0.0,          0.0,       0.0, 0.0, 0.0,
+                    0.0, 0.0,  1,  7,       "Potatoes", "L-1",  999999999.99, 999999999.99, QVariant()}});
+    const QString expected = QStringLiteral("Report \"rpt_SaleInvoice\" cannot be printed: at row 1,");
+    try {
+        bill->pageCount();
+        QFAIL("the bill was laid out");
+    } catch (const reportengine::ReportError &e) {
+        QVERIFY2(e.message().startsWith(expected), qPrintable(e.message()));
+    }
+    QTemporaryDir dir;
+    QVERIFY(!bill->exportPdf(dir.filePath(QStringLiteral("bill.pdf")), &err));
+    QVERIFY2(err.startsWith(expected), qPrintable(err));
+    const reportengine::PrintResult printed = bill->printNow();
+    QVERIFY(!printed.ok);
+    QVERIFY2(printed.error.startsWith(expected), qPrintable(printed.error));
+    std::shared_ptr<Report> shown = std::move(bill);
+    reportengine::ReportViewer viewer;
+    viewer.setReportSource(shown);
+    QVERIFY_THROWS_EXCEPTION(reportengine::ReportError, viewer.viewReport());
+    QVERIFY(!viewer.reportSource());
+    QCOMPARE(viewer.pageCount(), 0);
+    const int windows = int(QApplication::topLevelWidgets().size());
+    QVERIFY_THROWS_EXCEPTION(reportengine::ReportError, frm_ReportViewer::preview(shown, 100));
+    QCOMPARE(int(QApplication::topLevelWidgets().size()), windows);
+}
+
+void TestReportLib::urduLabelsStandClearOfTheRules()
+{
+    // The Urdu trading bill's labels at the right edge, under the rule and
+    // in the shaded heading: the first letter of each stands whole, inside
+    // the page's right edge (198 mm) where the rules end, not on it.
+    QString err;
+    auto bill = shell::gReportLibrary.make(&_Cls_Tavo::rpt_SaleInvoiceA, &err);
+    QVERIFY2(bill, qPrintable(err));
+    bill->setRows({{1,         "12", d5,  "LEA-1", 220001, 220001, QStringLiteral("کسان کمپنی"), 0.0,   0.0, 0.0,
+                    0.0,       0.0,  0.0, 0.0,     1,      7,      QStringLiteral("آلو"),        "L-1", 10,  125.25,
+                    QVariant()}});
+    bill->setTitle(QStringLiteral("Sales Bill Invoice"));
+    const QString pdf = printout(QStringLiteral("Urdu trading bill labels"));
+    QVERIFY2(bill->exportPdf(pdf, &err), qPrintable(err));
+    const double dpi = 400;
+    const QImage page = testsupport::pdfPage(pdf, 1, int(dpi));
+    QVERIFY(!page.isNull());
+    // Without a header picture the company heads the page (10 mm margin,
+    // 9 mm band); the labels stand at 9, 16.5 and 24.5 mm below it.
+    for (const auto &[label, top, bottom] :
+         {std::tuple{"bill number", 28.2, 34.8}, std::tuple{"name", 35.7, 42.3}, std::tuple{"number", 44.2, 51.2}}) {
+        const QRectF right(185, top, 13.5, bottom - top);
+        const Ink ink = inkIn(page, dpi, right);
+        double rightmost = -1;
+        const double px = dpi / 25.4;
+        for (int y = int(top * px); y < int(bottom * px); ++y)
+            for (int x = int(185 * px); x < int(199 * px); ++x)
+                if (qGray(page.pixel(x, y)) < 110)
+                    rightmost = std::max(rightmost, x / px);
+        QVERIFY2(ink.pixels > 50, label);
+        QVERIFY2(rightmost > 196.3 && rightmost < 197.35,
+                 qPrintable(QStringLiteral("%1: ink to %2 mm").arg(QLatin1String(label)).arg(rightmost)));
+    }
 }
 
 void TestReportLib::cashBookTakesCreditBeforeDebitButItsSubreportsDebitFirst()
@@ -1012,27 +1515,6 @@ void TestReportLib::urduAndEnglishByPicture()
     const double firstLine = 12 + 15.5 + 8; // top margin, header, column headings
     QVERIFY(ink(firstLine, firstLine + 6) > 40);
     QCOMPARE(ink(firstLine + 7.5, firstLine + 12), 0);
-}
-
-// Where ink stands on a page image: the first and last row (mm from the
-// top) that hold a dark pixel, within the columns given.
-struct Ink {
-    double top = -1, bottom = -1;
-    int pixels = 0;
-};
-Ink inkIn(const QImage &page, double dpi, QRectF mm)
-{
-    const double px = dpi / 25.4;
-    Ink ink;
-    for (int y = int(mm.top() * px); y < int(mm.bottom() * px) && y < page.height(); ++y)
-        for (int x = int(mm.left() * px); x < int(mm.right() * px) && x < page.width(); ++x)
-            if (qGray(page.pixel(x, y)) < 110) {
-                if (ink.top < 0)
-                    ink.top = y / px;
-                ink.bottom = y / px;
-                ++ink.pixels;
-            }
-    return ink;
 }
 
 void TestReportLib::urduFieldsByPicture_data()

@@ -13,6 +13,7 @@
 #include "platform/db/connection.h"
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/datebox.h"
+#include "platform/widgets/figurebox.h"
 #include "platform/widgets/statusbar.h"
 #include "platform/widgets/textgrid.h"
 #include "sales/frm_salesinvoice.h"

@@ -78,8 +78,12 @@ private slots:
                            << " Sales Bill Invoice (B)";
         QTest::newRow("C") << "mnuSaleInvoice" << 2 << "frm_SalesInvoiceC"
                            << " Sales Bill Invoice (C)";
-        QTest::newRow("3 opens nothing") << "mnuSaleInvoice" << 3 << ""
-                                         << "";
+        // A stored value of no entry (a first save of the list unchosen
+        // wrote -1) is read as bill A.
+        QTest::newRow("unchosen opens A") << "mnuSaleInvoice" << -1 << "frm_SalesInvoice"
+                                          << " Sales Bill Invoice";
+        QTest::newRow("3 opens A") << "mnuSaleInvoice" << 3 << "frm_SalesInvoice"
+                                   << " Sales Bill Invoice";
         QTest::newRow("return") << "mnuSaleReturn" << 2 << "frm_SalesReturn"
                                 << " Sales Return Invoice";
     }
@@ -284,6 +288,49 @@ private slots:
         type(w->txt_CashPaid, QStringLiteral("400"));
         QCOMPARE(w->lbl_Balance->text(), QStringLiteral("-10"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE Cash = 500")), 1);
+    }
+
+    // A bill of a hundred fans at 999,999,999 with service charges and a
+    // discount percent: every figure is worked out from the bill's values,
+    // never from what a box shows, and shown and posted whole.
+    void billionsPostedExactly()
+    {
+        SalesProgram p;
+        ScriptedAnswerer a;
+        auto *w = openA();
+        startNew(w);
+        chooseAccount(w, kSaleem);
+        type(w->txt_ItemCode, QString::number(p.items.fan.code));
+        type(w->txt_Qty, QStringLiteral("100"));
+        type(w->txt_Rate, QStringLiteral("999999999"));
+        QCOMPARE(w->txt_Amount->text(), QStringLiteral("99999999900"));
+        w->cmd_AddEntry->click();
+        QCOMPARE(w->txt_TotalAmount->text(), QStringLiteral("99999999900"));
+        type(w->txt_Expense, QStringLiteral("1234"));
+        QCOMPARE(w->txt_GrossAmount->text(), QStringLiteral("100000001134"));
+        type(w->txt_DiscPercent, QStringLiteral("12.5"));
+        QCOMPARE(w->txt_Discount->text(), QStringLiteral("12500000141.75"));
+        QCOMPARE(w->txt_NetAmount->text(), QStringLiteral("87500000992"));
+        type(w->txt_CashPaid, QStringLiteral("500"));
+        QCOMPARE(w->lbl_Balance->text(), QStringLiteral("-87500000492"));
+        // Typing stops at nine characters in the discount box all the same.
+        type(w->txt_Discount, QStringLiteral("1234567890"));
+        QCOMPARE(w->txt_Discount->text(), QStringLiteral("123456789"));
+        type(w->txt_DiscPercent, QStringLiteral("12.5"));
+
+        w->cmd_New->click(); // Save
+        CLEAN(a);
+        QCOMPARE(w->EditMode, shell::RecordMode::Browse);
+        QCOMPARE(linesOf(QStringLiteral("SI-1")),
+                 (QStringList{QStringLiteral("410001 Cr 99999999900 item%1 100@999999999").arg(p.items.fan.id),
+                              "410002 Cr 1234", "510001 Dr 12500000142", "130002 Dr 87500000992", "110001 Dr 500",
+                              "130002 Cr 500"}));
+        // Shown again as stored, whole.
+        QCOMPARE(w->txt_TotalAmount->text(), QStringLiteral("99999999900"));
+        QCOMPARE(w->txt_GrossAmount->text(), QStringLiteral("100000001134"));
+        QCOMPARE(w->txt_Discount->text(), QStringLiteral("12500000142"));
+        QCOMPARE(w->txt_DiscPercent->text(), QStringLiteral("12.5"));
+        QCOMPARE(w->txt_NetAmount->text(), QStringLiteral("87500000992"));
     }
 
     // The entry line's refusals through the window, and taking a line back.
@@ -736,9 +783,10 @@ private slots:
         QTest::newRow("A, all") << "frm_SalesInvoice" << QChar('Q') << QChar('N') << "NEDP";
         QTest::newRow("A, add and print") << "frm_SalesInvoice" << QChar('H') << QChar('N') << "NP";
         QTest::newRow("A, edit and delete") << "frm_SalesInvoice" << QChar('I') << QChar('Q') << "ED";
-        QTest::newRow("C, nothing") << "frm_SalesInvoiceC" << QChar('N') << QChar('Q') << "";
+        // "N" on the window's own key opens no window at all.
+        QTest::newRow("C, allowed only") << "frm_SalesInvoiceC" << QChar('A') << QChar('Q') << "";
         QTest::newRow("return, both keys") << "frm_SalesReturn" << QChar('Q') << QChar('Q') << "NEDP";
-        QTest::newRow("return, not under its own key") << "frm_SalesReturn" << QChar('Q') << QChar('N') << "";
+        QTest::newRow("return, only allowed under its own key") << "frm_SalesReturn" << QChar('Q') << QChar('A') << "";
         QTest::newRow("return, what both grant") << "frm_SalesReturn" << QChar('M') << QChar('H') << "NP";
         QTest::newRow("return, not under the bills' key") << "frm_SalesReturn" << QChar('N') << QChar('Q') << "";
     }

@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
@@ -338,6 +339,28 @@ private slots:
         QCOMPARE(p.ended, -1);
     }
 
+    // Ctrl+W is Shut Down wherever the focus is: a child window's frame,
+    // whose own close takes the key too, does not make it ambiguous.
+    void shutDownKeyWithAChildWindowOpen()
+    {
+        Program p;
+        p.main()->show();
+        p.main()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(p.main()));
+        Probe *child = p.openProbe(QStringLiteral("frm_Child"));
+        auto *box = new QLineEdit(child);
+        box->show();
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        testsupport::ScriptedAnswerer answers;
+        answers.expect(kExitTitle, kExitQuestion, Answer::No);
+        QTest::keySequence(box, QKeySequence(QStringLiteral("Ctrl+W")));
+        QVERIFY2(answers.clean(), qPrintable(answers.problems().join(u'\n')));
+        QCOMPARE(child->closeAsked, 0);
+        QCOMPARE(p.children().size(), 1);
+        QCOMPARE(p.ended, -1);
+    }
+
     void logOffWithoutConnection()
     {
         Program p;
@@ -410,13 +433,16 @@ private slots:
         QCOMPARE(p.ended, 0);
     }
 
+    // The question is the guard: Yes ends the program at once, a window in
+    // New or Edit (one that refuses to close) included, and no window's
+    // closing code runs.
     void shutDown_data()
     {
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("childRefuses");
         QTest::addColumn<bool>("ends");
         QTest::newRow("No") << int(Answer::No) << false << false;
-        QTest::newRow("Yes, a window refuses") << int(Answer::Yes) << true << false;
+        QTest::newRow("Yes, a window in New or Edit") << int(Answer::Yes) << true << true;
         QTest::newRow("Yes") << int(Answer::Yes) << false << true;
     }
     void shutDown()
@@ -439,11 +465,10 @@ private slots:
         QVERIFY(answers.clean());
         QCOMPARE(answers.shown().first().icon, widgets::Icon::Question);
         QCOMPARE(answers.shown().first().buttons, widgets::Buttons::YesNo);
-        // The question comes first; only a Yes asks the windows to close.
-        QCOMPARE(Probe::closesAsked - closesBefore, answer == int(Answer::Yes) ? 1 : 0);
+        QCOMPARE(Probe::closesAsked - closesBefore, 0);
         QCOMPARE(p.ended, ends ? 0 : -1);
         QCOMPARE(QFile::exists(temp), !ends);
-        QCOMPARE(p.children().isEmpty(), ends);
+        QCOMPARE(p.children().size(), 1); // the end takes it down unasked
         QFile::remove(temp);
     }
 

@@ -16,6 +16,8 @@ struct State {
     std::unique_ptr<QTemporaryDir> dir;
     QString sqliteTemplate;
     QString pgTemplate;
+    int pgVersion = 0;
+    bool pgCopyFiles = false;
     QStringList pgDatabases;
     int counter = 0;
 };
@@ -42,6 +44,29 @@ void pgAdmin(const QString &sql)
     admin.open(pgProfile(QStringLiteral("postgres")));
     admin.execute(sql);
     admin.close();
+}
+
+// CREATE DATABASE name [TEMPLATE template]. From version 15 the server
+// writes the copy through its log by default; on a test server that flushes
+// nothing (fsync off) copying the files of a small database is several times
+// faster, while elsewhere its two checkpoints could cost more than they save.
+void pgCreate(const QString &name, const QString &from = QString())
+{
+    State &s = state();
+    if (!s.pgVersion) {
+        db::Connection admin(QStringLiteral("tavo_test_admin"));
+        admin.open(pgProfile(QStringLiteral("postgres")));
+        s.pgVersion = admin.scalar(QStringLiteral("SHOW server_version_num")).toInt();
+        s.pgCopyFiles = s.pgVersion >= 150000
+                        && admin.scalar(QStringLiteral("SHOW fsync")).toString() == QLatin1String("off");
+        admin.close();
+    }
+    QString sql = QStringLiteral("CREATE DATABASE ") + name;
+    if (!from.isEmpty())
+        sql += QStringLiteral(" TEMPLATE ") + from;
+    if (s.pgCopyFiles)
+        sql += QStringLiteral(" STRATEGY FILE_COPY");
+    pgAdmin(sql);
 }
 
 void dropAll()
@@ -97,7 +122,7 @@ db::ConnectionProfile newEmptyDatabase()
         return db::ConnectionProfile::sqlite(file);
     }
     const QString name = newPgName();
-    pgAdmin(QStringLiteral("CREATE DATABASE %1").arg(name));
+    pgCreate(name);
     return pgProfile(name);
 }
 
@@ -119,7 +144,7 @@ FreshDatabase::FreshDatabase(Content content)
     } else {
         if (s.pgTemplate.isEmpty()) {
             const QString t = newPgName();
-            pgAdmin(QStringLiteral("CREATE DATABASE %1").arg(t));
+            pgCreate(t);
             db::Connection c(QStringLiteral("tavo_test_template"));
             c.open(pgProfile(t));
             core::schema::prepareDatabase(c);
@@ -127,7 +152,7 @@ FreshDatabase::FreshDatabase(Content content)
             s.pgTemplate = t;
         }
         const QString name = newPgName();
-        pgAdmin(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, s.pgTemplate));
+        pgCreate(name, s.pgTemplate);
         m_profile = pgProfile(name);
     }
     db::gConnection.open(m_profile);

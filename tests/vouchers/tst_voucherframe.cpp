@@ -454,7 +454,8 @@ private slots:
         QTest::addColumn<bool>("edit");
         QTest::addColumn<bool>("remove");
         QTest::addColumn<bool>("print");
-        QTest::newRow("N: nothing") << QChar('N') << false << false << false << false;
+        // "N" opens no journal at all: the menu and the dispatch refuse it.
+        QTest::newRow("a: allowed only, small letter") << QChar('a') << false << false << false << false;
         QTest::newRow("A: allowed only") << QChar('A') << false << false << false << false;
         QTest::newRow("C: edit") << QChar('C') << false << true << false << false;
         QTest::newRow("B: add new") << QChar('B') << true << false << false << false;
@@ -506,7 +507,7 @@ private slots:
         addJournals(1);
         auto *w = openJournal();
         QVERIFY(w->cmd_New->isEnabled());
-        setRights(QChar('N'));
+        setRights(QChar('A'));
         w->cmd_First->click();
         QVERIFY(w->cmd_New->isEnabled());
         w->cmd_Close->click();

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -39,6 +40,18 @@ using db::gConnection;
 using money::Money;
 
 namespace {
+
+// A left click, double click or drag: what would put a box's caret or
+// selection somewhere inside its text.
+bool placesCaret(const QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: return static_cast<const QMouseEvent *>(e)->button() == Qt::LeftButton;
+    case QEvent::MouseMove: return static_cast<const QMouseEvent *>(e)->buttons() & Qt::LeftButton;
+    default: return false;
+    }
+}
 
 constexpr int kDebit = 3, kCredit = 4;
 constexpr int kRowsInView = 20;
@@ -441,6 +454,12 @@ bool frm_AccountsOpening::eventFilter(QObject *o, QEvent *e)
     if (o == txt_Grid && e->type() == QEvent::FocusOut && !m_committing) {
         // Leaving the editor any other way drops what it holds.
         hideEditor();
+    } else if (o == txt_Grid && placesCaret(e)) {
+        // A click into the editor selects its figure as entering it by key
+        // does: a caret before the "0" would make 50000 into 500000.
+        txt_Grid->setFocus(Qt::MouseFocusReason);
+        txt_Grid->selectAll();
+        return true;
     } else if (e->type() == QEvent::KeyPress && (o == txt_Grid || o == Grid)) {
         auto *k = static_cast<QKeyEvent *>(e);
         if (o == txt_Grid) {

@@ -212,6 +212,25 @@ void frm_HirearichalChartofAccounts::BuildAccountTree()
         true);
     TV->addTopLevelItems(topLevel + unplaced);
     TV->setUpdatesEnabled(true);
+    highlightShown();
+}
+
+void frm_HirearichalChartofAccounts::highlightShown()
+{
+    QTreeWidgetItem *shown = nullptr;
+    if (hasShownRow())
+        for (QTreeWidgetItemIterator it(TV); *it && !shown; ++it)
+            if ((*it)->data(0, kNumberRole).toLongLong() == CurrentID())
+                shown = *it;
+    if (!shown) {
+        TV->setCurrentItem(nullptr);
+        TV->clearSelection();
+        return;
+    }
+    for (QTreeWidgetItem *p = shown->parent(); p; p = p->parent())
+        p->setExpanded(true);
+    TV->setCurrentItem(shown);
+    TV->scrollToItem(shown);
 }
 
 QTreeWidgetItem *frm_HirearichalChartofAccounts::node(const QString &key) const
@@ -250,6 +269,7 @@ void frm_HirearichalChartofAccounts::ShowFields(const db::Recordset &row)
     txt_NameUrdu->setText(row.text(QStringLiteral("NameUrdu")));
     chk_Discontinoue->setChecked(row.integer(QStringLiteral("Discontinue")) == 1);
     ShownLevel = ledger::GetAccountLevel(row.integer(QStringLiteral("AccountNo"))).toInt();
+    highlightShown();
 }
 
 void frm_HirearichalChartofAccounts::ShowNoRow()
@@ -261,6 +281,7 @@ void frm_HirearichalChartofAccounts::ShowNoRow()
     Cbo_Nature->setCurrentIndex(-1);
     dbc_Parent->clearChoice();
     ShownLevel = 2;
+    highlightShown();
 }
 
 void frm_HirearichalChartofAccounts::SetEntryState(int state)

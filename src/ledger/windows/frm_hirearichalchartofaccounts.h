@@ -67,6 +67,9 @@ protected:
 
 private:
     void nodeClicked(QTreeWidgetItem *item);
+    // Highlights the node of the account the fields show, opened out and in
+    // view; none while the fields show none.
+    void highlightShown();
     qint64 typedNumber() const;
     // Whether a node has been picked since the tree was built (the tree's
     // current item alone is not a choice: taking the focus makes one).

@@ -1,5 +1,6 @@
 #include "platform/db/connection.h"
 
+#include "platform/db/leftovers.h"
 #include "platform/db/sqlitesum.h"
 
 #include <QCoreApplication>
@@ -225,6 +226,37 @@ void checkExistingFile(const QString &path)
         throw Error(Error::Kind::Connection, QStringLiteral("The file %1 is empty: it is not a database.").arg(path));
 }
 
+QString readOnlyMessage(const QString &file)
+{
+    return QStringLiteral("The database file %1 can only be read, not written: Tavo could not save anything in it. "
+                          "Give your login the right to write the file and its folder, or choose another database.")
+        .arg(file);
+}
+
+bool writable(const QString &path)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+}
+
+// Decided before SQLite opens the file: SQLite would open a file it may
+// not write for reading, and make its journal files beside it (owned by
+// this login, and in the way of the owner's next start) before anything
+// could refuse it.
+void checkWritableFile(const QString &path)
+{
+    if (!writable(path))
+        throw Error(Error::Kind::Connection, readOnlyMessage(path));
+    for (const char *suffix : {"-wal", "-shm", "-journal"}) {
+        const QString companion = path + QLatin1String(suffix);
+        if (QFileInfo::exists(companion) && !writable(companion))
+            throw Error(Error::Kind::Connection,
+                        QStringLiteral("The file %1 beside the database can only be read, not written (it may "
+                                       "belong to another login): Tavo could not save anything in the database. "
+                                       "Give your login the right to write it, or choose another database.")
+                            .arg(companion));
+    }
+}
+
 bool isBusy(const Error &e)
 {
     return e.nativeCode() == QLatin1String("5") || e.nativeCode() == QLatin1String("6")
@@ -247,6 +279,7 @@ void Connection::open(const ConnectionProfile &profile)
         close();
         p.file = sqliteFilePath(p.file);
         checkExistingFile(p.file);
+        checkWritableFile(p.file);
     }
     openSession(p);
 }
@@ -344,10 +377,7 @@ void Connection::checkWritable()
         return;
     }
     const QString file = m_profile.file;
-    const QString readOnly = QStringLiteral("The database file %1 can only be read, not written: Tavo could not save "
-                                            "anything in it. Give your login the right to write the file and its "
-                                            "folder, or choose another database.")
-                                 .arg(file);
+    const QString readOnly = readOnlyMessage(file);
     sqlite3 *h = sqliteHandle(database());
     if (h && sqlite3_db_readonly(h, "main") == 1)
         throw Error(Error::Kind::Connection, readOnly);
@@ -391,6 +421,8 @@ bool createSqliteDatabase(const QString &file, const std::function<void(Connecti
                         QStringLiteral("Tavo cannot make a file in the folder %1: %2").arg(folder, t.errorString()));
         temp = t.fileName();
     }
+    // Another program's start leaves it alone while it is being built.
+    FileClaim claim(temp);
     auto removeTemp = [&] {
         for (const char *suffix : {"", "-journal", "-wal", "-shm"})
             QFile::remove(temp + QLatin1String(suffix));
@@ -437,6 +469,7 @@ void Connection::close()
     clearCache();
     m_depth = 0;
     m_abortedDepth = 0;
+    m_lost = false;
     if (QSqlDatabase::contains(m_name)) {
         {
             QSqlDatabase db = database();
@@ -453,9 +486,44 @@ void Connection::clearCache()
     m_cacheOrder.clear();
 }
 
-Error Connection::statementError(const QSqlQuery &q, const QString &sql) const
+namespace {
+QString lostMessage(const ConnectionProfile &p, bool inTransaction)
+{
+    return QStringLiteral("The connection to the database server (%1) was lost: the server ended it, or the network "
+                          "failed. %2 Tavo connects again by itself at your next command once the server can be "
+                          "reached; Window, Log Off also connects again.")
+        .arg(p.serverName(), inTransaction ? QStringLiteral("Nothing of what was being saved was written.")
+                                           : QStringLiteral("This was not done."));
+}
+
+// The server ended the session (shut down, or an administrator ended it),
+// or the network lost it. The driver marks such a connection closed, but
+// not always before the failed statement returns.
+bool connectionEnded(const QSqlError &e)
+{
+    const QString code = e.nativeErrorCode();
+    if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") || code == QLatin1String("57P02")
+        || code == QLatin1String("57P03"))
+        return true;
+    const QString text = e.databaseText();
+    for (const char *sign : {"server closed the connection unexpectedly", "no connection to the server",
+                             "could not send data to server", "could not receive data from server"})
+        if (text.contains(QLatin1String(sign), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+} // namespace
+
+Error Connection::statementError(const QSqlQuery &q, const QString &sql)
 {
     const QSqlError e = q.lastError();
+    // The server's own words for it ("terminating connection due to
+    // administrator command") tell the user nothing they can act on.
+    if (m_profile.engine == Engine::PostgreSQL && QSqlDatabase::contains(m_name)
+        && (!database().isOpen() || connectionEnded(e))) {
+        m_lost = true;
+        return Error(Error::Kind::Connection, lostMessage(m_profile, m_depth > 0), sql, e.nativeErrorCode());
+    }
     QString msg = plainText(e.databaseText());
     if (msg.isEmpty())
         msg = e.text().trimmed();
@@ -511,10 +579,33 @@ static QVariant toBindValue(const QVariant &v, Engine engine)
     }
 }
 
+void Connection::reconnectIfLost(const QString &sql)
+{
+    if (!m_lost)
+        throw Error(Error::Kind::Connection, QStringLiteral("The connection to the database is not open."), sql);
+    // Never in the middle of a save: what it wrote went with the old
+    // connection, and the rest must not be written without it.
+    if (m_depth > 0)
+        throw Error(Error::Kind::Connection, lostMessage(m_profile, true), sql);
+    const ConnectionProfile profile = m_profile;
+    try {
+        openSession(profile);
+    } catch (const Error &) {
+        m_profile = profile;
+        m_lost = true;
+        throw Error(Error::Kind::Connection,
+                    QStringLiteral("Tavo cannot reach the database server (%1): the connection was lost and cannot "
+                                   "be made again yet. This was not done. Try again once the server is back: Tavo "
+                                   "then connects again by itself; Window, Log Off also connects again.")
+                        .arg(profile.serverName()),
+                    sql);
+    }
+}
+
 std::shared_ptr<QSqlQuery> Connection::runStatement(const QString &sql, const Params &params)
 {
-    if (!isOpen())
-        throw Error(Error::Kind::Connection, QStringLiteral("The connection to the database is not open."), sql);
+    if (m_lost || !isOpen())
+        reconnectIfLost(sql);
     QVariantList values;
     const QString positional = toPositional(sql, params, &values);
     for (const QVariant &v : std::as_const(values))
@@ -656,7 +747,18 @@ QStringList Connection::columnNames(const QString &table)
 void Connection::begin()
 {
     if (m_depth == 0) {
-        execute(isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        const QString sql = isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
+        const bool wasOpen = isOpen() && !m_lost;
+        try {
+            execute(sql);
+        } catch (const Error &) {
+            // A connection the server ended while it was idle shows only
+            // now; nothing has been written yet, so the save may begin on a
+            // new one.
+            if (!wasOpen || !m_lost)
+                throw;
+            execute(sql);
+        }
         m_abortedDepth = 0;
     }
     ++m_depth;
@@ -669,7 +771,18 @@ void Connection::commit()
     if (m_abortedDepth > 0)
         throw Error(Error::Kind::Statement,
                     QStringLiteral("The transaction was aborted by an earlier error and cannot be committed."));
-    execute(QStringLiteral("COMMIT"));
+    try {
+        execute(QStringLiteral("COMMIT"));
+    } catch (const Error &e) {
+        if (!m_lost)
+            throw;
+        throw Error(Error::Kind::Connection,
+                    QStringLiteral("The connection to the database server (%1) was lost while the save was being "
+                                   "completed: it may or may not have been saved. Once Tavo is connected again (at "
+                                   "your next command), look whether it is there before you save it again.")
+                        .arg(m_profile.serverName()),
+                    e.sql(), e.nativeCode());
+    }
     m_depth = 0;
 }
 

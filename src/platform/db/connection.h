@@ -50,8 +50,15 @@ public:
     // Opens and prepares the session (busy timeout, foreign keys and the
     // exact sum on SQLite; exact numerics on PostgreSQL) without writing
     // anything. SQLite takes a plain path to an existing database file: a
-    // missing file or folder, an empty file, a "file:" URI or ":memory:"
-    // is refused. Throws Error; on failure nothing stays open.
+    // missing file or folder, an empty file, a "file:" URI, ":memory:" and
+    // a file this login may not write are refused before SQLite opens it.
+    // Throws Error; on failure nothing stays open.
+    //
+    // A PostgreSQL connection that the server or the network ends is
+    // reported once, in plain words (Error::Kind::Connection); the next
+    // statement outside a transaction connects again to the same database,
+    // and one inside the transaction that was under way fails, since that
+    // transaction is gone.
     void open(const ConnectionProfile &profile);
     // Once the database is accepted as the program's: SQLite switches to
     // WAL, waiting for a workstation that starts at the same moment.
@@ -93,7 +100,10 @@ private:
 
     void openSession(const ConnectionProfile &profile);
     std::shared_ptr<QSqlQuery> runStatement(const QString &sql, const Params &params);
-    Error statementError(const QSqlQuery &q, const QString &sql) const;
+    Error statementError(const QSqlQuery &q, const QString &sql);
+    // Before a statement on a connection the server ended: connects again
+    // when no transaction is under way, else throws.
+    void reconnectIfLost(const QString &sql);
     void clearCache();
 
     QString m_name;
@@ -101,6 +111,7 @@ private:
     int m_depth = 0;
     int m_savepointSeq = 0;
     int m_abortedDepth = 0; // PostgreSQL: the level at which a statement failed
+    bool m_lost = false;    // PostgreSQL: the server or the network ended the connection
     QHash<QString, std::shared_ptr<QSqlQuery>> m_cache;
     std::list<QString> m_cacheOrder;
 };

@@ -1,6 +1,8 @@
 #include "platform/login/dialogs.h"
 
+#include "platform/db/savepath.h"
 #include "platform/login/profile.h"
+#include "platform/login/rightseditor.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/keyfilters.h"
 #include "platform/widgets/messagebox.h"
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -507,51 +510,157 @@ void setCell(QTableWidget *t, int row, int col, const QString &text, const QVari
 }
 } // namespace
 
-UsersDialog::UsersDialog(LoginManager &manager, QWidget *parent) : QDialog(parent), m_manager(manager)
+RightsDialog::RightsDialog(LoginManager &manager, QWidget *parent) : QDialog(parent), m_manager(manager)
+{
+    guarded([&] { m_admin = m_manager.isAdministrator(m_manager.currentLoginId()); });
+}
+
+void RightsDialog::addRightsEditor(QVBoxLayout *layout, QHBoxLayout *lists, QDialogButtonBox *bb,
+                                   const QSize &withoutRights)
+{
+    m_saveRights = button(bb, "cmd_SaveRights", QStringLiteral("&Save Rights"), QDialogButtonBox::ActionRole);
+    button(bb, "cmd_Close", QStringLiteral("&Close"), QDialogButtonBox::RejectRole);
+    layout->addWidget(bb);
+    connect(bb, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_saveRights, &QPushButton::clicked, this, &RightsDialog::saveRights);
+    RightsRules *rules = m_manager.rightsRules();
+    if (rules && m_manager.menu())
+        guarded([&] { m_rights = new RightsEditor(m_manager.menu(), *rules, this); });
+    if (!m_rights) {
+        m_saveRights->hide();
+        resize(withoutRights);
+        return;
+    }
+    m_rights->setEditable(m_admin);
+    m_saveRights->setEnabled(m_admin);
+    lists->addWidget(m_rights, 3);
+    resize(1000, 600);
+}
+
+void RightsDialog::showRightsOf(int row)
+{
+    if (!m_rights || row == m_shown)
+        return;
+    if (m_shown >= 0 && m_rights->isModified()
+        && widgets::msgBox(QStringLiteral("Save the changes to the rights of %1?").arg(ownerName(m_shown)),
+                           widgets::Buttons::YesNo, widgets::Icon::Question, windowTitle())
+               == widgets::Answer::Yes)
+        saveRights();
+    m_shown = row;
+    RightsRules *rules = m_manager.rightsRules();
+    m_rights->setLetters(row >= 0 ? rules->letters(storedRights(row)) : QString());
+}
+
+bool RightsDialog::saveRights()
+{
+    RightsRules *rules = m_manager.rightsRules();
+    if (!m_rights || !rules || m_shown < 0)
+        return false;
+    // Asked again: the window may have stayed open across a change.
+    bool admin = false;
+    if (!guarded([&] { admin = m_manager.isAdministrator(m_manager.currentLoginId()); }))
+        return false;
+    if (!admin) {
+        widgets::msgBox(QStringLiteral("Only an administrator may change rights."), widgets::Buttons::Ok,
+                        widgets::Icon::Information, windowTitle());
+        return false;
+    }
+    const QString letters = m_rights->letters();
+    const QByteArray stored = rules->stored(letters);
+    try {
+        db::runInTransaction(db::gConnection, [&] {
+            writeRights(m_shown, stored);
+            rules->requireAdministrator();
+        });
+    } catch (const db::Error &e) {
+        widgets::msgBox(e.message(), widgets::Buttons::Ok, widgets::Icon::Critical, windowTitle());
+        return false;
+    }
+    rightsSaved(m_shown, stored);
+    m_rights->setLetters(letters);
+    // The logged-in login's own rights may be among those changed.
+    m_manager.applyRights();
+    widgets::msgBox(QStringLiteral("The rights of %1 have been saved.").arg(ownerName(m_shown)), widgets::Buttons::Ok,
+                    widgets::Icon::Information, windowTitle());
+    return true;
+}
+
+void RightsDialog::reject()
+{
+    if (m_rights && m_shown >= 0 && m_rights->isModified()
+        && widgets::msgBox(QStringLiteral("Save the changes to the rights of %1?").arg(ownerName(m_shown)),
+                           widgets::Buttons::YesNo, widgets::Icon::Question, windowTitle())
+               == widgets::Answer::Yes
+        && !saveRights())
+        return;
+    QDialog::reject();
+}
+
+UsersDialog::UsersDialog(LoginManager &manager, QWidget *parent) : RightsDialog(manager, parent)
 {
     setObjectName(QStringLiteral("frm_Users"));
     setWindowTitle(QStringLiteral("Users Management"));
     auto *layout = new QVBoxLayout(this);
+    auto *lists = new QHBoxLayout;
     m_list = table(this, "lst_Users",
                    {QStringLiteral("Login Name"), QStringLiteral("Employee"), QStringLiteral("Login Type"),
                     QStringLiteral("Password")});
-    layout->addWidget(m_list, 1);
-    bool admin = false;
-    guarded([&] { admin = m_manager.isAdministrator(m_manager.currentLoginId()); });
-    if (!admin) {
-        QLabel *note = widgets::label(this, QStringLiteral("lbl_Note"),
-                                      QStringLiteral("Only an administrator may set the passwords of other logins."));
+    lists->addWidget(m_list, 2);
+    layout->addLayout(lists, 1);
+    if (!m_admin) {
+        QLabel *note = widgets::label(
+            this, QStringLiteral("lbl_Note"),
+            QStringLiteral("Only an administrator may set the passwords and the rights of the logins."));
         layout->addWidget(note);
     }
     auto *bb = new QDialogButtonBox(this);
     m_setPassword = button(bb, "cmd_SetPassword", QStringLiteral("Set &Password..."), QDialogButtonBox::ActionRole);
-    m_setPassword->setEnabled(admin);
-    button(bb, "cmd_Close", QStringLiteral("&Close"), QDialogButtonBox::RejectRole);
-    layout->addWidget(bb);
-    connect(bb, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    m_setPassword->setEnabled(m_admin);
     connect(m_setPassword, &QPushButton::clicked, this, &UsersDialog::setPasswordOfSelected);
-    resize(620, 360);
+    addRightsEditor(layout, lists, bb, QSize(620, 360));
     load();
+    connect(m_list, &QTableWidget::currentCellChanged, this, [this](int row) { showRightsOf(row); });
+    if (m_list->rowCount() > 0)
+        m_list->setCurrentCell(0, 0);
 }
 
 void UsersDialog::load()
 {
     guarded([&] {
         db::Recordset r = db::gConnection.query(
-            QStringLiteral("SELECT l.LoginId, l.LoginName, l.LoginType, l.Password, e.EmployeeName FROM LoginInfo l "
-                           "LEFT JOIN Employees e ON e.EmployeeCode = l.EmployeeCode ORDER BY l.LoginId"));
+            QStringLiteral("SELECT l.LoginId, l.LoginName, l.LoginType, l.Password, l.RightsString, e.EmployeeName "
+                           "FROM LoginInfo l LEFT JOIN Employees e ON e.EmployeeCode = l.EmployeeCode "
+                           "ORDER BY l.LoginId"));
         m_list->setRowCount(r.recordCount());
         for (int i = 0; !r.eof(); r.moveNext(), ++i) {
             setCell(m_list, i, 0, m_manager.unscramble(r.bytes(QStringLiteral("LoginName"))),
                     r.integer(QStringLiteral("LoginId")));
             setCell(m_list, i, 1, r.text(QStringLiteral("EmployeeName")));
-            setCell(m_list, i, 2, m_manager.unscramble(r.bytes(QStringLiteral("LoginType"))));
+            setCell(m_list, i, 2, m_manager.unscramble(r.bytes(QStringLiteral("LoginType"))),
+                    r.bytes(QStringLiteral("RightsString")));
             setCell(m_list, i, 3,
                     r.text(QStringLiteral("Password")).isEmpty() ? QStringLiteral("not set yet")
                                                                  : QStringLiteral("set"));
         }
         m_list->resizeColumnsToContents();
     });
+}
+
+QString UsersDialog::ownerName(int row) const { return m_list->item(row, 0)->text(); }
+
+QByteArray UsersDialog::storedRights(int row) const { return m_list->item(row, 2)->data(Qt::UserRole).toByteArray(); }
+
+void UsersDialog::writeRights(int row, const QByteArray &stored)
+{
+    if (db::gConnection.execute(QStringLiteral("UPDATE LoginInfo SET RightsString = :r WHERE LoginId = :id"),
+                                {{"r", stored}, {"id", m_list->item(row, 0)->data(Qt::UserRole)}})
+        != 1)
+        throw db::Error(db::Error::Kind::Usage, QStringLiteral("The login no longer exists."));
+}
+
+void UsersDialog::rightsSaved(int row, const QByteArray &stored)
+{
+    m_list->item(row, 2)->setData(Qt::UserRole, stored);
 }
 
 void UsersDialog::setPasswordOfSelected()
@@ -572,15 +681,21 @@ void UsersDialog::setPasswordOfSelected()
         return;
     if (guarded([&] {
             m_manager.setPassword(qint32(m_list->item(row, 0)->data(Qt::UserRole).toLongLong()), set.password());
-        }))
+        })) {
+        // The list is read again; the rights shown stay as ticked.
+        const QSignalBlocker quiet(m_list);
         load();
+        m_list->setCurrentCell(row, 0);
+    }
 }
 
-GroupsDialog::GroupsDialog(LoginManager &manager, QWidget *parent) : QDialog(parent), m_manager(manager)
+GroupsDialog::GroupsDialog(LoginManager &manager, QWidget *parent) : RightsDialog(manager, parent)
 {
     setObjectName(QStringLiteral("frm_Groups"));
     setWindowTitle(QStringLiteral("Group Management"));
-    auto *layout = new QHBoxLayout(this);
+    auto *layout = new QVBoxLayout(this);
+    auto *lists = new QHBoxLayout;
+    auto *left = new QVBoxLayout;
     m_groups = table(this, "lst_Groups", {QStringLiteral("Login Type"), QStringLiteral("Logins")});
     m_members = table(this, "lst_Members", {QStringLiteral("Login Name"), QStringLiteral("Employee")});
     // Names are shown whole; the last column takes what room is left.
@@ -588,35 +703,39 @@ GroupsDialog::GroupsDialog(LoginManager &manager, QWidget *parent) : QDialog(par
         t->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
         t->setWordWrap(false);
     }
-    layout->addWidget(m_groups, 2);
-    layout->addWidget(m_members, 3);
-    auto *bb = new QDialogButtonBox(Qt::Vertical, this);
-    button(bb, "cmd_Close", QStringLiteral("&Close"), QDialogButtonBox::RejectRole);
-    layout->addWidget(bb);
-    connect(bb, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    left->addWidget(m_groups, 2);
+    left->addWidget(m_members, 3);
+    lists->addLayout(left, 2);
+    layout->addLayout(lists, 1);
+    if (!m_admin)
+        layout->addWidget(widgets::label(this, QStringLiteral("lbl_Note"),
+                                         QStringLiteral("Only an administrator may change the rights of the types.")));
     connect(m_groups, &QTableWidget::currentCellChanged, this, &GroupsDialog::showMembers);
-    resize(720, 320);
+    addRightsEditor(layout, lists, new QDialogButtonBox(this), QSize(720, 320));
     guarded([&] {
         db::Recordset types = db::gConnection.query(
-            QStringLiteral("SELECT LoginTypeID, TypeName FROM LoginTypes ORDER BY LoginTypeID"));
+            QStringLiteral("SELECT LoginTypeID, TypeName, RightsString FROM LoginTypes ORDER BY LoginTypeID"));
         db::Recordset logins = db::gConnection.query(
             QStringLiteral("SELECT l.LoginName, l.LoginType, e.EmployeeName FROM LoginInfo l "
                            "LEFT JOIN Employees e ON e.EmployeeCode = l.EmployeeCode ORDER BY l.LoginId"));
         for (; !types.eof(); types.moveNext())
-            m_data.append({m_manager.unscramble(types.bytes(QStringLiteral("TypeName"))), {}});
+            m_data.append({types.integer(QStringLiteral("LoginTypeID")),
+                           m_manager.unscramble(types.bytes(QStringLiteral("TypeName"))),
+                           types.bytes(QStringLiteral("RightsString")),
+                           {}});
         for (; !logins.eof(); logins.moveNext()) {
             const QString type = m_manager.unscramble(logins.bytes(QStringLiteral("LoginType")));
             const QString who = m_manager.unscramble(logins.bytes(QStringLiteral("LoginName"))) + u'\t'
                                 + logins.text(QStringLiteral("EmployeeName"));
             for (auto &g : m_data)
-                if (g.first.compare(type, Qt::CaseInsensitive) == 0)
-                    g.second << who;
+                if (g.name.compare(type, Qt::CaseInsensitive) == 0)
+                    g.members << who;
         }
     });
     m_groups->setRowCount(int(m_data.size()));
     for (int i = 0; i < m_data.size(); ++i) {
-        setCell(m_groups, i, 0, m_data.at(i).first);
-        setCell(m_groups, i, 1, QString::number(m_data.at(i).second.size()));
+        setCell(m_groups, i, 0, m_data.at(i).name);
+        setCell(m_groups, i, 1, QString::number(m_data.at(i).members.size()));
     }
     if (!m_data.isEmpty())
         m_groups->setCurrentCell(0, 0);
@@ -625,13 +744,28 @@ GroupsDialog::GroupsDialog(LoginManager &manager, QWidget *parent) : QDialog(par
 void GroupsDialog::showMembers()
 {
     const int row = m_groups->currentRow();
-    const QStringList members = row >= 0 && row < m_data.size() ? m_data.at(row).second : QStringList();
+    const QStringList members = row >= 0 && row < m_data.size() ? m_data.at(row).members : QStringList();
     m_members->setRowCount(int(members.size()));
     for (int i = 0; i < members.size(); ++i) {
         const QStringList parts = members.at(i).split(u'\t');
         setCell(m_members, i, 0, parts.value(0));
         setCell(m_members, i, 1, parts.value(1));
     }
+    showRightsOf(row);
 }
+
+QString GroupsDialog::ownerName(int row) const { return m_data.at(row).name; }
+
+QByteArray GroupsDialog::storedRights(int row) const { return m_data.at(row).rights; }
+
+void GroupsDialog::writeRights(int row, const QByteArray &stored)
+{
+    if (db::gConnection.execute(QStringLiteral("UPDATE LoginTypes SET RightsString = :r WHERE LoginTypeID = :id"),
+                                {{"r", stored}, {"id", m_data.at(row).id}})
+        != 1)
+        throw db::Error(db::Error::Kind::Usage, QStringLiteral("The login type no longer exists."));
+}
+
+void GroupsDialog::rightsSaved(int row, const QByteArray &stored) { m_data[row].rights = stored; }
 
 } // namespace login

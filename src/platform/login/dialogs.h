@@ -7,11 +7,14 @@
 
 #include <QDialog>
 
+class QDialogButtonBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
+class QVBoxLayout;
 
 namespace login {
 
@@ -94,9 +97,46 @@ private:
     QLineEdit *m_old, *m_new, *m_confirm;
 };
 
-// The logins with their employees and types; an administrator sets a
-// login's password here.
-class UsersDialog : public QDialog {
+class RightsEditor;
+
+// What the users and groups windows share: a list of logins or login
+// types and the rights of the one chosen, which only an administrator may
+// change. A save that would leave no administrator able to mend logins and
+// rights is refused, nothing written.
+class RightsDialog : public QDialog {
+    Q_OBJECT
+public slots:
+    // Offers to save the rights ticked and not saved yet.
+    void reject() override;
+
+protected:
+    RightsDialog(LoginManager &manager, QWidget *parent);
+    // Save Rights and Close at the end of the buttons, the rights editor
+    // beside the lists, the window's size; without the program's rights and
+    // menu no editor, and the size given.
+    void addRightsEditor(QVBoxLayout *layout, QHBoxLayout *lists, QDialogButtonBox *bb, const QSize &withoutRights);
+    // Shows the rights of the row, offering first to save those ticked for
+    // the row before.
+    void showRightsOf(int row);
+    bool saveRights();
+
+    // The owner of a row's rights: its name, its stored rights, and the
+    // statements that write them (run in the save's transaction).
+    virtual QString ownerName(int row) const = 0;
+    virtual QByteArray storedRights(int row) const = 0;
+    virtual void writeRights(int row, const QByteArray &stored) = 0;
+    virtual void rightsSaved(int row, const QByteArray &stored) = 0;
+
+    LoginManager &m_manager;
+    RightsEditor *m_rights = nullptr;
+    QPushButton *m_saveRights = nullptr;
+    bool m_admin = false;
+    int m_shown = -1;
+};
+
+// The logins with their employees, types and own rights; an administrator
+// sets a login's password and rights here.
+class UsersDialog : public RightsDialog {
     Q_OBJECT
 public:
     explicit UsersDialog(LoginManager &manager, QWidget *parent = nullptr);
@@ -104,22 +144,35 @@ public:
 private:
     void load();
     void setPasswordOfSelected();
-    LoginManager &m_manager;
+    QString ownerName(int row) const override;
+    QByteArray storedRights(int row) const override;
+    void writeRights(int row, const QByteArray &stored) override;
+    void rightsSaved(int row, const QByteArray &stored) override;
     QTableWidget *m_list;
     QPushButton *m_setPassword;
 };
 
-// The login types (groups) and the logins of each.
-class GroupsDialog : public QDialog {
+// The login types (groups), the logins of each, and each type's rights
+// template, which a new login of the type starts with.
+class GroupsDialog : public RightsDialog {
     Q_OBJECT
 public:
     explicit GroupsDialog(LoginManager &manager, QWidget *parent = nullptr);
 
 private:
     void showMembers();
-    LoginManager &m_manager;
+    QString ownerName(int row) const override;
+    QByteArray storedRights(int row) const override;
+    void writeRights(int row, const QByteArray &stored) override;
+    void rightsSaved(int row, const QByteArray &stored) override;
     QTableWidget *m_groups, *m_members;
-    QList<QPair<QString, QStringList>> m_data;
+    struct Group {
+        qint64 id;
+        QString name;
+        QByteArray rights;
+        QStringList members;
+    };
+    QList<Group> m_data;
 };
 
 // Whether a connection error means the server wants a password.

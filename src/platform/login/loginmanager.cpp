@@ -5,8 +5,10 @@
 #include "platform/login/profile.h"
 #include "platform/widgets/program.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
 #include <QWidget>
 #include <sys/stat.h>
 
@@ -24,6 +26,23 @@ void makeOwnFolder(const QString &path)
     if (::mkdir(p.constData(), 0700) != 0 && !QFileInfo(path).isDir())
         throw db::Error(db::Error::Kind::Connection, QStringLiteral("Tavo cannot make the folder %1.").arg(path));
     ::chmod(p.constData(), 0700);
+}
+
+// Opens or closes each action of the list by the closed keys; a menu is open
+// when its own key is and some item in it is. Answers whether any is open.
+bool applyToActions(const QList<QAction *> &actions, const QSet<QString> &closed, bool parentOpen)
+{
+    bool anyOpen = false;
+    for (QAction *a : actions) {
+        bool open = parentOpen && !closed.contains(a->data().toString().toUpper());
+        if (QMenu *sub = a->menu())
+            open = applyToActions(sub->actions(), closed, open) && open;
+        a->setEnabled(open);
+        // A separator is no way into anything.
+        if (!a->isSeparator())
+            anyOpen = anyOpen || open;
+    }
+    return anyOpen;
 }
 } // namespace
 
@@ -317,11 +336,27 @@ bool LoginManager::isFirstStart()
            == 0;
 }
 
+void LoginManager::applyRights()
+{
+    if (!m_menu || !m_rules)
+        return;
+    // Unreadable rights close everything: the dispatch would refuse it all.
+    QSet<QString> closed;
+    bool read = true;
+    try {
+        closed = m_rules->closedMenuKeys(m_currentEmployee);
+    } catch (const db::Error &) {
+        read = false;
+    }
+    applyToActions(m_menu->actions(), closed, read);
+}
+
 void LoginManager::loginSucceeded(const LoginCheck &who)
 {
     m_currentLogin = who.loginId;
     m_currentEmployee = who.employeeCode;
     m_exitRequested = false;
+    applyRights();
     if (!m_relogin && m_mainForm) {
         m_mainForm->showMaximized();
         m_mainForm->activateWindow();
@@ -346,6 +381,7 @@ void LoginManager::reset()
     m_mainForm = nullptr;
     m_splash = nullptr;
     m_menu = nullptr;
+    m_rules.reset();
     m_exitRequested = m_relogin = m_startingUp = false;
     m_currentLogin = m_currentEmployee = 0;
     m_session = db::ConnectionProfile();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/db/connection.h"
+#include "platform/login/rightsrules.h"
 
 #include <QMenuBar>
 #include <QObject>
@@ -69,6 +70,15 @@ public:
     // names and types, and the preparation of a newly opened database.
     void setUnscrambler(std::function<QString(const QByteArray &)> f) { m_unscramble = std::move(f); }
     void setDatabasePreparer(std::function<void(db::Connection &)> f) { m_prepare = std::move(f); }
+    // The program's rights; without them the menu is left as it is and the
+    // users and groups windows show no rights.
+    void setRightsRules(std::shared_ptr<RightsRules> rules) { m_rules = std::move(rules); }
+    RightsRules *rightsRules() const { return m_rules.get(); }
+    QMenuBar *menu() const { return m_menu; }
+    // Disables every menu item the logged-in login's rights close, with all
+    // a closed menu holds and every menu left without an enabled item;
+    // enables the rest. Done after every log-in.
+    void applyRights();
 
     // The log-in check behind the login form.
     LoginCheck checkLogin(const QString &loginName, const QString &password);
@@ -117,6 +127,7 @@ private:
     qint32 m_currentLogin = 0, m_currentEmployee = 0;
     std::function<QString(const QByteArray &)> m_unscramble;
     std::function<void(db::Connection &)> m_prepare;
+    std::shared_ptr<RightsRules> m_rules;
     std::unique_ptr<LoginDialog> m_loginForm;
     // The database of this session, with a password typed for it.
     db::ConnectionProfile m_session;

@@ -458,12 +458,15 @@ private:
                         {"PageCount", Special::PageCount},
                         {"Title", Special::Title},
                         {"PrintDate", Special::PrintDate},
-                        {"RecordNumber", Special::RecordNumber}};
+                        {"RecordNumber", Special::RecordNumber},
+                        {"Continued", Special::Continued}};
         for (const auto &sp : specials) {
             if (word.compare(QLatin1String(sp.name), Qt::CaseInsensitive) == 0) {
                 auto e = std::make_unique<SpecialRef>();
                 e->what = sp.what;
-                e->shape = sp.what == Special::Title ? Shape::Text : Shape::Figure;
+                e->shape = sp.what == Special::Title       ? Shape::Text
+                           : sp.what == Special::Continued ? Shape::Words
+                                                           : Shape::Figure;
                 if (sp.what == Special::PageNumber || sp.what == Special::PageCount)
                     usesPage = true;
                 return e;

@@ -2,7 +2,7 @@
 // joining, comparisons and a handful of functions over the current row's
 // fields ({Debit}), parameters ({?3}), formulas ({@Balance}), totals
 // ({#TotalDebit}) and page facts (PageNumber, PageCount, Title, PrintDate,
-// RecordNumber). Names are checked when the layout is loaded.
+// RecordNumber, Continued). Names are checked when the layout is loaded.
 #pragma once
 
 #include "platform/reportengine/value.h"
@@ -14,7 +14,9 @@
 
 namespace reportengine {
 
-enum class Special { PageNumber, PageCount, Title, PrintDate, RecordNumber };
+// Continued: true in a heading printed again where its section goes on
+// after a page break (a repeated group header, a subreport's page header).
+enum class Special { PageNumber, PageCount, Title, PrintDate, RecordNumber, Continued };
 
 // What an expression prints, known when the layout is loaded: only fixed
 // words, a figure (numbers and dates, with fixed words around them, such as

@@ -14,8 +14,6 @@ using money::Money;
 
 namespace {
 
-constexpr double kUnit = 100.0; // painter units per mm, as in drawing
-
 QString bandName(BandType t)
 {
     switch (t) {
@@ -84,6 +82,7 @@ public:
         case Special::RecordNumber: return Value(Money(99999));
         case Special::PrintDate: return Value(m_date);
         case Special::Title: return Value();
+        case Special::Continued: return Value(true);
         }
         return Value();
     }
@@ -120,15 +119,17 @@ void check(const Layout &layout, const QString &where, QStringList &out)
             const QString text = item.text + value + item.suffix;
             const double floor = std::min(item.font.size, kFigureFloorPoints);
             const double need = QFontMetricsF(latinFont(item.font, floor)).horizontalAdvance(text) / kUnit;
-            if (need <= item.w + 0.005)
+            // The box, less the gap it keeps from a neighbour it touches.
+            const double room = std::min(item.x + item.w, item.roomRight) - std::max(item.x, item.roomLeft);
+            if (need <= room + 0.005)
                 continue;
-            out << QStringLiteral("%1, %2 band, item at x %3 mm: \"%4\" needs %5 mm at %6 pt, the item is %7 mm wide")
+            out << QStringLiteral("%1, %2 band, item at x %3 mm: \"%4\" needs %5 mm at %6 pt, it has %7 mm")
                        .arg(where, bandName(band.type))
                        .arg(item.x)
                        .arg(text)
                        .arg(need, 0, 'f', 1)
                        .arg(floor)
-                       .arg(item.w);
+                       .arg(room, 0, 'f', 1);
         }
 }
 

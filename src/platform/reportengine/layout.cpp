@@ -385,8 +385,8 @@ private:
     void band(const QJsonObject &o)
     {
         checkKeys(o,
-                  {"type", "group", "height", "visibleIf", "items", "subreports", "keepWithNext", "repeat", "columns",
-                   "comment"},
+                  {"type", "group", "height", "visibleIf", "items", "subreports", "keepWithNext", "repeat", "rowsOnly",
+                   "columns", "comment"},
                   QStringLiteral("band"));
         static const QHash<QString, BandType> types = {{QStringLiteral("reportHeader"), BandType::ReportHeader},
                                                        {QStringLiteral("pageHeader"), BandType::PageHeader},
@@ -419,6 +419,9 @@ private:
         b.repeat = o.value(QLatin1String("repeat")).toBool();
         if (b.repeat && b.type != BandType::GroupHeader)
             fail(where + QStringLiteral(": only group headers repeat"));
+        b.rowsOnly = o.value(QLatin1String("rowsOnly")).toBool();
+        if (b.rowsOnly && b.type != BandType::PageHeader)
+            fail(where + QStringLiteral(": only page headers head the rows alone"));
         if (b.type == BandType::Subreports) {
             for (const auto &v : o.value(QLatin1String("subreports")).toArray()) {
                 const QJsonObject s = v.toObject();
@@ -451,7 +454,30 @@ private:
         }
         for (const auto &v : o.value(QLatin1String("items")).toArray())
             b.items.push_back(item(v.toObject(), where));
+        measureRoom(b);
         L.bands.push_back(std::move(b));
+    }
+
+    // How far each figure of the band may reach on its line: up to the
+    // nearest item on either side that shares the line (lines and boxes
+    // aside), less the gap that keeps two figures apart.
+    static void measureRoom(Band &b)
+    {
+        constexpr double eps = 0.01;
+        for (Item &i : b.items) {
+            if (!i.figure)
+                continue;
+            for (const Item &j : b.items) {
+                if (&j == &i || j.kind == ItemKind::Line || j.kind == ItemKind::Box)
+                    continue;
+                if (j.y >= i.y + i.h - eps || i.y >= j.y + j.h - eps)
+                    continue;
+                if (j.x + j.w <= i.x + eps)
+                    i.roomLeft = std::max(i.roomLeft, j.x + j.w + kFigureGapMm);
+                else if (j.x >= i.x + i.w - eps)
+                    i.roomRight = std::min(i.roomRight, j.x - kFigureGapMm);
+            }
+        }
     }
 
     Item item(const QJsonObject &o, const QString &bandWhere)
@@ -468,9 +494,10 @@ private:
         const QString where = bandWhere + QStringLiteral(", item ") + k;
         if (it == kinds.end())
             fail(bandWhere + QStringLiteral(": unknown item kind \"%1\"").arg(k));
-        checkKeys(o, {"kind",  "at",      "text",      "suffix", "field",     "param",     "formula", "expr",
-                      "total", "special", "visibleIf", "format", "blankZero", "wrap",      "shrink",  "decimals",
-                      "align", "font",    "color",     "fill",   "lineWidth", "symbology", "comment"},
+        checkKeys(o, {"kind",   "at",        "text",      "suffix",    "field",    "param",     "formula",
+                      "expr",   "total",     "special",   "visibleIf", "format",   "blankZero", "wrap",
+                      "shrink", "decimals",  "align",     "valign",    "keepTail", "font",      "color",
+                      "fill",   "lineWidth", "symbology", "comment"},
                   where);
         Item i;
         i.kind = *it;
@@ -487,6 +514,11 @@ private:
         i.blankZero = o.value(QLatin1String("blankZero")).toBool();
         i.wrap = o.value(QLatin1String("wrap")).toBool();
         i.shrink = o.value(QLatin1String("shrink")).toBool();
+        const QString valign = o.value(QLatin1String("valign")).toString(QStringLiteral("middle"));
+        if (valign != QLatin1String("middle") && valign != QLatin1String("top"))
+            fail(where + QStringLiteral(": valign is middle or top"));
+        i.valignTop = valign == QLatin1String("top");
+        i.keepTail = o.value(QLatin1String("keepTail")).toString();
         i.decimals = o.value(QLatin1String("decimals")).toInt(-1);
         i.lineWidth = o.value(QLatin1String("lineWidth")).toDouble(0.25);
         if (o.contains(QLatin1String("color")))

@@ -88,6 +88,16 @@ struct Item {
     // never cut; other texts end in "..." unless they are to shrink first.
     bool figure = false;
     bool shrink = false;
+    // A wrapped text stands at the top of its box, not in its middle.
+    bool valignTop = false;
+    // The part after the last occurrence of this separator prints whole (a
+    // price after a company name); the part before gives way: it shrinks,
+    // then is cut.
+    QString keepTail;
+    // Where a figure may reach, mm within the band: up to the items beside
+    // it on its line, less a gap, so figures never run together. Worked out
+    // when the layout is loaded.
+    double roomLeft = -1e9, roomRight = 1e9;
     int decimals = -1; // -1: the layout's decimals
     Qt::Alignment align = Qt::AlignLeft;
     FontSpec font;
@@ -124,7 +134,13 @@ struct Band {
     // A group header printed again at the top of a page on which its group
     // goes on.
     bool repeat = false;
+    // A page header that heads the report's own rows (its column heads):
+    // left off the pages that hold only its subreports.
+    bool rowsOnly = false;
 };
+
+// The least room a figure keeps from the item beside it (mm).
+inline constexpr double kFigureGapMm = 0.8;
 
 struct Layout {
     QString name;

@@ -28,6 +28,7 @@ Value RowScope::special(Special s) const
     case Special::Title: return Value(m_rep.title());
     case Special::PrintDate: return Value(m_at);
     case Special::RecordNumber: return Value(Money(m_seq));
+    case Special::Continued: return Value(m_continued);
     }
     return Value();
 }
@@ -35,6 +36,13 @@ Value RowScope::special(Special s) const
 QString RowScope::formatAmount(Money m, int decimals) const
 {
     return reportengine::formatAmount(m, decimals < 0 ? m_rep.decimals() : decimals);
+}
+
+ReportError amountTooLarge(const Report &report, int seq, const QString &what, const money::Overflow &e)
+{
+    const QString where = seq > 0 ? QStringLiteral("at row %1, %2").arg(seq).arg(what) : what;
+    return ReportError(QStringLiteral("Report \"%1\" cannot be printed: %2 comes to an amount too large to print (%3).")
+                           .arg(report.name(), where, QString::fromUtf8(e.what())));
 }
 
 namespace {
@@ -69,12 +77,16 @@ struct Walker {
             const TotalDef &def = layout.totals[i];
             if (def.onceGroup >= 0 && level > def.onceGroup)
                 continue;
-            const Value v = def.of->eval(s);
-            if (def.count) {
-                if (!v.isNull() && (!v.isBool() || v.truth()))
-                    totals[i] += Money(1);
-            } else {
-                totals[i] += v.number();
+            try {
+                const Value v = def.of->eval(s);
+                if (def.count) {
+                    if (!v.isNull() && (!v.isBool() || v.truth()))
+                        totals[i] += Money(1);
+                } else {
+                    totals[i] += v.number();
+                }
+            } catch (const money::Overflow &e) {
+                throw amountTooLarge(report, seq, QStringLiteral("the total \"%1\"").arg(def.name), e);
             }
         }
     }
@@ -128,8 +140,11 @@ struct Walker {
 struct StreamItem {
     const Band *band;
     int row, seq, snap;
-    bool header;
+    bool header; // a page header, printed again where the column goes on
     double height;
+    // Stays on the page with the item after it: a heading with what it
+    // heads, a group's last line with the totals that close it.
+    bool bound;
 };
 
 // A subreport's bands as one column; the columns of a subreports band stand
@@ -142,6 +157,40 @@ struct SubreportColumn {
     size_t headerEnd = 0; // items before this are the report and page headers
 
     bool done() const { return pos >= items.size(); }
+
+    // The end of the run of items from `from` that must stand on one page.
+    size_t blockEnd(size_t from) const
+    {
+        size_t end = from + 1;
+        while (end < items.size() && items[end - 1].bound)
+            ++end;
+        return end;
+    }
+
+    // The group headers marked to repeat whose groups are open before the
+    // item at `at`, outermost first.
+    std::vector<size_t> openRepeatingHeaders(size_t at, int groups) const
+    {
+        std::vector<size_t> found(groups, SIZE_MAX);
+        std::vector<bool> closed(groups, false);
+        int missing = groups;
+        for (size_t i = at; i-- > headerEnd && missing > 0;) {
+            const Band &b = *items[i].band;
+            if (b.group < 0 || b.group >= groups)
+                continue;
+            if (b.type == BandType::GroupFooter) {
+                closed[b.group] = true;
+            } else if (b.type == BandType::GroupHeader && found[b.group] == SIZE_MAX) {
+                found[b.group] = closed[b.group] ? SIZE_MAX - 1 : i;
+                --missing;
+            }
+        }
+        std::vector<size_t> out;
+        for (size_t i : found)
+            if (i < SIZE_MAX - 1 && items[i].band->repeat)
+                out.push_back(i);
+        return out;
+    }
 };
 
 // Fills the pages of one report, band by band, from the top of the first.
@@ -161,9 +210,16 @@ public:
     void run()
     {
         const std::vector<int> &order = m_report.order();
-        openPage(order.empty() ? -1 : order.front(), order.empty() ? 0 : 1);
+        // Where each row starts groups, known ahead, so a row that closes a
+        // group can take the group's totals with it.
+        std::vector<int> levels(order.size());
         for (size_t i = 0; i < order.size(); ++i)
-            placeRow(order[i], int(i) + 1, i == 0, i + 1 == order.size());
+            levels[i] = m_walker.changedLevel(order[i], int(i) + 1, i == 0);
+        openPage(order.empty() ? -1 : order.front(), order.empty() ? 0 : 1);
+        for (size_t i = 0; i < order.size(); ++i) {
+            const bool last = i + 1 == order.size();
+            placeRow(order[i], int(i) + 1, levels[i], last ? 0 : levels[i + 1], i == 0, last);
+        }
         if (!order.empty())
             placeGroupFooters(0);
         endLine();
@@ -191,6 +247,9 @@ private:
     // Group levels whose header has printed and whose footer has not: a new
     // page repeats their headers that are marked to repeat.
     int m_openGroups = 0;
+    // The report's own rows are done: the pages from here hold subreports,
+    // which bring their own heads.
+    bool m_subreportsOnly = false;
 
     int snapshot(const std::vector<Money> &totals)
     {
@@ -201,9 +260,9 @@ private:
         return offset;
     }
 
-    void put(const Band &b, int row, int seq, double x, double at)
+    void put(const Band &b, int row, int seq, double x, double at, bool continued = false)
     {
-        m_out.placed.push_back({&m_report, &b, row, seq, float(x), float(at), snapshot(m_walker.totals)});
+        m_out.placed.push_back({&m_report, &b, row, seq, float(x), float(at), snapshot(m_walker.totals), continued});
     }
 
     void openPage(int row, int seq)
@@ -219,7 +278,7 @@ private:
                     m_y += b.height;
                 }
         for (const Band &b : m_layout.bands)
-            if (b.type == BandType::PageHeader && m_walker.visible(b, row, seq)) {
+            if (b.type == BandType::PageHeader && !(b.rowsOnly && m_subreportsOnly) && m_walker.visible(b, row, seq)) {
                 put(b, row, seq, 0, m_y);
                 m_y += b.height;
             }
@@ -245,7 +304,7 @@ private:
         for (int g = 0; g < m_openGroups; ++g)
             for (const Band &b : m_layout.bands)
                 if (b.type == BandType::GroupHeader && b.group == g && b.repeat && m_walker.visible(b, row, seq)) {
-                    put(b, row, seq, 0, m_y);
+                    put(b, row, seq, 0, m_y, true);
                     m_y += b.height;
                 }
         m_yAfterHeaders = m_y;
@@ -292,27 +351,33 @@ private:
         }
     }
 
-    // What follows the last row to the end of the report: the footers of
-    // every group and of the report.
-    double closingHeight(int row, int seq) const
+    // What follows a row that closes the groups from this level on: their
+    // footers, and after the last row the report's.
+    double closingHeight(int row, int seq, int level, bool last) const
     {
         double h = 0;
         for (const Band &b : m_layout.bands)
-            if ((b.type == BandType::GroupFooter || b.type == BandType::ReportFooter) && m_walker.visible(b, row, seq))
+            if (((b.type == BandType::GroupFooter && b.group >= level) || (last && b.type == BandType::ReportFooter))
+                && m_walker.visible(b, row, seq))
                 h += b.height;
         return h;
     }
 
-    void placeRow(int row, int seq, bool first, bool last)
+    // level: the first group level this row starts; closes: the first level
+    // the next row starts (the number of groups when it starts none).
+    void placeRow(int row, int seq, int level, int closes, bool first, bool last)
     {
-        const int level = m_walker.changedLevel(row, seq, first);
         if (!first)
             placeGroupFooters(level);
-        // The last row takes the closing totals with it (and its group
-        // headers take both), so the totals never stand alone on a page.
+        // A row that closes groups takes their totals with it (and its group
+        // headers take both), so a total never stands alone at the top of a
+        // page; the last row takes the report's closing totals too.
         double height = m_walker.detailHeight(row, seq);
-        if (last && m_layout.detailColumns == 1 && height + closingHeight(row, seq) <= m_limit - m_yAfterHeaders)
-            height += closingHeight(row, seq);
+        if (m_layout.detailColumns == 1 && (last || closes < int(m_layout.groups.size()))) {
+            const double closing = closingHeight(row, seq, last ? 0 : closes, last);
+            if (height + closing <= m_limit - m_yAfterHeaders)
+                height += closing;
+        }
         m_openGroups = level;
         for (int g = level; g < int(m_layout.groups.size()); ++g) {
             m_walker.resetGroup(g);
@@ -361,6 +426,7 @@ private:
 
     void placeSubreports(const Band &b)
     {
+        m_subreportsOnly = true;
         std::vector<SubreportColumn> columns;
         for (const auto &placement : b.subreports)
             columns.push_back(
@@ -382,7 +448,7 @@ private:
         const Layout &layout = sub.layout();
         auto add = [&](const Band &b, int row, int seq, bool header) {
             if (walker.visible(b, row, seq))
-                column.items.push_back({&b, row, seq, snapshot(walker.totals), header, b.height});
+                column.items.push_back({&b, row, seq, snapshot(walker.totals), header, b.height, false});
         };
         auto addOfType = [&](BandType type, int row, int seq, bool header) {
             for (const Band &b : layout.bands)
@@ -420,11 +486,19 @@ private:
             for (int g = groups - 1; g >= 0; --g)
                 addOfGroup(BandType::GroupFooter, g, lastRow, lastSeq);
         addOfType(BandType::ReportFooter, lastRow, lastSeq, false);
+        // The headings stay with what they head; a group's totals, and the
+        // report's, with the line before them.
+        for (size_t i = 0; i + 1 < column.items.size(); ++i) {
+            const Band &b = *column.items[i].band, &next = *column.items[i + 1].band;
+            column.items[i].bound = i < column.headerEnd || (b.type == BandType::GroupHeader && b.keepWithNext)
+                                    || next.type == BandType::GroupFooter || next.type == BandType::ReportFooter;
+        }
         return column;
     }
 
-    // Places the columns page after page until every one is done; a column
-    // continued on a new page repeats its page headers.
+    // Places the columns page after page until every one is done. A column
+    // continued on a new page repeats its page headers and the headings of
+    // the groups it is in; what must stand together goes over whole.
     void flowColumns(std::vector<SubreportColumn> &columns)
     {
         auto remaining = [&] {
@@ -433,25 +507,47 @@ private:
         bool continued = false;
         while (remaining()) {
             const double top = m_y;
+            const bool freshPage = top <= m_yAfterHeaders + kEps;
             double bottom = m_y;
-            bool any = false;
             for (auto &c : columns) {
                 if (c.done())
                     continue;
                 double y = top;
-                if (continued && c.pos > c.headerEnd)
+                if (continued && c.pos > c.headerEnd) {
                     for (size_t h = 0; h < c.headerEnd; ++h)
                         if (c.items[h].header) {
-                            placeStreamItem(c, c.items[h], y);
+                            placeStreamItem(c, c.items[h], y, true);
                             y += c.items[h].height;
                         }
-                // A page that holds nothing yet takes at least one band.
-                while (!c.done()
-                       && (y + c.items[c.pos].height <= m_limit + kEps || (!any && top <= m_yAfterHeaders + kEps))) {
-                    placeStreamItem(c, c.items[c.pos], y);
-                    y += c.items[c.pos].height;
-                    ++c.pos;
-                    any = true;
+                    for (size_t h : c.openRepeatingHeaders(c.pos, int(c.report->layout().groups.size()))) {
+                        placeStreamItem(c, c.items[h], y, true);
+                        y += c.items[h].height;
+                    }
+                }
+                bool placedHere = false;
+                while (!c.done()) {
+                    const size_t end = c.blockEnd(c.pos);
+                    double need = 0;
+                    for (size_t i = c.pos; i < end; ++i)
+                        need += c.items[i].height;
+                    if (y + need <= m_limit + kEps) {
+                        for (; c.pos < end; ++c.pos) {
+                            placeStreamItem(c, c.items[c.pos], y);
+                            y += c.items[c.pos].height;
+                        }
+                        placedHere = true;
+                        continue;
+                    }
+                    // Taller than a whole page: it goes band by band, and a
+                    // page that holds nothing of it yet takes at least one.
+                    if (!placedHere && freshPage)
+                        while (!c.done() && (!placedHere || y + c.items[c.pos].height <= m_limit + kEps)) {
+                            placeStreamItem(c, c.items[c.pos], y);
+                            y += c.items[c.pos].height;
+                            ++c.pos;
+                            placedHere = true;
+                        }
+                    break;
                 }
                 bottom = std::max(bottom, y);
             }
@@ -463,9 +559,9 @@ private:
         }
     }
 
-    void placeStreamItem(const SubreportColumn &c, const StreamItem &item, double y)
+    void placeStreamItem(const SubreportColumn &c, const StreamItem &item, double y, bool repeated = false)
     {
-        m_out.placed.push_back({c.report, item.band, item.row, item.seq, float(c.x), float(y), item.snap});
+        m_out.placed.push_back({c.report, item.band, item.row, item.seq, float(c.x), float(y), item.snap, repeated});
     }
 };
 

@@ -11,6 +11,8 @@
 
 namespace reportengine {
 
+constexpr double kUnit = 100.0; // painter units per mm, in drawing and in the fit check
+
 struct Placed {
     const Report *rep;
     const Band *band;
@@ -18,6 +20,8 @@ struct Placed {
     int seq;    // record number (from 1) of the row, 0 for none
     float x, y; // mm, from the content area's top left
     int snap;   // offset of the totals in the pool, -1 for none
+    // A heading printed again where its section goes on (Continued).
+    bool continued = false;
 };
 
 struct PageSpan {
@@ -37,8 +41,10 @@ public:
 // Evaluation context of one row of one report.
 class RowScope : public EvalScope {
 public:
-    RowScope(const Report &rep, int row, int seq, const money::Money *totals, int page, int pages, const QDateTime &at)
-        : m_rep(rep), m_row(row), m_seq(seq), m_totals(totals), m_page(page), m_pages(pages), m_at(at)
+    RowScope(const Report &rep, int row, int seq, const money::Money *totals, int page, int pages, const QDateTime &at,
+             bool continued = false)
+        : m_rep(rep), m_row(row), m_seq(seq), m_totals(totals), m_page(page), m_pages(pages), m_at(at),
+          m_continued(continued)
     {}
     Value field(int index) const override;
     Value param(int number) const override;
@@ -53,6 +59,7 @@ private:
     const money::Money *m_totals;
     int m_page, m_pages;
     QDateTime m_at;
+    bool m_continued;
 };
 
 // The Latin face of a font at its own size, or at the given size (points);
@@ -61,7 +68,12 @@ QFont latinFont(const FontSpec &def, double points = 0);
 // The text an item prints for a value.
 QString formatValue(const Item &item, const Value &v, int reportDecimals);
 
-// Draws the items of one placed band.
+// The error of a report whose figure at a row (its record number) goes
+// beyond the range of amounts.
+ReportError amountTooLarge(const Report &report, int seq, const QString &what, const money::Overflow &e);
+
+// Draws the items of one placed band; an amount beyond the range is a
+// ReportError.
 void drawPlaced(QPainter &p, const Placed &pl, const Pagination &pg, int page, double left, double top);
 
 } // namespace reportengine

@@ -31,6 +31,14 @@ void Report::setPrintTargetSource(PrintTargetSource source) { gPrintTargetSource
 PrintResult Report::printNow()
 {
     PrintResult result;
+    // A report that cannot be laid out says why, before any printer or
+    // file is touched.
+    try {
+        pageCount();
+    } catch (const ReportError &e) {
+        result.error = e.message();
+        return result;
+    }
     const PrintTarget target = gPrintTargetSource ? gPrintTargetSource() : PrintTarget();
     const QString &chosen = target.printer;
     const QStringList installed = QPrinterInfo::availablePrinterNames();

@@ -1,9 +1,9 @@
 // Drawing pages with QPainter: the painter's window is the page in
 // hundredths of a millimetre, whatever the device (printer, PDF, screen).
+#include "platform/nastaliq/nastaliq.h"
 #include "platform/reportengine/barcode.h"
 #include "platform/reportengine/pagination.h"
 #include "platform/reportengine/report.h"
-#include "platform/reportengine/urdu.h"
 
 #include <QCache>
 #include <QFileInfo>
@@ -20,7 +20,6 @@ using money::Money;
 
 namespace {
 
-constexpr double kUnit = 100.0; // painter units per mm
 constexpr double kFloorPoints = kFigureFloorPoints;
 
 double unitsOfPoints(double points) { return points * 25.4 / 72.0 * kUnit; }
@@ -135,23 +134,134 @@ void drawBarcode(QPainter &p, const QRectF &r, const Item &item, const QString &
     p.restore();
 }
 
-// The text as it fits its item: a figure shrinks down to the floor and is
-// then drawn whole, beyond its box if it must; a text that may shrink does
-// the same and is then cut; any other text is cut with "...".
+// A font of the item's face at the largest size, down to the floor, at
+// which the text is no wider than the width (sizes are whole painter units,
+// so one more step may be needed); the width it takes is returned too.
+QFont fitted(const FontSpec &spec, const QString &text, double maxWidth, double floorPoints, double *width)
+{
+    QFont f = latinFont(spec);
+    double w = QFontMetricsF(f).horizontalAdvance(text);
+    for (int step = 0; step < 3 && w > maxWidth && f.pixelSize() > qRound(unitsOfPoints(floorPoints)); ++step) {
+        const double size = std::max(floorPoints, double(f.pixelSize()) * maxWidth / w * 72.0 / 25.4 / kUnit * 0.998);
+        f = latinFont(spec, size);
+        w = QFontMetricsF(f).horizontalAdvance(text);
+    }
+    *width = w;
+    return f;
+}
+
+// The rectangle a one-line text is centred in: the item's, or with "valign"
+// top its first line.
+QRectF lineRect(const QRectF &r, const Item &item, const QFont &f)
+{
+    const QRectF line = item.valignTop ? QRectF(r.left(), r.top(), r.width(), QFontMetricsF(f).height()) : r;
+    // Wide enough vertically so descenders are never cut.
+    return line.adjusted(0, -line.height(), 0, line.height());
+}
+
+// A figure is never cut and never runs into the item beside it: it shrinks
+// to fit its box (less the gap where a neighbour's box touches it) down to
+// the floor; still too wide, it reaches into the free room beside its box,
+// and where even that is too narrow it shrinks further.
+void drawFigure(QPainter &p, const QRectF &r, const Item &item, const QString &text)
+{
+    const double roomLeft = r.left() + (item.roomLeft - item.x) * kUnit;
+    const double roomRight = r.left() + (item.roomRight - item.x) * kUnit;
+    const QRectF home(QPointF(std::max(r.left(), roomLeft), r.top()),
+                      QPointF(std::min(r.right(), roomRight), r.bottom()));
+    const double floor = std::min(item.font.size, kFloorPoints);
+    double width = 0;
+    QFont f = fitted(item.font, text, home.width(), floor, &width);
+    p.setFont(f);
+    const int flags = int(item.align | Qt::AlignAbsolute | Qt::AlignVCenter);
+    if (width <= home.width()) {
+        p.drawText(lineRect(home, item, f), flags, text);
+        return;
+    }
+    const double room = roomRight - roomLeft;
+    if (width > room) {
+        f = fitted(item.font, text, room, 0.5, &width);
+        p.setFont(f);
+    }
+    double left = home.left();
+    if (item.align & Qt::AlignRight)
+        left = home.right() - width;
+    else if (item.align & Qt::AlignHCenter)
+        left = home.center().x() - width / 2;
+    left = std::clamp(left, roomLeft, std::max(roomLeft, roomRight - width));
+    p.drawText(lineRect(QRectF(left, r.top(), width, r.height()), item, f),
+               int(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter) | Qt::TextDontClip, text);
+}
+
+// "Company  Rs.150/-" where both do not fit: the tail (the price) prints
+// whole, the head (the company) shrinks and is then cut, and the two stand
+// together as the item's alignment places them.
+void drawKeepingTail(QPainter &p, const QRectF &r, const Item &item, const QString &head, const QString &tail)
+{
+    const QString whole = head + item.keepTail + tail;
+    QFont f = latinFont(item.font);
+    if (QFontMetricsF(f).horizontalAdvance(whole) <= r.width()) {
+        p.setFont(f);
+        p.drawText(lineRect(r, item, f), int(item.align | Qt::AlignAbsolute | Qt::AlignVCenter), whole);
+        return;
+    }
+    double tailWidth = 0, headWidth = 0;
+    const QFont tailFont = fitted(item.font, tail, r.width(), 0.5, &tailWidth);
+    const double sep = head.isEmpty() ? 0 : QFontMetricsF(tailFont).horizontalAdvance(item.keepTail);
+    const double forHead = r.width() - tailWidth - sep;
+    QString shownHead;
+    QFont headFont = tailFont;
+    if (!head.isEmpty() && forHead > 0) {
+        headFont = fitted(item.font, head, forHead, std::min(item.font.size, std::max(4.0, item.font.size * 0.7)),
+                          &headWidth);
+        shownHead = QFontMetricsF(headFont).elidedText(head, Qt::ElideRight, forHead);
+        headWidth = QFontMetricsF(headFont).horizontalAdvance(shownHead);
+    }
+    const double gap = shownHead.isEmpty() ? 0 : sep;
+    const double block = headWidth + gap + tailWidth;
+    double x = r.left();
+    if (item.align & Qt::AlignRight)
+        x = r.right() - block;
+    else if (item.align & Qt::AlignHCenter)
+        x = r.center().x() - block / 2;
+    // One baseline for both, centred as the tail's line.
+    const QFontMetricsF tm(tailFont);
+    const double baseline = item.valignTop ? r.top() + tm.ascent() : r.center().y() + (tm.ascent() - tm.descent()) / 2;
+    if (!shownHead.isEmpty()) {
+        p.setFont(headFont);
+        p.drawText(QPointF(x, baseline), shownHead);
+    }
+    p.setFont(tailFont);
+    p.drawText(QPointF(x + headWidth + gap, baseline), tail);
+}
+
+// The text as it fits its item: a figure as drawFigure says; a text that
+// may shrink does so down to the floor and is then cut; any other text is
+// cut with "...".
 void drawText(QPainter &p, const QRectF &r, const Item &item, const QString &text)
 {
     if (text.isEmpty())
         return;
     p.setPen(item.color);
-    if (hasArabicScript(text)) {
+    if (nastaliq::hasArabicScript(text)) {
         Qt::Alignment a = item.align;
         if (item.font.urdu && a == Qt::AlignLeft)
             a = Qt::AlignRight;
-        if (drawUrdu(p, r, text, unitsOfPoints(item.font.size), a, item.wrap))
+        if (nastaliq::drawUrdu(p, r, text, unitsOfPoints(item.font.size), a, item.wrap))
             return;
     }
+    if (!item.keepTail.isEmpty()) {
+        const int at = text.lastIndexOf(item.keepTail);
+        if (at >= 0) {
+            drawKeepingTail(p, r, item, text.left(at).trimmed(), text.mid(at + item.keepTail.size()).trimmed());
+            return;
+        }
+    }
+    if (item.figure && !item.wrap) {
+        drawFigure(p, r, item, text);
+        return;
+    }
     const double floor = std::min(item.font.size, kFloorPoints);
-    const bool mayShrink = item.figure || item.shrink;
     QFont f = latinFont(item.font);
     // A text that may shrink keeps to one line while it can stay at three
     // quarters of its size; then it wraps.
@@ -165,12 +275,14 @@ void drawText(QPainter &p, const QRectF &r, const Item &item, const QString &tex
             i.align = item.align;
             i.color = item.color;
             i.shrink = true;
+            i.valignTop = item.valignTop;
             return i;
         }();
         drawText(p, r, oneLine, text);
         return;
     }
     if (item.wrap) {
+        const int vertical = item.valignTop ? Qt::AlignTop : Qt::AlignVCenter;
         int flags = int(item.align | Qt::AlignAbsolute | Qt::AlignTop) | Qt::TextWordWrap;
         if (item.shrink) {
             // Smaller until the lines fit the box, then centred in it.
@@ -179,7 +291,7 @@ void drawText(QPainter &p, const QRectF &r, const Item &item, const QString &tex
                 if (QFontMetricsF(f).boundingRect(r, flags, text).height() <= r.height() || size <= floor)
                     break;
             }
-            flags = int(item.align | Qt::AlignAbsolute | Qt::AlignVCenter) | Qt::TextWordWrap;
+            flags = int(item.align | Qt::AlignAbsolute | vertical) | Qt::TextWordWrap;
         }
         p.setFont(f);
         p.save();
@@ -188,25 +300,56 @@ void drawText(QPainter &p, const QRectF &r, const Item &item, const QString &tex
         p.restore();
         return;
     }
-    double width = QFontMetricsF(f).horizontalAdvance(text);
-    // Font sizes are whole painter units, so one more step may be needed.
-    for (int step = 0; step < 3 && mayShrink && width > r.width() && f.pixelSize() > qRound(unitsOfPoints(floor));
-         ++step) {
-        const double size = std::max(floor, double(f.pixelSize()) * r.width() / width * 72.0 / 25.4 / kUnit * 0.998);
-        f = latinFont(item.font, size);
+    double width = 0;
+    if (item.shrink)
+        f = fitted(item.font, text, r.width(), floor, &width);
+    else
         width = QFontMetricsF(f).horizontalAdvance(text);
-    }
-    int flags = int(item.align | Qt::AlignAbsolute | Qt::AlignVCenter);
-    QString shown = text;
-    if (width > r.width()) {
-        if (item.figure)
-            flags |= Qt::TextDontClip;
-        else
-            shown = QFontMetricsF(f).elidedText(text, Qt::ElideRight, r.width());
-    }
+    const QString shown = width > r.width() ? QFontMetricsF(f).elidedText(text, Qt::ElideRight, r.width()) : text;
     p.setFont(f);
-    // Wide enough rectangle vertically so descenders are never cut.
-    p.drawText(r.adjusted(0, -r.height(), 0, r.height()), flags, shown);
+    p.drawText(lineRect(r, item, f), int(item.align | Qt::AlignAbsolute | Qt::AlignVCenter), shown);
+}
+
+void drawItem(QPainter &p, const Item &item, const RowScope &scope, double bandLeft, double bandTop, int decimals)
+{
+    if (item.visibleIf && !item.visibleIf->eval(scope).truth())
+        return;
+    const QRectF r((bandLeft + item.x) * kUnit, (bandTop + item.y) * kUnit, item.w * kUnit, item.h * kUnit);
+    switch (item.kind) {
+    case ItemKind::Line:
+        p.setPen(QPen(item.color, item.lineWidth * kUnit));
+        p.drawLine(r.topLeft(), r.bottomRight());
+        break;
+    case ItemKind::Box:
+        p.setPen(item.lineWidth > 0 ? QPen(item.color, item.lineWidth * kUnit) : QPen(Qt::NoPen));
+        p.setBrush(item.fill.isValid() ? QBrush(item.fill) : QBrush(Qt::NoBrush));
+        p.drawRect(r);
+        p.setBrush(Qt::NoBrush);
+        break;
+    case ItemKind::Text: drawText(p, r, item, item.text); break;
+    case ItemKind::Picture: {
+        const QImage img = decodePicture(scope.field(item.pictureField).bytes());
+        if (img.isNull())
+            break;
+        QSizeF s = img.size();
+        s.scale(r.size(), Qt::KeepAspectRatio);
+        QPointF at = r.topLeft();
+        if (item.align & Qt::AlignRight)
+            at.setX(r.right() - s.width());
+        else if (item.align & Qt::AlignHCenter)
+            at.setX(r.center().x() - s.width() / 2);
+        p.drawImage(QRectF(at, s), img);
+        break;
+    }
+    case ItemKind::Barcode: drawBarcode(p, r, item, scope.field(item.pictureField).text()); break;
+    default: {
+        const QString v = formatValue(item, item.value->eval(scope), decimals);
+        if (v.isEmpty())
+            break;
+        drawText(p, r, item, item.text + v + item.suffix);
+        break;
+    }
+    }
 }
 
 } // namespace
@@ -215,46 +358,13 @@ void drawPlaced(QPainter &p, const Placed &pl, const Pagination &pg, int page, d
 {
     const Report &rep = *pl.rep;
     const RowScope scope(rep, pl.row, pl.seq, pl.snap >= 0 ? pg.pool.data() + pl.snap : nullptr, page + 1,
-                         int(pg.pages.size()), pg.printedAt);
+                         int(pg.pages.size()), pg.printedAt, pl.continued);
     const int decimals = rep.decimals();
     for (const Item &item : pl.band->items) {
-        if (item.visibleIf && !item.visibleIf->eval(scope).truth())
-            continue;
-        const QRectF r((left + pl.x + item.x) * kUnit, (top + pl.y + item.y) * kUnit, item.w * kUnit, item.h * kUnit);
-        switch (item.kind) {
-        case ItemKind::Line:
-            p.setPen(QPen(item.color, item.lineWidth * kUnit));
-            p.drawLine(r.topLeft(), r.bottomRight());
-            break;
-        case ItemKind::Box:
-            p.setPen(item.lineWidth > 0 ? QPen(item.color, item.lineWidth * kUnit) : QPen(Qt::NoPen));
-            p.setBrush(item.fill.isValid() ? QBrush(item.fill) : QBrush(Qt::NoBrush));
-            p.drawRect(r);
-            p.setBrush(Qt::NoBrush);
-            break;
-        case ItemKind::Text: drawText(p, r, item, item.text); break;
-        case ItemKind::Picture: {
-            const QImage img = decodePicture(scope.field(item.pictureField).bytes());
-            if (img.isNull())
-                break;
-            QSizeF s = img.size();
-            s.scale(r.size(), Qt::KeepAspectRatio);
-            QPointF at = r.topLeft();
-            if (item.align & Qt::AlignRight)
-                at.setX(r.right() - s.width());
-            else if (item.align & Qt::AlignHCenter)
-                at.setX(r.center().x() - s.width() / 2);
-            p.drawImage(QRectF(at, s), img);
-            break;
-        }
-        case ItemKind::Barcode: drawBarcode(p, r, item, scope.field(item.pictureField).text()); break;
-        default: {
-            const QString v = formatValue(item, item.value->eval(scope), decimals);
-            if (v.isEmpty())
-                break;
-            drawText(p, r, item, item.text + v + item.suffix);
-            break;
-        }
+        try {
+            drawItem(p, item, scope, left + pl.x, top + pl.y, decimals);
+        } catch (const money::Overflow &e) {
+            throw amountTooLarge(rep, pl.seq, QStringLiteral("a figure printed at %1 mm").arg(item.x), e);
         }
     }
 }
@@ -289,7 +399,14 @@ QImage Report::pageImage(int page, double dpi)
 
 bool Report::printTo(QPagedPaintDevice &device, QString *error)
 {
-    const int pages = pageCount();
+    int pages = 0;
+    try {
+        pages = pageCount();
+    } catch (const ReportError &e) {
+        if (error)
+            *error = e.message();
+        return false;
+    }
     device.setPageSize(QPageSize(pageSizeMm(), QPageSize::Millimeter));
     device.setPageOrientation(QPageLayout::Portrait);
     device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
@@ -310,7 +427,15 @@ bool Report::printTo(QPagedPaintDevice &device, QString *error)
         }
         p.setWindow(QRect(0, 0, qRound(mm.width() * kUnit), qRound(mm.height() * kUnit)));
         p.setViewport(paintRect);
-        drawPage(p, i);
+        try {
+            drawPage(p, i);
+        } catch (const ReportError &e) {
+            p.restore();
+            p.end();
+            if (error)
+                *error = e.message();
+            return false;
+        }
     }
     if (!p.end()) {
         if (error)

@@ -393,8 +393,13 @@ const std::vector<int> &Report::order() const
 int Report::pageCount()
 {
     if (!m_pages) {
-        m_pages = std::make_unique<Pagination>();
-        m_pages->run(*this);
+        auto pages = std::make_unique<Pagination>();
+        try {
+            pages->run(*this);
+        } catch (const money::Overflow &e) {
+            throw amountTooLarge(*this, 0, QStringLiteral("a figure"), e);
+        }
+        m_pages = std::move(pages);
     }
     return int(m_pages->pages.size());
 }

@@ -85,7 +85,9 @@ public:
     // notice handler where. Never reports success for a print that failed.
     PrintResult printNow();
 
-    // Rendering.
+    // Rendering. The pages are laid out at the first call; a figure beyond
+    // the range of amounts (a product of two huge ones) is a ReportError
+    // naming the report, from here and from drawing.
     int pageCount();
     QSizeF pageSizeMm() const { return m_layout->paperSize(); }
     // Draws one page (from 0) filling the painter's window of
@@ -95,7 +97,8 @@ public:
     QImage pageImage(int page, double dpi);
     bool exportPdf(const QString &path, QString *error = nullptr);
     // Prints every page on a device that is already set up (printer or PDF
-    // writer); false with the reason when painting fails.
+    // writer); false with the reason when painting fails or the report
+    // cannot be printed.
     bool printTo(QPagedPaintDevice &device, QString *error = nullptr);
 
     // Where "a PDF was written instead" and a failed print from the viewer

@@ -103,10 +103,26 @@ void ReportViewer::setReportSource(std::shared_ptr<Report> report)
 void ReportViewer::viewReport()
 {
     m_page = 0;
-    render();
+    try {
+        if (m_report)
+            m_report->pageCount();
+        renderPage();
+    } catch (const ReportError &) {
+        m_report.reset();
+        m_pageView->clear();
+        updateButtons();
+        throw;
+    }
 }
 
-int ReportViewer::pageCount() const { return m_report ? m_report->pageCount() : 0; }
+int ReportViewer::pageCount() const
+{
+    try {
+        return m_report ? m_report->pageCount() : 0;
+    } catch (const ReportError &) {
+        return 0;
+    }
+}
 
 void ReportViewer::showPage(int page)
 {
@@ -129,7 +145,18 @@ void ReportViewer::setZoom(int zoom)
     render();
 }
 
+// Called from the viewer's own events, where no error may escape: a page
+// that cannot be drawn stays blank (viewReport has said why).
 void ReportViewer::render()
+{
+    try {
+        renderPage();
+    } catch (const ReportError &) {
+        m_pageView->clear();
+    }
+}
+
+void ReportViewer::renderPage()
 {
     updateButtons();
     if (!m_report || pageCount() == 0)

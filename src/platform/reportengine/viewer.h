@@ -25,7 +25,8 @@ public:
     // The report shown; the viewer holds it while it shows it.
     void setReportSource(std::shared_ptr<Report> report);
     std::shared_ptr<Report> reportSource() const { return m_report; }
-    // Lays the report out and shows its first page.
+    // Lays the report out and shows its first page. A report that cannot
+    // be printed (ReportError) is let go, and the error passed on.
     void viewReport();
     // 1 fits the page width; any other value is a percentage.
     void setZoom(int zoom);
@@ -53,6 +54,7 @@ private:
     QToolButton *m_first, *m_prev, *m_next, *m_last, *m_print, *m_export;
 
     void render();
+    void renderPage();
     void updateButtons();
 };
 

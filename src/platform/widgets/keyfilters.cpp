@@ -38,7 +38,9 @@ bool keyAccepted(KeyFilter filter, const QString &text, QChar typed)
 namespace {
 class Filter : public QObject {
 public:
-    Filter(QLineEdit *box, KeyFilter kind) : QObject(box), m_box(box), m_kind(kind) {}
+    Filter(QLineEdit *box, KeyFilter kind, int typedLength)
+        : QObject(box), m_box(box), m_kind(kind), m_typedLength(typedLength)
+    {}
 
     bool eventFilter(QObject *, QEvent *e) override
     {
@@ -61,7 +63,8 @@ public:
                 return true;
             text += c;
         }
-        return false;
+        // Enter and Backspace add nothing.
+        return typed.at(0).isPrint() && !fits(m_box->text().size() - m_box->selectedText().size() + typed.size());
     }
 
 private:
@@ -76,14 +79,20 @@ private:
                 return false;
             text += c;
         }
-        return true;
+        return fits(after.size());
     }
+
+    bool fits(qsizetype length) const { return m_typedLength <= 0 || length <= m_typedLength; }
 
     QLineEdit *m_box;
     KeyFilter m_kind;
+    int m_typedLength;
 };
 } // namespace
 
-void installKeyFilter(QLineEdit *box, KeyFilter filter) { box->installEventFilter(new Filter(box, filter)); }
+void installKeyFilter(QLineEdit *box, KeyFilter filter, int typedLength)
+{
+    box->installEventFilter(new Filter(box, filter, typedLength));
+}
 
 } // namespace widgets

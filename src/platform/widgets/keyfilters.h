@@ -23,6 +23,9 @@ bool keyAccepted(KeyFilter filter, const QString &text, QChar typed);
 
 // Puts the filter on the box's typed keys (keys that type nothing, such as
 // the arrows and Delete, and shortcuts such as Ctrl+C, are not touched).
-void installKeyFilter(QLineEdit *box, KeyFilter filter);
+// A typed length above 0 limits what typing and pasting leave in the box,
+// as a maximum length does, while a longer figure the window writes into
+// it is shown whole.
+void installKeyFilter(QLineEdit *box, KeyFilter filter, int typedLength = 0);
 
 } // namespace widgets

@@ -4,19 +4,19 @@
 
 namespace widgets {
 namespace {
-std::function<void(int)> &handler()
+std::function<void(int)> &endProgramHandler()
 {
     static std::function<void(int)> h;
     return h;
 }
 } // namespace
 
-void setEndProgramHandler(std::function<void(int)> h) { handler() = std::move(h); }
+void setEndProgramHandler(std::function<void(int)> h) { endProgramHandler() = std::move(h); }
 
 void endProgram(int code)
 {
-    if (handler()) {
-        handler()(code);
+    if (endProgramHandler()) {
+        endProgramHandler()(code);
         return;
     }
     // Leaves every event loop, modal ones included; main() then returns

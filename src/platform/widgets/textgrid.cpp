@@ -1,10 +1,67 @@
 #include "platform/widgets/textgrid.h"
 
+#include "platform/nastaliq/nastaliq.h"
 #include "platform/widgets/twips.h"
+#include "platform/widgets/urdubox.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <cmath>
 
 namespace widgets {
+
+namespace {
+
+// Cells holding Urdu show it in Nastaliq, as the Urdu boxes and the
+// printouts do; every other cell is drawn as Qt draws it.
+class UrduCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (!nastaliq::hasArabicScript(text) || !nastaliq::available()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        cell.text.clear();
+        const QWidget *view = option.widget;
+        QStyle *style = view ? view->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, view);
+        const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &cell, view).adjusted(2, 0, -2, 0);
+        painter->save();
+        painter->setClipRect(option.rect);
+        const QPalette::ColorGroup group = option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        painter->setPen(option.palette.color(group, option.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                                          : QPalette::Text));
+        const double em = qMin(urduPixelSize(option.font) * 1.25, room.height() / nastaliq::kLineHeight);
+        // Urdu reads from the right: a cell aligned to the left puts it there.
+        Qt::Alignment align = cell.displayAlignment & Qt::AlignHorizontal_Mask;
+        if (align & Qt::AlignLeft)
+            align = Qt::AlignRight;
+        nastaliq::drawUrdu(*painter, room, text, em, align);
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize hint = QStyledItemDelegate::sizeHint(option, index);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (nastaliq::hasArabicScript(text) && nastaliq::available()) {
+            const double em = urduPixelSize(option.font) * 1.25;
+            hint = hint.expandedTo(QSize(int(std::ceil(nastaliq::textWidth(text, em))) + 8,
+                                         int(std::ceil(em * nastaliq::kLineHeight)) + 2));
+        }
+        return hint;
+    }
+};
+
+} // namespace
 
 Qt::Alignment gridAlignment(int code)
 {
@@ -31,6 +88,7 @@ TextGrid::TextGrid(QWidget *parent) : QTableWidget(parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setWordWrap(false);
+    setItemDelegate(new UrduCellDelegate(this));
     setCols(2);
 }
 

@@ -230,6 +230,7 @@ frm_rpt_AccountLedgerReport::frm_rpt_AccountLedgerReport()
 {
     QHBoxLayout *row = addBandRow();
     Cbo_Style = styleList(Frame1, row, QStringLiteral("Cbo_Style"));
+    setStyleList(Cbo_Style);
     // A typed number is looked up whole, so the box takes any key.
     txt_AccountNo = numberBox(Frame1, row, QStringLiteral("txt_AccountNo"), QStringLiteral("&A/c No :"), 1200, false);
     // The band keeps to a 1024-pixel screen: the lists give way first.

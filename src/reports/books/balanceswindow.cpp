@@ -24,8 +24,6 @@
 namespace books {
 namespace {
 
-const QString kDateFormat = QStringLiteral("dd-MMM-yyyy");
-
 shell::ReportSetup balancesSetup()
 {
     shell::ReportSetup s = setupOf(QStringLiteral(" Accounts Current Balances Report"),
@@ -93,6 +91,7 @@ frm_rpt_CustomersList::frm_rpt_CustomersList() : ReportForm(balancesSetup())
 
     auto *styleRow = new QHBoxLayout;
     Cbo_Style = styleList(Frame1, styleRow, QStringLiteral("Cbo_Style"), QStringLiteral("Report Style :"));
+    setStyleList(Cbo_Style);
     Cbo_Style->setMinimumWidth(widgets::twips(2800)); // "Area Wise Summrazie B" in full
     grid->addLayout(styleRow, 0, 6, Qt::AlignLeft);
     auto *zeroRow = new QHBoxLayout;

@@ -45,5 +45,7 @@ QComboBox *styleList(QWidget *band, QHBoxLayout *row, const QString &name,
 QCheckBox *bandCheck(QWidget *band, QHBoxLayout *row, const QString &name, const QString &caption);
 
 extern const QStringList kFourStyles;
+// Dates in the reports' titles.
+inline const QString kDateFormat = QStringLiteral("dd-MMM-yyyy");
 
 } // namespace books

@@ -124,6 +124,7 @@ BillReport::BillReport(const BillBook &book) : ReportForm(billSetup(book)), m_bo
 {
     QHBoxLayout *row = addBandRow();
     Cbo_Style = styleList(Frame1, row, QStringLiteral("Cbo_Style"));
+    setStyleList(Cbo_Style);
     Cbo_Style->setMinimumWidth(widgets::twips(3600));
     dbc_Item = bandBox<widgets::DataCombo>(Frame1, row, QStringLiteral("dbc_Item"), QStringLiteral("Item :"), 3600);
     row->addStretch(1);

@@ -24,7 +24,6 @@
 namespace books {
 namespace {
 
-const QString kDateFormat = QStringLiteral("dd-MMM-yyyy");
 const QStringList kStyles{QStringLiteral("Style A"), QStringLiteral("Style B"), QStringLiteral("Style C"),
                           QStringLiteral("Style D"), QStringLiteral("Style E")};
 const QStringList kKinds{QStringLiteral("CP"), QStringLiteral("CR"), QStringLiteral("JV"), QStringLiteral("TV"),
@@ -168,6 +167,7 @@ frm_rpt_DailyVouchersReport::frm_rpt_DailyVouchersReport()
 {
     QHBoxLayout *kinds = addBandRow();
     Cbo_Style = styleList(Frame1, kinds, QStringLiteral("Cbo_Style"));
+    setStyleList(Cbo_Style);
     Cbo_Type = bandBox<QComboBox>(Frame1, kinds, QStringLiteral("Cbo_Type"), QStringLiteral("V.Type :"), 900);
     Cbo_Type->setEditable(true);
     Cbo_Type->setInsertPolicy(QComboBox::NoInsert);
@@ -182,14 +182,18 @@ frm_rpt_DailyVouchersReport::frm_rpt_DailyVouchersReport()
 
     QHBoxLayout *accounts = addBandRow();
     txt_AccountNo = numberBox(Frame1, accounts, QStringLiteral("txt_AccountNo"), QStringLiteral("&A/c No :"), 1200);
+    // The row keeps to a 1024-pixel screen: the four lists give way.
     dbc_AccountTitle = bandBox<widgets::DataCombo>(Frame1, accounts, QStringLiteral("dbc_AccountTitle"), QString(),
-                                                   3600);
+                                                   2400);
     dbc_Group = bandBox<widgets::DataCombo>(Frame1, accounts, QStringLiteral("dbc_Group"),
-                                            QStringLiteral("Store A/c :"), 3000);
+                                            QStringLiteral("Store A/c :"), 2000);
     dbc_Area = bandBox<widgets::DataCombo>(Frame1, accounts, QStringLiteral("dbc_Area"), QStringLiteral("Area :"),
-                                           2400);
+                                           1600);
     dbc_Sector = bandBox<widgets::DataCombo>(Frame1, accounts, QStringLiteral("dbc_Sector"), QStringLiteral("Parent :"),
-                                             3000);
+                                             2000);
+    for (QWidget *list : {static_cast<QWidget *>(dbc_AccountTitle), static_cast<QWidget *>(dbc_Group),
+                          static_cast<QWidget *>(dbc_Area), static_cast<QWidget *>(dbc_Sector)})
+        accounts->setStretchFactor(list, list == dbc_AccountTitle ? 3 : 2);
     accounts->addStretch(1);
 
     m_account = new ledger::windows::AccountPicker(txt_AccountNo, dbc_AccountTitle, false, this);

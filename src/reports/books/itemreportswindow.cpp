@@ -64,6 +64,7 @@ frm_rpt_ProductA::frm_rpt_ProductA()
 {
     QHBoxLayout *row = addBandRow();
     Cbo_Style = styleList(Frame1, row, QStringLiteral("Cbo_Style"));
+    setStyleList(Cbo_Style);
     Cbo_All = styleList(Frame1, row, QStringLiteral("Cbo_All"), QStringLiteral("Type :"));
     // The kinds' and types' names are read whole.
     for (QComboBox *list : {Cbo_Style, Cbo_All})
@@ -71,9 +72,11 @@ frm_rpt_ProductA::frm_rpt_ProductA()
     auto group = widgets::labelledBox<widgets::DataCombo>(Frame1, QStringLiteral("dbc_Group"),
                                                           QStringLiteral("Group :"));
     dbc_Group = group.box;
-    dbc_Group->setMinimumWidth(widgets::twips(2400));
+    // The row keeps to a 1024-pixel screen: the two lists give way, the
+    // kinds' names stay whole.
+    dbc_Group->setMinimumWidth(widgets::twips(2000));
     row->addWidget(group.label);
-    row->addWidget(dbc_Group);
+    row->addWidget(dbc_Group, 2);
     auto code = widgets::labelledBox<QLineEdit>(Frame1, QStringLiteral("txt_ItemCode"), QStringLiteral("Item :"));
     txt_ItemCode = code.box;
     txt_ItemCode->setMaxLength(10);
@@ -81,10 +84,10 @@ frm_rpt_ProductA::frm_rpt_ProductA()
     txt_ItemCode->setFixedWidth(widgets::twips(1200));
     widgets::installKeyFilter(txt_ItemCode, widgets::KeyFilter::Digits);
     dbc_Item = widgets::box<widgets::DataCombo>(Frame1, QStringLiteral("dbc_Item"));
-    dbc_Item->setMinimumWidth(widgets::twips(3600));
+    dbc_Item->setMinimumWidth(widgets::twips(2400));
     row->addWidget(code.label);
     row->addWidget(txt_ItemCode);
-    row->addWidget(dbc_Item);
+    row->addWidget(dbc_Item, 3);
     row->addStretch(1);
 
     // Only the user's typing in the code box looks the code up.

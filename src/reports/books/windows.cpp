@@ -20,6 +20,7 @@ frm_rpt_DayBookReport::frm_rpt_DayBookReport()
 {
     QHBoxLayout *row = addBandRow();
     Cbo_Style = styleList(Frame1, row, QStringLiteral("Cbo_Style"));
+    setStyleList(Cbo_Style);
     ChK_AllVouchers = bandCheck(Frame1, row, QStringLiteral("ChK_AllVouchers"), QStringLiteral("Include All Vouchers"));
     row->addStretch(1);
 }

@@ -160,6 +160,7 @@ StyledStatement::StyledStatement(shell::ReportSetup setup, const QString &defaul
     QHBoxLayout *row = addBandRow();
     auto s = widgets::labelledBox<QComboBox>(Frame1, QStringLiteral("cbo_Style"), QStringLiteral("Style :"));
     cbo_Style = s.box;
+    setStyleList(cbo_Style);
     cbo_Style->setMinimumWidth(widgets::twips(1500));
     row->addWidget(s.label);
     row->addWidget(cbo_Style);

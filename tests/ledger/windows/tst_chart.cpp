@@ -71,6 +71,21 @@ bool click(Chart *w, const QString &key)
     return true;
 }
 
+// The number of the account the tree highlights, when the node is opened
+// out to and in view; "<none>" or "<folded>" otherwise.
+QString highlighted(Chart *w)
+{
+    QTreeWidgetItem *item = w->TV->currentItem();
+    if (!item || !item->isSelected() || w->TV->selectedItems() != QList<QTreeWidgetItem *>{item})
+        return QStringLiteral("<none>");
+    for (QTreeWidgetItem *p = item->parent(); p; p = p->parent())
+        if (!p->isExpanded())
+            return QStringLiteral("<folded>");
+    if (!w->TV->viewport()->rect().intersects(w->TV->visualItemRect(item)))
+        return QStringLiteral("<out of view>");
+    return item->data(0, Qt::UserRole).toString().mid(2);
+}
+
 db::Recordset account(qint64 no)
 {
     return gConnection.query(QStringLiteral("SELECT * FROM Accounts WHERE AccountNo = :a"), {{"a", no}});
@@ -142,7 +157,8 @@ private slots:
         QTest::addColumn<bool>("remove");
         QTest::addColumn<bool>("print");
         QTest::newRow("Q everything") << QChar('Q') << true << true << true << true;
-        QTest::newRow("N nothing") << QChar('N') << false << false << false << false;
+        // "N" opens no chart at all (the menu and the dispatch refuse it).
+        QTest::newRow("A allowed, nothing more") << QChar('A') << false << false << false << false;
         QTest::newRow("B add new") << QChar('B') << true << false << false << false;
         QTest::newRow("C edit") << QChar('C') << false << true << false << false;
         QTest::newRow("K delete, print") << QChar('K') << false << false << true << true;
@@ -195,6 +211,59 @@ private slots:
         QVERIFY(!w->cmd_Delete->isEnabled());
         QVERIFY(click(w, QStringLiteral("D:110001")));
         QVERIFY(w->cmd_Edit->isEnabled());
+    }
+
+    // The tree highlights the account the fields show, whatever brought it
+    // there: the opening, a click, a save of a new account (which moves to
+    // the highest number), an update (which keeps the saved account), a
+    // cancel and a delete.
+    void highlightFollowsTheShownAccount()
+    {
+        Desk d;
+        loadChart();
+        for (int i = 3; i <= 40; ++i) // enough ledgers to scroll
+            addAccount(110000 + i, QStringLiteral("Party %1").arg(i));
+        auto *w = openChart(d);
+        QVERIFY(w);
+        w->resize(w->size()); // laid out as shown
+        QCOMPARE(w->txt_AccountNo->text(), QStringLiteral("500000"));
+        QCOMPARE(highlighted(w), QStringLiteral("500000"));
+        QVERIFY(click(w, QStringLiteral("D:110040")));
+        QCOMPARE(highlighted(w), QStringLiteral("110040"));
+
+        ScriptedAnswerer answers;
+        QVERIFY(click(w, QStringLiteral("G:120000")));
+        w->cmd_New->click();
+        w->txt_Title->setText(QStringLiteral("Vehicles"));
+        w->cmd_New->click();
+        QCOMPARE(w->EditMode(), 0);
+        QCOMPARE(w->txt_AccountNo->text(), QStringLiteral("500000"));
+        QCOMPARE(highlighted(w), QStringLiteral("500000"));
+
+        QVERIFY(click(w, QStringLiteral("D:110039")));
+        answers.expect(QStringLiteral("Edit Confirmation"), kEditQuestion, Answer::Yes);
+        w->cmd_Edit->click();
+        w->txt_Title->setText(QStringLiteral("Party Thirty-Nine"));
+        w->cmd_New->click(); // the tree is built afresh
+        QCOMPARE(w->EditMode(), 0);
+        QCOMPARE(w->txt_AccountNo->text(), QStringLiteral("110039"));
+        QCOMPARE(highlighted(w), QStringLiteral("110039"));
+        QCOMPARE(w->TV->currentItem()->text(0), QStringLiteral("110039 - Party Thirty-Nine"));
+
+        QVERIFY(click(w, QStringLiteral("D:120001")));
+        answers.expect(QStringLiteral("Edit Confirmation"), kEditQuestion, Answer::Yes);
+        w->cmd_Edit->click();
+        answers.expect(QStringLiteral("Cancel Confirmation"), QStringLiteral("Do you want to Cancel Current Operation"),
+                       Answer::Yes);
+        w->cmd_Close->click();
+        QCOMPARE(highlighted(w), QStringLiteral("120001"));
+
+        QVERIFY(click(w, QStringLiteral("D:110040")));
+        answers.expect(QStringLiteral("Delete Confirmation"), kDeleteQuestion, Answer::Yes);
+        w->cmd_Delete->click();
+        QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
+        QCOMPARE(w->txt_AccountNo->text(), QStringLiteral("110039"));
+        QCOMPARE(highlighted(w), QStringLiteral("110039"));
     }
 
     void newAccountChecks_data()

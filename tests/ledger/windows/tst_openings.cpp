@@ -247,6 +247,53 @@ private slots:
         QVERIFY(shell::mainWindow()->isEnabled());
     }
 
+    // However the cell editor is entered it selects its whole figure, a
+    // click into the cell that already holds it included: 50000 typed over
+    // the "0" is 50000, not 500000.
+    void editorSelectsItsFigure_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("a click before the figure") << "left";
+        QTest::newRow("a click after the figure") << "right";
+        QTest::newRow("a double click") << "double";
+        QTest::newRow("a key typed in the grid") << "key";
+    }
+    void editorSelectsItsFigure()
+    {
+        QFETCH(QString, entry);
+        Desk d;
+        addLedgers(2);
+        auto *w = openGrid(d);
+        ScriptedAnswerer answers;
+        startEdit(w, answers);
+        const int row = gridRow(w, 110002);
+        QCOMPARE(w->Grid->TextMatrix(row, 3), QStringLiteral("0"));
+        if (entry == QLatin1String("key")) {
+            w->Grid->setCurrentCell(row - 1, 3);
+            QTest::keyClick(w->Grid, Qt::Key_7); // opens the editor, and is not entered
+        } else {
+            // The first click opens the editor over the cell; the second
+            // falls into the editor itself.
+            const QRect cell = w->Grid->visualRect(w->Grid->model()->index(row - 1, 3));
+            QTest::mouseClick(w->Grid->viewport(), Qt::LeftButton, {}, cell.center());
+            QVERIFY(w->txt_Grid->isVisible());
+            const QPoint at(entry == QLatin1String("right") ? w->txt_Grid->width() - 3 : 3, w->txt_Grid->height() / 2);
+            if (entry == QLatin1String("double"))
+                QTest::mouseDClick(w->txt_Grid, Qt::LeftButton, {}, at);
+            else
+                QTest::mouseClick(w->txt_Grid, Qt::LeftButton, {}, at);
+        }
+        QVERIFY(w->txt_Grid->isVisible());
+        QCOMPARE(w->txt_Grid->selectedText(), QStringLiteral("0"));
+        QTest::keyClicks(w->txt_Grid, QStringLiteral("50000"));
+        QTest::keyClick(w->txt_Grid, Qt::Key_Return);
+        QCOMPARE(w->Grid->TextMatrix(row, 3), QStringLiteral("50000"));
+        w->cmd_New->click();
+        QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
+        QCOMPARE(stored(110002).dr, Money(50000));
+        QCOMPARE(stored(110002).opening, Money(50000));
+    }
+
     void bothSidesAreRefused()
     {
         Desk d;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -544,6 +545,96 @@ private slots:
         QCOMPARE(Money::fromVariant(gConnection.scalar(QStringLiteral("SELECT amount FROM t WHERE name = 'a'"))),
                  Money(21));
         other.close();
+    }
+
+    // The server ends the connection: the user hears it once, in plain
+    // words, and the next command connects again; a save under way is
+    // never carried on over a new connection.
+    void lostConnection_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::newRow("idle, then a read") << "read";
+        QTest::newRow("idle, then a save") << "save";
+        QTest::newRow("in the middle of a save") << "mid-save";
+        QTest::newRow("server refusing for a while") << "refused";
+    }
+    void lostConnection()
+    {
+        QFETCH(QString, when);
+        if (testsupport::testEngine() == db::Engine::SQLite)
+            QSKIP("a database server ends connections");
+        testsupport::FreshDatabase fresh(testsupport::FreshDatabase::Empty);
+        makeTable();
+        db::Connection admin(QStringLiteral("server admin"));
+        admin.open(fresh.profile());
+        const QString name = u'"' + fresh.profile().database + u'"';
+        auto endOurs = [&] {
+            const qint64 pid = gConnection.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+            QVERIFY(admin.scalar(QStringLiteral("SELECT pg_terminate_backend(:p)"), {{"p", pid}}).toBool());
+            QTRY_COMPARE(
+                admin.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = :p"), {{"p", pid}})
+                    .toInt(),
+                0);
+        };
+        auto insert = [](const char *text) {
+            gConnection.execute(QStringLiteral("INSERT INTO t (name) VALUES (:n)"), {{"n", QLatin1String(text)}});
+        };
+        auto failure = [](const std::function<void()> &command) {
+            try {
+                command();
+            } catch (const db::Error &e) {
+                return e;
+            }
+            return db::Error(db::Error::Kind::Usage, QStringLiteral("<no failure>"));
+        };
+        const QString lost = QStringLiteral("The connection to the database server (%1) was lost: the server ended "
+                                            "it, or the network failed.")
+                                 .arg(fresh.profile().serverName());
+        auto count = [] { return gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(); };
+
+        if (when == QLatin1String("read")) {
+            endOurs();
+            const db::Error e = failure(count);
+            QCOMPARE(e.kind(), db::Error::Kind::Connection);
+            QVERIFY2(e.message().startsWith(lost + QStringLiteral(" This was not done.")), qPrintable(e.message()));
+            QVERIFY(!e.message().contains(QLatin1String("terminating")));
+            QCOMPARE(count(), 0); // connected again
+        } else if (when == QLatin1String("save")) {
+            endOurs();
+            db::runInTransaction(gConnection, [&] { insert("after"); });
+            QCOMPARE(names(), QStringList{QStringLiteral("after")});
+        } else if (when == QLatin1String("mid-save")) {
+            int runs = 0;
+            const db::Error e = failure([&] {
+                db::runInTransaction(gConnection, [&] {
+                    ++runs;
+                    insert("first half");
+                    endOurs();
+                    insert("second half");
+                });
+            });
+            QVERIFY2(e.message().startsWith(lost + QStringLiteral(" Nothing of what was being saved was written.")),
+                     qPrintable(e.message()));
+            QCOMPARE(runs, 1);
+            QVERIFY(!gConnection.inTransaction());
+            QCOMPARE(names(), QStringList());
+        } else {
+            admin.execute(QStringLiteral("ALTER DATABASE %1 CONNECTION LIMIT 0").arg(name));
+            endOurs();
+            QVERIFY(failure(count).message().startsWith(lost));
+            const QString refused = failure(count).message();
+            QVERIFY2(
+                refused.startsWith(
+                    QStringLiteral("Tavo cannot reach the database server (%1)").arg(fresh.profile().serverName())),
+                qPrintable(refused));
+            QVERIFY(failure([&] { db::runInTransaction(gConnection, [&] { insert("refused"); }); })
+                        .message()
+                        .startsWith(QLatin1String("Tavo cannot reach")));
+            admin.execute(QStringLiteral("ALTER DATABASE %1 CONNECTION LIMIT -1").arg(name));
+            db::runInTransaction(gConnection, [&] { insert("back"); });
+            QCOMPARE(names(), QStringList{QStringLiteral("back")});
+        }
+        admin.close();
     }
 
     void badConnections()

@@ -22,11 +22,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <memory>
+#include <pwd.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -683,13 +686,71 @@ private slots:
         } else if (!readOnly.make(file)) {
             QSKIP("the file cannot be made read-only here");
         }
+        const QStringList folderBefore = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
         const QString shown = refusedConnect();
         QVERIFY2(shown.contains(reason), qPrintable(shown));
         QVERIFY(!gConnection.isOpen());
+        // Refused, the folder is as it was: no journal files made for a
+        // database that was not taken.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), folderBefore);
         hold.reset();
         if (other)
             other->close();
         readOnly.undo();
+        QVERIFY(manager().Connect());
+    }
+
+    // Another login's database in a folder both may write (a shared
+    // folder): that login's start refuses it and leaves the folder exactly
+    // as it was, so the owner's next start still works.
+    void refusedForAnotherLoginLeavesTheFolder()
+    {
+        if (::geteuid() != 0)
+            QSKIP("starting the program as another login needs root; the read-only case covers this login");
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        const struct passwd *nobody = ::getpwnam("nobody");
+        if (setpriv.isEmpty() || !nobody)
+            QSKIP("no setpriv or no login \"nobody\" here");
+        QTemporaryDir shared, home;
+        QVERIFY(::chmod(QFile::encodeName(shared.path()).constData(), 0777) == 0);
+        const QString file = shared.filePath(QStringLiteral("books.db"));
+        QVERIFY(db::createSqliteDatabase(file, [](db::Connection &c) { core::schema::prepareDatabase(c); }));
+        // Readable by others, writable by its owner only.
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                        | QFileDevice::ReadOther);
+        const QByteArray bytes = fileBytes(file);
+        {
+            QSettings store(home.filePath(QStringLiteral("config/tavo_firststart.ini")), QSettings::IniFormat);
+            store.setValue(QStringLiteral("Connection/Driver"), QStringLiteral("SQLite"));
+            store.setValue(QStringLiteral("Connection/File"), file);
+        }
+        // The other login's own folders and settings, naming the database.
+        for (const char *sub : {"share", "cache", "run"})
+            QVERIFY(QDir(home.path()).mkpath(QLatin1String(sub)));
+        for (const char *sub : {"", "/config", "/config/tavo_firststart.ini", "/share", "/cache", "/run"})
+            QVERIFY(
+                ::chown(QFile::encodeName(home.path() + QLatin1String(sub)).constData(), nobody->pw_uid, nobody->pw_gid)
+                == 0);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("share")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
+        const QStringList before = QDir(shared.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        QProcess start;
+        start.setProcessEnvironment(env);
+        start.start(setpriv,
+                    {QStringLiteral("--reuid=%1").arg(nobody->pw_uid), QStringLiteral("--regid=%1").arg(nobody->pw_gid),
+                     QStringLiteral("--clear-groups"), QStringLiteral("--"), QStringLiteral(TAVO_FIRSTSTART)});
+        QVERIFY(start.waitForFinished(60000));
+        const QString said = QString::fromLocal8Bit(start.readAllStandardError());
+        QCOMPARE(start.exitCode(), 1);
+        QVERIFY2(said.contains(QLatin1String("can only be read")), qPrintable(said));
+        QCOMPARE(QDir(shared.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), before);
+        QCOMPARE(fileBytes(file), bytes);
+        // The owner still starts on it.
+        login::storeProfile(db::ConnectionProfile::sqlite(file));
         QVERIFY(manager().Connect());
     }
 

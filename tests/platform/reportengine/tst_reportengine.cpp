@@ -59,6 +59,7 @@ private slots:
     void numbersHandedAsTextAreReadOrRefused();
     void figuresShrinkAndAreNeverCut();
     void groupHeadersRepeatAndClosingTotalsKeepWithTheLastRow();
+    void aGroupTotalKeepsItsLastLineAndAContinuedGroupSaysSo();
     void urduIsShapedRightToLeft();
     void urduKeepsLatinLettersAndWraps();
     void marginsAreMillimetresAndHoldAtZero_data();
@@ -419,6 +420,39 @@ void TestReportEngine::groupHeadersRepeatAndClosingTotalsKeepWithTheLastRow()
     QVERIFY2(last.contains(QStringLiteral("Row %1").arg(perPage)) && last.contains(QLatin1String("Grand Total")),
              qPrintable(last));
     QVERIFY(!printToText(r, dir, 1).contains(QStringLiteral("Row %1").arg(perPage)));
+}
+
+void TestReportEngine::aGroupTotalKeepsItsLastLineAndAContinuedGroupSaysSo()
+{
+    // A region whose 41 lines fill the page to 4.5 mm above its foot, too
+    // little for its total: the last line goes over with the total, under
+    // the region's heading marked as continued.
+    const QByteArray json = R"json({"name": "tst_totals", "page": {"size": "A4", "margins": [10, 10, 10, 10]},
+        "fields": [["Region", "text", 20], ["Name", "text", 20], ["Amount", "number"]],
+        "groups": [["R", "{Region}"]],
+        "totals": [{"name": "Sub", "sum": "{Amount}", "reset": "R"}],
+        "bands": [
+          {"type": "groupHeader", "group": "R", "height": 6, "repeat": true, "items": [
+            {"kind": "expr", "at": [0, 0, 80, 6], "expr": "{Region} & if(Continued, \" (continued)\", \"\")"}]},
+          {"type": "detail", "height": 6.5, "items": [
+            {"kind": "field", "at": [0, 0, 60, 6], "field": "Name"}]},
+          {"type": "groupFooter", "group": "R", "height": 6.5, "items": [
+            {"kind": "expr", "at": [0, 0, 60, 6], "expr": "\"Total \" & {Region}"},
+            {"kind": "total", "at": [60, 0, 30, 6], "total": "Sub", "decimals": 0}]}]})json";
+    Report r(Layout::fromJson(json, QStringLiteral("tst_totals")));
+    Rows data;
+    for (int i = 1; i <= 46; ++i)
+        data.append({QStringLiteral("Region %1").arg(i <= 41 ? 1 : 2), QStringLiteral("Row %1").arg(i), 1});
+    r.setRows(data);
+    QTemporaryDir dir;
+    QCOMPARE(r.pageCount(), 2);
+    const QString p1 = printToText(r, dir, 1), p2 = printToText(r, dir, 2);
+    QVERIFY2(p1.contains(QLatin1String("Row 40")) && !p1.contains(QLatin1String("Row 41"))
+                 && !p1.contains(QLatin1String("Total")),
+             qPrintable(p1));
+    QVERIFY2(p2.contains(QRegularExpression(QStringLiteral(
+                 "^\\s*Region 1 \\(continued\\)\\s+Row 41\\s+Total Region 1\\s+41\\s+Region 2\\s+Row 42"))),
+             qPrintable(p2));
 }
 
 void TestReportEngine::urduIsShapedRightToLeft()

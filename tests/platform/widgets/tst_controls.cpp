@@ -1,6 +1,7 @@
 // The controls every window is built from: text grid, data combo, the date
 // box that can be empty, status panels, the number key filters, the Urdu
 // box, and the builders of headings, labelled boxes and buttons.
+#include "platform/nastaliq/nastaliq.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/datebox.h"
@@ -15,11 +16,66 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
 using namespace widgets;
+
+namespace {
+
+// The black strokes of a picture (the text, without frames, the focus
+// frame's blue or the grid's lines), cut to their bounding box.
+bool isBlack(QRgb c) { return qMax(qRed(c), qMax(qGreen(c), qBlue(c))) < 110; }
+
+QImage ink(const QImage &picture)
+{
+    int left = picture.width(), top = picture.height(), right = -1, bottom = -1;
+    const auto dark = [&](int x, int y) { return isBlack(picture.pixel(x, y)); };
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (dark(x, y)) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+                top = qMin(top, y);
+                bottom = qMax(bottom, y);
+            }
+    QImage out(qMax(right - left + 1, 1), qMax(bottom - top + 1, 1), QImage::Format_Mono);
+    out.fill(0);
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            out.setPixel(x - left, y - top, dark(x, y) ? 1 : 0);
+    return out;
+}
+
+// How far two ink pictures agree: the share of the ink of each that the
+// other has within a pixel; 0 when their sizes differ by more than that.
+double likeness(const QImage &a, const QImage &b)
+{
+    if (qAbs(a.width() - b.width()) > 2 || qAbs(a.height() - b.height()) > 2)
+        return 0;
+    const auto near = [](const QImage &img, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (img.valid(x + dx, y + dy) && img.pixelIndex(x + dx, y + dy))
+                    return true;
+        return false;
+    };
+    const auto share = [&](const QImage &from, const QImage &in) {
+        int ink = 0, found = 0;
+        for (int y = 0; y < from.height(); ++y)
+            for (int x = 0; x < from.width(); ++x)
+                if (from.pixelIndex(x, y)) {
+                    ++ink;
+                    found += near(in, x, y);
+                }
+        return ink ? double(found) / ink : 0.0;
+    };
+    return qMin(share(a, b), share(b, a));
+}
+
+} // namespace
 
 class TestControls : public QObject {
     Q_OBJECT
@@ -477,7 +533,7 @@ private slots:
     void urduBoxLooksRight()
     {
         UrduBox box;
-        QCOMPARE(box.font().family(), QStringLiteral("Noto Naskh Arabic"));
+        QCOMPARE(box.font().family(), QStringLiteral("Noto Nastaliq Urdu"));
         QVERIFY(box.alignment() & Qt::AlignRight);
         QVERIFY(box.alignment() & Qt::AlignAbsolute);
         // Backspace and the arrows are the box's own.
@@ -506,6 +562,141 @@ private slots:
                 if (qGray(shot.pixel(x, y)) < qGray(base) - 80)
                     (x < shot.width() / 2 ? left : right)++;
         QVERIFY2(right > 50 && left == 0, qPrintable(QStringLiteral("left %1 right %2").arg(left).arg(right)));
+    }
+
+    // Qt lays Nastaliq out wrongly while it draws the text itself, so a box
+    // that takes keys shows them in Naskh, and the box keeps its height.
+    void urduBoxTypesInNaskh()
+    {
+        QWidget w;
+        auto *box = new UrduBox(&w);
+        auto *other = new QLineEdit(&w);
+        auto *l = new QVBoxLayout(&w);
+        l->addWidget(box);
+        l->addWidget(other);
+        box->setFont(UrduBox::urduFont(18));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+        const QSize shown = box->sizeHint();
+        QVERIFY(!box->isTyping());
+        QCOMPARE(box->font().family(), QStringLiteral("Noto Nastaliq Urdu"));
+
+        box->setFocus();
+        QTRY_VERIFY(box->isTyping());
+        QCOMPARE(box->font().family(), QStringLiteral("Noto Naskh Arabic"));
+        QCOMPARE(box->font().pointSizeF(), 18.0);
+        QCOMPARE(box->sizeHint(), shown);
+        // Typing after the switch still goes through the key map.
+        QTest::keyClicks(box, QStringLiteral("pa"));
+        QCOMPARE(box->text(), QStringLiteral("پا"));
+
+        // A locked box with the focus only shows its text.
+        box->setReadOnly(true);
+        QVERIFY(!box->isTyping());
+        QCOMPARE(box->font().family(), QStringLiteral("Noto Nastaliq Urdu"));
+        box->setReadOnly(false);
+        QVERIFY(box->isTyping());
+        other->setFocus();
+        QTRY_VERIFY(!box->isTyping());
+        QCOMPARE(box->font().family(), QStringLiteral("Noto Nastaliq Urdu"));
+        QCOMPARE(box->sizeHint(), shown);
+    }
+
+    // Urdu shown on screen is drawn as the printouts draw it: shaped by
+    // HarfBuzz in Nastaliq. Qt's own drawing of the same face breaks the kaf
+    // of "پاکستان" away from its neighbours, which these pictures tell apart.
+    void urduDrawnAsPrinted_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("box") << "box";
+        QTest::newRow("locked box with the focus") << "locked box";
+        QTest::newRow("label") << "label";
+        QTest::newRow("grid cell") << "grid cell";
+    }
+    void urduDrawnAsPrinted()
+    {
+        QFETCH(QString, control);
+        if (!nastaliq::available())
+            QSKIP("Noto Nastaliq Urdu is not installed");
+        const QString text = QStringLiteral("پاکستان");
+        QWidget w;
+        auto *l = new QVBoxLayout(&w);
+        auto *focus = new QLineEdit(&w);
+        l->addWidget(focus);
+        QWidget *shown = nullptr;
+        QFont face = UrduBox::urduFont(15);
+        if (control.contains(QLatin1String("box"))) {
+            auto *box = new UrduBox(&w);
+            box->setFont(face);
+            box->setText(text);
+            box->setMinimumHeight(80);
+            box->setReadOnly(control != QLatin1String("box"));
+            shown = box;
+        } else if (control == QLatin1String("label")) {
+            auto *label = new UrduLabel(text, &w);
+            label->setFont(face);
+            label->setMinimumHeight(80);
+            shown = label;
+        } else {
+            auto *grid = new TextGrid(&w);
+            grid->setCols(1);
+            grid->setColWidth(0, 3000);
+            grid->AddItem(text);
+            grid->setRowHeight(0, 80);
+            face = grid->font();
+            face.setPixelSize(qRound(urduPixelSize(face) * 1.25)); // a cell's Urdu stands larger than its Latin
+            shown = grid;
+        }
+        l->addWidget(shown);
+        w.resize(400, 220);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QWidget *focused = control == QLatin1String("locked box") ? shown : focus;
+        focused->setFocus();
+        QTRY_VERIFY(focused->hasFocus());
+        const QImage onScreen = ink(shown->grab().toImage());
+
+        // The same word drawn by the shared shaping, and by Qt itself.
+        const double em = urduPixelSize(face);
+        QImage shaped(400, 200, QImage::Format_RGB32), qts(400, 200, QImage::Format_RGB32);
+        shaped.fill(Qt::white);
+        qts.fill(Qt::white);
+        {
+            QPainter p(&shaped);
+            p.setPen(Qt::black);
+            QVERIFY(nastaliq::drawUrdu(p, QRectF(0, 0, 400, 200), text, em, Qt::AlignRight));
+        }
+        {
+            QPainter p(&qts);
+            QFont qtFace(QStringLiteral("Noto Nastaliq Urdu"));
+            qtFace.setPixelSize(qRound(em));
+            p.setFont(qtFace);
+            p.setPen(Qt::black);
+            p.drawText(QRect(0, 0, 400, 200), Qt::AlignCenter, text);
+        }
+        const double asShaped = likeness(onScreen, ink(shaped)), asQt = likeness(onScreen, ink(qts));
+        QVERIFY2(asShaped > 0.9 && asQt < asShaped - 0.1,
+                 qPrintable(QStringLiteral("like the shaping %1, like Qt's drawing %2").arg(asShaped).arg(asQt)));
+        // Right to left: the word stands at the right of its box or cell.
+        const QImage whole = shown->grab().toImage();
+        QRect room = whole.rect();
+        if (auto *grid = qobject_cast<TextGrid *>(shown))
+            room = grid->visualItemRect(grid->item(0, 0)).translated(grid->viewport()->pos());
+        int left = whole.width(), right = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
+                if (isBlack(whole.pixel(x, y))) {
+                    left = qMin(left, x);
+                    right = qMax(right, x);
+                }
+        QVERIFY2(left > room.center().x() && right <= room.right(),
+                 qPrintable(QStringLiteral("ink from x %1 to %2 in %3 to %4")
+                                .arg(left)
+                                .arg(right)
+                                .arg(room.left())
+                                .arg(room.right())));
     }
 
     // ------------------------------------------------------------ builders

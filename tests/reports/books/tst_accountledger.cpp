@@ -431,8 +431,9 @@ private slots:
         QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
     }
 
-    // The stored style's position chooses the first style; one naming none
-    // leaves none, and Show then builds nothing but still ends "Ready...".
+    // The stored style's position chooses the first style. A setting naming
+    // none (the loader never leaves one) leaves none, and Show then says
+    // which list to choose and builds nothing.
     void storedStyle_data()
     {
         QTest::addColumn<QString>("stored");
@@ -451,9 +452,11 @@ private slots:
         auto *w = openLedger();
         QCOMPARE(w->Cbo_Style->currentIndex(), index);
         w->dbc_AccountTitle->setBoundValue(kParty);
+        if (index < 0)
+            answers.expect(QStringLiteral("Preview Report"),
+                           QStringLiteral("Please Select A Report Style From The \"Style\" List."));
         w->cmd_Show->click();
         QCOMPARE(bool(w->shownReport()), index >= 0);
-        QCOMPARE(program.main()->sbStatusBar()->panelText(2), QStringLiteral("Ready..."));
         QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
     }
 

@@ -508,8 +508,8 @@ private slots:
     }
 
     // The stored kind: position 5 shows the area-wise detail of every
-    // account at once; a position of none shows nothing and still ends
-    // "Ready...".
+    // account at once; a setting of no position (the loader never leaves
+    // one) shows nothing and says which list to choose.
     void windowStoredKind_data()
     {
         QTest::addColumn<int>("stored");
@@ -526,6 +526,9 @@ private slots:
         core::gDefaultItemForm = stored;
         ScriptedAnswerer answers;
         auto *w = openBalances();
+        if (layout.isEmpty())
+            answers.expect(QStringLiteral("Preview Report"),
+                           QStringLiteral("Please Select A Report Style From The \"Report Style\" List."));
         w->cmd_Show->click();
         if (layout.isEmpty()) {
             QCOMPARE(w->Cbo_Style->currentIndex(), -1);
@@ -534,8 +537,8 @@ private slots:
             QCOMPARE(w->shownReport()->name(), layout);
             // Ali, Chand, Dawood, Ejaz and the cash account (-30).
             QCOMPARE(w->shownReport()->rowCount(), 5);
+            QCOMPARE(program.main()->sbStatusBar()->panelText(2), QStringLiteral("Ready..."));
         }
-        QCOMPARE(program.main()->sbStatusBar()->panelText(2), QStringLiteral("Ready..."));
         QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
     }
 

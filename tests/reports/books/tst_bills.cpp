@@ -508,24 +508,33 @@ private slots:
     }
 
     // Printed: the cash bill's typed customer, the bill numbers and the
-    // exact totals of amounts a double would blur.
+    // exact totals of amounts a double would blur; a purchase's expense
+    // headed as such, a sale's as service charges.
     void printed_data()
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QStringList>("seen");
+        QTest::addColumn<QStringList>("unseen");
         QTest::newRow("sales summary") << "sales" << 0
                                        << QStringList{"Sales Invoice Summarize Report", "Walk-in O'Brien", "SI-12",
-                                                      "1,000,000,000.31"};
-        QTest::newRow("purchase detail") << "purchase" << 2
-                                         << QStringList{"Purchase Invoice Detail Report", "Supplier", "PI-1", "Apple",
-                                                        "1,000,000,000.31"};
+                                                      "1,000,000,000.31", "Service Ch."}
+                                       << QStringList{"Expense"};
+        QTest::newRow("purchase detail")
+            << "purchase" << 2
+            << QStringList{"Purchase Invoice Detail Report", "Supplier", "PI-1", "Apple", "1,000,000,000.31", "Expense"}
+            << QStringList{"Service"};
+        QTest::newRow("purchase summary")
+            << "purchase" << 0
+            << QStringList{"Purchase Invoice Summarize Report", "PI-1", "1,000,000,000.31", "Expense"}
+            << QStringList{"Service"};
     }
     void printed()
     {
         QFETCH(QString, window);
         QFETCH(int, kind);
         QFETCH(QStringList, seen);
+        QFETCH(QStringList, unseen);
         Program program;
         const Bills b;
         const bool sales = window == QLatin1String("sales");
@@ -548,6 +557,8 @@ private slots:
         const QString text = pdfText(pdf);
         for (const QString &s : seen)
             QVERIFY2(text.contains(s), qPrintable(s + QStringLiteral(" not in:\n") + text));
+        for (const QString &s : unseen)
+            QVERIFY2(!text.contains(s), qPrintable(s + QStringLiteral(" in:\n") + text));
         QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
     }
 };

@@ -595,14 +595,17 @@ private slots:
         sel->cmd_Show->click();
         QTRY_VERIFY(sel->dbc_AccountTitle->hasFocus());
 
+        // A setting that names no style (the loader never leaves one):
+        // Show says which list to choose, and builds nothing.
         core::gDefaultIncomeReportStyle = QStringLiteral("Style Z");
         auto *pl = qobject_cast<statements::frm_rpt_ProfitLossReport *>(
             shell::openWindow(QStringLiteral("frm_rpt_ProfitLossReport")));
         QTest::qWait(0);
         QCOMPARE(pl->cbo_Style->currentIndex(), -1);
+        answers.expect(QStringLiteral("Preview Report"),
+                       QStringLiteral("Please Select A Report Style From The \"Style\" List."));
         pl->cmd_Show->click();
         QVERIFY(!pl->shownReport());
-        QCOMPARE(program.main()->sbStatusBar()->panelText(2), QStringLiteral("Ready..."));
         QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
     }
 };

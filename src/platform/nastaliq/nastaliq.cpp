@@ -1,4 +1,4 @@
-#include "platform/reportengine/urdu.h"
+#include "platform/nastaliq/nastaliq.h"
 
 #include <QFile>
 #include <QFontMetricsF>
@@ -8,7 +8,7 @@
 #include <hb.h>
 #include <mutex>
 
-namespace reportengine {
+namespace nastaliq {
 
 bool hasArabicScript(const QString &text)
 {
@@ -30,7 +30,7 @@ struct NastaliqFont {
     double ascender = 0, descender = 0; // font units
 };
 
-const NastaliqFont *nastaliq()
+const NastaliqFont *loadedFont()
 {
     static NastaliqFont font;
     static std::once_flag once;
@@ -106,10 +106,6 @@ std::vector<Run> visualRuns(const QString &text)
     std::reverse(logical.begin(), logical.end());
     return logical;
 }
-
-} // namespace
-
-namespace {
 
 // A run of Nastaliq glyphs, or a run of Latin letters, which the Nastaliq
 // font does not carry and which are drawn in the report's Latin face.
@@ -260,14 +256,27 @@ QStringList breakLines(const NastaliqFont &f, const QString &text, double pixelS
 
 } // namespace
 
-bool drawUrdu(QPainter &painter, const QRectF &rect, const QString &text, double pixelSize, Qt::Alignment align,
+bool available() { return loadedFont() != nullptr; }
+
+double textWidth(const QString &text, double pixelSize)
+{
+    const NastaliqFont *f = loadedFont();
+    return f ? shape(*f, text, pixelSize).width : 0;
+}
+
+bool drawUrdu(QPainter &painter, const QRectF &box, const QString &text, double pixelSize, Qt::Alignment align,
               bool wrap)
 {
-    const NastaliqFont *f = nastaliq();
+    const NastaliqFont *f = loadedFont();
     if (!f)
         return false;
     const double k = pixelSize / f->upem;
     const double asc = f->ascender * k, desc = f->descender * k;
+    // A word's first letter, on the right, stands upright at its very edge:
+    // right-aligned, the word keeps a little room from its box's edge, so
+    // that letter never sits on the end of a rule or a shaded heading and
+    // reads as cut.
+    const QRectF rect = (align & Qt::AlignRight) ? box.adjusted(0, 0, -pixelSize * 0.3, 0) : box;
     painter.save();
     if (!wrap) {
         // Nastaliq stands tall: centre its ascender-to-descender box on the
@@ -280,14 +289,14 @@ bool drawUrdu(QPainter &painter, const QRectF &rect, const QString &text, double
         if (line.width > rect.width())
             line = elided(*f, text, pixelSize, rect.width());
         const double leftRoom = line.width > rect.width() ? 0 : pixelSize * 0.5;
-        painter.setClipRect(rect.adjusted(-leftRoom, -rect.height() * 0.6, pixelSize * 0.6, rect.height() * 0.4),
+        painter.setClipRect(box.adjusted(-leftRoom, -box.height() * 0.6, pixelSize * 0.6, box.height() * 0.4),
                             Qt::IntersectClip);
         drawLine(painter, *f, line, rect, baseline, pixelSize, align);
     } else {
         // Lines closer than the font's full extent, which allows for marks
         // far above and below that few words carry.
         const double pitch = pixelSize * kWrappedLinePitch;
-        painter.setClipRect(rect.adjusted(0, 0, pixelSize * 0.6, 0), Qt::IntersectClip);
+        painter.setClipRect(box.adjusted(0, 0, pixelSize * 0.6, 0), Qt::IntersectClip);
         double baseline = rect.top() + pitch * 0.72;
         for (const QString &l : breakLines(*f, text, pixelSize, rect.width())) {
             if (baseline - pitch * 0.72 >= rect.bottom())
@@ -300,4 +309,4 @@ bool drawUrdu(QPainter &painter, const QRectF &rect, const QString &text, double
     return true;
 }
 
-} // namespace reportengine
+} // namespace nastaliq
