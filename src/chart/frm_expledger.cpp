@@ -1,9 +1,9 @@
-#include "ledger/windows/frm_expledger.h"
+#include "chart/frm_expledger.h"
 
+#include "chart/controls.h"
 #include "core/appconfig.h"
 #include "ledger/accounts.h"
 #include "ledger/chart.h"
-#include "ledger/windows/controls.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/widgets/datacombo.h"
@@ -23,7 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace ledger::windows {
+namespace chart {
 
 using db::gConnection;
 
@@ -390,4 +390,4 @@ bool frm_ExpLedger::eventFilter(QObject *o, QEvent *e)
     return MasterRecordForm::eventFilter(o, e);
 }
 
-} // namespace ledger::windows
+} // namespace chart

@@ -1,4 +1,4 @@
-#include "ledger/windows/controls.h"
+#include "chart/controls.h"
 
 #include "ledger/accounts.h"
 #include "platform/db/connection.h"
@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace ledger::windows {
+namespace chart {
 
 QLabel *rightLabel(const QString &text, QWidget *parent)
 {
@@ -119,4 +119,4 @@ bool AccountPicker::eventFilter(QObject *o, QEvent *e)
     return QObject::eventFilter(o, e);
 }
 
-} // namespace ledger::windows
+} // namespace chart

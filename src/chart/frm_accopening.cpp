@@ -1,8 +1,8 @@
-#include "ledger/windows/frm_accopening.h"
+#include "chart/frm_accopening.h"
 
+#include "chart/controls.h"
 #include "core/appconfig.h"
 #include "ledger/openings.h"
-#include "ledger/windows/controls.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/db/savepath.h"
@@ -26,7 +26,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace ledger::windows {
+namespace chart {
 
 using db::gConnection;
 using money::Money;
@@ -333,4 +333,4 @@ bool frm_AccOpening::eventFilter(QObject *o, QEvent *e)
     return Form::eventFilter(o, e);
 }
 
-} // namespace ledger::windows
+} // namespace chart

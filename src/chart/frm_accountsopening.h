@@ -18,7 +18,7 @@ class StatusBar;
 class TextGrid;
 } // namespace widgets
 
-namespace ledger::windows {
+namespace chart {
 
 class frm_AccountsOpening : public shell::Form {
     Q_OBJECT
@@ -70,4 +70,4 @@ private:
     QSpacerItem *m_totalsGap = nullptr;
 };
 
-} // namespace ledger::windows
+} // namespace chart

@@ -1,10 +1,10 @@
 // The account utilities: the transfer of an account's lines (its refusals,
 // question, criteria and what it leaves alone) and the area re-assignment.
 #include "books.h"
+#include "chart/frm_accounttransferdata.h"
+#include "chart/frm_areachange.h"
 #include "core/appconfig.h"
 #include "desk.h"
-#include "ledger/windows/frm_accounttransferdata.h"
-#include "ledger/windows/frm_areachange.h"
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/datebox.h"
 #include "shell/mainwindow.h"
@@ -15,9 +15,9 @@
 #include <QPushButton>
 
 using namespace testsupport;
+using chart::frm_AccountTransferData;
+using chart::frm_AreaChange;
 using db::gConnection;
-using ledger::windows::frm_AccountTransferData;
-using ledger::windows::frm_AreaChange;
 using money::Money;
 using widgets::Answer;
 

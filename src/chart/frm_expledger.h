@@ -13,7 +13,7 @@ class DataCombo;
 class UrduBox;
 } // namespace widgets
 
-namespace ledger::windows {
+namespace chart {
 
 class frm_ExpLedger : public shell::MasterRecordForm {
     Q_OBJECT
@@ -53,4 +53,4 @@ private:
     qint64 m_proposed = 0;
 };
 
-} // namespace ledger::windows
+} // namespace chart

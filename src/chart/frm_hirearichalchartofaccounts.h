@@ -18,7 +18,7 @@ class DataCombo;
 class UrduBox;
 } // namespace widgets
 
-namespace ledger::windows {
+namespace chart {
 
 class frm_HirearichalChartofAccounts : public shell::MasterRecordForm {
     Q_OBJECT
@@ -84,4 +84,4 @@ private:
     } m_proposal;
 };
 
-} // namespace ledger::windows
+} // namespace chart

@@ -1,7 +1,7 @@
-#include "ledger/windows/frm_areachange.h"
+#include "chart/frm_areachange.h"
 
+#include "chart/controls.h"
 #include "ledger/utilities.h"
-#include "ledger/windows/controls.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/db/savepath.h"
@@ -21,7 +21,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace ledger::windows {
+namespace chart {
 
 using db::gConnection;
 
@@ -205,4 +205,4 @@ bool frm_AreaChange::eventFilter(QObject *o, QEvent *e)
     return Form::eventFilter(o, e);
 }
 
-} // namespace ledger::windows
+} // namespace chart

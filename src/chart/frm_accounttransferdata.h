@@ -13,7 +13,7 @@ class DateBox;
 class StatusBar;
 } // namespace widgets
 
-namespace ledger::windows {
+namespace chart {
 
 class AccountPicker;
 
@@ -41,4 +41,4 @@ private:
     AccountPicker *m_from, *m_to;
 };
 
-} // namespace ledger::windows
+} // namespace chart

@@ -13,7 +13,7 @@ class DataCombo;
 class StatusBar;
 } // namespace widgets
 
-namespace ledger::windows {
+namespace chart {
 
 class AccountPicker;
 
@@ -42,4 +42,4 @@ private:
     bool m_loaded = false;
 };
 
-} // namespace ledger::windows
+} // namespace chart

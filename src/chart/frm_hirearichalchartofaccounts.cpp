@@ -1,9 +1,9 @@
-#include "ledger/windows/frm_hirearichalchartofaccounts.h"
+#include "chart/frm_hirearichalchartofaccounts.h"
 
+#include "chart/controls.h"
 #include "core/appconfig.h"
 #include "ledger/accounts.h"
 #include "ledger/chart.h"
-#include "ledger/windows/controls.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/widgets/datacombo.h"
@@ -28,7 +28,7 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
-namespace ledger::windows {
+namespace chart {
 
 using db::gConnection;
 
@@ -525,4 +525,4 @@ void frm_HirearichalChartofAccounts::PrintVoucherCOA()
     frm_ReportViewer::preview(report, 100);
 }
 
-} // namespace ledger::windows
+} // namespace chart

@@ -1,6 +1,6 @@
-#include "ledger/windows/groupform.h"
+#include "chart/groupform.h"
 
-namespace ledger::windows {
+namespace chart {
 
 namespace {
 shell::CodedTable groupsOfKind(int type, const char *enterCode, const char *enterTitle, const char *nameExists,
@@ -65,4 +65,4 @@ GroupForm::GroupForm(const shell::CodedTable &kind, const char *objectName, cons
     setObjectName(QLatin1String(objectName));
 }
 
-} // namespace ledger::windows
+} // namespace chart

@@ -1,8 +1,8 @@
-#include "ledger/windows/frm_accounttransferdata.h"
+#include "chart/frm_accounttransferdata.h"
 
+#include "chart/controls.h"
 #include "core/appconfig.h"
 #include "ledger/utilities.h"
-#include "ledger/windows/controls.h"
 #include "platform/db/connection.h"
 #include "platform/db/savepath.h"
 #include "platform/widgets/datacombo.h"
@@ -22,7 +22,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace ledger::windows {
+namespace chart {
 
 using db::gConnection;
 
@@ -244,4 +244,4 @@ bool frm_AccountTransferData::eventFilter(QObject *o, QEvent *e)
     return Form::eventFilter(o, e);
 }
 
-} // namespace ledger::windows
+} // namespace chart

@@ -1,9 +1,9 @@
-#include "ledger/windows/frm_accountsopening.h"
+#include "chart/frm_accountsopening.h"
 
+#include "chart/controls.h"
 #include "core/appconfig.h"
 #include "core/storedprocs.h"
 #include "ledger/openings.h"
-#include "ledger/windows/controls.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/db/savepath.h"
@@ -34,7 +34,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-namespace ledger::windows {
+namespace chart {
 
 using db::gConnection;
 using money::Money;
@@ -605,4 +605,4 @@ void frm_AccountsOpening::print()
     frm_ReportViewer::preview(report, 100);
 }
 
-} // namespace ledger::windows
+} // namespace chart

@@ -17,7 +17,7 @@ namespace widgets {
 class DataCombo;
 }
 
-namespace ledger::windows {
+namespace chart {
 
 QLabel *rightLabel(const QString &text, QWidget *parent);
 // A bold text box of the window's face.
@@ -67,4 +67,4 @@ private:
     bool m_fromBox = false;
 };
 
-} // namespace ledger::windows
+} // namespace chart

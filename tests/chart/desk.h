@@ -4,9 +4,9 @@
 // tree node, read a preview back as text, make a write fail).
 #pragma once
 
-#include "../../shell/program.h"
+#include "../shell/program.h"
 #include "answerer.h"
-#include "ledger/windows/register.h"
+#include "chart/registration.h"
 #include "listrows.h"
 #include "pdftools.h"
 #include "platform/db/connection.h"
@@ -29,7 +29,7 @@ struct Desk {
 
     Desk() : program(true)
     {
-        ledger::windows::registerLedgerWindows();
+        chart::registerChartWindows();
 #ifdef TAVO_BIN_DIR
         shell::gReportLibrary.setFolder(QStringLiteral(TAVO_BIN_DIR));
 #endif

@@ -14,7 +14,7 @@ class DataCombo;
 class StatusBar;
 } // namespace widgets
 
-namespace ledger::windows {
+namespace chart {
 
 class AccountPicker;
 
@@ -46,4 +46,4 @@ private:
     bool m_loaded = false;
 };
 
-} // namespace ledger::windows
+} // namespace chart
