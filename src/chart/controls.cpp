@@ -22,13 +22,7 @@ QLabel *rightLabel(const QString &text, QWidget *parent)
 
 QLineEdit *boldBox(const char *name, int maxLength, QWidget *parent, int pointSize)
 {
-    QLineEdit *b = widgets::box(parent, QLatin1String(name));
-    b->setMaxLength(maxLength);
-    QFont f = b->font();
-    f.setPointSize(pointSize);
-    f.setBold(true);
-    b->setFont(f);
-    return b;
+    return widgets::boldBox(parent, QLatin1String(name), maxLength, pointSize);
 }
 
 QPushButton *commandButton(QWidget *parent, const char *name, const QString &caption)
@@ -83,6 +77,19 @@ void AccountPicker::clear()
 {
     m_title->clearChoice();
     m_number->clear();
+}
+
+bool AccountPicker::enterInNumber(QObject *o, QEvent *e, QWidget *next)
+{
+    if (o != m_number || e->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent *>(e)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    QWidget *to = hasAccount() ? next : static_cast<QWidget *>(m_title.data());
+    if (to->isEnabled())
+        to->setFocus();
+    return true;
 }
 
 void AccountPicker::numberTyped(const QString &text)

@@ -3,6 +3,7 @@
 // title and its numbers. The accounts it makes are left to it by the chart.
 #pragma once
 
+#include "ledger/chart.h"
 #include "shell/masterrecordform.h"
 
 class QCheckBox;
@@ -48,6 +49,8 @@ private:
     void search();
     qint64 head() const;
     qint64 typedNumber() const;
+    // The columns of the account row that New and Edit write.
+    QList<ledger::AccountColumn> accountColumns() const;
     bool titleTaken(qint64 other);
     QVariant area() const;
     qint64 m_proposed = 0;

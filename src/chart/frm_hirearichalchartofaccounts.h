@@ -6,6 +6,7 @@
 // rights on "mnuGeneralCOA".
 #pragma once
 
+#include "ledger/chart.h"
 #include "shell/masterrecordform.h"
 
 class QCheckBox;
@@ -71,6 +72,8 @@ private:
     // view; none while the fields show none.
     void highlightShown();
     qint64 typedNumber() const;
+    // The columns of the account row that New and Edit write.
+    QList<ledger::AccountColumn> accountColumns() const;
     // Whether a node has been picked since the tree was built (the tree's
     // current item alone is not a choice: taking the focus makes one).
     bool m_nodePicked = false;
