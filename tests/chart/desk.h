@@ -24,34 +24,13 @@
 
 namespace testsupport {
 
-struct Desk {
-    Program program;
-
-    Desk() : program(true)
+struct Desk : WindowDesk {
+    Desk()
     {
         chart::registerChartWindows();
 #ifdef TAVO_BIN_DIR
         shell::gReportLibrary.setFolder(QStringLiteral(TAVO_BIN_DIR));
 #endif
-    }
-
-    // Opens the window a menu key opens, and waits for its first activation.
-    template <typename W>
-    W *open(const QString &menuKey)
-    {
-        shell::DispatchMenuKey(menuKey);
-        const QString name = shell::windowForMenuKey(menuKey);
-        W *w = qobject_cast<W *>(shell::openedWindow(name));
-        if (w)
-            QTest::qWait(0);
-        return w;
-    }
-    template <typename W>
-    W *openByName(const QString &name)
-    {
-        W *w = qobject_cast<W *>(shell::openWindow(name));
-        QTest::qWait(0);
-        return w;
     }
 
     // The newest report viewer's report, written to a PDF and read back.
