@@ -269,7 +269,7 @@ void frm_AccOpening::print()
 
 bool frm_AccOpening::eventFilter(QObject *o, QEvent *e)
 {
-    if (m_account->enterInNumber(o, e, txt_Balance))
+    if (m_account && m_account->enterInNumber(o, e, txt_Balance))
         return true;
     return UtilityForm::eventFilter(o, e);
 }

@@ -41,7 +41,8 @@ private:
     void clearAccount();
     void update();
     void print();
-    AccountPicker *m_account;
+    // Made after the controls, whose events the window sees from the start.
+    AccountPicker *m_account = nullptr;
 };
 
 } // namespace chart

@@ -186,7 +186,7 @@ void frm_AccountTransferData::transfer()
 
 bool frm_AccountTransferData::eventFilter(QObject *o, QEvent *e)
 {
-    if (m_from->enterInNumber(o, e, cmd_Transfer) || m_to->enterInNumber(o, e, dtp_From))
+    if (m_to && (m_from->enterInNumber(o, e, cmd_Transfer) || m_to->enterInNumber(o, e, dtp_From)))
         return true;
     return UtilityForm::eventFilter(o, e);
 }

@@ -37,7 +37,8 @@ protected:
 private:
     void transfer();
     void fromDateChanged(const QDate &from);
-    AccountPicker *m_from, *m_to;
+    // Made after the controls, whose events the window sees from the start.
+    AccountPicker *m_from = nullptr, *m_to = nullptr;
 };
 
 } // namespace chart

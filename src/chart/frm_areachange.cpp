@@ -151,7 +151,7 @@ void frm_AreaChange::update()
 
 bool frm_AreaChange::eventFilter(QObject *o, QEvent *e)
 {
-    if (m_account->enterInNumber(o, e, Cmd_Update))
+    if (m_account && m_account->enterInNumber(o, e, Cmd_Update))
         return true;
     return UtilityForm::eventFilter(o, e);
 }

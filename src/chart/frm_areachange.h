@@ -37,7 +37,8 @@ protected:
 private:
     void update();
     void showOldArea();
-    AccountPicker *m_account;
+    // Made after the controls, whose events the window sees from the start.
+    AccountPicker *m_account = nullptr;
 };
 
 } // namespace chart
