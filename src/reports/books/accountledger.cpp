@@ -2,9 +2,9 @@
 
 #include "reports/books/band.h"
 
+#include "chart/controls.h"
 #include "core/appconfig.h"
 #include "ledger/totals.h"
-#include "ledger/windows/controls.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/widgets/builders.h"
@@ -242,8 +242,8 @@ frm_rpt_AccountLedgerReport::frm_rpt_AccountLedgerReport()
     Chk_HideCompany = bandCheck(Frame1, row, QStringLiteral("Chk_HideCompany"), QStringLiteral("Hide Company"));
     row->addStretch(1);
 
-    m_account = new ledger::windows::AccountPicker(txt_AccountNo, dbc_AccountTitle, false, this);
-    ledger::windows::searchAccountsByTitle(dbc_Group);
+    m_account = new chart::AccountPicker(txt_AccountNo, dbc_AccountTitle, false, this);
+    chart::searchAccountsByTitle(dbc_Group);
     // Enter anywhere in the band shows the report; F1 looks an account up.
     dbc_AccountTitle->setEnterLooksUp(false);
     dbc_Group->setEnterLooksUp(false);
