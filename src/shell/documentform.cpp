@@ -399,10 +399,16 @@ std::optional<qint64> DocumentForm::findByNumber(const QString &typed)
         p.insert(QStringLiteral("session"), core::gCurrentSessionID);
         break;
     case GoSession::Any: break;
-    case GoSession::AnyCurrentFirst:
-        sql += QStringLiteral(" ORDER BY CASE WHEN SessionID = :session THEN 0 ELSE 1 END, VoucherID DESC");
+    case GoSession::AnyCurrentFirst: {
+        // The current session's by a seek on (session, number); the other
+        // sessions, the newest first, are read only when it has none.
         p.insert(QStringLiteral("session"), core::gCurrentSessionID);
+        const db::Recordset here = db::gConnection.query(sql + QStringLiteral(" AND SessionID = :session"), p);
+        if (here.recordCount() > 0)
+            return here.integer(QStringLiteral("VoucherID"));
+        sql += QStringLiteral(" ORDER BY VoucherID DESC");
         break;
+    }
     }
     if (m_options.goSession != GoSession::AnyCurrentFirst)
         sql += QStringLiteral(" ORDER BY VoucherID");
@@ -472,6 +478,7 @@ void DocumentForm::saveNew()
     }
     // Stored: from here on the window never offers to save it again.
     EditMode = RecordMode::Browse;
+    Nav.forgetCounts();
     guard([&] {
         // The document just saved, even when another workstation saved a
         // newer one meanwhile.
@@ -502,6 +509,7 @@ void DocumentForm::update()
         db::runInTransaction(db::gConnection, [&] { updateRecord(key); });
     }
     EditMode = RecordMode::Browse;
+    Nav.forgetCounts();
     guard([&] {
         if (!navigate(key, core::KeyMatch::Exact))
             navigate(core::NavNewest);
@@ -553,6 +561,7 @@ void DocumentForm::cmdDelete()
             const CommandsOff off(commandButtons());
             db::runInTransaction(db::gConnection, [&] { deleteRecord(key); });
         }
+        Nav.forgetCounts();
         // The neighbours as they were when the deleted document was shown.
         if (key > Nav.MinID)
             navigate(core::NavPrevious);
