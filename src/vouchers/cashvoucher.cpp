@@ -3,7 +3,6 @@
 #include "core/appconfig.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
-#include "platform/db/savepath.h"
 
 namespace vouchers {
 
@@ -16,36 +15,16 @@ const CashKindTexts &cashKindTexts(CashKind kind)
 
 std::optional<Refusal> checkCashEntry(const CashEntry &entry, const QList<CashLine> &lines, bool allowDuplicates)
 {
-    if (entry.account <= 0)
-        return Refusal{QStringLiteral("Account Title is Missing"), QString(), widgets::Icon::Critical,
-                       QStringLiteral("dbc_AccountTitle")};
-    const std::optional<Money> amount = amountOf(entry.amountText, 2);
-    if (!amount || !(*amount > Money()))
-        return Refusal{QStringLiteral("Account Amount is Missing"), QString(), widgets::Icon::Information,
-                       QStringLiteral("txt_Amount")};
-    if (!allowDuplicates)
-        for (const CashLine &l : lines)
-            if (l.account == entry.account)
-                return Refusal{QStringLiteral("This Account Name Transiction has Been Already Entered..."), QString(),
-                               widgets::Icon::Information, QStringLiteral("dbc_AccountTitle")};
-    return std::nullopt;
+    if (auto r = checkEntryAccountAndAmount(entry.account, entry.amountText, QStringLiteral("Account Title is Missing"),
+                                            QStringLiteral("Account Amount is Missing")))
+        return r;
+    return checkNotEntered(entry.account, accountsOf(lines), allowDuplicates);
 }
 
 std::optional<Refusal> checkCash(const CashVoucher &v)
 {
-    if (auto r = checkSessionChosen(v.session))
-        return r;
-    if (auto r = checkNotAfterWorkDate(v.date))
-        return r;
-    if (auto r = checkNotBeforeSessionStart(v.date))
-        return r;
-    if (auto r = checkNumber(v.number))
-        return r;
-    if (v.lines.isEmpty())
-        return Refusal{QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."),
-                       QStringLiteral("Saving Validation"), widgets::Icon::Information,
-                       QStringLiteral("txt_AccountNo")};
-    return std::nullopt;
+    return firstRefusal({[&] { return checkSessionChosen(v.session); }, [&] { return checkVoucherDate(v.date); },
+                         [&] { return checkNumber(v.number); }, [&] { return checkHasLines(!v.lines.isEmpty()); }});
 }
 
 Money cashTotal(const QList<CashLine> &lines)
@@ -86,25 +65,14 @@ db::Params headerColumns(const CashVoucher &v)
 
 ledger::PostedDocument postCash(const CashVoucher &v)
 {
-    ledger::PostedDocument posted;
-    db::runInTransaction(db::gConnection, [&] {
-        const std::vector<ledger::PostingLine> lines = cashPostingLines(v, core::gAddEachDetailEntryInAccountVouchers,
-                                                                        core::gCashAccount);
-        requireLines(lines);
-        posted = ledger::postDocument({QString::fromLatin1(cashKindTexts(v.kind).prefix), headerColumns(v), v.session},
-                                      lines);
-    });
-    return posted;
+    return postVoucher({QString::fromLatin1(cashKindTexts(v.kind).prefix), headerColumns(v), v.session},
+                       cashPostingLines(v, core::gAddEachDetailEntryInAccountVouchers, core::gCashAccount));
 }
 
 void repostCash(qint64 voucherId, const CashVoucher &v)
 {
-    db::runInTransaction(db::gConnection, [&] {
-        const std::vector<ledger::PostingLine> lines = cashPostingLines(v, core::gAddEachDetailEntryInAccountVouchers,
-                                                                        core::gCashAccount);
-        requireLines(lines);
-        ledger::repostDocument(voucherId, headerColumns(v), lines);
-    });
+    repostVoucher(voucherId, headerColumns(v),
+                  cashPostingLines(v, core::gAddEachDetailEntryInAccountVouchers, core::gCashAccount));
 }
 
 QList<CashLine> loadCashLines(qint64 voucherId)
@@ -124,45 +92,43 @@ QList<CashLine> loadCashLines(qint64 voucherId)
     return lines;
 }
 
+namespace {
+// A voucher's party lines (not the cash lines) by account title: the
+// columns and joins are the printout's, "d" its lines, "a" their accounts.
+db::Recordset partyLinesByTitle(const QString &columnsAndJoins, qint64 voucherId)
+{
+    return db::gConnection.query(QStringLiteral("SELECT %1 WHERE d.VoucherID = :v AND d.AccountNo <> :cash "
+                                                "ORDER BY %2, d.VoucherDetailID")
+                                     .arg(columnsAndJoins, db::dialect::ci(QStringLiteral("a.AccountTitle"))),
+                                 {{"v", voucherId}, {"cash", core::gCashAccount}});
+}
+} // namespace
+
 QVector<QVector<QVariant>> cashPrintRowsStyle1(qint64 voucherId)
 {
-    db::Recordset r = db::gConnection.query(
-        QStringLiteral("SELECT d.VoucherID, v.VoucherDate, v.VoucherNo, d.AccountNo, a.AccountTitle, d.Amount, "
-                       "d.Remarks AS DetailRemarks, d.VoucherDetailID "
-                       "FROM VoucherDetails d INNER JOIN Voucher v ON d.VoucherID = v.VoucherID "
-                       "LEFT OUTER JOIN Accounts a ON a.AccountNo = d.AccountNo "
-                       "WHERE d.VoucherID = :v AND d.AccountNo <> :cash ORDER BY %1, d.VoucherDetailID")
-            .arg(db::dialect::ci(QStringLiteral("a.AccountTitle"))),
-        {{"v", voucherId}, {"cash", core::gCashAccount}});
-    return r.rows();
+    return partyLinesByTitle(
+               QStringLiteral("d.VoucherID, v.VoucherDate, v.VoucherNo, d.AccountNo, a.AccountTitle, d.Amount, "
+                              "d.Remarks AS DetailRemarks, d.VoucherDetailID "
+                              "FROM VoucherDetails d INNER JOIN Voucher v ON d.VoucherID = v.VoucherID "
+                              "LEFT OUTER JOIN Accounts a ON a.AccountNo = d.AccountNo"),
+               voucherId)
+        .rows();
 }
 
 QVector<QVector<QVariant>> cashPrintRowsStyle2(qint64 voucherId)
 {
-    db::Recordset r = db::gConnection.query(
-        QStringLiteral("SELECT s.SessionTitle, v.VoucherDate, v.VoucherNo, v.Remarks, a.AccountNo, a.AccountTitle, "
+    db::Recordset r = partyLinesByTitle(
+        QStringLiteral("s.SessionTitle, v.VoucherDate, v.VoucherNo, v.Remarks, a.AccountNo, a.AccountTitle, "
                        "d.DrOrCr, d.Amount, %1 AS DetailRemarks "
                        "FROM VoucherDetails d INNER JOIN Voucher v ON d.VoucherID = v.VoucherID "
                        "LEFT OUTER JOIN SessionInfo s ON s.SessionID = v.SessionID "
                        "LEFT OUTER JOIN Accounts a ON a.AccountNo = d.AccountNo "
-                       "LEFT OUTER JOIN Accounts p ON p.AccountNo = d.PartyID "
-                       "WHERE d.VoucherID = :v AND d.AccountNo <> :cash ORDER BY %2, d.VoucherDetailID")
+                       "LEFT OUTER JOIN Accounts p ON p.AccountNo = d.PartyID")
             .arg(db::dialect::concat({db::dialect::ifNull(QStringLiteral("d.Remarks"), QStringLiteral("''")),
                                       QStringLiteral("' * '"),
-                                      db::dialect::ifNull(QStringLiteral("p.AccountTitle"), QStringLiteral("''"))}),
-                 db::dialect::ci(QStringLiteral("a.AccountTitle"))),
-        {{"v", voucherId}, {"cash", core::gCashAccount}});
-    QVector<QVector<QVariant>> rows;
-    if (r.recordCount() == 0)
-        return rows;
-    const QVariant logo = companyLogo();
-    for (r.moveFirst(); !r.eof(); r.moveNext())
-        rows.append({r.value(QStringLiteral("SessionTitle")), core::gCompanyName,
-                     r.value(QStringLiteral("VoucherDate")), r.value(QStringLiteral("VoucherNo")),
-                     r.value(QStringLiteral("Remarks")), r.value(QStringLiteral("AccountNo")),
-                     r.value(QStringLiteral("AccountTitle")), r.value(QStringLiteral("DrOrCr")),
-                     r.value(QStringLiteral("Amount")), r.value(QStringLiteral("DetailRemarks")), logo});
-    return rows;
+                                      db::dialect::ifNull(QStringLiteral("p.AccountTitle"), QStringLiteral("''"))})),
+        voucherId);
+    return journalStyleRows(r);
 }
 
 } // namespace vouchers

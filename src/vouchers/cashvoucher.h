@@ -30,11 +30,8 @@ struct CashLine {
     QString remarks;
 };
 
-struct CashVoucher {
+struct CashVoucher : VoucherHeader {
     CashKind kind = CashKind::Receipt;
-    qint32 session = 0;
-    QDate date;
-    Money number;
     qint64 group = 0; // 0: none (GroupID Null)
     QString remarks;
     QList<CashLine> lines;

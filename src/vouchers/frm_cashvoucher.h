@@ -7,73 +7,54 @@
 #include "vouchers/voucherform.h"
 
 class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-namespace widgets {
-class DataCombo;
-class TextGrid;
-} // namespace widgets
 
 namespace vouchers {
 
-class CashVoucherForm : public VoucherForm {
+class CashVoucherForm : public LineVoucherForm {
     Q_OBJECT
 public:
     CashKind kind() const { return m_kind; }
 
-    QLineEdit *txt_Code;
-    QLineEdit *txt_RemarksMaster;
     widgets::DataCombo *dbc_Group;
-    QLineEdit *txt_AccountNo;
-    widgets::DataCombo *dbc_AccountTitle;
-    QLabel *lbl_Balance;
     widgets::DataCombo *dbc_SubParty;
-    QLineEdit *txt_Amount;
-    QLineEdit *txt_RemarksDetail;
-    QPushButton *cmd_AddEntry, *cmd_ClearEntry;
-    widgets::TextGrid *Grid;
-    QLineEdit *txt_NetAmount;
     QComboBox *cbo_PrintStyle;
 
     const QList<CashLine> &lines() const { return m_lines; }
     CashVoucher voucher() const;
 
-    void AddEntry();
-    void ClearEntryLine();
-    void TakeBackLine(int row);
+    void AddEntry() override;
+    void ClearEntryLine() override;
 
 protected:
     explicit CashVoucherForm(CashKind kind, QWidget *parent = nullptr);
 
     void fillLists() override;
-    NavigationSql buildNavigationSql() override;
     void setEntryState(int state) override;
-    void showDocument() override;
     void newRecordStarted(qint64 serial) override;
-    void editStarted() override;
-    void layoutGrid() override;
     bool validate() override;
     std::vector<const qint64 *> postingAccounts() const override;
     qint64 saveNewRecord() override;
     void updateRecord(qint64 voucherId) override;
-    void deleteRecord(qint64 voucherId) override;
     void printDocument() override;
     shell::DocumentSearchWindow *newSearchWindow() override;
-    bool eventFilter(QObject *o, QEvent *e) override;
+
+    QList<QWidget *> entryControls() const override;
+    int lineCount() const override { return int(m_lines.size()); }
+    QStringList gridRow(int index) const override;
+    void clearLines() override { m_lines.clear(); }
+    void loadLines(qint64 voucherId) override { m_lines = loadCashLines(voucherId); }
+    void takeBackLine(int index) override;
+    void RecalcTotals() override;
+    void accountNumberTyped() override;
+    void accountChosen() override;
+    QWidget *afterAccount() const override;
+    void showOwnHeader() override;
 
 private:
-    void showLines();
-    void RecalcTotals();
-    void accountNumberTyped();
-    void accountChosenByUser();
-    void showBalance(qint64 account);
-    void accountNumberKey(bool f1);
+    AccountPick pick() const { return {txt_AccountNo, dbc_AccountTitle, dbc_SubParty}; }
 
     CashKind m_kind;
     QList<CashLine> m_lines;
-    // A control filled by the program sets no other control off.
-    bool m_filling = false;
 };
 
 class frm_CashReceiptVoucher : public CashVoucherForm {

@@ -9,6 +9,7 @@
 #include "platform/widgets/textgrid.h"
 #include "platform/widgets/twips.h"
 #include "shell/formhelpers.h"
+#include "vouchers/voucherform.h"
 #include "vouchers/vouchersearch.h"
 
 #include <QApplication>
@@ -142,12 +143,7 @@ void frm_SearchWindowAccounts::formActivate()
     dtp_From->setValue(core::gSessionStartDate);
     dtp_To->setValue(core::gWorkDate);
     try {
-        shell::fillCombo(dbc_Session,
-                         db::gConnection.query(QStringLiteral("SELECT SessionID, SessionTitle FROM SessionInfo "
-                                                              "WHERE CurrentSession = 1 ORDER BY SessionID DESC")),
-                         QStringLiteral("SessionTitle"), QStringLiteral("SessionID"));
-        if (dbc_Session->rowCount() > 0)
-            dbc_Session->setCurrentIndex(0);
+        fillCurrentSessions(dbc_Session);
     } catch (const std::exception &e) {
         shell::ShowErrorMessage(e);
     }

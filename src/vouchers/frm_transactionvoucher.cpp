@@ -13,10 +13,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -78,7 +76,7 @@ frm_TransactionVoucher::frm_TransactionVoucher(QWidget *parent)
     dbc_Group = dataCombo("dbc_Group", 1900, 1540, 7610, 330);
 
     label(QStringLiteral("Debit A/c :"), 120, 2080, 1700, 330, right);
-    txt_DebitAc = textBox("txt_DebitAc", 1900, 2080, 1400, 330, 10);
+    txt_DebitAc = accountNumberBox("txt_DebitAc", 1900, 2080, 1400, 330);
     dbc_DebitAc = dataCombo("dbc_DebitAc", 3360, 2080, 6150, 330);
     label(QStringLiteral("Debit Sub Party :"), 120, 2520, 1700, 330, right);
     dbc_SubPartyDr = dataCombo("dbc_SubPartyDr", 1900, 2520, 7610, 330);
@@ -87,7 +85,7 @@ frm_TransactionVoucher::frm_TransactionVoucher(QWidget *parent)
     place(txt_DebitRemarks, 1900, 2960, 7610, 620);
 
     label(QStringLiteral("Credit A/c :"), 120, 3780, 1700, 330, right);
-    txt_CreditAc = textBox("txt_CreditAc", 1900, 3780, 1400, 330, 10);
+    txt_CreditAc = accountNumberBox("txt_CreditAc", 1900, 3780, 1400, 330);
     dbc_CreditAc = dataCombo("dbc_CreditAc", 3360, 3780, 6150, 330);
     label(QStringLiteral("Credit Sub Party :"), 120, 4220, 1700, 330, right);
     dbc_SubPartyCr = dataCombo("dbc_SubPartyCr", 1900, 4220, 7610, 330);
@@ -147,11 +145,6 @@ frm_TransactionVoucher::frm_TransactionVoucher(QWidget *parent)
     big.setPointSizeF(22);
     big.setBold(true);
     txt_Amount->setFont(big);
-    for (QLineEdit *t : {txt_DebitAc, txt_CreditAc}) {
-        t->setAlignment(Qt::AlignCenter);
-        widgets::installKeyFilter(t, widgets::KeyFilter::Number);
-        t->setProperty("ownsEnter", true);
-    }
     widgets::installKeyFilter(txt_Amount, widgets::KeyFilter::Number);
 
     tabChain({dbc_Session,    dbc_BusinessUnit,  txt_VNo,        cmd_GO,           dtp_Date,       dbc_Group,
@@ -162,17 +155,24 @@ frm_TransactionVoucher::frm_TransactionVoucher(QWidget *parent)
 
     m_debit = {txt_DebitAc, dbc_DebitAc, dbc_SubPartyDr};
     m_credit = {txt_CreditAc, dbc_CreditAc, dbc_SubPartyCr};
-    for (const Side *s : {&m_debit, &m_credit}) {
-        const Side side = *s;
-        on(side.number, &QLineEdit::textEdited, [this, side] { numberTyped(side); });
+    for (const AccountPick &side : {m_debit, m_credit}) {
+        auto typed = [this, side] {
+            const FlagUp filling(m_filling);
+            pickByNumber(side);
+        };
+        on(side.number, &QLineEdit::textEdited, typed);
         on(side.account, &widgets::DataCombo::choiceChanged, [this, side] {
-            if (!m_filling && EditMode != shell::RecordMode::Browse)
-                accountChosen(side);
+            if (m_filling || EditMode == shell::RecordMode::Browse)
+                return;
+            const FlagUp filling(m_filling);
+            pickByTitle(side);
         });
-        on(side.account, &widgets::DataCombo::lookupRequested,
-           [side] { side.account->setBoundValue(shell::SearchAccountsByTitle()); });
-        on(side.subParty, &widgets::DataCombo::lookupRequested,
-           [side] { side.subParty->setBoundValue(shell::SearchAccountsByTitle()); });
+        lookUpAccountsByTitle(side.account);
+        lookUpAccountsByTitle(side.subParty);
+        onEnterKey(
+            side.number,
+            [this, side, typed](bool f1) { accountNumberKey(side.number, side.account, side.subParty, f1, typed); },
+            true);
     }
     on(dbc_Group, &widgets::DataCombo::lookupRequested, [this] { dbc_Group->setBoundValue(shell::SearchGroups(2)); });
 }
@@ -193,17 +193,6 @@ void frm_TransactionVoucher::fillLists()
     dtp_Date->setValue(core::gWorkDate);
 }
 
-shell::DocumentForm::NavigationSql frm_TransactionVoucher::buildNavigationSql()
-{
-    NavigationSql n;
-    n.baseSql = QStringLiteral("SELECT * FROM Voucher WHERE VoucherPrefix = 'TV-'");
-    if (chosenSession() > 0) {
-        n.baseSql += QStringLiteral(" AND SessionID = :session");
-        n.params.insert(QStringLiteral("session"), chosenSession());
-    }
-    return n;
-}
-
 void frm_TransactionVoucher::setEntryState(int state)
 {
     const FlagUp filling(m_filling);
@@ -212,11 +201,7 @@ void frm_TransactionVoucher::setEntryState(int state)
     switch (state) {
     case 0:
     case 1:
-        for (QWidget *w : entry)
-            w->setEnabled(state == 0);
-        dbc_Session->setEnabled(false);
-        if (state == 1)
-            dbc_BusinessUnit->setEnabled(false);
+        enableEntry(entry, state);
         cbo_PrintStyle->setEnabled(state == 1);
         break;
     case 2:
@@ -238,7 +223,7 @@ void frm_TransactionVoucher::showDocument()
     dbc_Session->setBoundValue(CurrentRecord.value(QStringLiteral("SessionID")));
     showGroup(dbc_Group, CurrentRecord.value(QStringLiteral("GroupID")));
     const TransactionSides s = loadTransactionSides(CurrentID());
-    auto show = [](const Side &side, qint64 account, qint64 subParty) {
+    auto show = [](const AccountPick &side, qint64 account, qint64 subParty) {
         if (account > 0) {
             side.account->setBoundValue(account);
             side.number->setText(QString::number(account));
@@ -273,16 +258,13 @@ void frm_TransactionVoucher::editStarted()
 
 TransactionVoucher frm_TransactionVoucher::voucher() const
 {
-    auto chosen = [](const widgets::DataCombo *c) { return c->hasChoice() ? c->boundValue().toLongLong() : 0; };
     TransactionVoucher v;
-    v.session = chosenSession();
-    v.number = shell::leadingNumber(txt_VNo->text());
-    v.date = dtp_Date->value();
-    v.group = chosen(dbc_Group);
-    v.debitAccount = chosen(dbc_DebitAc);
-    v.debitSubParty = chosen(dbc_SubPartyDr);
-    v.creditAccount = chosen(dbc_CreditAc);
-    v.creditSubParty = chosen(dbc_SubPartyCr);
+    readHeader(v);
+    v.group = chosenKey(dbc_Group);
+    v.debitAccount = chosenKey(dbc_DebitAc);
+    v.debitSubParty = chosenKey(dbc_SubPartyDr);
+    v.creditAccount = chosenKey(dbc_CreditAc);
+    v.creditSubParty = chosenKey(dbc_SubPartyCr);
     v.amountText = txt_Amount->text();
     v.debitRemarks = txt_DebitRemarks->toPlainText();
     v.creditRemarks = txt_CreditRemarks->toPlainText();
@@ -295,65 +277,6 @@ qint64 frm_TransactionVoucher::saveNewRecord() { return postTransaction(voucher(
 
 void frm_TransactionVoucher::updateRecord(qint64 voucherId) { repostTransaction(voucherId, voucher()); }
 
-void frm_TransactionVoucher::deleteRecord(qint64 voucherId) { ledger::deleteDocument(voucherId); }
-
-void frm_TransactionVoucher::printDocument()
-{
-    showReport(makePrintout(
-        &_Cls_Tavo::rpt_JV_Stlyle1_Report, jvPrintRows(CurrentID()), QStringLiteral("TRANSACTION VOUCHER"),
-        {core::gCompanyName, QStringLiteral("Dated: ") + dateText(dtp_Date->value()), core::gLetterHeadFooter}));
-}
-
-// ---- the two sides ------------------------------------------------------
-
-void frm_TransactionVoucher::numberTyped(const Side &s)
-{
-    const FlagUp filling(m_filling);
-    const QString t = s.number->text().trimmed();
-    if (t.isEmpty()) {
-        s.account->clearChoice();
-        return;
-    }
-    const qint64 account = ledger::FindAccountNo(t);
-    s.account->setBoundValue(account);
-    s.subParty->setBoundValue(account);
-}
-
-void frm_TransactionVoucher::accountChosen(const Side &s)
-{
-    const FlagUp filling(m_filling);
-    if (!s.account->hasChoice()) {
-        s.number->clear();
-        s.subParty->clearChoice();
-        return;
-    }
-    s.number->setText(ledger::GetAccountNoText(s.account->boundValue().toLongLong()));
-    s.subParty->setBoundValue(s.number->text().toLongLong());
-}
-
-void frm_TransactionVoucher::numberKey(const Side &s, bool f1)
-{
-    if (f1) {
-        s.number->setText(shell::SearchAccountsByNumber().toString());
-        numberTyped(s);
-    }
-    QWidget *next = s.account->hasChoice() ? static_cast<QWidget *>(s.subParty) : s.account;
-    if (next->isEnabled())
-        next->setFocus();
-}
-
-bool frm_TransactionVoucher::eventFilter(QObject *o, QEvent *e)
-{
-    if (e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(e)->key();
-        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-        for (const Side *s : {&m_debit, &m_credit})
-            if (o == s->number && (enter || key == Qt::Key_F1)) {
-                guard([&] { numberKey(*s, key == Qt::Key_F1); });
-                return true;
-            }
-    }
-    return VoucherForm::eventFilter(o, e);
-}
+void frm_TransactionVoucher::printDocument() { printJournalStyle(QStringLiteral("TRANSACTION VOUCHER")); }
 
 } // namespace vouchers

@@ -30,7 +30,6 @@ public:
 
 protected:
     void fillLists() override;
-    NavigationSql buildNavigationSql() override;
     void setEntryState(int state) override;
     void showDocument() override;
     void newRecordStarted(qint64 serial) override;
@@ -38,22 +37,10 @@ protected:
     bool validate() override;
     qint64 saveNewRecord() override;
     void updateRecord(qint64 voucherId) override;
-    void deleteRecord(qint64 voucherId) override;
     void printDocument() override;
-    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    struct Side {
-        QLineEdit *number;
-        widgets::DataCombo *account;
-        widgets::DataCombo *subParty;
-    };
-    void numberTyped(const Side &s);
-    void accountChosen(const Side &s);
-    void numberKey(const Side &s, bool f1);
-
-    Side m_debit, m_credit;
-    bool m_filling = false;
+    AccountPick m_debit, m_credit;
 };
 
 } // namespace vouchers

@@ -1,66 +1,49 @@
 #include "vouchers/journal.h"
 
 #include "platform/db/connection.h"
-#include "platform/db/savepath.h"
 
 namespace vouchers {
 
 std::optional<Refusal> checkJournalEntry(const JournalEntry &entry, const QList<JournalLine> &lines,
                                          bool allowDuplicates)
 {
-    if (entry.account <= 0)
-        return Refusal{QStringLiteral("Account Title is Missing..."), QString(), widgets::Icon::Critical,
-                       QStringLiteral("dbc_AccountTitle")};
-    const std::optional<Money> amount = amountOf(entry.amountText, 2);
-    if (!amount || !(*amount > Money()))
-        return Refusal{QStringLiteral("Account Amount is Missing..."), QString(), widgets::Icon::Information,
-                       QStringLiteral("txt_Amount")};
+    if (auto r = checkEntryAccountAndAmount(entry.account, entry.amountText,
+                                            QStringLiteral("Account Title is Missing..."),
+                                            QStringLiteral("Account Amount is Missing...")))
+        return r;
     if (entry.side != QLatin1String("Dr") && entry.side != QLatin1String("Cr"))
         return Refusal{QStringLiteral("Dr or Cr Amount Choice is Missing"), QString(), widgets::Icon::None,
                        QStringLiteral("Cbo_DrorCr")};
-    if (!allowDuplicates)
-        for (const JournalLine &l : lines)
-            if (l.account == entry.account)
-                return Refusal{QStringLiteral("This Account Name Transiction has Been Already Entered..."), QString(),
-                               widgets::Icon::Information, QStringLiteral("dbc_AccountTitle")};
-    return std::nullopt;
+    return checkNotEntered(entry.account, accountsOf(lines), allowDuplicates);
 }
 
-Money totalDebit(const QList<JournalLine> &lines)
+namespace {
+Money sideTotal(const QList<JournalLine> &lines, ledger::Side side)
 {
     Money t;
     for (const JournalLine &l : lines)
-        if (l.side == ledger::Side::Dr)
+        if (l.side == side)
             t += l.amount;
     return t;
 }
+} // namespace
 
-Money totalCredit(const QList<JournalLine> &lines)
-{
-    Money t;
-    for (const JournalLine &l : lines)
-        if (l.side == ledger::Side::Cr)
-            t += l.amount;
-    return t;
-}
+Money totalDebit(const QList<JournalLine> &lines) { return sideTotal(lines, ledger::Side::Dr); }
+
+Money totalCredit(const QList<JournalLine> &lines) { return sideTotal(lines, ledger::Side::Cr); }
 
 std::optional<Refusal> checkJournal(const JournalVoucher &v)
 {
-    if (auto r = checkSessionChosen(v.session))
-        return r;
-    if (auto r = checkNumber(v.number))
-        return r;
-    if (v.lines.isEmpty())
-        return Refusal{QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."),
-                       QStringLiteral("Saving Validation"), widgets::Icon::Information,
-                       QStringLiteral("txt_AccountNo")};
-    if (totalDebit(v.lines) != totalCredit(v.lines))
-        return Refusal{QStringLiteral("Total Debit And Total Credit Amount Must Be Equal..."),
-                       QStringLiteral("Saving Validation"), widgets::Icon::Information,
-                       QStringLiteral("txt_AccountNo")};
-    if (auto r = checkNotAfterWorkDate(v.date))
-        return r;
-    return checkNotBeforeSessionStart(v.date);
+    return firstRefusal({[&] { return checkSessionChosen(v.session); }, [&] { return checkNumber(v.number); },
+                         [&] { return checkHasLines(!v.lines.isEmpty()); },
+                         [&]() -> std::optional<Refusal> {
+                             if (totalDebit(v.lines) == totalCredit(v.lines))
+                                 return std::nullopt;
+                             return Refusal{QStringLiteral("Total Debit And Total Credit Amount Must Be Equal..."),
+                                            QStringLiteral("Saving Validation"), widgets::Icon::Information,
+                                            QStringLiteral("txt_AccountNo")};
+                         },
+                         [&] { return checkVoucherDate(v.date); }});
 }
 
 std::vector<ledger::PostingLine> journalPostingLines(const JournalVoucher &v)
@@ -71,26 +54,21 @@ std::vector<ledger::PostingLine> journalPostingLines(const JournalVoucher &v)
     return out;
 }
 
+namespace {
+db::Params headerColumns(const JournalVoucher &v)
+{
+    return {{"VoucherDate", v.date}, {"Remarks", withoutLineBreaks(v.remarks)}};
+}
+} // namespace
+
 ledger::PostedDocument postJournal(const JournalVoucher &v)
 {
-    ledger::PostedDocument posted;
-    db::runInTransaction(db::gConnection, [&] {
-        const std::vector<ledger::PostingLine> lines = journalPostingLines(v);
-        requireLines(lines);
-        posted = ledger::postDocument(
-            {QStringLiteral("JV"), {{"VoucherDate", v.date}, {"Remarks", withoutLineBreaks(v.remarks)}}, v.session},
-            lines);
-    });
-    return posted;
+    return postVoucher({QStringLiteral("JV"), headerColumns(v), v.session}, journalPostingLines(v));
 }
 
 void repostJournal(qint64 voucherId, const JournalVoucher &v)
 {
-    db::runInTransaction(db::gConnection, [&] {
-        const std::vector<ledger::PostingLine> lines = journalPostingLines(v);
-        requireLines(lines);
-        ledger::repostDocument(voucherId, {{"VoucherDate", v.date}, {"Remarks", withoutLineBreaks(v.remarks)}}, lines);
-    });
+    repostVoucher(voucherId, headerColumns(v), journalPostingLines(v));
 }
 
 QList<JournalLine> loadJournalLines(qint64 voucherId)

@@ -17,10 +17,7 @@ struct JournalLine {
     QString remarks;
 };
 
-struct JournalVoucher {
-    qint32 session = 0; // 0: none chosen
-    Money number;       // the number box, read as a number
-    QDate date;
+struct JournalVoucher : VoucherHeader {
     QString remarks;
     QList<JournalLine> lines;
 };

@@ -1,7 +1,6 @@
 #include "vouchers/transactionvoucher.h"
 
 #include "platform/db/connection.h"
-#include "platform/db/savepath.h"
 
 namespace vouchers {
 
@@ -23,27 +22,27 @@ Money transactionAmount(const QString &amountText) { return shell::leadingNumber
 
 std::optional<Refusal> checkTransaction(const TransactionVoucher &v)
 {
-    if (auto r = checkSessionChosen(v.session, QStringLiteral("Please SELECT The Session")))
-        return r;
-    if (auto r = checkNumber(v.number))
-        return r;
-    if (auto r = checkNotAfterWorkDate(v.date))
-        return r;
-    if (auto r = checkNotBeforeSessionStart(v.date))
-        return r;
-    if (v.debitAccount <= 0)
-        return refusal("Debit Account is missing...", "dbc_DebitAc");
-    if (v.debitSubParty <= 0)
-        return refusal("Debit Sub Party is missing...", "dbc_SubPartyDr");
-    if (v.creditAccount <= 0)
-        return refusal("Credit Account is missing...", "dbc_CreditAc");
-    if (v.creditSubParty <= 0)
-        return refusal("Credit Sub Party is missing...", "dbc_SubPartyCr");
-    if (v.creditAccount == v.debitAccount)
-        return refusal("Credit Account should be different FROM Debit Account...", "dbc_CreditAc");
-    if (!(transactionAmount(v.amountText) > Money()))
-        return refusal("Invalid or Missing Amount", "txt_Amount");
-    return std::nullopt;
+    // The two sides: an account, a sub party, and accounts that differ.
+    auto sides = [&]() -> std::optional<Refusal> {
+        if (v.debitAccount <= 0)
+            return refusal("Debit Account is missing...", "dbc_DebitAc");
+        if (v.debitSubParty <= 0)
+            return refusal("Debit Sub Party is missing...", "dbc_SubPartyDr");
+        if (v.creditAccount <= 0)
+            return refusal("Credit Account is missing...", "dbc_CreditAc");
+        if (v.creditSubParty <= 0)
+            return refusal("Credit Sub Party is missing...", "dbc_SubPartyCr");
+        if (v.creditAccount == v.debitAccount)
+            return refusal("Credit Account should be different FROM Debit Account...", "dbc_CreditAc");
+        return std::nullopt;
+    };
+    return firstRefusal({[&] { return checkSessionChosen(v.session, QStringLiteral("Please SELECT The Session")); },
+                         [&] { return checkNumber(v.number); }, [&] { return checkVoucherDate(v.date); }, sides,
+                         [&]() -> std::optional<Refusal> {
+                             if (transactionAmount(v.amountText) > Money())
+                                 return std::nullopt;
+                             return refusal("Invalid or Missing Amount", "txt_Amount");
+                         }});
 }
 
 std::vector<ledger::PostingLine> transactionPostingLines(const TransactionVoucher &v)
@@ -57,22 +56,12 @@ std::vector<ledger::PostingLine> transactionPostingLines(const TransactionVouche
 
 ledger::PostedDocument postTransaction(const TransactionVoucher &v)
 {
-    ledger::PostedDocument posted;
-    db::runInTransaction(db::gConnection, [&] {
-        const std::vector<ledger::PostingLine> lines = transactionPostingLines(v);
-        requireLines(lines);
-        posted = ledger::postDocument({QStringLiteral("TV"), headerColumns(v), v.session}, lines);
-    });
-    return posted;
+    return postVoucher({QStringLiteral("TV"), headerColumns(v), v.session}, transactionPostingLines(v));
 }
 
 void repostTransaction(qint64 voucherId, const TransactionVoucher &v)
 {
-    db::runInTransaction(db::gConnection, [&] {
-        const std::vector<ledger::PostingLine> lines = transactionPostingLines(v);
-        requireLines(lines);
-        ledger::repostDocument(voucherId, headerColumns(v), lines);
-    });
+    repostVoucher(voucherId, headerColumns(v), transactionPostingLines(v));
 }
 
 TransactionSides loadTransactionSides(qint64 voucherId)

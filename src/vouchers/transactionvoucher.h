@@ -7,10 +7,7 @@
 
 namespace vouchers {
 
-struct TransactionVoucher {
-    qint32 session = 0;
-    Money number;
-    QDate date;
+struct TransactionVoucher : VoucherHeader {
     qint64 group = 0;        // 0: none
     qint64 debitAccount = 0; // 0: none chosen
     qint64 debitSubParty = 0;

@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/db/error.h"
+#include "platform/db/savepath.h"
 
 #include <QRegularExpression>
 
@@ -35,6 +36,24 @@ void requireLines(const std::vector<ledger::PostingLine> &lines)
         throw db::Error(db::Error::Kind::Usage, QStringLiteral("A voucher without lines is not saved."));
 }
 
+ledger::PostedDocument postVoucher(const ledger::DocumentHeader &header, const std::vector<ledger::PostingLine> &lines)
+{
+    ledger::PostedDocument posted;
+    db::runInTransaction(db::gConnection, [&] {
+        requireLines(lines);
+        posted = ledger::postDocument(header, lines);
+    });
+    return posted;
+}
+
+void repostVoucher(qint64 voucherId, const db::Params &headerColumns, const std::vector<ledger::PostingLine> &lines)
+{
+    db::runInTransaction(db::gConnection, [&] {
+        requireLines(lines);
+        ledger::repostDocument(voucherId, headerColumns, lines);
+    });
+}
+
 std::optional<Refusal> checkSessionChosen(qint32 session, const QString &message)
 {
     if (session > 0)
@@ -47,6 +66,47 @@ std::optional<Refusal> checkNumber(Money number)
     if (number > Money())
         return std::nullopt;
     return savingRefusal(QStringLiteral("Invalid or Missing V.No."), "txt_VNo");
+}
+
+std::optional<Refusal> checkVoucherDate(const QDate &date)
+{
+    if (auto r = checkNotAfterWorkDate(date))
+        return r;
+    return checkNotBeforeSessionStart(date);
+}
+
+std::optional<Refusal> firstRefusal(std::initializer_list<std::function<std::optional<Refusal>()>> checks)
+{
+    for (const auto &check : checks)
+        if (std::optional<Refusal> r = check())
+            return r;
+    return std::nullopt;
+}
+
+std::optional<Refusal> checkHasLines(bool hasLines)
+{
+    if (hasLines)
+        return std::nullopt;
+    return savingRefusal(QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."), "txt_AccountNo");
+}
+
+std::optional<Refusal> checkEntryAccountAndAmount(qint64 account, const QString &amountText, const QString &noAccount,
+                                                  const QString &noAmount)
+{
+    if (account <= 0)
+        return Refusal{noAccount, QString(), widgets::Icon::Critical, QStringLiteral("dbc_AccountTitle")};
+    const std::optional<Money> amount = amountOf(amountText, 2);
+    if (!amount || !(*amount > Money()))
+        return Refusal{noAmount, QString(), widgets::Icon::Information, QStringLiteral("txt_Amount")};
+    return std::nullopt;
+}
+
+std::optional<Refusal> checkNotEntered(qint64 account, const QList<qint64> &accountsOnLines, bool allowDuplicates)
+{
+    if (allowDuplicates || !accountsOnLines.contains(account))
+        return std::nullopt;
+    return Refusal{QStringLiteral("This Account Name Transiction has Been Already Entered..."), QString(),
+                   widgets::Icon::Information, QStringLiteral("dbc_AccountTitle")};
 }
 
 QString amountPattern(int maxDigits, int decimals)
@@ -103,6 +163,11 @@ QVector<QVector<QVariant>> jvPrintRows(qint64 voucherId)
                        "LEFT OUTER JOIN Accounts ON Accounts.AccountNo = VoucherDetails.AccountNo "
                        "WHERE VoucherDetails.VoucherID = :v ORDER BY VoucherDetails.VoucherDetailID"),
         {{"v", voucherId}});
+    return journalStyleRows(r);
+}
+
+QVector<QVector<QVariant>> journalStyleRows(db::Recordset &r)
+{
     QVector<QVector<QVariant>> rows;
     if (r.recordCount() == 0)
         return rows;

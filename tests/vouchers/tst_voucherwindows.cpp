@@ -78,74 +78,80 @@ QString printedPdf(const QString &folder)
     return pdfs.isEmpty() ? QString() : QDir(folder).filePath(pdfs.first());
 }
 
+int lineCount(QWidget *w)
+{
+    if (auto *jv = qobject_cast<frm_JournalVoucher *>(w))
+        return int(jv->lines().size());
+    if (auto *cv = qobject_cast<CashVoucherForm *>(w))
+        return int(cv->lines().size());
+    return 0;
+}
+
+// A new voucher filled so that it would save, but for the faults named
+// among its own: a journal's "lines" and "unbalanced", a cash voucher's
+// "lines", a transaction voucher's sides and amount.
+void fillExcept(VoucherForm *w, const QStringList &faults)
+{
+    if (auto *jv = qobject_cast<frm_JournalVoucher *>(w)) {
+        if (faults.contains(QLatin1String("lines")))
+            return;
+        addJournalLine(jv, kRent, QStringLiteral("100"), QStringLiteral("Dr"));
+        addJournalLine(jv, kBank,
+                       faults.contains(QLatin1String("unbalanced")) ? QStringLiteral("99.99") : QStringLiteral("100"),
+                       QStringLiteral("Cr"));
+    } else if (auto *cv = qobject_cast<CashVoucherForm *>(w)) {
+        if (!faults.contains(QLatin1String("lines")))
+            addCashLine(cv, kSaleem, QStringLiteral("10"));
+    } else if (auto *tv = qobject_cast<frm_TransactionVoucher *>(w)) {
+        QCOMPARE(focused(tv), static_cast<QWidget *>(tv->dtp_Date));
+        tv->dtp_Date->setValue(core::gWorkDate);
+        const bool same = faults.contains(QLatin1String("same"));
+        if (!faults.contains(QLatin1String("debit")))
+            type(tv->txt_DebitAc, QString::number(kRent));
+        if (!faults.contains(QLatin1String("credit")))
+            type(tv->txt_CreditAc, QString::number(same ? kRent : kBank));
+        if (faults.contains(QLatin1String("debitSub")))
+            tv->dbc_SubPartyDr->clearChoice();
+        if (faults.contains(QLatin1String("creditSub")))
+            tv->dbc_SubPartyCr->clearChoice();
+        if (!faults.contains(QLatin1String("amount")))
+            type(tv->txt_Amount, QStringLiteral("25"));
+    }
+}
+
+// The header faults every kind may have: no session, no number, a date
+// after today, before the session, or none at all.
+void spoilHeader(VoucherForm *w, const QStringList &faults)
+{
+    if (faults.contains(QLatin1String("session")))
+        w->dbc_Session->clearChoice();
+    if (faults.contains(QLatin1String("number")))
+        w->txt_VNo->clear();
+    if (faults.contains(QLatin1String("late")))
+        w->dtp_Date->setValue(core::gWorkDate.addDays(1));
+    if (faults.contains(QLatin1String("early")))
+        w->dtp_Date->setValue(core::gSessionStartDate.addDays(-1));
+    if (faults.contains(QLatin1String("nodate")))
+        w->dtp_Date->clearValue();
+}
+
+// Save is refused with the message: the window still holds the new
+// voucher, nothing is written.
+void saveRefused(shell::DocumentForm *w, ScriptedAnswerer &a, const QString &title, const QString &message)
+{
+    a.expect(title, message);
+    w->cmd_New->click();
+    QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));
+    QCOMPARE(w->EditMode, shell::RecordMode::New);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);
+}
+
 } // namespace
 
 class TestVoucherWindows : public QObject {
     Q_OBJECT
 private slots:
     // ---- journal ---------------------------------------------------------
-
-    void journalEntryChecks_data()
-    {
-        QTest::addColumn<qint64>("account");
-        QTest::addColumn<QString>("amount");
-        QTest::addColumn<int>("side");        // list index, -1 none
-        QTest::addColumn<bool>("duplicates"); // allowed by the configuration
-        QTest::addColumn<QString>("message"); // empty: the line is added
-        QTest::addColumn<int>("icon");
-        QTest::addColumn<QString>("focus");
-        QTest::newRow("no account, no amount") << 0LL << "" << -1 << false << "Account Title is Missing..."
-                                               << int(widgets::Icon::Critical) << "dbc_AccountTitle";
-        QTest::newRow("no amount, no side") << kRent << "" << -1 << false << "Account Amount is Missing..."
-                                            << int(widgets::Icon::Information) << "txt_Amount";
-        QTest::newRow("zero amount") << kRent << "0" << 0 << false << "Account Amount is Missing..."
-                                     << int(widgets::Icon::Information) << "txt_Amount";
-        QTest::newRow("no side") << kRent << "10" << -1 << false << "Dr or Cr Amount Choice is Missing"
-                                 << int(widgets::Icon::None) << "Cbo_DrorCr";
-        QTest::newRow("the same account again")
-            << kBank << "10" << 0 << false << "This Account Name Transiction has Been Already Entered..."
-            << int(widgets::Icon::Information) << "dbc_AccountTitle";
-        QTest::newRow("the same account, allowed") << kBank << "10" << 0 << true << "" << 0 << "txt_AccountNo";
-        QTest::newRow("a line") << kRent << "12.5" << 1 << false << "" << 0 << "txt_AccountNo";
-    }
-    void journalEntryChecks()
-    {
-        QFETCH(qint64, account);
-        QFETCH(QString, amount);
-        QFETCH(int, side);
-        QFETCH(bool, duplicates);
-        QFETCH(QString, message);
-        QFETCH(int, icon);
-        QFETCH(QString, focus);
-        VoucherProgram p;
-        configure({{"AllowDuplicateInAccountsVouchers", duplicates ? 1 : 0}});
-        ScriptedAnswerer a;
-        auto *w = open<frm_JournalVoucher>("frm_JournalVoucher");
-        startNew(w);
-        addJournalLine(w, kBank, QStringLiteral("10"), QStringLiteral("Cr"));
-        QCOMPARE(w->lines().size(), 1);
-        if (account)
-            type(w->txt_AccountNo, QString::number(account));
-        type(w->txt_Amount, amount);
-        w->Cbo_DrorCr->setCurrentIndex(side);
-        if (!message.isEmpty())
-            a.expect(kApp, message);
-        w->cmd_AddEntry->click();
-        QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));
-        QCOMPARE(w->lines().size(), message.isEmpty() ? 2 : 1);
-        if (!message.isEmpty())
-            QCOMPARE(int(a.shown().last().icon), icon);
-        QCOMPARE(focused(w)->objectName(), focus);
-        if (focus == QLatin1String("txt_Amount"))
-            QVERIFY(w->txt_Amount->text().isEmpty());
-        if (message.isEmpty()) {
-            // Added: the entry line is cleared for the next, side and remark kept.
-            QVERIFY(w->txt_AccountNo->text().isEmpty() && w->txt_Amount->text().isEmpty());
-            QVERIFY(!w->dbc_AccountTitle->hasChoice());
-            QCOMPARE(w->Cbo_DrorCr->currentIndex(), side);
-            QCOMPARE(w->lines().last().remarks, QStringLiteral("JV.No. 1"));
-        }
-    }
 
     // The amount boxes take two decimals, exact; the totals are exact sums.
     void journalAmounts()
@@ -180,70 +186,6 @@ private slots:
         QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));
         QCOMPARE(w->EditMode, shell::RecordMode::Browse);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")), 11);
-    }
-
-    // The save checks in their order: each row has the faults it names, the
-    // first of them in the order is the one reported.
-    void journalSaveChecks_data()
-    {
-        QTest::addColumn<QStringList>("faults");
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("title");
-        QTest::addColumn<QString>("focus");
-        const QString sv = QStringLiteral("Saving Validation"), dm = QStringLiteral("Date Missing");
-        QTest::newRow("session first") << QStringList{"session", "lines", "late"} << "Please Select The Session" << sv
-                                       << "";
-        QTest::newRow("then the number") << QStringList{"number", "unbalanced", "early"} << "Invalid or Missing V.No."
-                                         << sv << "";
-        QTest::newRow("then the lines") << QStringList{"lines", "late"}
-                                        << "Sorry, Empty Detail Of Voucher Not Allowed...." << sv << "txt_AccountNo";
-        QTest::newRow("then the balance")
-            << QStringList{"unbalanced", "late"} << "Total Debit And Total Credit Amount Must Be Equal..." << sv
-            << "txt_AccountNo";
-        QTest::newRow("then a date after today")
-            << QStringList{"late"} << "Entry Date Can't Greater then Current Date..." << dm << "dtp_Date";
-        QTest::newRow("then a date before the session")
-            << QStringList{"early"} << "Entry Date Can't Less Than Current Session Start Date..." << dm << "dtp_Date";
-        QTest::newRow("no date at all") << QStringList{"nodate"}
-                                        << "Entry Date Can't Less Than Current Session Start Date..." << dm
-                                        << "dtp_Date";
-    }
-    void journalSaveChecks()
-    {
-        QFETCH(QStringList, faults);
-        QFETCH(QString, message);
-        QFETCH(QString, title);
-        QFETCH(QString, focus);
-        VoucherProgram p;
-        ScriptedAnswerer a;
-        auto *w = open<frm_JournalVoucher>("frm_JournalVoucher");
-        startNew(w);
-        if (!faults.contains(QLatin1String("lines"))) {
-            addJournalLine(w, kRent, QStringLiteral("100"), QStringLiteral("Dr"));
-            addJournalLine(w, kBank,
-                           faults.contains(QLatin1String("unbalanced")) ? QStringLiteral("99.99")
-                                                                        : QStringLiteral("100"),
-                           QStringLiteral("Cr"));
-        }
-        if (faults.contains(QLatin1String("session")))
-            w->dbc_Session->clearChoice();
-        if (faults.contains(QLatin1String("number")))
-            w->txt_VNo->clear();
-        if (faults.contains(QLatin1String("late")))
-            w->dtp_Date->setValue(core::gWorkDate.addDays(1));
-        if (faults.contains(QLatin1String("early")))
-            w->dtp_Date->setValue(core::gSessionStartDate.addDays(-1));
-        if (faults.contains(QLatin1String("nodate")))
-            w->dtp_Date->clearValue();
-        const int linesBefore = int(w->lines().size());
-        a.expect(title, message);
-        w->cmd_New->click();
-        QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));
-        QCOMPARE(w->EditMode, shell::RecordMode::New);
-        QCOMPARE(int(w->lines().size()), linesBefore);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);
-        if (!focus.isEmpty())
-            QCOMPARE(focused(w)->objectName(), focus);
     }
 
     // The first and last day allowed pass.
@@ -390,54 +332,6 @@ private slots:
 
     // ---- cash vouchers -----------------------------------------------------
 
-    void cashEntryChecks_data()
-    {
-        QTest::addColumn<QString>("window");
-        QTest::addColumn<qint64>("account");
-        QTest::addColumn<QString>("amount");
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<int>("icon");
-        for (const char *w : {"frm_CashReceiptVoucher", "frm_CashPaymentVoucher"}) {
-            QTest::addRow("%s: no account", w) << w << 0LL << ""
-                                               << "Account Title is Missing" << int(widgets::Icon::Critical);
-            QTest::addRow("%s: the cash account", w) << w << kCash << "5"
-                                                     << "Account Title is Missing" << int(widgets::Icon::Critical);
-            QTest::addRow("%s: no amount", w) << w << kRent << ""
-                                              << "Account Amount is Missing" << int(widgets::Icon::Information);
-            QTest::addRow("%s: zero", w) << w << kRent << "0.00"
-                                         << "Account Amount is Missing" << int(widgets::Icon::Information);
-            QTest::addRow("%s: twice", w)
-                << w << kSaleem << "5"
-                << "This Account Name Transiction has Been Already Entered..." << int(widgets::Icon::Information);
-            QTest::addRow("%s: a line", w) << w << kRent << "5"
-                                           << "" << 0;
-        }
-    }
-    void cashEntryChecks()
-    {
-        QFETCH(QString, window);
-        QFETCH(qint64, account);
-        QFETCH(QString, amount);
-        QFETCH(QString, message);
-        QFETCH(int, icon);
-        VoucherProgram p;
-        ScriptedAnswerer a;
-        auto *w = qobject_cast<CashVoucherForm *>(shell::openWindow(window));
-        QTRY_VERIFY(w->Loaded);
-        startNew(w);
-        addCashLine(w, kSaleem, QStringLiteral("1"));
-        if (account)
-            type(w->txt_AccountNo, QString::number(account));
-        type(w->txt_Amount, amount);
-        if (!message.isEmpty())
-            a.expect(kApp, message);
-        w->cmd_AddEntry->click();
-        QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));
-        if (!message.isEmpty())
-            QCOMPARE(int(a.shown().last().icon), icon);
-        QCOMPARE(w->lines().size(), message.isEmpty() ? 2 : 1);
-    }
-
     // Number, title and sub party find each other; the balance follows.
     void cashAccountChoice()
     {
@@ -472,55 +366,6 @@ private slots:
         QCOMPARE(w->dbc_SubParty->boundValue().toLongLong(), kSaleem);
         QCOMPARE(w->txt_NetAmount->text(), QStringLiteral("0"));
         QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));
-    }
-
-    void cashSaveChecks_data()
-    {
-        QTest::addColumn<QString>("window");
-        QTest::addColumn<QStringList>("faults");
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("title");
-        const QString sv = QStringLiteral("Saving Validation"), dm = QStringLiteral("Date Missing");
-        for (const char *w : {"frm_CashReceiptVoucher", "frm_CashPaymentVoucher"}) {
-            QTest::addRow("%s: session first", w)
-                << w << QStringList{"session", "late", "number", "lines"} << "Please Select The Session" << sv;
-            QTest::addRow("%s: then a late date", w)
-                << w << QStringList{"late", "number", "lines"} << "Entry Date Can't Greater then Current Date..." << dm;
-            QTest::addRow("%s: then an early date", w)
-                << w << QStringList{"early", "number", "lines"}
-                << "Entry Date Can't Less Than Current Session Start Date..." << dm;
-            QTest::addRow("%s: then the number", w)
-                << w << QStringList{"number", "lines"} << "Invalid or Missing V.No." << sv;
-            QTest::addRow("%s: then the lines", w)
-                << w << QStringList{"lines"} << "Sorry, Empty Detail Of Voucher Not Allowed...." << sv;
-        }
-    }
-    void cashSaveChecks()
-    {
-        QFETCH(QString, window);
-        QFETCH(QStringList, faults);
-        QFETCH(QString, message);
-        QFETCH(QString, title);
-        VoucherProgram p;
-        ScriptedAnswerer a;
-        auto *w = qobject_cast<CashVoucherForm *>(shell::openWindow(window));
-        QTRY_VERIFY(w->Loaded);
-        startNew(w);
-        if (!faults.contains(QLatin1String("lines")))
-            addCashLine(w, kSaleem, QStringLiteral("10"));
-        if (faults.contains(QLatin1String("session")))
-            w->dbc_Session->clearChoice();
-        if (faults.contains(QLatin1String("number")))
-            w->txt_VNo->clear();
-        if (faults.contains(QLatin1String("late")))
-            w->dtp_Date->setValue(core::gWorkDate.addDays(1));
-        if (faults.contains(QLatin1String("early")))
-            w->dtp_Date->setValue(core::gSessionStartDate.addDays(-1));
-        a.expect(title, message);
-        w->cmd_New->click();
-        QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));
-        QCOMPARE(w->EditMode, shell::RecordMode::New);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);
     }
 
     // The rows of a cash voucher: the party lines on their side with their
@@ -684,92 +529,10 @@ private slots:
         addCashLine(w, kSaleem, QStringLiteral("10"));
         const QString why = *core::postingAccountRefusal(&core::gCashAccount);
         QVERIFY(why.contains(core::accountSettingLabel(&core::gCashAccount)));
-        a.expect(QStringLiteral("Saving Validation"), why);
-        w->cmd_New->click();
-        QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));
-        QCOMPARE(w->EditMode, shell::RecordMode::New);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);
+        saveRefused(w, a, QStringLiteral("Saving Validation"), why);
     }
 
     // ---- transaction voucher -------------------------------------------------
-
-    void transactionSaveChecks_data()
-    {
-        QTest::addColumn<QStringList>("faults");
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("focus");
-        const QStringList all{"session",  "number", "late",      "early", "debit",
-                              "debitSub", "credit", "creditSub", "same",  "amount"};
-        const char *messages[] = {"Please SELECT The Session",
-                                  "Invalid or Missing V.No.",
-                                  "Entry Date Can't Greater then Current Date...",
-                                  "Entry Date Can't Less Than Current Session Start Date...",
-                                  "Debit Account is missing...",
-                                  "Debit Sub Party is missing...",
-                                  "Credit Account is missing...",
-                                  "Credit Sub Party is missing...",
-                                  "Credit Account should be different FROM Debit Account...",
-                                  "Invalid or Missing Amount"};
-        const char *focus[] = {"",
-                               "",
-                               "dtp_Date",
-                               "dtp_Date",
-                               "dbc_DebitAc",
-                               "dbc_SubPartyDr",
-                               "dbc_CreditAc",
-                               "dbc_SubPartyCr",
-                               "dbc_CreditAc",
-                               "txt_Amount"};
-        for (int i = 0; i < all.size(); ++i) {
-            // This fault and every later one that can stand beside it.
-            QStringList faults{all[i]};
-            for (int j = i + 1; j < all.size(); ++j)
-                if (!(all[i] == "late" && all[j] == "early")
-                    && !(all[j] == "same" && (faults.contains("debit") || faults.contains("credit"))))
-                    faults << all[j];
-            QTest::addRow("%d %s", i + 1, qPrintable(all[i])) << faults << messages[i] << focus[i];
-        }
-    }
-    void transactionSaveChecks()
-    {
-        QFETCH(QStringList, faults);
-        QFETCH(QString, message);
-        QFETCH(QString, focus);
-        VoucherProgram p;
-        ScriptedAnswerer a;
-        auto *w = open<frm_TransactionVoucher>("frm_TransactionVoucher");
-        startNew(w);
-        QCOMPARE(focused(w), static_cast<QWidget *>(w->dtp_Date));
-        w->dtp_Date->setValue(core::gWorkDate);
-        const bool same = faults.contains(QLatin1String("same"));
-        if (!faults.contains(QLatin1String("debit")))
-            type(w->txt_DebitAc, QString::number(kRent));
-        if (!faults.contains(QLatin1String("credit")))
-            type(w->txt_CreditAc, QString::number(same ? kRent : kBank));
-        if (faults.contains(QLatin1String("debitSub")))
-            w->dbc_SubPartyDr->clearChoice();
-        if (faults.contains(QLatin1String("creditSub")))
-            w->dbc_SubPartyCr->clearChoice();
-        if (!faults.contains(QLatin1String("amount")))
-            type(w->txt_Amount, QStringLiteral("25"));
-        if (faults.contains(QLatin1String("session")))
-            w->dbc_Session->clearChoice();
-        if (faults.contains(QLatin1String("number")))
-            w->txt_VNo->clear();
-        if (faults.contains(QLatin1String("late")))
-            w->dtp_Date->setValue(core::gWorkDate.addDays(1));
-        if (faults.contains(QLatin1String("early")))
-            w->dtp_Date->setValue(core::gSessionStartDate.addDays(-1));
-        a.expect(message.startsWith(QLatin1String("Entry Date")) ? QStringLiteral("Date Missing")
-                                                                 : QStringLiteral("Saving Validation"),
-                 message);
-        w->cmd_New->click();
-        QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));
-        QCOMPARE(w->EditMode, shell::RecordMode::New);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);
-        if (!focus.isEmpty())
-            QCOMPARE(focused(w)->objectName(), focus);
-    }
 
     void transactionRows()
     {
@@ -833,6 +596,196 @@ private slots:
         QTRY_VERIFY(!shell::openedWindow(QStringLiteral("frm_TransactionVoucher")));
         auto *jv = open<frm_JournalVoucher>("frm_JournalVoucher");
         QVERIFY(!jv->chk_AutoPrint->isChecked());
+    }
+
+    // ---- the entry line's checks of the journal and cash vouchers ---------
+
+    // A first line on the bank account, then the entry line of the row.
+    void entryChecks_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<qint64>("account");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<int>("side");        // the journal's list index, -1 none
+        QTest::addColumn<bool>("duplicates"); // allowed by the configuration
+        QTest::addColumn<QString>("message"); // empty: the line is added
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("focus"); // empty: not checked
+        const int critical = int(widgets::Icon::Critical), information = int(widgets::Icon::Information);
+        const QString twice = QStringLiteral("This Account Name Transiction has Been Already Entered...");
+
+        const char *jv = "frm_JournalVoucher";
+        QTest::newRow("journal: no account, no amount")
+            << jv << 0LL << "" << -1 << false << "Account Title is Missing..." << critical << "dbc_AccountTitle";
+        QTest::newRow("journal: no amount, no side")
+            << jv << kRent << "" << -1 << false << "Account Amount is Missing..." << information << "txt_Amount";
+        QTest::newRow("journal: zero amount")
+            << jv << kRent << "0" << 0 << false << "Account Amount is Missing..." << information << "txt_Amount";
+        QTest::newRow("journal: no side") << jv << kRent << "10" << -1 << false << "Dr or Cr Amount Choice is Missing"
+                                          << int(widgets::Icon::None) << "Cbo_DrorCr";
+        QTest::newRow("journal: the same account again")
+            << jv << kBank << "10" << 0 << false << twice << information << "dbc_AccountTitle";
+        QTest::newRow("journal: the same account, allowed")
+            << jv << kBank << "10" << 0 << true << "" << 0 << "txt_AccountNo";
+        QTest::newRow("journal: a line") << jv << kRent << "12.5" << 1 << false << "" << 0 << "txt_AccountNo";
+
+        for (const char *w : {"frm_CashReceiptVoucher", "frm_CashPaymentVoucher"}) {
+            QTest::addRow("%s: no account", w)
+                << w << 0LL << "" << -1 << false << "Account Title is Missing" << critical << "";
+            QTest::addRow("%s: the cash account", w)
+                << w << kCash << "5" << -1 << false << "Account Title is Missing" << critical << "";
+            QTest::addRow("%s: no amount", w)
+                << w << kRent << "" << -1 << false << "Account Amount is Missing" << information << "";
+            QTest::addRow("%s: zero", w) << w << kRent << "0.00" << -1 << false << "Account Amount is Missing"
+                                         << information << "";
+            QTest::addRow("%s: twice", w) << w << kBank << "5" << -1 << false << twice << information << "";
+            QTest::addRow("%s: a line", w) << w << kRent << "5" << -1 << false << "" << 0 << "";
+        }
+    }
+    void entryChecks()
+    {
+        QFETCH(QString, window);
+        QFETCH(qint64, account);
+        QFETCH(QString, amount);
+        QFETCH(int, side);
+        QFETCH(bool, duplicates);
+        QFETCH(QString, message);
+        QFETCH(int, icon);
+        QFETCH(QString, focus);
+        VoucherProgram p;
+        configure({{"AllowDuplicateInAccountsVouchers", duplicates ? 1 : 0}});
+        ScriptedAnswerer a;
+        auto *w = qobject_cast<LineVoucherForm *>(shell::openWindow(window));
+        QTRY_VERIFY(w->Loaded);
+        startNew(w);
+        auto *jv = qobject_cast<frm_JournalVoucher *>(w);
+        if (jv)
+            addJournalLine(jv, kBank, QStringLiteral("10"), QStringLiteral("Cr"));
+        else
+            addCashLine(qobject_cast<CashVoucherForm *>(w), kBank, QStringLiteral("10"));
+        QCOMPARE(lineCount(w), 1);
+        if (account)
+            type(w->txt_AccountNo, QString::number(account));
+        type(w->txt_Amount, amount);
+        if (jv)
+            jv->Cbo_DrorCr->setCurrentIndex(side);
+        if (!message.isEmpty())
+            a.expect(kApp, message);
+        w->cmd_AddEntry->click();
+        QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));
+        QCOMPARE(lineCount(w), message.isEmpty() ? 2 : 1);
+        if (!message.isEmpty())
+            QCOMPARE(int(a.shown().last().icon), icon);
+        if (!focus.isEmpty())
+            QCOMPARE(focused(w)->objectName(), focus);
+        if (focus == QLatin1String("txt_Amount"))
+            QVERIFY(w->txt_Amount->text().isEmpty());
+        if (message.isEmpty() && jv) {
+            // Added: the entry line is cleared for the next, side and remark kept.
+            QVERIFY(w->txt_AccountNo->text().isEmpty() && w->txt_Amount->text().isEmpty());
+            QVERIFY(!w->dbc_AccountTitle->hasChoice());
+            QCOMPARE(jv->Cbo_DrorCr->currentIndex(), side);
+            QCOMPARE(jv->lines().last().remarks, QStringLiteral("JV.No. 1"));
+        }
+    }
+
+    // ---- the save checks of every kind ------------------------------------
+
+    // Each kind's save checks in its order: each row has the faults it
+    // names, the first of them in the kind's order is the one reported.
+    void saveChecks_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("faults");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("focus"); // empty: not checked
+        const QString sv = QStringLiteral("Saving Validation"), dm = QStringLiteral("Date Missing");
+        const QString late = QStringLiteral("Entry Date Can't Greater then Current Date..."),
+                      early = QStringLiteral("Entry Date Can't Less Than Current Session Start Date...");
+
+        const char *jv = "frm_JournalVoucher";
+        QTest::newRow("journal: session first")
+            << jv << QStringList{"session", "lines", "late"} << "Please Select The Session" << sv << "";
+        QTest::newRow("journal: then the number")
+            << jv << QStringList{"number", "unbalanced", "early"} << "Invalid or Missing V.No." << sv << "";
+        QTest::newRow("journal: then the lines")
+            << jv << QStringList{"lines", "late"} << "Sorry, Empty Detail Of Voucher Not Allowed...." << sv
+            << "txt_AccountNo";
+        QTest::newRow("journal: then the balance")
+            << jv << QStringList{"unbalanced", "late"} << "Total Debit And Total Credit Amount Must Be Equal..." << sv
+            << "txt_AccountNo";
+        QTest::newRow("journal: then a date after today") << jv << QStringList{"late"} << late << dm << "dtp_Date";
+        QTest::newRow("journal: then a date before the session")
+            << jv << QStringList{"early"} << early << dm << "dtp_Date";
+        QTest::newRow("journal: no date at all") << jv << QStringList{"nodate"} << early << dm << "dtp_Date";
+
+        for (const char *w : {"frm_CashReceiptVoucher", "frm_CashPaymentVoucher"}) {
+            QTest::addRow("%s: session first", w)
+                << w << QStringList{"session", "late", "number", "lines"} << "Please Select The Session" << sv << "";
+            QTest::addRow("%s: then a late date", w) << w << QStringList{"late", "number", "lines"} << late << dm << "";
+            QTest::addRow("%s: then an early date", w)
+                << w << QStringList{"early", "number", "lines"} << early << dm << "";
+            QTest::addRow("%s: then the number", w)
+                << w << QStringList{"number", "lines"} << "Invalid or Missing V.No." << sv << "";
+            QTest::addRow("%s: then the lines", w)
+                << w << QStringList{"lines"} << "Sorry, Empty Detail Of Voucher Not Allowed...." << sv << "";
+        }
+
+        const QStringList all{"session",  "number", "late",      "early", "debit",
+                              "debitSub", "credit", "creditSub", "same",  "amount"};
+        const char *messages[] = {"Please SELECT The Session",
+                                  "Invalid or Missing V.No.",
+                                  "Entry Date Can't Greater then Current Date...",
+                                  "Entry Date Can't Less Than Current Session Start Date...",
+                                  "Debit Account is missing...",
+                                  "Debit Sub Party is missing...",
+                                  "Credit Account is missing...",
+                                  "Credit Sub Party is missing...",
+                                  "Credit Account should be different FROM Debit Account...",
+                                  "Invalid or Missing Amount"};
+        const char *focus[] = {"",
+                               "",
+                               "dtp_Date",
+                               "dtp_Date",
+                               "dbc_DebitAc",
+                               "dbc_SubPartyDr",
+                               "dbc_CreditAc",
+                               "dbc_SubPartyCr",
+                               "dbc_CreditAc",
+                               "txt_Amount"};
+        for (int i = 0; i < all.size(); ++i) {
+            // This fault and every later one that can stand beside it.
+            QStringList faults{all[i]};
+            for (int j = i + 1; j < all.size(); ++j)
+                if (!(all[i] == "late" && all[j] == "early")
+                    && !(all[j] == "same" && (faults.contains("debit") || faults.contains("credit"))))
+                    faults << all[j];
+            const QString message = QLatin1String(messages[i]);
+            QTest::addRow("transaction: %d %s", i + 1, qPrintable(all[i]))
+                << "frm_TransactionVoucher" << faults << message
+                << (message.startsWith(QLatin1String("Entry Date")) ? dm : sv) << focus[i];
+        }
+    }
+    void saveChecks()
+    {
+        QFETCH(QString, window);
+        QFETCH(QStringList, faults);
+        QFETCH(QString, message);
+        QFETCH(QString, title);
+        QFETCH(QString, focus);
+        VoucherProgram p;
+        ScriptedAnswerer a;
+        auto *w = qobject_cast<VoucherForm *>(shell::openWindow(window));
+        QTRY_VERIFY(w->Loaded);
+        startNew(w);
+        fillExcept(w, faults);
+        spoilHeader(w, faults);
+        const int linesBefore = lineCount(w);
+        saveRefused(w, a, title, message);
+        QCOMPARE(lineCount(w), linesBefore);
+        if (!focus.isEmpty())
+            QCOMPARE(focused(w)->objectName(), focus);
     }
 
     // ---- printing --------------------------------------------------------------
