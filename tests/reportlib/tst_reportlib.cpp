@@ -604,6 +604,26 @@ void TestReportLib::layoutsPrint_data()
          {},
          {rx("Issued To :"), rx("Cost Of Goods Sold"), rx("Received By")},
          {"Customer"}});
+    // A purchase's charges are its expense on the slips too, as the purchase
+    // window calls them; a sale's stay its service charges (above).
+    add("slip A for a purchase: its expense",
+        {"rpt_SlipA",
+         rows({{5, d1, "PI-3", "Supplier One", 12.0, 0.0, 7, "Bolts", 100, 2.5, 250.0, logo}}),
+         {"Slip Company", ""},
+         "PURCHASE INVOICE",
+         {},
+         {},
+         {"Expense\\s+12.00", "Net Amount\\s+262.00"},
+         {"Service"}});
+    add("slip C for a purchase return: its expense",
+        {"rpt_SlipC",
+         rows({{5, d1, "PR-4", "Supplier One", 12.0, 0.0, 7, "Bolts", 100, 2.5, 250.0, logo, ""}}),
+         {"Slip Company", ""},
+         "PURCHASE RETURN",
+         {},
+         {},
+         {rx("Supplier"), "Expense\\s+12.00", "Net Amount\\s+262.00"},
+         {"Service"}});
     // A name of forty characters and a long letter-head footer print whole
     // on the A5 slips, wrapped when they must be.
     const QString longName = QStringLiteral("Al-Madina Cloth House & General Traders"),
