@@ -292,7 +292,7 @@ void ReportForm::releaseReport()
 
 bool ReportForm::present(ReportRun run)
 {
-    if (m_setup.noDataMessage && !run.alwaysShow && run.rows.isEmpty()) {
+    if (m_setup.noDataMessage && !run.alwaysShow && (run.source ? run.source->rowCount() == 0 : run.rows.isEmpty())) {
         widgets::msgBox(QStringLiteral("No Data Found To Preview Report...."), widgets::Buttons::Ok,
                         widgets::Icon::Information, QStringLiteral("Preview Report"));
         return false;
@@ -303,7 +303,10 @@ bool ReportForm::present(ReportRun run)
         return false;
     if (run.setTitle)
         report->setTitle(run.title);
-    report->setRows(std::move(run.rows));
+    if (run.source)
+        report->setRowSource(std::move(run.source));
+    else
+        report->setRows(std::move(run.rows));
     for (ReportRun::Sub &sub : run.subreports) {
         reportengine::Report *r = report->openSubreport(sub.name);
         if (!r)

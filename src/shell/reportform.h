@@ -59,6 +59,8 @@ struct ReportRun {
     QString title;
     bool setTitle = true;
     reportengine::Rows rows;
+    // Or the rows read as the pages need them.
+    std::shared_ptr<reportengine::RowSource> source;
     // Subreports by name, with their rows and parameters.
     struct Sub {
         QString name;

@@ -218,7 +218,7 @@ public:
         return error.isEmpty() ? std::move(e) : nullptr;
     }
     QString error;
-    bool usesTotals = false, usesPage = false;
+    bool usesTotals = false, usesPage = false, usesRows = false;
 
 private:
     const QString &s;
@@ -417,6 +417,7 @@ private:
                 fail(QStringLiteral("formula \"%1\" is not declared").arg(ref.mid(1)));
                 return nullptr;
             }
+            usesRows = true;
             auto e = std::make_unique<FormulaRef>();
             e->index = i;
             e->shape = shapeOf(names.formulaShape, i);
@@ -429,6 +430,7 @@ private:
                 return nullptr;
             }
             usesTotals = true;
+            usesRows = true;
             auto e = std::make_unique<TotalRef>();
             e->index = i;
             e->shape = Shape::Figure;
@@ -439,6 +441,7 @@ private:
             fail(QStringLiteral("field \"%1\" is not declared").arg(ref));
             return nullptr;
         }
+        usesRows = true;
         auto e = std::make_unique<FieldRef>();
         e->index = i;
         e->shape = shapeOf(names.fieldShape, i);
@@ -541,6 +544,7 @@ std::unique_ptr<Expr> Expr::parse(const QString &text, const NameResolver &names
     }
     e->usesTotals = p.usesTotals;
     e->usesPage = p.usesPage;
+    e->usesRows = p.usesRows;
     return e;
 }
 

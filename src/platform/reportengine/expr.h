@@ -74,6 +74,8 @@ public:
     // What the expression refers to, so bands know what they need.
     bool usesTotals = false;
     bool usesPage = false;
+    // A field, a formula or a total: what the rows hold.
+    bool usesRows = false;
     Shape shape = Shape::Text;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/reportengine/pagination.h"
 
 #include <algorithm>
+#include <map>
 
 namespace reportengine {
 
@@ -10,7 +11,7 @@ Value RowScope::field(int index) const
 {
     if (m_row < 0)
         return Value();
-    const auto &r = m_rep.data()[m_row];
+    const auto &r = m_rep.row(m_row);
     return index < int(r.size()) ? r[index] : Value();
 }
 
@@ -56,10 +57,16 @@ struct Walker {
     std::vector<Money> totals;
     std::vector<Value> keys;
     int page = 1;
+    // Walks the rows' places without their cells: the page count of a
+    // report whose page breaks do not depend on them (Report::streams).
+    bool blank = false;
 
     explicit Walker(const Report &r) : report(r), layout(r.layout()), totals(r.layout().totals.size()) {}
 
-    RowScope scope(int row, int seq) const { return RowScope(report, row, seq, totals.data(), page, 0, QDateTime()); }
+    RowScope scope(int row, int seq) const
+    {
+        return RowScope(report, blank ? -1 : row, seq, totals.data(), page, 0, QDateTime());
+    }
 
     bool visible(const Band &b, int row, int seq) const
     {
@@ -72,6 +79,8 @@ struct Walker {
     // gives it).
     void accumulate(int row, int seq, int level)
     {
+        if (blank)
+            return;
         const RowScope s = scope(row, seq);
         for (size_t i = 0; i < layout.totals.size(); ++i) {
             const TotalDef &def = layout.totals[i];
@@ -194,10 +203,16 @@ struct SubreportColumn {
 };
 
 // Fills the pages of one report, band by band, from the top of the first.
+// Whole: every row at once, in the report's order. Counting: the rows'
+// places without their cells, which gives the pages and nothing placed.
+// Streaming: a row at a time from the report's source, resumable; a copy of
+// the builder is the state to come back to.
 class PageBuilder {
 public:
-    PageBuilder(Pagination &out, const Report &report)
-        : m_out(out), m_report(report), m_layout(report.layout()), m_walker(report)
+    enum class Mode { Whole, Counting, Streaming };
+
+    PageBuilder(Pagination &out, const Report &report, Mode mode = Mode::Whole)
+        : m_out(out), m_report(report), m_layout(report.layout()), m_walker(report), m_mode(mode)
     {
         const double height = m_layout.paperSize().height() - report.topMarginMm() - report.bottomMarginMm();
         double footers = 0;
@@ -205,22 +220,61 @@ public:
             if (b.type == BandType::PageFooter)
                 footers += b.height;
         m_limit = std::max(10.0, height - footers);
+        m_walker.blank = mode == Mode::Counting;
+        m_rows = mode == Mode::Whole ? int(report.order().size()) : report.rowCount();
     }
 
     void run()
     {
-        const std::vector<int> &order = m_report.order();
-        // Where each row starts groups, known ahead, so a row that closes a
-        // group can take the group's totals with it.
-        std::vector<int> levels(order.size());
-        for (size_t i = 0; i < order.size(); ++i)
-            levels[i] = m_walker.changedLevel(order[i], int(i) + 1, i == 0);
-        openPage(order.empty() ? -1 : order.front(), order.empty() ? 0 : 1);
-        for (size_t i = 0; i < order.size(); ++i) {
-            const bool last = i + 1 == order.size();
-            placeRow(order[i], int(i) + 1, levels[i], last ? 0 : levels[i + 1], i == 0, last);
+        begin();
+        while (stepRow()) {
         }
-        if (!order.empty())
+        finish();
+    }
+
+    // The first page opened; the rows are placed by stepRow.
+    void begin()
+    {
+        if (m_mode == Mode::Whole) {
+            // Where each row starts groups, known ahead, so a row that closes a
+            // group can take the group's totals with it.
+            const std::vector<int> &order = m_report.order();
+            m_levels.resize(order.size());
+            for (size_t i = 0; i < order.size(); ++i)
+                m_levels[i] = m_walker.changedLevel(order[i], int(i) + 1, i == 0);
+        } else if (m_rows > 0) {
+            // The levels a row at a time, one row ahead: what the keys of a
+            // streamed report read does not depend on the rows' cells.
+            m_nextLevel = m_walker.changedLevel(0, 1, true);
+        }
+        openPage(m_rows == 0 ? -1 : rowAt(0), m_rows == 0 ? 0 : 1);
+    }
+
+    // Places the next row; false when every row is placed.
+    bool stepRow()
+    {
+        if (m_next >= m_rows)
+            return false;
+        const int i = m_next;
+        const bool last = i + 1 == m_rows;
+        int level, closes = 0;
+        if (m_mode == Mode::Whole) {
+            level = m_levels[i];
+            closes = last ? 0 : m_levels[i + 1];
+        } else {
+            level = m_nextLevel;
+            if (!last)
+                closes = m_nextLevel = m_walker.changedLevel(i + 1, i + 2, false);
+        }
+        placeRow(rowAt(i), i + 1, level, closes, i == 0, last);
+        ++m_next;
+        return true;
+    }
+
+    // After the last row: the closing bands and the last page's footers.
+    void finish()
+    {
+        if (m_rows > 0)
             placeGroupFooters(0);
         endLine();
         for (const Band &b : m_layout.bands) {
@@ -230,14 +284,26 @@ public:
                 placeSubreports(b);
         }
         closePage(m_lastRow, m_lastSeq);
+        m_finished = true;
     }
+
+    int nextRow() const { return m_next; }
+    int pagesOpened() const { return m_pageNo; }
+    bool finished() const { return m_finished; }
 
 private:
     Pagination &m_out;
     const Report &m_report;
     const Layout &m_layout;
     Walker m_walker;
-    double m_limit = 0; // where the page footers begin, mm from the content top
+    Mode m_mode;
+    int m_rows = 0;   // rows to place
+    int m_next = 0;   // the next row to place (a position in the report's order)
+    int m_pageNo = 0; // pages opened
+    bool m_finished = false;
+    std::vector<int> m_levels; // whole: the level each row starts
+    int m_nextLevel = 0;       // streaming: the level the next row starts
+    double m_limit = 0;        // where the page footers begin, mm from the content top
     double m_y = 0, m_yAfterHeaders = 0;
     int m_lastRow = -1, m_lastSeq = 0;
     // Detail rows in columns (label sheets) fill a line left to right; the
@@ -251,9 +317,11 @@ private:
     // which bring their own heads.
     bool m_subreportsOnly = false;
 
+    int rowAt(int i) const { return m_mode == Mode::Whole ? m_report.order()[i] : i; }
+
     int snapshot(const std::vector<Money> &totals)
     {
-        if (totals.empty())
+        if (totals.empty() || m_mode == Mode::Counting)
             return -1;
         const int offset = int(m_out.pool.size());
         m_out.pool.insert(m_out.pool.end(), totals.begin(), totals.end());
@@ -262,16 +330,22 @@ private:
 
     void put(const Band &b, int row, int seq, double x, double at, bool continued = false)
     {
+        if (m_mode == Mode::Counting)
+            return;
         m_out.placed.push_back({&m_report, &b, row, seq, float(x), float(at), snapshot(m_walker.totals), continued});
     }
 
     void openPage(int row, int seq)
     {
-        m_out.pages.push_back({int(m_out.placed.size()), 0});
-        m_walker.page = int(m_out.pages.size());
+        // A streamed report's pages were counted before.
+        if (++m_pageNo > int(m_out.pages.size()))
+            m_out.pages.push_back({int(m_out.placed.size()), 0});
+        else
+            m_out.pages[m_pageNo - 1] = {int(m_out.placed.size()), 0};
+        m_walker.page = m_pageNo;
         m_walker.resetPage();
         m_y = 0;
-        if (m_out.pages.size() == 1)
+        if (m_pageNo == 1)
             for (const Band &b : m_layout.bands)
                 if (b.type == BandType::ReportHeader && m_walker.visible(b, row, seq)) {
                     put(b, row, seq, 0, m_y);
@@ -294,7 +368,8 @@ private:
                     put(b, row, seq, 0, at);
                 at += b.height;
             }
-        m_out.pages.back().count = int(m_out.placed.size()) - m_out.pages.back().first;
+        PageSpan &span = m_out.pages[m_pageNo - 1];
+        span.count = int(m_out.placed.size()) - span.first;
     }
 
     void newPage(int row, int seq)
@@ -561,6 +636,8 @@ private:
 
     void placeStreamItem(const SubreportColumn &c, const StreamItem &item, double y, bool repeated = false)
     {
+        if (m_mode == Mode::Counting)
+            return;
         m_out.placed.push_back({c.report, item.band, item.row, item.seq, float(c.x), float(y), item.snap, repeated});
     }
 };
@@ -571,6 +648,103 @@ void Pagination::run(const Report &report)
 {
     printedAt = QDateTime::currentDateTime();
     PageBuilder(*this, report).run();
+}
+
+// The pages of a streamed report: one builder going forward, and a copy of
+// it from just before the row that opened each page it has passed, to go
+// back to. Only the page asked for is kept placed.
+struct Pagination::Stream {
+    const Report *report = nullptr;
+    std::unique_ptr<PageBuilder> builder;
+    std::map<int, PageBuilder> starts; // page (from 0) -> the builder before it
+    int kept = -1;                     // the page whose bands are placed
+};
+
+Pagination::Pagination() = default;
+Pagination::~Pagination() = default;
+
+void Pagination::start(const Report &report)
+{
+    printedAt = QDateTime::currentDateTime();
+    PageBuilder(*this, report, PageBuilder::Mode::Counting).run();
+    for (PageSpan &span : pages)
+        span = {0, 0};
+    m_stream = std::make_unique<Stream>();
+    m_stream->report = &report;
+}
+
+bool Pagination::streams() const { return m_stream != nullptr; }
+
+void Pagination::ensurePage(int page)
+{
+    Stream &st = *m_stream;
+    if (page == st.kept)
+        return;
+    const int rows = st.report->rowCount();
+    auto openOne = [&] { return st.builder->pagesOpened() - 1; };
+    // Back to the nearest page start passed before, unless going on from
+    // where the builder stands gets there as soon.
+    auto start = st.starts.upper_bound(page);
+    const bool known = start != st.starts.begin();
+    if (known)
+        --start;
+    const bool behind = st.builder && openOne() <= page && !(st.builder->finished() && openOne() < page);
+    if (!behind || (known && start->first > openOne())) {
+        placed.clear();
+        pool.clear();
+        if (known && start->first > 0) {
+            // Before the row that opened the page, on the page before it.
+            st.builder = std::make_unique<PageBuilder>(start->second);
+            pages[start->first - 1] = {0, 0};
+        } else {
+            st.builder = std::make_unique<PageBuilder>(*this, *st.report, PageBuilder::Mode::Streaming);
+            st.builder->begin();
+        }
+    }
+    PageBuilder &b = *st.builder;
+    while (!b.finished() && b.pagesOpened() <= page + 1) {
+        if (b.nextRow() >= rows) {
+            b.finish();
+            break;
+        }
+        const int before = b.pagesOpened();
+        const PageBuilder rolling = b;
+        b.stepRow();
+        for (int p = before; p < b.pagesOpened(); ++p)
+            st.starts.try_emplace(p, rolling);
+        if (b.pagesOpened() > before)
+            keepFrom(pages[std::min(page, openOne())].first);
+    }
+    st.kept = page;
+    keepFrom(pages[page].first);
+    // The rows the page's bands and the next row need.
+    int first = b.nextRow();
+    for (const Placed &pl : placed)
+        if (pl.row >= 0)
+            first = std::min(first, pl.row);
+    st.report->keepRowsFrom(first - 1);
+}
+
+// Drops the bands placed before `at` and the totals only they held.
+void Pagination::keepFrom(int at)
+{
+    if (at <= 0)
+        return;
+    at = std::min(at, int(placed.size()));
+    placed.erase(placed.begin(), placed.begin() + at);
+    int cut = int(pool.size());
+    for (const Placed &pl : placed)
+        if (pl.snap >= 0)
+            cut = std::min(cut, pl.snap);
+    pool.erase(pool.begin(), pool.begin() + cut);
+    for (Placed &pl : placed)
+        if (pl.snap >= 0)
+            pl.snap -= cut;
+    for (PageSpan &span : pages)
+        if (span.first >= at)
+            span.first -= at;
+        else
+            span = {0, 0};
 }
 
 } // namespace reportengine

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QFont>
+#include <memory>
 #include <vector>
 
 namespace reportengine {
@@ -31,11 +32,28 @@ struct PageSpan {
 
 class Pagination {
 public:
+    Pagination();
+    ~Pagination();
+    // Every page at once, from the report's rows.
     void run(const Report &report);
+
+    // A streamed report (Report::streams): start() counts the pages without
+    // the rows' cells; ensurePage places one page's bands, reading its rows
+    // from the source, and keeps no other page's.
+    void start(const Report &report);
+    void ensurePage(int page);
+    bool streams() const;
+
     std::vector<Placed> placed;
+    // Streamed: an entry for every page, with bands only for the one placed.
     std::vector<PageSpan> pages;
     std::vector<money::Money> pool;
     QDateTime printedAt;
+
+private:
+    struct Stream;
+    std::unique_ptr<Stream> m_stream;
+    void keepFrom(int at);
 };
 
 // Evaluation context of one row of one report.

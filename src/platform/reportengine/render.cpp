@@ -373,6 +373,13 @@ void Report::drawPage(QPainter &p, int page)
 {
     if (page < 0 || page >= pageCount())
         return;
+    if (m_pages->streams()) {
+        try {
+            m_pages->ensurePage(page);
+        } catch (const money::Overflow &e) {
+            throw amountTooLarge(*this, 0, QStringLiteral("a figure"), e);
+        }
+    }
     const Pagination &pg = *m_pages;
     const PageSpan span = pg.pages[page];
     p.save();

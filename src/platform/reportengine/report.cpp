@@ -164,11 +164,11 @@ void Report::setRows(Rows &&rows)
     rows = Rows();
 }
 
-void Report::takeRows(const Rows &rows, Rows *release)
+std::vector<std::vector<Value>> Report::convertRows(const Rows &rows, Rows *release, int firstNumber) const
 {
     const auto &fields = m_layout->fields;
-    m_rows.clear();
-    m_rows.reserve(rows.size());
+    std::vector<std::vector<Value>> out;
+    out.reserve(rows.size());
     // A date repeats from row to row, and making one costs a look-up of the
     // time zone: each date column keeps its last conversion.
     std::vector<std::pair<QVariant, Value>> lastDate(fields.size());
@@ -186,23 +186,115 @@ void Report::takeRows(const Rows &rows, Rows *release)
             cells[i] = convertCell(r[i], fields[i].type, &why);
             if (date)
                 lastDate[i] = {r[i], cells[i]};
-            if (!why.isEmpty()) {
-                const int rowNumber = int(m_rows.size()) + 1;
-                m_rows.clear();
-                invalidate();
+            if (!why.isEmpty())
                 throw ReportError(
                     QStringLiteral("Report \"%1\" cannot be printed: row %2, field \"%3\" holds \"%4\", which is %5.")
                         .arg(m_layout->name)
-                        .arg(rowNumber)
+                        .arg(firstNumber + int(out.size()))
                         .arg(fields[i].name, r[i].toString(), why));
-            }
         }
-        m_rows.push_back(std::move(cells));
+        out.push_back(std::move(cells));
         if (release)
             (*release)[at] = {};
     }
+    return out;
+}
+
+void Report::takeRows(const Rows &rows, Rows *release)
+{
+    m_source.reset();
+    m_sourceRows = 0;
+    m_held.clear();
+    m_rows.clear();
+    try {
+        m_rows = convertRows(rows, release, 1);
+    } catch (const ReportError &) {
+        invalidate();
+        throw;
+    }
     invalidate();
     checkBarcodes();
+}
+
+void Report::setRowSource(std::shared_ptr<RowSource> source)
+{
+    m_rows.clear();
+    m_held.clear();
+    m_heldFirst = 0;
+    m_readSize = 0;
+    m_source = std::move(source);
+    m_sourceRows = m_source ? std::max(0, m_source->rowCount()) : 0;
+    if (m_source && !streams())
+        readAll();
+    invalidate();
+}
+
+void Report::readAll()
+{
+    constexpr int kPart = 5000;
+    Rows all;
+    for (;;) {
+        const Rows part = m_source->rowsFrom(int(all.size()), kPart);
+        all += part;
+        if (part.size() < kPart)
+            break;
+    }
+    takeRows(all, &all);
+}
+
+bool Report::streams() const
+{
+    if (!m_source)
+        return false;
+    const Layout &l = *m_layout;
+    if (!l.sortBy.empty() || l.detailColumns != 1)
+        return false;
+    for (const GroupDef &g : l.groups)
+        if (g.key->usesRows || g.key->usesPage)
+            return false;
+    for (const Band &b : l.bands) {
+        if (b.type == BandType::Subreports || (b.visibleIf && b.visibleIf->usesRows))
+            return false;
+        for (const Item &i : b.items)
+            if (i.kind == ItemKind::Barcode)
+                return false;
+    }
+    return true;
+}
+
+const std::vector<Value> &Report::row(int i) const
+{
+    if (!m_source)
+        return m_rows[i];
+    // Rows the source no longer has (it changed since it was counted) print
+    // empty.
+    static const std::vector<Value> none;
+    if (i < 0 || i >= m_sourceRows)
+        return none;
+    if (i < m_heldFirst || i > m_heldFirst + int(m_held.size())) {
+        m_held.clear();
+        m_heldFirst = i;
+        m_readSize = 0;
+    }
+    while (i >= m_heldFirst + int(m_held.size())) {
+        const int from = m_heldFirst + int(m_held.size());
+        // A page's worth first; reads that follow one another grow.
+        m_readSize = m_readSize == 0 ? 100 : std::min(m_readSize * 2, 2000);
+        Rows part = m_source->rowsFrom(from, std::min(m_readSize, m_sourceRows - from));
+        if (part.isEmpty())
+            return none;
+        for (auto &cells : convertRows(part, &part, from + 1))
+            m_held.push_back(std::move(cells));
+    }
+    return m_held[size_t(i - m_heldFirst)];
+}
+
+void Report::keepRowsFrom(int i) const
+{
+    while (!m_held.empty() && m_heldFirst < i) {
+        m_held.pop_front();
+        ++m_heldFirst;
+    }
 }
 
 void Report::checkBarcodes()
@@ -395,7 +487,10 @@ int Report::pageCount()
     if (!m_pages) {
         auto pages = std::make_unique<Pagination>();
         try {
-            pages->run(*this);
+            if (streams())
+                pages->start(*this);
+            else
+                pages->run(*this);
         } catch (const money::Overflow &e) {
             throw amountTooLarge(*this, 0, QStringLiteral("a figure"), e);
         }

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QVariant>
 #include <QVector>
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -29,6 +30,19 @@ struct PrintResult {
 };
 
 class Pagination;
+
+// Rows a report reads as its pages need them, in the report's order, in
+// place of all of them handed at once: a ledger of many thousand lines
+// shows its first page after reading that page's rows.
+class RowSource {
+public:
+    virtual ~RowSource() = default;
+    // How many rows there are, known without reading them.
+    virtual int rowCount() = 0;
+    // At most `count` rows from row `first` (from 0). Reads mostly follow
+    // one another; one may start at any row read before.
+    virtual Rows rowsFrom(int first, int count) = 0;
+};
 
 class Report {
 public:
@@ -54,7 +68,16 @@ public:
     // The same, releasing each handed row as it is taken, so that a big
     // result is never held twice (when no one else shares the rows).
     void setRows(Rows &&rows);
-    int rowCount() const { return int(m_rows.size()); }
+    // The rows from a source. Where the pages do not depend on what the
+    // rows hold (streams()), the report counts its pages from the number
+    // of rows and holds only the rows of the page being drawn; otherwise it
+    // reads them all when it is laid out, as if handed them.
+    void setRowSource(std::shared_ptr<RowSource> source);
+    int rowCount() const { return m_source ? m_sourceRows : int(m_rows.size()); }
+    // Shown from a source a page at a time: the layout sorts nothing, prints
+    // its details in one column, has no subreports or barcodes, and decides
+    // no group or band's visibility from the rows or totals.
+    bool streams() const;
 
     // 2. A subreport by its name; null when the layout has none of that name.
     Report *openSubreport(const QString &name);
@@ -118,6 +141,11 @@ public:
 
     // Internal: used by the pagination and drawing code.
     const std::vector<std::vector<Value>> &data() const { return m_rows; }
+    // Row i's cells (an index into the rows as handed or read); a streamed
+    // report reads it from its source when it does not hold it.
+    const std::vector<Value> &row(int i) const;
+    // A streamed report lets go of the rows before row i.
+    void keepRowsFrom(int i) const;
     const std::vector<int> &order() const;
     const std::vector<std::unique_ptr<Report>> &subreports() const { return m_subs; }
     int decimals() const;
@@ -136,10 +164,18 @@ private:
     mutable bool m_orderValid = false;
     std::unique_ptr<Pagination> m_pages;
     Report *m_parent = nullptr;
+    std::shared_ptr<RowSource> m_source;
+    int m_sourceRows = 0;
+    // A streamed report's rows held: from row m_heldFirst on.
+    mutable std::deque<std::vector<Value>> m_held;
+    mutable int m_heldFirst = 0;
+    mutable int m_readSize = 0;
 
     void invalidate();
     void checkBarcodes();
     void takeRows(const Rows &rows, Rows *release);
+    std::vector<std::vector<Value>> convertRows(const Rows &rows, Rows *release, int firstNumber) const;
+    void readAll();
     friend class Pagination;
 };
 

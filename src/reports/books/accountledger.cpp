@@ -220,6 +220,64 @@ LedgerPage ledgerPage(const LedgerCriteria &c, LedgerStyle style, const std::opt
     return page;
 }
 
+namespace {
+
+class LedgerSource : public reportengine::RowSource {
+public:
+    LedgerSource(const LedgerCriteria &c, LedgerStyle style, CashRows which) : m_c(c), m_style(style), m_which(which)
+    {
+        m_starts.emplace(0, std::nullopt);
+        db::Params p = params(c);
+        QString sql = QStringLiteral("SELECT COUNT(*) FROM VoucherDetails d") + conditions(c);
+        if (which != CashRows::Main) {
+            sql += QStringLiteral(" AND d.DrOrCr = :side");
+            p.insert(QStringLiteral("side"), which == CashRows::Received ? QStringLiteral("Dr") : QStringLiteral("Cr"));
+        }
+        m_count = int(db::gConnection.scalar(sql, p).toLongLong());
+    }
+
+    int rowCount() override { return m_count; }
+
+    reportengine::Rows rowsFrom(int first, int count) override
+    {
+        // From the nearest line read before: a read that follows the last
+        // one seeks straight to it.
+        auto start = std::prev(m_starts.upper_bound(first));
+        int at = start->first;
+        std::optional<LedgerKey> after = start->second;
+        reportengine::Rows out;
+        while (at < first + count) {
+            const int want = at < first ? first - at : first + count - at;
+            const db::Recordset r = lineRows(m_c, m_style, m_which, after, want);
+            if (r.recordCount() == 0)
+                break;
+            const QVector<QVariant> &last = r.row(r.recordCount() - 1);
+            after = LedgerKey{last.at(1).toDate(), last.at(0).toLongLong(), last.constLast().toLongLong()};
+            if (at >= first)
+                out += withoutKey(r, r.recordCount());
+            at += r.recordCount();
+            m_starts[at] = after;
+            if (r.recordCount() < want)
+                break;
+        }
+        return out;
+    }
+
+private:
+    LedgerCriteria m_c;
+    LedgerStyle m_style;
+    CashRows m_which;
+    int m_count = 0;
+    std::map<int, std::optional<LedgerKey>> m_starts; // row -> the line before it
+};
+
+} // namespace
+
+std::shared_ptr<reportengine::RowSource> ledgerSource(const LedgerCriteria &c, LedgerStyle style, CashRows which)
+{
+    return std::make_shared<LedgerSource>(c, style, which);
+}
+
 frm_rpt_AccountLedgerReport::frm_rpt_AccountLedgerReport()
     : ReportForm([] {
           shell::ReportSetup s = setupOf(QStringLiteral(" Account Ledger Report"), kLedgerTitle,
@@ -323,10 +381,10 @@ void frm_rpt_AccountLedgerReport::showProcedure()
     const QString footer = hide ? QString() : core::gLetterHeadFooter;
 
     shell::ReportRun run;
-    run.rows = ledgerRows(c, *s);
     switch (*s) {
     case LedgerStyle::A:
     case LedgerStyle::B:
+        run.source = ledgerSource(c, *s);
         run.method = *s == LedgerStyle::A ? &_Cls_Tavo::rpt_AccountLedgerReport : &_Cls_Tavo::rpt_AccountLedgerReportB;
         run.title = hide                   ? QString()
                     : *s == LedgerStyle::A ? kLedgerTitle
@@ -337,6 +395,7 @@ void frm_rpt_AccountLedgerReport::showProcedure()
         break;
     case LedgerStyle::C:
     case LedgerStyle::D:
+        run.rows = ledgerRows(c, *s);
         // The cash book's layout: a ledger's own title, so that a party's
         // ledger does not print as a cash book.
         run.method = &_Cls_Tavo::rpt_CashBookReport;

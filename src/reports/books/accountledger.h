@@ -6,6 +6,8 @@
 #include "reports/books/cashbook.h"
 #include "shell/reportform.h"
 
+#include <map>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -57,6 +59,12 @@ struct LedgerPage {
 };
 LedgerPage ledgerPage(const LedgerCriteria &c, LedgerStyle style, const std::optional<LedgerKey> &after, int size,
                       CashRows which = CashRows::Main);
+
+// The line rows of ledgerRows (styles A and B, and the main rows of C and
+// D) for a report that reads them as its pages need them: counted through
+// the ledger index, read a page at a time from the last line read.
+std::shared_ptr<reportengine::RowSource> ledgerSource(const LedgerCriteria &c, LedgerStyle style,
+                                                      CashRows which = CashRows::Main);
 
 class frm_rpt_AccountLedgerReport : public shell::ReportForm {
     Q_OBJECT

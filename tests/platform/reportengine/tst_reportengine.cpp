@@ -37,6 +37,22 @@ QString printToText(Report &r, QTemporaryDir &dir, int page = 0)
     return pdfText(path, page);
 }
 
+// Rows handed a stretch at a time, noting how far they were read.
+class ListSource : public RowSource {
+public:
+    explicit ListSource(Rows rows) : m_rows(std::move(rows)) {}
+    int rowCount() override { return int(m_rows.size()); }
+    Rows rowsFrom(int first, int count) override
+    {
+        furthest = std::max(furthest, first + count);
+        return m_rows.mid(first, count);
+    }
+    int furthest = 0;
+
+private:
+    Rows m_rows;
+};
+
 const char *kNoticeText = nullptr;
 QString gNotice;
 void recordNotice(const QString &text, bool) { gNotice = text; }
@@ -65,6 +81,8 @@ private slots:
     void marginsAreMillimetresAndHoldAtZero_data();
     void marginsAreMillimetresAndHoldAtZero();
     void detailColumnsFillAcrossThenDown();
+    void aSourceIsReadAsThePagesNeedThem_data();
+    void aSourceIsReadAsThePagesNeedThem();
     void printNowWithoutPrinterWritesPdf();
     void printNowFailureIsReported();
 };
@@ -609,6 +627,101 @@ void TestReportEngine::detailColumnsFillAcrossThenDown()
 
 // The program reads the folder from its settings; here the test names it.
 static QString gPdfFolder;
+void TestReportEngine::aSourceIsReadAsThePagesNeedThem_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("streams");
+    // A ledger's shape: a heading once, a running balance from a parameter
+    // and totals, the closing figures kept with the last line, "Page n of m".
+    const int perPage = 41; // lines on a page after the heading
+    for (int n : {0, 1, perPage - 1, perPage, perPage + 1, 2 * perPage, 7 * perPage + 3})
+        QTest::addRow("ledger, %d rows", n) << "ledger" << n << true;
+    QTest::newRow("listing, 130 rows") << "listing" << 130 << true;
+    // Sorted, or grouped by what the rows hold: read whole, as if handed.
+    QTest::newRow("sorted, 90 rows") << "sorted" << 90 << false;
+    QTest::newRow("grouped by a field, 90 rows") << "grouped" << 90 << false;
+}
+
+void TestReportEngine::aSourceIsReadAsThePagesNeedThem()
+{
+    QFETCH(QString, layout);
+    QFETCH(int, rows);
+    QFETCH(bool, streams);
+    QByteArray json;
+    if (layout == QLatin1String("listing")) {
+        json = listingLayout(6);
+    } else {
+        const QByteArray sort = layout == QLatin1String("sorted") ? R"("sortBy": ["{Name}"],)" : "";
+        const QByteArray key = layout == QLatin1String("grouped") ? "{Region}" : "1";
+        json = R"({"name": "tst_ledger", "page": {"size": "A4", "margins": [12, 12, 12, 10]}, )" + sort + R"(
+            "fields": [["Region", "text", 20], ["Name", "text", 20], ["Debit", "number"], ["Credit", "number"]],
+            "parameters": [["Opening", "number"]],
+            "formulas": [["Balance", "{?1} + {#Dr} - {#Cr}"]],
+            "totals": [{"name": "Dr", "sum": "{Debit}"}, {"name": "Cr", "sum": "{Credit}"},
+                       {"name": "PageDr", "sum": "{Debit}", "reset": "page"}],
+            "groups": [["All", ")"
+               + key + R"("]],
+            "bands": [
+              {"type": "pageHeader", "height": 34, "items": [
+                {"kind": "title", "at": [0, 0, 180, 7]}]},
+              {"type": "groupHeader", "group": "All", "height": 6, "items": [
+                {"kind": "field", "at": [0, 0, 60, 6], "field": "Region"},
+                {"kind": "param", "at": [120, 0, 60, 6], "param": 1}]},
+              {"type": "detail", "height": 5.5, "items": [
+                {"kind": "field", "at": [0, 0, 40, 5], "field": "Name"},
+                {"kind": "field", "at": [60, 0, 30, 5], "field": "Debit", "blankZero": true},
+                {"kind": "field", "at": [90, 0, 30, 5], "field": "Credit", "blankZero": true},
+                {"kind": "formula", "at": [130, 0, 50, 5], "formula": "Balance"}]},
+              {"type": "reportFooter", "height": 16, "items": [
+                {"kind": "total", "at": [60, 0, 30, 6], "total": "Dr"},
+                {"kind": "total", "at": [90, 0, 30, 6], "total": "Cr"},
+                {"kind": "formula", "at": [130, 8, 50, 6], "formula": "Balance"}]},
+              {"type": "pageFooter", "height": 8, "items": [
+                {"kind": "total", "at": [0, 1, 60, 5], "total": "PageDr"},
+                {"kind": "special", "at": [100, 1, 80, 5], "special": "pageOfPages", "align": "right"}]}]})";
+    }
+    Rows data;
+    for (int i = 1; i <= rows; ++i) {
+        if (layout == QLatin1String("listing"))
+            data.append({i, QStringLiteral("Row%1").arg(i), 0.1 * (i % 7)});
+        else
+            data.append({QStringLiteral("Region %1").arg(i / 40), QStringLiteral("Row %1").arg((i * 37) % 101),
+                         i % 3 ? 10.25 * i : 0, i % 3 ? 0 : 7.5 * i});
+    }
+    auto make = [&] {
+        auto r = std::make_unique<Report>(Layout::fromJson(
+            json, layout == QLatin1String("listing") ? QStringLiteral("tst_listing") : QStringLiteral("tst_ledger")));
+        r->setParameter(1, layout == QLatin1String("listing") ? QVariant(QStringLiteral("Company")) : QVariant(125.5));
+        return r;
+    };
+    auto whole = make();
+    whole->setRows(data);
+    auto streamed = make();
+    auto source = std::make_shared<ListSource>(data);
+    streamed->setRowSource(source);
+    QCOMPARE(streamed->streams(), streams);
+    QCOMPARE(streamed->rowCount(), rows);
+    const int pages = whole->pageCount();
+    QCOMPARE(streamed->pageCount(), pages);
+    // The pages asked for out of order, each as drawn from the whole rows.
+    const QList<int> visits{0, pages - 1, pages / 2, 1, 0, pages - 2, pages - 1, 2, 3};
+    for (qsizetype v = 0; v < visits.size(); ++v) {
+        const int page = visits[v];
+        if (page < 0 || page >= pages)
+            continue;
+        QVERIFY2(streamed->pageImage(page, 40) == whole->pageImage(page, 40),
+                 qPrintable(QStringLiteral("page %1 of %2").arg(page + 1).arg(pages)));
+        // The first page read no more than its own rows and a little ahead,
+        // whatever the rows.
+        if (v == 0 && streams)
+            QVERIFY2(source->furthest <= 100, qPrintable(QStringLiteral("read to row %1").arg(source->furthest)));
+    }
+    // Printed whole, page after page.
+    QTemporaryDir dir;
+    QCOMPARE(printToText(*streamed, dir), printToText(*whole, dir));
+}
+
 static void setPdfFolder(const QString &folder)
 {
     gPdfFolder = folder;
