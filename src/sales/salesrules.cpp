@@ -50,12 +50,7 @@ Refusal refusal(const char *text, const char *title, widgets::Icon icon, const c
 
 ledger::PostingLine line(qint64 account, ledger::Side side, Money amount, const QString &remarks)
 {
-    ledger::PostingLine l;
-    l.account = account;
-    l.side = side;
-    l.amount = amount;
-    l.remarks = remarks;
-    return l;
+    return {account, side, amount, remarks};
 }
 
 ledger::Side opposite(ledger::Side s) { return s == ledger::Side::Dr ? ledger::Side::Cr : ledger::Side::Dr; }
