@@ -66,7 +66,6 @@ shell::DocumentForm::Options purchaseOptions(PurchaseKind kind)
 }
 
 QString plain(Money m) { return m.toPlainString(); }
-QString plainOrEmpty(const QVariant &v) { return v.isNull() ? QString() : Money::fromVariant(v).toPlainString(); }
 
 // Entry boxes in the kind's colours; a locked box stays readable.
 void setFace(QWidget *w, const QColor &background, const QColor &text)
@@ -372,13 +371,13 @@ void PurchaseDocumentForm::showDocument()
     else
         dbc_Account->setBoundValue(party);
     txt_Remarks->setText(CurrentRecord.text(QStringLiteral("Remarks")));
-    txt_Expense->setText(plainOrEmpty(CurrentRecord.value(QStringLiteral("Expense"))));
-    txt_Discount->setText(plainOrEmpty(CurrentRecord.value(QStringLiteral("Discount"))));
+    txt_Expense->setText(shell::storedAmountText(CurrentRecord, QStringLiteral("Expense")));
+    txt_Discount->setText(shell::storedAmountText(CurrentRecord, QStringLiteral("Discount")));
     const Money gross = grossAmount(txt_TotalAmount->value(), leadingNumber(txt_Expense->text()));
     txt_GrossAmount->setValue(gross);
     txt_NetAmount->setValue(netAmount(gross, leadingNumber(txt_Discount->text())));
     if (!issue)
-        txt_CashPaid->setText(plainOrEmpty(CurrentRecord.value(QStringLiteral("Security"))));
+        txt_CashPaid->setText(shell::storedAmountText(CurrentRecord, QStringLiteral("Security")));
 }
 
 void PurchaseDocumentForm::newRecordStarted(qint64 serial)

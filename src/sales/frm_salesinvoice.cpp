@@ -359,10 +359,7 @@ void SalesBillForm::showDocument()
         RecalculateSalesTotals();
     txt_CustomerName->setText(CurrentRecord.text(QStringLiteral("CustomerName")));
     dbc_Account->setBoundValue(CurrentRecord.value(QStringLiteral("BankAccountID")));
-    auto shown = [this](const char *column) {
-        const QString c = QLatin1String(column);
-        return CurrentRecord.isNull(c) ? QString() : plain(CurrentRecord.money(c));
-    };
+    auto shown = [this](const char *column) { return shell::storedAmountText(CurrentRecord, QLatin1String(column)); };
     txt_Expense->setText(shown("Expense"));
     txt_Discount->setText(shown("Discount"));
     // The figures worked out again from what the bill stores.

@@ -186,10 +186,7 @@ void frm_SalesInvoiceC::showDocument()
     for (int i = 0; i < lines.recordCount(); ++i)
         dbc_Item->setBoundValue(lines.row(i).value(0));
     auto text = [this](const char *column) { return CurrentRecord.text(QLatin1String(column)); };
-    auto amount = [this](const char *column) {
-        const QString c = QLatin1String(column);
-        return CurrentRecord.isNull(c) ? QString() : CurrentRecord.money(c).toPlainString();
-    };
+    auto amount = [this](const char *column) { return shell::storedAmountText(CurrentRecord, QLatin1String(column)); };
     txt_Remarks->setText(text("Remarks"));
     dbc_Account->setBoundValue(CurrentRecord.value(QStringLiteral("BankAccountID")));
     txt_SerialNo->setText(text("SerialNo"));

@@ -40,8 +40,9 @@ DocumentForm::Options billOptions(const QString &rightsKey, const QString &prefi
 
 db::Recordset detailAccounts()
 {
-    return db::gConnection.query(QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts WHERE Discontinue = 0 "
-                                                "AND AccountNature = 'Detail' ORDER BY UPPER(AccountTitle), AccountNo"));
+    return db::gConnection.query(
+        QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts WHERE Discontinue = 0 "
+                       "AND AccountNature = 'Detail' ORDER BY UPPER(AccountTitle), AccountNo"));
 }
 
 void fillDetailAccounts(widgets::DataCombo *list)
@@ -57,6 +58,11 @@ void fillGroupItems(widgets::DataCombo *list)
               QStringLiteral("ItemName"), QStringLiteral("ItemID"));
 }
 
+QString storedAmountText(const db::Recordset &record, const QString &column)
+{
+    return record.isNull(column) ? QString() : record.money(column).toPlainString();
+}
+
 void tabChain(QWidget *form, const QList<QWidget *> &chain)
 {
     for (qsizetype i = 1; i < chain.size(); ++i)
@@ -65,9 +71,8 @@ void tabChain(QWidget *form, const QList<QWidget *> &chain)
 
 QList<QWidget *> commandChain(const DocumentForm *form, QWidget *printStyle)
 {
-    return {form->cmd_First,  form->cmd_Previous, form->cmd_Next,  form->cmd_Last,
-            form->cmd_New,    form->cmd_Edit,     form->cmd_Delete, form->cmd_Search,
-            form->cmd_Print,  form->chk_AutoPrint, printStyle,      form->cmd_Close};
+    return {form->cmd_First,  form->cmd_Previous, form->cmd_Next,  form->cmd_Last,      form->cmd_New, form->cmd_Edit,
+            form->cmd_Delete, form->cmd_Search,   form->cmd_Print, form->chk_AutoPrint, printStyle,    form->cmd_Close};
 }
 
 void printBill(DocumentForm *form, ReportLibrary::Method layout, const QVector<QVector<QVariant>> &rows,

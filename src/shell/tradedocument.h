@@ -38,6 +38,9 @@ void fillDetailAccounts(widgets::DataCombo *list);
 // Items of item groups that are not discontinued, by name.
 void fillGroupItems(widgets::DataCombo *list);
 
+// A stored amount as its box shows it: empty for Null.
+QString storedAmountText(const db::Recordset &record, const QString &column);
+
 // Sets the tab order along the chain.
 void tabChain(QWidget *form, const QList<QWidget *> &chain);
 // The frame's buttons in a trade document's tab order, its print-style

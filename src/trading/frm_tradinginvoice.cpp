@@ -65,11 +65,9 @@ shell::DocumentForm::Options tradingOptions()
 
 QString numberText(Money m) { return m.toPlainString(); }
 
-// A stored amount as its box shows it: empty for Null.
 QString storedText(const db::Recordset &r, const char *column)
 {
-    const QString name = QLatin1String(column);
-    return r.isNull(name) ? QString() : r.money(name).toPlainString();
+    return shell::storedAmountText(r, QLatin1String(column));
 }
 
 Money valueOf(const QLineEdit *box) { return leadingNumber(box->text()); }

@@ -1257,12 +1257,7 @@ private slots:
 
         w->chk_AutoPrint->setChecked(false);
         w->cmd_Print->click();
-        QTRY_VERIFY([&] {
-            const QList<QMdiSubWindow *> children = p.children();
-            return std::any_of(children.cbegin(), children.cend(), [](QMdiSubWindow *s) {
-                return s->widget() && s->widget()->windowTitle() == QLatin1String("Report Viewer");
-            });
-        }());
+        QTRY_VERIFY(testsupport::reportViewerShown());
         QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));
     }
 };

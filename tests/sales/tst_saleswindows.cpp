@@ -1001,12 +1001,7 @@ private slots:
         QCOMPARE(w->CurrentID(), id);
         w->chk_AutoPrint->setChecked(false);
         w->cmd_Print->click();
-        QTRY_VERIFY([&] {
-            const QList<QMdiSubWindow *> children = p.children();
-            return std::any_of(children.cbegin(), children.cend(), [](QMdiSubWindow *s) {
-                return s->widget() && s->widget()->windowTitle() == QLatin1String("Report Viewer");
-            });
-        }());
+        QTRY_VERIFY(testsupport::reportViewerShown());
         QVERIFY(w->cmd_Print->isEnabled());
         configure({{"SaleAccount", kServiceCharges}});
         a.expect(QStringLiteral("Preview Report"), QStringLiteral("No Data Found To Preview Report...."));

@@ -11,12 +11,16 @@
 #include "shell/dispatch.h"
 #include "shell/documentform.h"
 #include "shell/formhelpers.h"
+#include "shell/frm_main.h"
+#include "shell/startup.h"
 
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 
 namespace testsupport {
 
@@ -88,6 +92,15 @@ inline void savedElsewhere(const db::ConnectionProfile &profile, const QString &
                                      "VALUES (:d, :no, :s, :r)"),
                       {{"d", core::gWorkDate}, {"no", voucherNo}, {"s", core::gCurrentSessionID}, {"r", remarks}});
     other.close();
+}
+
+// Whether a report viewer window is among the main window's children.
+inline bool reportViewerShown()
+{
+    const QList<QMdiSubWindow *> children = shell::startedMainWindow()->desktop()->subWindowList();
+    return std::any_of(children.cbegin(), children.cend(), [](QMdiSubWindow *s) {
+        return s->widget() && s->widget()->windowTitle() == QLatin1String("Report Viewer");
+    });
 }
 
 inline qint64 count(const QString &sql, const db::Params &p = {})
