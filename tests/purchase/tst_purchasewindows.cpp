@@ -126,15 +126,7 @@ private slots:
         QFETCH(QStringList, emptied);
         QFETCH(QString, message);
         PurchaseProgram p;
-        gConnection.execute(QStringLiteral("DELETE FROM SessionBalances"));
-        for (const QString &t : emptied)
-            gConnection.execute(QStringLiteral("DELETE FROM %1").arg(t));
-        ScriptedAnswerer a;
-        a.expect(kApp, message);
-        const QString window = QLatin1String(windowOf(PurchaseKind(kind)));
-        shell::openWindow(window);
-        QTRY_VERIFY(!shell::openedWindow(window));
-        QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));
+        testsupport::refusedWhileEmpty(QLatin1String(windowOf(PurchaseKind(kind))), emptied, message);
         QTRY_VERIFY(p.children().isEmpty());
     }
 

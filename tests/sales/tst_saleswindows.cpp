@@ -128,13 +128,7 @@ private slots:
         QFETCH(QString, emptied);
         QFETCH(QString, message);
         SalesProgram p;
-        gConnection.execute(QStringLiteral("DELETE FROM SessionBalances"));
-        gConnection.execute(QStringLiteral("DELETE FROM %1").arg(emptied));
-        ScriptedAnswerer a;
-        a.expect(kApp, message);
-        shell::openWindow(window);
-        QTRY_VERIFY(!shell::openedWindow(window));
-        CLEAN(a);
+        testsupport::refusedWhileEmpty(window, {emptied}, message);
     }
 
     // A series without bills: new-bill values, nothing to browse.

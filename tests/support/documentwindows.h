@@ -4,6 +4,7 @@
 // they read back (the status bar, the focused control, a count of rows).
 #pragma once
 
+#include "answerer.h"
 #include "core/appconfig.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/datacombo.h"
@@ -61,6 +62,21 @@ inline void closeBox(QWidget *w)
         sub->close();
     else
         w->close();
+}
+
+// The window refuses to open while the tables are empty (the opening
+// balances go first, they name the accounts): its first activation shows
+// the count's message and the window closes again.
+inline void refusedWhileEmpty(const QString &window, const QStringList &emptied, const QString &message)
+{
+    db::gConnection.execute(QStringLiteral("DELETE FROM SessionBalances"));
+    for (const QString &table : emptied)
+        db::gConnection.execute(QStringLiteral("DELETE FROM %1").arg(table));
+    ScriptedAnswerer a;
+    a.expect(QStringLiteral("Tavo"), message);
+    shell::openWindow(window);
+    QTRY_VERIFY(!shell::openedWindow(window));
+    QVERIFY2(a.clean(), qPrintable(a.problems().join(u'\n')));
 }
 
 // Esc in an entry line's code box while entering: the half-typed line is
