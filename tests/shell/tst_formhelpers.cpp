@@ -146,6 +146,16 @@ struct Desktop {
         return true;
     }
 };
+// OK as the window's default button and a Cancel button as its cancel
+// button, counting its presses.
+void withOkAndCancel(EntryWindow &w, int &cancels)
+{
+    w.setDefaultButton(w.ok);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), &w);
+    QObject::connect(cancel, &QPushButton::clicked, &w, [&cancels] { ++cancels; });
+    w.setCancelButton(cancel);
+}
+
 } // namespace
 
 class TestFormHelpers : public QObject {
@@ -255,11 +265,8 @@ private slots:
     void defaultAndCancelButtons()
     {
         EntryWindow w;
-        w.setDefaultButton(w.ok);
-        auto *cancel = new QPushButton(QStringLiteral("Cancel"), &w);
         int cancels = 0;
-        connect(cancel, &QPushButton::clicked, &w, [&] { ++cancels; });
-        w.setCancelButton(cancel);
+        withOkAndCancel(w, cancels);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.a->setFocus();
@@ -276,11 +283,8 @@ private slots:
     void keysOfControlsAddedLater()
     {
         EntryWindow w;
-        w.setDefaultButton(w.ok);
-        auto *cancel = new QPushButton(QStringLiteral("Cancel"), &w);
         int cancels = 0;
-        connect(cancel, &QPushButton::clicked, &w, [&] { ++cancels; });
-        w.setCancelButton(cancel);
+        withOkAndCancel(w, cancels);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         // A panel with a box, made after the window is on screen; the box

@@ -1,6 +1,7 @@
 // The SMS windows' rules without windows: the counter, what may go to the
 // modem and in how many parts, the numbers of a series, the reminder and
 // the cleaning of a received text.
+#include "seriescases.h"
 #include "sms/smsrules.h"
 #include "testmain.h"
 
@@ -137,22 +138,7 @@ private slots:
         QCOMPARE(p[2], QStringLiteral("c"));
     }
 
-    void insertSeries_data()
-    {
-        QTest::addColumn<QString>("to");
-        QTest::addColumn<QString>("range");
-        QTest::addColumn<QStringList>("numbers");
-        QTest::newRow("three") << "03001234567"
-                               << "3" << QStringList{"03001234567", "03001234568", "03001234569"};
-        QTest::newRow("tail keeps its width") << "03001230098"
-                                              << "3" << QStringList{"03001230098", "03001230099", "03001230100"};
-        QTest::newRow("fraction") << "03001234567"
-                                  << "2.5" << QStringList{"03001234567", "03001234568"};
-        QTest::newRow("zero") << "03001234567"
-                              << "0" << QStringList();
-        QTest::newRow("letters") << "03001234567"
-                                 << "abc" << QStringList();
-    }
+    void insertSeries_data() { testsupport::seriesCases(true); }
     void insertSeries()
     {
         QFETCH(QString, to);
