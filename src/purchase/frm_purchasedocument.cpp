@@ -15,6 +15,7 @@
 #include "shell/formhelpers.h"
 #include "shell/reportlibrary.h"
 #include "shell/searchpresets.h"
+#include "shell/tradedocument.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,34 +57,15 @@ const KindLook &lookOf(PurchaseKind kind)
 shell::DocumentForm::Options purchaseOptions(PurchaseKind kind)
 {
     const PurchaseKindTexts &k = purchaseKindTexts(kind);
-    shell::DocumentForm::Options o;
-    o.rightsKey = QLatin1String(k.rightsKey);
+    shell::DocumentForm::Options o = shell::billOptions(QLatin1String(k.rightsKey), QLatin1String(k.prefix));
     // The return reads the invoice's rights, and its own as well.
     if (QLatin1String(k.menuKey) != QLatin1String(k.rightsKey))
         o.alsoRightsKeys = {QLatin1String(k.menuKey)};
-    o.prefix = QLatin1String(k.prefix);
-    o.prerequisites = {
-        {"SessionInfo", "No Accounting Session is Strarted. Please First Strart A New Session."},
-        {"Employees", "No Salesman is Defined. Please First Make At least One Salesman."},
-        {"Items", "No Product is Defined. Please First Make At least One Product."},
-    };
-    o.lockRule = shell::LockRule::BackDated;
-    o.goSession = shell::DocumentForm::GoSession::AnyCurrentFirst;
     o.goNumber = shell::DocumentForm::GoNumber::AsTyped;
-    o.searchEnabling = shell::DocumentForm::SearchEnabling::WhileAny;
-    o.autoPrintEnabling = shell::DocumentForm::AutoPrintEnabling::Always;
-    o.autoPrintDefault = &core::gAutoPrintSales;
-    o.symbolNavigation = true;
-    o.goCaption = QStringLiteral("&?");
-    o.loadingText = QStringLiteral("Please wait while loading Information...");
-    o.printAfterUpdate = false;
-    o.editCurrentSessionOnly = true;
-    o.viewerZoom = 150;
     return o;
 }
 
 QString plain(Money m) { return m.toPlainString(); }
-QString plainOrEmpty(const QVariant &v) { return v.isNull() ? QString() : Money::fromVariant(v).toPlainString(); }
 
 // Entry boxes in the kind's colours; a locked box stays readable.
 void setFace(QWidget *w, const QColor &background, const QColor &text)
@@ -274,43 +256,13 @@ PurchaseDocumentForm::PurchaseDocumentForm(PurchaseKind kind, QWidget *parent)
           static_cast<QWidget *>(txt_Qty), static_cast<QWidget *>(txt_Rate), static_cast<QWidget *>(txt_Amount)})
         setFace(w, look.entry, look.entryText);
 
-    QWidget *previous = nullptr;
-    for (QWidget *w : {static_cast<QWidget *>(dtp_Date),
-                       static_cast<QWidget *>(txt_VNo),
-                       static_cast<QWidget *>(cmd_GO),
-                       static_cast<QWidget *>(dbc_Account),
-                       static_cast<QWidget *>(txt_Remarks),
-                       static_cast<QWidget *>(txt_ItemCode),
-                       static_cast<QWidget *>(dbc_Item),
-                       static_cast<QWidget *>(txt_Qty),
-                       static_cast<QWidget *>(txt_Rate),
-                       static_cast<QWidget *>(txt_Amount),
-                       static_cast<QWidget *>(cmd_AddEntry),
-                       static_cast<QWidget *>(cmd_ClearEntry),
-                       static_cast<QWidget *>(Grid),
-                       static_cast<QWidget *>(txt_NetQty),
-                       static_cast<QWidget *>(txt_TotalAmount),
-                       static_cast<QWidget *>(txt_Expense),
-                       static_cast<QWidget *>(txt_GrossAmount),
-                       static_cast<QWidget *>(txt_Discount),
-                       static_cast<QWidget *>(txt_NetAmount),
-                       static_cast<QWidget *>(txt_CashPaid),
-                       static_cast<QWidget *>(cmd_First),
-                       static_cast<QWidget *>(cmd_Previous),
-                       static_cast<QWidget *>(cmd_Next),
-                       static_cast<QWidget *>(cmd_Last),
-                       static_cast<QWidget *>(cmd_New),
-                       static_cast<QWidget *>(cmd_Edit),
-                       static_cast<QWidget *>(cmd_Delete),
-                       static_cast<QWidget *>(cmd_Search),
-                       static_cast<QWidget *>(cmd_Print),
-                       static_cast<QWidget *>(chk_AutoPrint),
-                       static_cast<QWidget *>(cbo_PrintStyle),
-                       static_cast<QWidget *>(cmd_Close)}) {
-        if (previous)
-            setTabOrder(previous, w);
-        previous = w;
-    }
+    shell::tabChain(this, QList<QWidget *>{dtp_Date,     txt_VNo,         cmd_GO,       dbc_Account,   txt_Remarks,
+                                           txt_ItemCode, dbc_Item,        txt_Qty,      txt_Rate,      txt_Amount,
+                                           cmd_AddEntry, cmd_ClearEntry,  Grid,         txt_NetQty,    txt_TotalAmount,
+                                           txt_Expense,  txt_GrossAmount, txt_Discount, txt_NetAmount, txt_CashPaid}
+                              + shell::commandChain(this, cbo_PrintStyle));
+    m_entry = {txt_ItemCode, dbc_Item, txt_Qty, txt_Rate, txt_Amount};
+    m_totals = {txt_NetQty, txt_TotalAmount, txt_GrossAmount, txt_NetAmount};
 
     txt_VNo->setEnabled(false);
     txt_Rate->setEnabled(false);
@@ -358,16 +310,9 @@ void PurchaseDocumentForm::fillLists()
     cbo_PrintStyle->setCurrentIndex(issue ? 0 : printStyleIndex(core::gDefaultPurchasePrintStyle));
 
     const FlagUp filling(m_filling);
-    shell::fillCombo(dbc_Account,
-                     db::gConnection.query(QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts WHERE "
-                                                          "Discontinue = 0 AND AccountNature = 'Detail' "
-                                                          "ORDER BY UPPER(AccountTitle), AccountNo")),
-                     QStringLiteral("AccountTitle"), QStringLiteral("AccountNo"));
+    shell::fillDetailAccounts(dbc_Account);
     dbc_Account->setBoundValue(issue ? core::gCGSAccount : core::gCashAccount);
-    shell::fillCombo(dbc_Item,
-                     db::gConnection.query(QStringLiteral("SELECT ItemID, ItemName FROM vw_Items WHERE Discontinue = 0 "
-                                                          "AND Type = 1 ORDER BY UPPER(ItemName), ItemID")),
-                     QStringLiteral("ItemName"), QStringLiteral("ItemID"));
+    shell::fillGroupItems(dbc_Item);
 }
 
 shell::DocumentForm::NavigationSql PurchaseDocumentForm::buildNavigationSql()
@@ -398,14 +343,10 @@ void PurchaseDocumentForm::setEntryState(int state)
         if (!issue)
             dbc_Account->clearChoice();
         txt_Remarks->clear();
-        txt_ItemCode->clear();
-        dbc_Item->clearChoice();
-        txt_Rate->clear();
-        for (widgets::FigureBox *f : {txt_Amount, txt_NetQty, txt_TotalAmount, txt_GrossAmount, txt_NetAmount})
-            f->clearValue();
+        m_entry.clear();
+        m_totals.clear();
         for (QLineEdit *t : {txt_Expense, txt_Discount, txt_CashPaid})
             t->clear();
-        txt_Qty->setText(QStringLiteral("1"));
         m_lines.clear();
         showLines();
         m_proposedSerial = 0;
@@ -430,13 +371,13 @@ void PurchaseDocumentForm::showDocument()
     else
         dbc_Account->setBoundValue(party);
     txt_Remarks->setText(CurrentRecord.text(QStringLiteral("Remarks")));
-    txt_Expense->setText(plainOrEmpty(CurrentRecord.value(QStringLiteral("Expense"))));
-    txt_Discount->setText(plainOrEmpty(CurrentRecord.value(QStringLiteral("Discount"))));
+    txt_Expense->setText(shell::storedAmountText(CurrentRecord, QStringLiteral("Expense")));
+    txt_Discount->setText(shell::storedAmountText(CurrentRecord, QStringLiteral("Discount")));
     const Money gross = grossAmount(txt_TotalAmount->value(), leadingNumber(txt_Expense->text()));
     txt_GrossAmount->setValue(gross);
     txt_NetAmount->setValue(netAmount(gross, leadingNumber(txt_Discount->text())));
     if (!issue)
-        txt_CashPaid->setText(plainOrEmpty(CurrentRecord.value(QStringLiteral("Security"))));
+        txt_CashPaid->setText(shell::storedAmountText(CurrentRecord, QStringLiteral("Security")));
 }
 
 void PurchaseDocumentForm::newRecordStarted(qint64 serial)
@@ -493,28 +434,16 @@ void PurchaseDocumentForm::deleteRecord(qint64 voucherId) { ledger::deleteDocume
 void PurchaseDocumentForm::printDocument()
 {
     const bool urdu = cbo_PrintStyle->currentIndex() == 1;
-    const auto rows = purchaseBillRows(CurrentID(), urdu, core::gPurchaseAccount);
-    showReport(makePrintout(urdu ? &_Cls_Tavo::rpt_SlipB : &_Cls_Tavo::rpt_SlipA, rows,
-                            QLatin1String(purchaseKindTexts(m_kind).reportTitle),
-                            {core::gCompanyName, core::gLetterHeadFooter}));
+    shell::printBill(this, urdu ? &_Cls_Tavo::rpt_SlipB : &_Cls_Tavo::rpt_SlipA,
+                     purchaseBillRows(CurrentID(), urdu, core::gPurchaseAccount),
+                     QLatin1String(purchaseKindTexts(m_kind).reportTitle));
 }
 
 bool PurchaseDocumentForm::cancelStep()
 {
     // Esc first empties a half-typed entry line, then goes to the expense
     // box; only the Close button itself asks to cancel.
-    if (!txt_ItemCode->text().isEmpty()) {
-        ClearEntryLine();
-        if (txt_ItemCode->isEnabled())
-            txt_ItemCode->setFocus();
-        return true;
-    }
-    if (focusWidget() != cmd_Close) {
-        if (txt_Expense->isEnabled())
-            txt_Expense->setFocus();
-        return true;
-    }
-    return false;
+    return m_entry.escape(this, txt_Expense, [this] { ClearEntryLine(); });
 }
 
 bool PurchaseDocumentForm::eventFilter(QObject *o, QEvent *e)
@@ -640,46 +569,30 @@ void PurchaseDocumentForm::AddEntry()
 {
     const PurchaseEntry entry{dbc_Item->hasChoice() ? dbc_Item->boundValue().toLongLong() : 0,
                               leadingNumber(txt_Qty->text()), leadingNumber(txt_Rate->text())};
-    const std::optional<Refusal> refused = checkPurchaseEntry(entry, m_lines, core::gAllowDuplicateInSystemVouchers);
-    if (refused && refused->text == QLatin1String("Product Quantity is Missing"))
-        txt_Qty->clear();
-    if (!passes(refused))
+    if (!m_entry.passes(this, checkPurchaseEntry(entry, m_lines, core::gAllowDuplicateInSystemVouchers)))
         return;
     m_lines.append({entry.itemId, txt_ItemCode->text(), dbc_Item->currentText(), entry.qty, entry.rate,
                     lineAmount(entry.qty, entry.rate)});
     showLines();
     RecalculatePurchaseTotals();
     ClearEntryLine();
-    if (txt_ItemCode->isEnabled())
-        txt_ItemCode->setFocus();
+    focusIfEnabled(txt_ItemCode);
 }
 
 void PurchaseDocumentForm::ClearEntryLine()
 {
     const FlagUp filling(m_filling);
-    txt_ItemCode->clear();
-    dbc_Item->clearChoice();
-    txt_Qty->setText(QStringLiteral("1"));
-    txt_Rate->clear();
-    txt_Amount->clearValue();
+    m_entry.clear();
 }
 
 void PurchaseDocumentForm::TakeBackLine(int row)
 {
-    if (!entering())
-        return;
-    if (!shell::entryBoxesClear({dbc_Item->currentText(), txt_Amount->text(), txt_Rate->text(), txt_ItemCode->text()}))
-        return;
-    if (row < 1 || row > m_lines.size())
+    if (!m_entry.takesBack(entering(), row, m_lines.size()))
         return;
     const PurchaseLine line = m_lines.takeAt(row - 1);
     {
         const FlagUp filling(m_filling);
-        txt_ItemCode->setText(line.code);
-        dbc_Item->setBoundValue(line.itemId);
-        txt_Qty->setText(plain(line.qty));
-        txt_Rate->setText(plain(line.rate));
-        txt_Amount->setValue(line.amount);
+        m_entry.show(line.code, line.itemId, line.qty, line.rate, line.amount);
     }
     showLines();
     RecalculatePurchaseTotals();
@@ -699,10 +612,7 @@ void PurchaseDocumentForm::RecalculatePurchaseTotals()
 {
     const PurchaseTotals t = purchaseTotals(m_lines, leadingNumber(txt_Expense->text()),
                                             leadingNumber(txt_Discount->text()));
-    txt_NetQty->setValue(Money(t.lines));
-    txt_TotalAmount->setValue(t.total);
-    txt_GrossAmount->setValue(t.gross);
-    txt_NetAmount->setValue(t.net);
+    m_totals.show(t.lines, t.total, t.gross, t.net);
 }
 
 } // namespace purchase

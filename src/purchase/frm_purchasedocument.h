@@ -6,6 +6,7 @@
 
 #include "purchase/purchasedocument.h"
 #include "shell/documentform.h"
+#include "shell/tradedocument.h"
 
 class QComboBox;
 class QLabel;
@@ -80,6 +81,8 @@ private:
 
     PurchaseKind m_kind;
     QList<PurchaseLine> m_lines;
+    shell::ItemEntryLine m_entry;
+    shell::TotalsColumn m_totals;
     qint64 m_proposedSerial = 0;
     // A list set by the program sets nothing else off (the purchase
     // invoice and return look an item up only when the user picks it).

@@ -21,12 +21,7 @@ QVariant keyOrNull(qint64 key) { return key > 0 ? QVariant(key) : QVariant(QMeta
 
 ledger::PostingLine line(qint64 account, ledger::Side side, Money amount, const QString &remarks)
 {
-    ledger::PostingLine l;
-    l.account = account;
-    l.side = side;
-    l.amount = amount;
-    l.remarks = remarks;
-    return l;
+    return {account, side, amount, remarks};
 }
 
 ledger::Side other(ledger::Side s) { return s == ledger::Side::Dr ? ledger::Side::Cr : ledger::Side::Dr; }

@@ -12,6 +12,7 @@
 #include "platform/widgets/twips.h"
 #include "shell/formhelpers.h"
 #include "shell/searchpresets.h"
+#include "shell/tradedocument.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -233,11 +234,10 @@ void SalesBillForm::buildControls()
     if (b)
         chain << txt_Margin;
     chain << cmd_AddEntry << cmd_ClearEntry << Grid << txt_NetQty << txt_TotalAmount << txt_Expense << txt_GrossAmount
-          << txt_DiscPercent << txt_Discount << txt_NetAmount << txt_CashPaid << cmd_First << cmd_Previous << cmd_Next
-          << cmd_Last << cmd_New << cmd_Edit << cmd_Delete << cmd_Search << cmd_Print << chk_AutoPrint << cbo_PrintStyle
-          << cmd_Close;
-    for (int i = 1; i < chain.size(); ++i)
-        setTabOrder(chain[i - 1], chain[i]);
+          << txt_DiscPercent << txt_Discount << txt_NetAmount << txt_CashPaid;
+    shell::tabChain(this, chain + shell::commandChain(this, cbo_PrintStyle));
+    m_entry = {txt_ItemCode, dbc_Item, txt_Qty, txt_Rate, txt_Amount};
+    m_totals = {txt_NetQty, txt_TotalAmount, txt_GrossAmount, txt_NetAmount};
 
     on(txt_ItemCode, &QLineEdit::textEdited, [this] {
         if (entering())
@@ -335,13 +335,10 @@ void SalesBillForm::setEntryState(int state)
         if (kind() != SalesKind::B)
             dbc_Account->clearChoice();
         txt_CustomerName->setText(QStringLiteral("Dear Customer"));
-        txt_ItemCode->clear();
-        dbc_Item->clearChoice();
-        txt_Qty->setText(QStringLiteral("1"));
-        for (QLineEdit *box : {txt_Rate, txt_Expense, txt_DiscPercent, txt_Discount, txt_CashPaid})
+        m_entry.clear();
+        for (QLineEdit *box : {txt_Expense, txt_DiscPercent, txt_Discount, txt_CashPaid})
             box->clear();
-        for (widgets::FigureBox *figure : {txt_Amount, txt_NetQty, txt_TotalAmount, txt_GrossAmount, txt_NetAmount})
-            figure->clearValue();
+        m_totals.clear();
         if (txt_Margin) {
             txt_Margin->clear();
             txt_SRate->clearValue();
@@ -362,10 +359,7 @@ void SalesBillForm::showDocument()
         RecalculateSalesTotals();
     txt_CustomerName->setText(CurrentRecord.text(QStringLiteral("CustomerName")));
     dbc_Account->setBoundValue(CurrentRecord.value(QStringLiteral("BankAccountID")));
-    auto shown = [this](const char *column) {
-        const QString c = QLatin1String(column);
-        return CurrentRecord.isNull(c) ? QString() : plain(CurrentRecord.money(c));
-    };
+    auto shown = [this](const char *column) { return shell::storedAmountText(CurrentRecord, QLatin1String(column)); };
     txt_Expense->setText(shown("Expense"));
     txt_Discount->setText(shown("Discount"));
     // The figures worked out again from what the bill stores.
@@ -433,16 +427,7 @@ bool SalesBillForm::cancelStep()
 {
     // Esc first empties a filled entry line, then moves to the discount;
     // only on the Cancel button itself is the bill given up.
-    if (!txt_ItemCode->text().isEmpty()) {
-        ClearEntryLine();
-        focusIfEnabled(txt_ItemCode);
-        return true;
-    }
-    if (shell::controlOf(focusWidget(), this) != cmd_Close) {
-        focusIfEnabled(txt_DiscPercent);
-        return true;
-    }
-    return false;
+    return m_entry.escape(this, txt_DiscPercent, [this] { ClearEntryLine(); });
 }
 
 bool SalesBillForm::eventFilter(QObject *o, QEvent *e)
@@ -534,10 +519,7 @@ void SalesBillForm::AddEntry()
     entry.rate = leadingNumber(txt_Rate->text());
     if (txt_Margin)
         entry.margin = leadingNumber(txt_Margin->text());
-    const std::optional<Refusal> refused = checkEntry(kind(), entry, m_lines, core::gAllowDuplicateInSystemVouchers);
-    if (refused && refused->text == QLatin1String("Product Quantity is Missing"))
-        txt_Qty->clear();
-    if (!passes(refused))
+    if (!m_entry.passes(this, checkEntry(kind(), entry, m_lines, core::gAllowDuplicateInSystemVouchers)))
         return;
     m_lines.append(lineOf(kind(), entry, txt_ItemCode->text(), dbc_Item->currentText()));
     showLines();
@@ -549,11 +531,7 @@ void SalesBillForm::AddEntry()
 void SalesBillForm::ClearEntryLine()
 {
     const FlagUp filling(m_filling);
-    txt_ItemCode->clear();
-    dbc_Item->clearChoice();
-    txt_Qty->setText(QStringLiteral("1"));
-    txt_Rate->clear();
-    txt_Amount->clearValue();
+    m_entry.clear();
     if (txt_Margin) {
         txt_Margin->clear();
         txt_SRate->clearValue();
@@ -562,23 +540,15 @@ void SalesBillForm::ClearEntryLine()
 
 void SalesBillForm::TakeBackLine(int row)
 {
-    if (!entering())
-        return;
-    if (!shell::entryBoxesClear({dbc_Item->currentText(), txt_Amount->text(), txt_Rate->text(), txt_ItemCode->text()}))
-        return;
-    if (row < 1 || row > m_lines.size())
+    if (!m_entry.takesBack(entering(), row, m_lines.size()))
         return;
     const FlagUp filling(m_filling);
     const SalesLine l = m_lines.takeAt(row - 1);
-    txt_ItemCode->setText(l.code.isEmpty() ? QString() : plain(leadingNumber(l.code)));
-    dbc_Item->setBoundValue(l.itemId);
-    txt_Qty->setText(plain(l.qty));
-    txt_Rate->setText(plain(l.rate));
+    m_entry.show(l.code.isEmpty() ? QString() : plain(leadingNumber(l.code)), l.itemId, l.qty, l.rate, l.amount);
     if (txt_Margin) {
         txt_Margin->setText(plain(l.margin));
         txt_SRate->setValue(l.saleRate);
     }
-    txt_Amount->setValue(l.amount);
     showLines();
     RecalculateSalesTotals();
 }
@@ -604,10 +574,7 @@ void SalesBillForm::showLines()
 void SalesBillForm::RecalculateSalesTotals()
 {
     const SalesTotals t = totalsOf(m_lines, leadingNumber(txt_Expense->text()), leadingNumber(txt_Discount->text()));
-    txt_NetQty->setValue(Money(t.items));
-    txt_TotalAmount->setValue(t.total);
-    txt_GrossAmount->setValue(t.gross);
-    txt_NetAmount->setValue(t.net);
+    m_totals.show(t.items, t.total, t.gross, t.net);
     // Without lines the percent keeps what it showed.
     if (t.percent)
         txt_DiscPercent->setText(plain(*t.percent));

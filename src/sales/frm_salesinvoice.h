@@ -4,6 +4,7 @@
 #pragma once
 
 #include "sales/salesform.h"
+#include "shell/tradedocument.h"
 
 #include <QList>
 
@@ -73,6 +74,8 @@ private:
     bool entering() const { return EditMode != shell::RecordMode::Browse; }
 
     QList<SalesLine> m_lines;
+    shell::ItemEntryLine m_entry;
+    shell::TotalsColumn m_totals;
 };
 
 class frm_SalesInvoice : public SalesBillForm {

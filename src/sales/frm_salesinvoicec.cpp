@@ -10,6 +10,7 @@
 #include "platform/widgets/twips.h"
 #include "shell/formhelpers.h"
 #include "shell/searchpresets.h"
+#include "shell/tradedocument.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -116,33 +117,10 @@ frm_SalesInvoiceC::frm_SalesInvoiceC(QWidget *parent)
         own->installEventFilter(this);
     }
 
-    tabChain({dtp_Date,
-              dtp_DateDel,
-              txt_ReceiptNo,
-              txt_VNo,
-              cmd_GO,
-              txt_AccountNo,
-              dbc_Account,
-              txt_Remarks,
-              txt_ItemCode,
-              dbc_Item,
-              txt_ModelNo,
-              txt_SerialNo,
-              txt_Amount,
-              txt_SecurityExpense,
-              txt_MonthlyRentDiscount,
-              cmd_First,
-              cmd_Previous,
-              cmd_Next,
-              cmd_Last,
-              cmd_New,
-              cmd_Edit,
-              cmd_Delete,
-              cmd_Search,
-              cmd_Print,
-              chk_AutoPrint,
-              cbo_PrintStyle,
-              cmd_Close});
+    shell::tabChain(this, QList<QWidget *>{dtp_Date, dtp_DateDel, txt_ReceiptNo, txt_VNo, cmd_GO, txt_AccountNo,
+                                           dbc_Account, txt_Remarks, txt_ItemCode, dbc_Item, txt_ModelNo, txt_SerialNo,
+                                           txt_Amount, txt_SecurityExpense, txt_MonthlyRentDiscount}
+                              + shell::commandChain(this, cbo_PrintStyle));
 
     // The account number and the account list, the code and the item list
     // keep each other in step.
@@ -208,10 +186,7 @@ void frm_SalesInvoiceC::showDocument()
     for (int i = 0; i < lines.recordCount(); ++i)
         dbc_Item->setBoundValue(lines.row(i).value(0));
     auto text = [this](const char *column) { return CurrentRecord.text(QLatin1String(column)); };
-    auto amount = [this](const char *column) {
-        const QString c = QLatin1String(column);
-        return CurrentRecord.isNull(c) ? QString() : CurrentRecord.money(c).toPlainString();
-    };
+    auto amount = [this](const char *column) { return shell::storedAmountText(CurrentRecord, QLatin1String(column)); };
     txt_Remarks->setText(text("Remarks"));
     dbc_Account->setBoundValue(CurrentRecord.value(QStringLiteral("BankAccountID")));
     txt_SerialNo->setText(text("SerialNo"));

@@ -7,6 +7,7 @@
 #include "platform/widgets/datacombo.h"
 #include "shell/formhelpers.h"
 #include "shell/reportlibrary.h"
+#include "shell/tradedocument.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,29 +20,12 @@ namespace {
 
 shell::DocumentForm::Options salesOptions(SalesKind kind)
 {
-    shell::DocumentForm::Options o;
-    o.rightsKey = QStringLiteral("mnuSaleInvoice");
+    shell::DocumentForm::Options o = shell::billOptions(QStringLiteral("mnuSaleInvoice"), prefixOf(kind));
     // A return is governed by the sales bills' rights and by its own.
     if (kind == SalesKind::Return)
         o.alsoRightsKeys = {QStringLiteral("mnuSaleReturn")};
-    o.prefix = prefixOf(kind);
-    o.prerequisites = {
-        {"SessionInfo", "No Accounting Session is Strarted. Please First Strart A New Session."},
-        {"Employees", "No Salesman is Defined. Please First Make At least One Salesman."},
-        {"Items", "No Product is Defined. Please First Make At least One Product."},
-    };
-    o.lockRule = shell::LockRule::BackDated;
-    o.goSession = shell::DocumentForm::GoSession::AnyCurrentFirst;
     o.goNumber = shell::DocumentForm::GoNumber::AsNumber;
-    o.searchEnabling = shell::DocumentForm::SearchEnabling::WhileAny;
-    o.autoPrintEnabling = shell::DocumentForm::AutoPrintEnabling::Always;
-    o.autoPrintDefault = &core::gAutoPrintSales;
     o.symbolNavigation = kind != SalesKind::C;
-    o.goCaption = QStringLiteral("&?");
-    o.loadingText = QStringLiteral("Please wait while loading Information...");
-    o.viewerZoom = 150;
-    o.editCurrentSessionOnly = true;
-    o.printAfterUpdate = false;
     return o;
 }
 
@@ -98,20 +82,13 @@ void SalesDocumentForm::fillPrintStyles()
 void SalesDocumentForm::fillAccounts()
 {
     const FlagUp filling(m_filling);
-    shell::fillCombo(
-        dbc_Account,
-        db::gConnection.query(QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts WHERE Discontinue = 0 "
-                                             "AND AccountNature = 'Detail' ORDER BY UPPER(AccountTitle), AccountNo")),
-        QStringLiteral("AccountTitle"), QStringLiteral("AccountNo"));
+    shell::fillDetailAccounts(dbc_Account);
 }
 
 void SalesDocumentForm::fillItems()
 {
     const FlagUp filling(m_filling);
-    shell::fillCombo(dbc_Item,
-                     db::gConnection.query(QStringLiteral("SELECT ItemID, ItemName FROM vw_Items WHERE Discontinue = 0 "
-                                                          "AND Type = 1 ORDER BY UPPER(ItemName), ItemID")),
-                     QStringLiteral("ItemName"), QStringLiteral("ItemID"));
+    shell::fillGroupItems(dbc_Item);
 }
 
 void SalesDocumentForm::showStock(qint64 itemId)
@@ -162,10 +139,9 @@ qint64 SalesDocumentForm::chosenItem() const { return dbc_Item->hasChoice() ? db
 void SalesDocumentForm::printDocument()
 {
     const int style = cbo_PrintStyle->currentIndex();
-    const QVector<QVector<QVariant>> rows = billPrintRows(m_kind, style, CurrentID());
     static const shell::ReportLibrary::Method layouts[] = {&_Cls_Tavo::rpt_SlipA, &_Cls_Tavo::rpt_SlipC,
                                                            &_Cls_Tavo::rpt_SlipB, &_Cls_Tavo::rpt_SlipD};
-    showReport(makePrintout(layouts[style], rows, printTitle(m_kind), {core::gCompanyName, core::gLetterHeadFooter}));
+    shell::printBill(this, layouts[style], billPrintRows(m_kind, style, CurrentID()), printTitle(m_kind));
 }
 
 void SalesDocumentForm::place(QWidget *w, int x, int y, int width, int height)
@@ -189,16 +165,6 @@ QLineEdit *SalesDocumentForm::textBox(const char *name, int x, int y, int width,
 widgets::DataCombo *SalesDocumentForm::dataCombo(const char *name, int x, int y, int width, int height)
 {
     return widgets::box<widgets::DataCombo>(this, QLatin1String(name), {x, y, width, height});
-}
-
-void SalesDocumentForm::tabChain(std::initializer_list<QWidget *> chain)
-{
-    QWidget *previous = nullptr;
-    for (QWidget *w : chain) {
-        if (previous)
-            setTabOrder(previous, w);
-        previous = w;
-    }
 }
 
 void SalesDocumentForm::keepReadable(QWidget *w)

@@ -10,8 +10,6 @@
 #include "shell/documentform.h"
 #include "shell/flagup.h"
 
-#include <initializer_list>
-
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -72,7 +70,6 @@ protected:
                   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
     QLineEdit *textBox(const char *name, int x, int y, int width, int height, int maxLength = 0);
     widgets::DataCombo *dataCombo(const char *name, int x, int y, int width, int height);
-    void tabChain(std::initializer_list<QWidget *> chain);
     // The entry boxes' face: bold on light green, readable when locked.
     void setEntryFace(QWidget *w, const QColor &text = QColor());
     static void keepReadable(QWidget *w);

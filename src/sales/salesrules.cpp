@@ -5,6 +5,8 @@
 #include "platform/db/dialect.h"
 #include "platform/db/savepath.h"
 
+#include <functional>
+
 namespace sales {
 
 namespace {
@@ -50,12 +52,17 @@ Refusal refusal(const char *text, const char *title, widgets::Icon icon, const c
 
 ledger::PostingLine line(qint64 account, ledger::Side side, Money amount, const QString &remarks)
 {
-    ledger::PostingLine l;
-    l.account = account;
-    l.side = side;
-    l.amount = amount;
-    l.remarks = remarks;
-    return l;
+    return {account, side, amount, remarks};
+}
+
+// Cash the customer paid: into the cash account, off the customer's.
+void receivedInCash(std::vector<ledger::PostingLine> &out, qint64 cash, qint64 customer, Money amount,
+                    const QString &remarks)
+{
+    if (!(amount > Money()))
+        return;
+    out.push_back(line(cash, ledger::Side::Dr, amount, remarks));
+    out.push_back(line(customer, ledger::Side::Cr, amount, remarks));
 }
 
 ledger::Side opposite(ledger::Side s) { return s == ledger::Side::Dr ? ledger::Side::Cr : ledger::Side::Dr; }
@@ -70,6 +77,37 @@ void requireLines(const std::vector<ledger::PostingLine> &lines)
     if (lines.empty())
         throw db::Error(db::Error::Kind::Usage,
                         QStringLiteral("A bill without lines is never posted. Nothing was saved."));
+}
+
+// Posts a sales document in one transaction: its series' next number, the
+// header's columns, the remarks the stored number gives (when asked), and
+// the lines worked out for that number.
+ledger::PostedDocument
+postSales(SalesKind kind, const db::Params &columns, bool remarksFromNumber,
+          const std::function<std::vector<ledger::PostingLine>(const QString &, const SalesAccounts &)> &linesFor)
+{
+    ledger::PostedDocument posted;
+    db::runInTransaction(db::gConnection, [&] {
+        const SalesAccounts acc = SalesAccounts::current();
+        const ledger::DocumentHeader h{prefixOf(kind), columns, 0};
+        posted = ledger::postDocument(h, [&](const QString &voucherNo) {
+            ledger::DocumentBody body;
+            if (remarksFromNumber)
+                body.columns.insert(QStringLiteral("Remarks"), remarksPrefix(kind) + voucherNo.mid(3));
+            body.lines = linesFor(voucherNo, acc);
+            requireLines(body.lines);
+            return body;
+        });
+    });
+    return posted;
+}
+
+void repostSales(qint64 voucherId, const db::Params &columns, const std::vector<ledger::PostingLine> &lines)
+{
+    db::runInTransaction(db::gConnection, [&] {
+        requireLines(lines);
+        ledger::repostDocument(voucherId, columns, lines);
+    });
 }
 
 std::optional<Refusal> checkDates(const QDate &date)
@@ -304,39 +342,21 @@ std::vector<ledger::PostingLine> billPostingLines(const SalesBill &b, const QStr
     if (f.net > Money()) {
         const bool cashCustomer = b.account == CashCustomerAccountNo;
         out.push_back(line(cashCustomer ? acc.cash : b.account, customerSide, f.net, head));
-        if (f.cashPosted > Money()) {
-            const QString cashHead = head + QStringLiteral(", CASH RECEIVED");
-            out.push_back(line(acc.cash, Side::Dr, f.cashPosted, cashHead));
-            out.push_back(line(b.account, Side::Cr, f.cashPosted, cashHead));
-        }
+        receivedInCash(out, acc.cash, b.account, f.cashPosted, head + QStringLiteral(", CASH RECEIVED"));
     }
     return out;
 }
 
 ledger::PostedDocument postBill(const SalesBill &b)
 {
-    ledger::PostedDocument posted;
-    db::runInTransaction(db::gConnection, [&] {
-        const SalesAccounts acc = SalesAccounts::current();
-        const ledger::DocumentHeader h{prefixOf(b.kind), billColumns(b, figuresOf(b)), 0};
-        posted = ledger::postDocument(h, [&](const QString &voucherNo) {
-            ledger::DocumentBody body;
-            body.columns.insert(QStringLiteral("Remarks"), remarksPrefix(b.kind) + voucherNo.mid(3));
-            body.lines = billPostingLines(b, voucherNo, acc);
-            requireLines(body.lines);
-            return body;
-        });
-    });
-    return posted;
+    return postSales(
+        b.kind, billColumns(b, figuresOf(b)), true,
+        [&](const QString &voucherNo, const SalesAccounts &acc) { return billPostingLines(b, voucherNo, acc); });
 }
 
 void repostBill(qint64 voucherId, const QString &voucherNo, const SalesBill &b)
 {
-    db::runInTransaction(db::gConnection, [&] {
-        const std::vector<ledger::PostingLine> lines = billPostingLines(b, voucherNo, SalesAccounts::current());
-        requireLines(lines);
-        ledger::repostDocument(voucherId, billColumns(b, figuresOf(b)), lines);
-    });
+    repostSales(voucherId, billColumns(b, figuresOf(b)), billPostingLines(b, voucherNo, SalesAccounts::current()));
 }
 
 QList<SalesLine> loadBillLines(SalesKind kind, qint64 voucherId)
@@ -444,41 +464,22 @@ std::vector<ledger::PostingLine> bookingPostingLines(const BookingBill &b, const
             out.push_back(p);
         }
     }
-    if (b.security > Money()) {
-        const QString remarks = head + QStringLiteral(", Cash Received Amount");
-        out.push_back(line(acc.cash, Side::Dr, b.security, remarks));
-        out.push_back(line(b.account, Side::Cr, b.security, remarks));
-    }
+    receivedInCash(out, acc.cash, b.account, b.security, head + QStringLiteral(", Cash Received Amount"));
     return out;
 }
 
 ledger::PostedDocument postBooking(const BookingBill &b)
 {
-    ledger::PostedDocument posted;
-    db::runInTransaction(db::gConnection, [&] {
-        const SalesAccounts acc = SalesAccounts::current();
-        const ledger::DocumentHeader h{prefixOf(SalesKind::C), bookingColumns(b), 0};
-        posted = ledger::postDocument(h, [&](const QString &voucherNo) {
-            ledger::DocumentBody body;
-            // The remarks New proposed carry the number stored, not the one
-            // foreseen; remarks the user wrote stay as written.
-            if (b.remarksAsPreset)
-                body.columns.insert(QStringLiteral("Remarks"), remarksPrefix(SalesKind::C) + voucherNo.mid(3));
-            body.lines = bookingPostingLines(b, voucherNo, acc);
-            requireLines(body.lines);
-            return body;
-        });
-    });
-    return posted;
+    // The remarks New proposed carry the number stored, not the one
+    // foreseen; remarks the user wrote stay as written.
+    return postSales(
+        SalesKind::C, bookingColumns(b), b.remarksAsPreset,
+        [&](const QString &voucherNo, const SalesAccounts &acc) { return bookingPostingLines(b, voucherNo, acc); });
 }
 
 void repostBooking(qint64 voucherId, const QString &voucherNo, const BookingBill &b)
 {
-    db::runInTransaction(db::gConnection, [&] {
-        const std::vector<ledger::PostingLine> lines = bookingPostingLines(b, voucherNo, SalesAccounts::current());
-        requireLines(lines);
-        ledger::repostDocument(voucherId, bookingColumns(b), lines);
-    });
+    repostSales(voucherId, bookingColumns(b), bookingPostingLines(b, voucherNo, SalesAccounts::current()));
 }
 
 // ---- printing ------------------------------------------------------------

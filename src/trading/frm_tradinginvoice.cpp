@@ -16,6 +16,7 @@
 #include "shell/records.h"
 #include "shell/reportlibrary.h"
 #include "shell/searchpresets.h"
+#include "shell/tradedocument.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,9 +48,9 @@ shell::DocumentForm::Options tradingOptions()
     o.rightsKey = QStringLiteral("mnuTradingInvoice");
     o.prefix = QStringLiteral("TI");
     o.prerequisites = {
-        {"SessionInfo", "No Accounting Session is Strarted. Please First Strart A New Session."},
+        shell::kSessionPrerequisite,
         {"Accounts", "No Account is Defined. Please First Make At least One Account."},
-        {"Items", "No Product is Defined. Please First Make At least One Product."},
+        shell::kItemsPrerequisite,
     };
     o.lockRule = shell::LockRule::ReadOnlyOrBackDated;
     o.goSession = shell::DocumentForm::GoSession::Current;
@@ -64,11 +65,9 @@ shell::DocumentForm::Options tradingOptions()
 
 QString numberText(Money m) { return m.toPlainString(); }
 
-// A stored amount as its box shows it: empty for Null.
 QString storedText(const db::Recordset &r, const char *column)
 {
-    const QString name = QLatin1String(column);
-    return r.isNull(name) ? QString() : r.money(name).toPlainString();
+    return shell::storedAmountText(r, QLatin1String(column));
 }
 
 Money valueOf(const QLineEdit *box) { return leadingNumber(box->text()); }
@@ -285,48 +284,34 @@ frm_TradingInvoice::frm_TradingInvoice(QWidget *parent) : DocumentForm(tradingOp
         b->setPalette(p);
     }
 
-    setTabOrder(txt_VNo, cmd_GO);
-    QWidget *previous = cmd_GO;
-    for (QWidget *w : {static_cast<QWidget *>(dtp_Date),
-                       static_cast<QWidget *>(txt_VehicleNo),
-                       static_cast<QWidget *>(dbc_Store),
-                       static_cast<QWidget *>(txt_StoreRent),
-                       static_cast<QWidget *>(txt_SupplierCode),
-                       static_cast<QWidget *>(dbc_Supplier),
-                       static_cast<QWidget *>(txt_Remarks),
-                       static_cast<QWidget *>(txt_PurchCode),
-                       static_cast<QWidget *>(dbc_Purchaser),
-                       static_cast<QWidget *>(txt_ProductCode),
-                       static_cast<QWidget *>(dbc_Product),
-                       static_cast<QWidget *>(txt_LotNo),
-                       static_cast<QWidget *>(txt_Qty),
-                       static_cast<QWidget *>(txt_Rate),
-                       static_cast<QWidget *>(txt_ComPercentPurchase),
-                       static_cast<QWidget *>(cmd_AddEntry),
-                       static_cast<QWidget *>(cmd_ClearEntry),
-                       static_cast<QWidget *>(txt_ComPercent),
-                       static_cast<QWidget *>(txt_LabourOP),
-                       static_cast<QWidget *>(txt_Labour),
-                       static_cast<QWidget *>(txt_Freight),
-                       static_cast<QWidget *>(txt_Munshiana),
-                       static_cast<QWidget *>(txt_Cash),
-                       static_cast<QWidget *>(txt_OtherExp),
-                       static_cast<QWidget *>(Grid),
-                       static_cast<QWidget *>(cmd_First),
-                       static_cast<QWidget *>(cmd_Previous),
-                       static_cast<QWidget *>(cmd_Next),
-                       static_cast<QWidget *>(cmd_Last),
-                       static_cast<QWidget *>(cmd_New),
-                       static_cast<QWidget *>(cmd_Edit),
-                       static_cast<QWidget *>(cmd_Delete),
-                       static_cast<QWidget *>(cmd_Search),
-                       static_cast<QWidget *>(cmd_Print),
-                       static_cast<QWidget *>(chk_AutoPrint),
-                       static_cast<QWidget *>(cbo_PrintStyle),
-                       static_cast<QWidget *>(cmd_Close)}) {
-        setTabOrder(previous, w);
-        previous = w;
-    }
+    shell::tabChain(this, QList<QWidget *>{txt_VNo,
+                                           cmd_GO,
+                                           dtp_Date,
+                                           txt_VehicleNo,
+                                           dbc_Store,
+                                           txt_StoreRent,
+                                           txt_SupplierCode,
+                                           dbc_Supplier,
+                                           txt_Remarks,
+                                           txt_PurchCode,
+                                           dbc_Purchaser,
+                                           txt_ProductCode,
+                                           dbc_Product,
+                                           txt_LotNo,
+                                           txt_Qty,
+                                           txt_Rate,
+                                           txt_ComPercentPurchase,
+                                           cmd_AddEntry,
+                                           cmd_ClearEntry,
+                                           txt_ComPercent,
+                                           txt_LabourOP,
+                                           txt_Labour,
+                                           txt_Freight,
+                                           txt_Munshiana,
+                                           txt_Cash,
+                                           txt_OtherExp,
+                                           Grid}
+                              + shell::commandChain(this, cbo_PrintStyle));
 
     // Typing recomputes; what the window writes into a box does not.
     for (QLineEdit *b : {txt_Qty, txt_Rate, txt_ComPercentPurchase})
@@ -364,9 +349,7 @@ frm_TradingInvoice::frm_TradingInvoice(QWidget *parent) : DocumentForm(tradingOp
 
 void frm_TradingInvoice::fillLists()
 {
-    const db::Recordset accounts = db::gConnection.query(QStringLiteral(
-        "SELECT AccountNo, AccountTitle FROM Accounts WHERE Discontinue = 0 AND AccountNature = 'Detail' "
-        "ORDER BY UPPER(AccountTitle), AccountNo"));
+    const db::Recordset accounts = shell::detailAccounts();
     for (widgets::DataCombo *list : {dbc_Store, dbc_Supplier, dbc_Purchaser})
         shell::fillCombo(list, accounts, QStringLiteral("AccountTitle"), QStringLiteral("AccountNo"));
     if (accounts.recordCount() == 0) {

@@ -18,11 +18,7 @@ QVariant keyOrNull(qint64 key) { return key > 0 ? QVariant(key) : QVariant(QMeta
 
 ledger::PostingLine credit(qint64 account, Money amount, const QString &remarks, Money qty)
 {
-    ledger::PostingLine l;
-    l.account = account;
-    l.side = ledger::Side::Cr;
-    l.amount = amount;
-    l.remarks = remarks;
+    ledger::PostingLine l{account, ledger::Side::Cr, amount, remarks};
     l.qty = qty;
     return l;
 }

@@ -6,6 +6,7 @@
 
 #include "answerer.h"
 #include "books.h"
+#include "documentwindows.h"
 #include "program.h"
 
 #include "core/appconfig.h"
@@ -33,6 +34,12 @@ namespace pt {
 using db::gConnection;
 using money::Money;
 using purchase::PurchaseDocumentForm;
+using testsupport::closeBox;
+using testsupport::count;
+using testsupport::focused;
+using testsupport::panel;
+using testsupport::startNew;
+using testsupport::type;
 
 constexpr qint64 kCash = 110001, kHamid = 210001, kKarim = 210002, kCashSupplier = 230001;
 constexpr qint64 kPurchase = 510001, kPurchaseExp = 510002, kPurchaseDisc = 410001, kCgs = 520001, kStore = 520002;
@@ -133,20 +140,7 @@ inline const char *windowOf(purchase::PurchaseKind kind) { return purchase::purc
 
 inline PurchaseDocumentForm *open(const char *windowName)
 {
-    QPointer<PurchaseDocumentForm> w = qobject_cast<PurchaseDocumentForm *>(
-        shell::openWindow(QLatin1String(windowName)));
-    if (w && !QTest::qWaitFor([&] { return !w || w->Loaded; }, 5000))
-        QTest::qFail("the window did not load", __FILE__, __LINE__);
-    return w.data();
-}
-
-inline QString panel(shell::DocumentForm *w) { return w->stb_Message->panelText(1); }
-
-inline void type(QLineEdit *box, const QString &text)
-{
-    box->setFocus();
-    box->clear();
-    QTest::keyClicks(box, text);
+    return testsupport::openDocument<PurchaseDocumentForm>(windowName);
 }
 
 // One entry line: the item by its code, the quantity, the rate (kept as
@@ -159,23 +153,6 @@ inline void addLine(PurchaseDocumentForm *w, const QString &code, const QString 
         type(w->txt_Rate, rate);
     w->cmd_AddEntry->click();
 }
-
-inline void startNew(shell::DocumentForm *w)
-{
-    QVERIFY(w->cmd_New->isEnabled());
-    w->cmd_New->click();
-    QCOMPARE(w->EditMode, shell::RecordMode::New);
-}
-
-inline void closeBox(QWidget *w)
-{
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
-        sub->close();
-    else
-        w->close();
-}
-
-inline qint64 count(const QString &sql, const db::Params &p = {}) { return gConnection.scalar(sql, p).toLongLong(); }
 
 // A stored document's lines as "account side amount [item qty rate] remarks"
 // texts, in the order written.

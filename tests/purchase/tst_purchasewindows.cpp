@@ -19,14 +19,13 @@
 
 using namespace pt;
 using purchase::PurchaseKind;
+using testsupport::refuseLinesOn;
 using testsupport::ScriptedAnswerer;
 using widgets::Answer;
 
 namespace {
 
 const QString kApp = QStringLiteral("Tavo");
-
-QWidget *focused(QWidget *w) { return shell::controlOf(w->focusWidget(), w); }
 
 // The expected line texts name items by placeholders.
 QStringList withItems(QStringList lines, const Items &it)
@@ -36,25 +35,6 @@ QStringList withItems(QStringList lines, const Items &it)
             .replace(QLatin1String("{sugar}"), QString::number(it.sugar))
             .replace(QLatin1String("{tea}"), QString::number(it.tea));
     return lines;
-}
-
-// A refused line on the account, as a statement failing in the middle of a save.
-void refuseLinesOn(qint64 account)
-{
-    if (gConnection.isSqlite()) {
-        gConnection.execute(
-            QStringLiteral("CREATE TRIGGER refuse_line BEFORE INSERT ON VoucherDetails WHEN NEW.AccountNo = %1 "
-                           "BEGIN SELECT RAISE(ABORT, 'line refused by the test'); END")
-                .arg(account));
-    } else {
-        gConnection.execute(
-            QStringLiteral("CREATE FUNCTION refuse_line() RETURNS trigger AS $$ BEGIN "
-                           "IF NEW.AccountNo = %1 THEN RAISE EXCEPTION 'line refused by the test'; END IF; "
-                           "RETURN NEW; END $$ LANGUAGE plpgsql")
-                .arg(account));
-        gConnection.execute(QStringLiteral("CREATE TRIGGER refuse_line BEFORE INSERT ON VoucherDetails FOR EACH ROW "
-                                           "EXECUTE FUNCTION refuse_line()"));
-    }
 }
 
 // Another workstation saves a purchase invoice in the moment this one saves
@@ -146,15 +126,7 @@ private slots:
         QFETCH(QStringList, emptied);
         QFETCH(QString, message);
         PurchaseProgram p;
-        gConnection.execute(QStringLiteral("DELETE FROM SessionBalances"));
-        for (const QString &t : emptied)
-            gConnection.execute(QStringLiteral("DELETE FROM %1").arg(t));
-        ScriptedAnswerer a;
-        a.expect(kApp, message);
-        const QString window = QLatin1String(windowOf(PurchaseKind(kind)));
-        shell::openWindow(window);
-        QTRY_VERIFY(!shell::openedWindow(window));
-        QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));
+        testsupport::refusedWhileEmpty(QLatin1String(windowOf(PurchaseKind(kind))), emptied, message);
         QTRY_VERIFY(p.children().isEmpty());
     }
 
@@ -760,14 +732,7 @@ private slots:
         addLine(w, QStringLiteral("101"), QStringLiteral("1"));
         if (!typed.isEmpty())
             type(w->txt_Remarks, typed);
-        {
-            db::Connection other(QStringLiteral("other"));
-            other.open(p.fresh.profile());
-            other.execute(QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID, Remarks) "
-                                         "VALUES (:d, 'PI-1', :s, 'other station')"),
-                          {{"d", core::gWorkDate}, {"s", core::gCurrentSessionID}});
-            other.close();
-        }
+        testsupport::savedElsewhere(p.fresh.profile(), QStringLiteral("PI-1"), QStringLiteral("other station"));
         w->cmd_New->click();
         QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));
         QCOMPARE(w->EditMode, shell::RecordMode::Browse);
@@ -1119,13 +1084,7 @@ private slots:
         // Esc, step by step.
         w->txt_ItemCode->setFocus();
         QTest::keyClicks(w->txt_ItemCode, QStringLiteral("102"));
-        QTest::keyClick(w->txt_ItemCode, Qt::Key_Escape);
-        QTRY_VERIFY(w->txt_ItemCode->text().isEmpty());
-        QVERIFY(!w->dbc_Item->hasChoice());
-        QCOMPARE(focused(w), w->txt_ItemCode);
-        QTest::keyClick(w->txt_ItemCode, Qt::Key_Escape);
-        QTRY_COMPARE(focused(w), w->txt_Expense);
-        QCOMPARE(w->EditMode, shell::RecordMode::New);
+        testsupport::escapeAlongEntryLine(w, w->txt_ItemCode, w->dbc_Item, w->txt_Expense);
         w->cmd_Close->setFocus();
         a.expect(QStringLiteral("Voucher Cancellation"), QStringLiteral("Cancel the Current Voucher???"), Answer::No);
         w->cmd_Close->click();
@@ -1290,12 +1249,7 @@ private slots:
 
         w->chk_AutoPrint->setChecked(false);
         w->cmd_Print->click();
-        QTRY_VERIFY([&] {
-            const QList<QMdiSubWindow *> children = p.children();
-            return std::any_of(children.cbegin(), children.cend(), [](QMdiSubWindow *s) {
-                return s->widget() && s->widget()->windowTitle() == QLatin1String("Report Viewer");
-            });
-        }());
+        QTRY_VERIFY(testsupport::reportViewerShown());
         QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));
     }
 };

@@ -6,6 +6,7 @@
 
 #include "answerer.h"
 #include "books.h"
+#include "documentwindows.h"
 #include "program.h"
 
 #include "core/appconfig.h"
@@ -34,6 +35,11 @@ namespace st {
 
 using db::gConnection;
 using money::Money;
+using testsupport::count;
+using testsupport::focused;
+using testsupport::panel;
+using testsupport::startNew;
+using testsupport::type;
 
 // The chart (cash 110001 comes with the database).
 constexpr qint64 kCash = 110001, kSaleem = 130002, kAkram = 130003, kCashCustomer = 130001, kSales = 410001,
@@ -132,26 +138,7 @@ struct SalesProgram : testsupport::Program {
 template <typename W>
 W *open(const char *windowName)
 {
-    QPointer<W> w = qobject_cast<W *>(shell::openWindow(QLatin1String(windowName)));
-    if (w && !QTest::qWaitFor([&] { return !w || w->Loaded; }, 5000))
-        QTest::qFail("the window did not load", __FILE__, __LINE__);
-    return w.data();
-}
-
-inline QString panel(shell::DocumentForm *w) { return w->stb_Message->panelText(1); }
-
-inline void type(QLineEdit *box, const QString &text)
-{
-    box->clear();
-    box->setFocus();
-    QTest::keyClicks(box, text);
-}
-
-inline void startNew(shell::DocumentForm *w)
-{
-    QVERIFY(w->cmd_New->isEnabled());
-    w->cmd_New->click();
-    QCOMPARE(w->EditMode, shell::RecordMode::New);
+    return testsupport::openDocument<W>(windowName);
 }
 
 // One line through the entry line: the code typed, the quantity and rate
@@ -172,8 +159,6 @@ inline void chooseAccount(shell::DocumentForm *w, qint64 account)
 {
     w->findChild<widgets::DataCombo *>(QStringLiteral("dbc_Account"))->setBoundValue(account);
 }
-
-inline qint64 count(const QString &sql, const db::Params &p = {}) { return gConnection.scalar(sql, p).toLongLong(); }
 
 // A stored document's lines as "account side amount" texts (with
 // "item qty@rate" on stock lines), in the order written.

@@ -49,8 +49,6 @@ qint64 storedBill(const QString &no, SalesKind kind, const QDate &date, qint64 i
     return id;
 }
 
-QWidget *focused(QWidget *w) { return shell::controlOf(w->focusWidget(), w); }
-
 QString printedPdf(const QString &folder)
 {
     const QStringList pdfs = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
@@ -130,13 +128,7 @@ private slots:
         QFETCH(QString, emptied);
         QFETCH(QString, message);
         SalesProgram p;
-        gConnection.execute(QStringLiteral("DELETE FROM SessionBalances"));
-        gConnection.execute(QStringLiteral("DELETE FROM %1").arg(emptied));
-        ScriptedAnswerer a;
-        a.expect(kApp, message);
-        shell::openWindow(window);
-        QTRY_VERIFY(!shell::openedWindow(window));
-        CLEAN(a);
+        testsupport::refusedWhileEmpty(window, {emptied}, message);
     }
 
     // A series without bills: new-bill values, nothing to browse.
@@ -457,14 +449,7 @@ private slots:
         QCOMPARE(w->txt_VNo->text(), QStringLiteral("1"));
         chooseAccount(w, kCashCustomer);
         addLine(w, p.items.kettle.code, QStringLiteral("1"));
-        {
-            db::Connection other(QStringLiteral("workstation2"));
-            other.open(p.fresh.profile());
-            other.execute(
-                QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (:d, 'SI-1', :s)"),
-                {{"d", core::gWorkDate}, {"s", core::gCurrentSessionID}});
-            other.close();
-        }
+        testsupport::savedElsewhere(p.fresh.profile(), QStringLiteral("SI-1"));
         w->cmd_New->click();
         CLEAN(a);
         QCOMPARE(w->txt_VNo->text(), QStringLiteral("2"));
@@ -828,12 +813,7 @@ private slots:
         auto *w = openA();
         startNew(w);
         type(w->txt_ItemCode, QStringLiteral("101"));
-        QTest::keyClick(w->txt_ItemCode, Qt::Key_Escape);
-        QTRY_VERIFY(w->txt_ItemCode->text().isEmpty());
-        QVERIFY(!w->dbc_Item->hasChoice());
-        QTest::keyClick(w->txt_ItemCode, Qt::Key_Escape);
-        QTRY_COMPARE(focused(w), w->txt_DiscPercent);
-        QCOMPARE(w->EditMode, shell::RecordMode::New);
+        testsupport::escapeAlongEntryLine(w, w->txt_ItemCode, w->dbc_Item, w->txt_DiscPercent);
         w->cmd_Close->setFocus();
         a.expect(QStringLiteral("Voucher Cancellation"), QStringLiteral("Cancel the Current Voucher???"), Answer::Yes);
         w->cmd_Close->click();
@@ -1015,12 +995,7 @@ private slots:
         QCOMPARE(w->CurrentID(), id);
         w->chk_AutoPrint->setChecked(false);
         w->cmd_Print->click();
-        QTRY_VERIFY([&] {
-            const QList<QMdiSubWindow *> children = p.children();
-            return std::any_of(children.cbegin(), children.cend(), [](QMdiSubWindow *s) {
-                return s->widget() && s->widget()->windowTitle() == QLatin1String("Report Viewer");
-            });
-        }());
+        QTRY_VERIFY(testsupport::reportViewerShown());
         QVERIFY(w->cmd_Print->isEnabled());
         configure({{"SaleAccount", kServiceCharges}});
         a.expect(QStringLiteral("Preview Report"), QStringLiteral("No Data Found To Preview Report...."));

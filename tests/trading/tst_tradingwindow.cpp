@@ -3,6 +3,7 @@
 // their order, what a save and an update write, the lock and the rights,
 // the go-to, the delete, and the supplier's bill in each style read back
 // from PDF.
+#include "documentwindows.h"
 #include "pdftools.h"
 #include "testmain.h"
 #include "tradingfixture.h"
@@ -422,14 +423,7 @@ private slots:
         w->chk_AutoPrint->setChecked(false);
         typeInvoice(w);
         QCOMPARE(w->txt_VNo->text(), QStringLiteral("1"));
-        {
-            db::Connection other(QStringLiteral("other_station"));
-            other.open(p.fresh.profile());
-            other.execute(
-                QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (:d, 'TI-1', :s)"),
-                {{"d", core::gWorkDate}, {"s", core::gCurrentSessionID}});
-            other.close();
-        }
+        testsupport::savedElsewhere(p.fresh.profile(), QStringLiteral("TI-1"));
         w->cmd_New->click();
         QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));
         QCOMPARE(w->CurrentRecord.text(QStringLiteral("VoucherNo")), QStringLiteral("TI-2"));
