@@ -1,5 +1,8 @@
 #include "sales/frm_salesinvoice.h"
 
+#include <QFont>
+#include <QFontMetrics>
+
 #include "core/appconfig.h"
 #include "ledger/posting.h"
 #include "platform/widgets/builders.h"
@@ -38,12 +41,31 @@ constexpr int kButtonTop = 7880;
 QString plain(Money m) { return m.toPlainString(); }
 
 // The face of a totals box: large bold white figures on a colour.
-void totalsFace(QLineEdit *box, const char *colour)
+constexpr qreal kTotalsPoints = 12;
+
+void totalsFace(QLineEdit *box, const char *colour, qreal points = kTotalsPoints)
 {
     box->setAlignment(Qt::AlignCenter);
     box->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: white; border: 1px solid #30343a; "
-                                      "font-family: 'DejaVu Sans'; font-size: 12pt; font-weight: bold; }")
-                           .arg(QLatin1String(colour)));
+                                      "font-family: 'DejaVu Sans'; font-size: %2pt; font-weight: bold; }")
+                           .arg(QLatin1String(colour))
+                           .arg(points));
+}
+
+// The largest face of the totals, down to 7 points, in which the text fits
+// the box.
+qreal totalsPointsFor(const QLineEdit *box, const QString &text)
+{
+    const int room = box->width() - 8; // the border and the box's own margins
+    QFont face(QStringLiteral("DejaVu Sans"));
+    face.setBold(true);
+    qreal points = kTotalsPoints;
+    for (; points > 7; points -= 0.5) {
+        face.setPointSizeF(points);
+        if (QFontMetrics(face).horizontalAdvance(text) <= room)
+            break;
+    }
+    return points;
 }
 
 } // namespace
@@ -176,9 +198,18 @@ void SalesBillForm::buildControls()
         l->setBuddy(box);
         if (percent) {
             // Nine characters typed; a discount worked out from the percent
-            // is shown whole.
+            // can be longer, and its face gives way so it is shown whole.
             txt_Discount = textBox("txt_Discount", kTotalsLeft + 880, y + 230, kTotalsWidth - 880, 400);
             totalsFace(txt_Discount, t.colour);
+            const char *colour = t.colour;
+            connect(txt_Discount, &QLineEdit::textChanged, this, [this, colour](const QString &text) {
+                const qreal points = totalsPointsFor(txt_Discount, text);
+                if (points != txt_Discount->property("points").toReal()) {
+                    txt_Discount->setProperty("points", points);
+                    totalsFace(txt_Discount, colour, points);
+                }
+            });
+            txt_Discount->setProperty("points", kTotalsPoints);
         }
     }
     lbl_Balance = widgets::label(this, QStringLiteral("lbl_Balance"), QStringLiteral("Balance"), Qt::AlignCenter,

@@ -57,6 +57,13 @@ QString printedPdf(const QString &folder)
 
 frm_SalesInvoice *openA() { return open<frm_SalesInvoice>("frm_SalesInvoice"); }
 
+// Every character of the box's text within the box, in the face it is drawn in.
+bool shownWhole(QLineEdit *box)
+{
+    box->ensurePolished();
+    return QFontMetrics(box->font()).horizontalAdvance(box->text()) <= box->contentsRect().width() - 4;
+}
+
 } // namespace
 
 class TestSalesWindows : public QObject {
@@ -302,6 +309,7 @@ private slots:
         QCOMPARE(w->txt_GrossAmount->text(), QStringLiteral("100000001134"));
         type(w->txt_DiscPercent, QStringLiteral("12.5"));
         QCOMPARE(w->txt_Discount->text(), QStringLiteral("12500000141.75"));
+        QVERIFY2(shownWhole(w->txt_Discount), "a worked-out discount is cut");
         QCOMPARE(w->txt_NetAmount->text(), QStringLiteral("87500000992"));
         type(w->txt_CashPaid, QStringLiteral("500"));
         QCOMPARE(w->lbl_Balance->text(), QStringLiteral("-87500000492"));
@@ -321,6 +329,7 @@ private slots:
         QCOMPARE(w->txt_TotalAmount->text(), QStringLiteral("99999999900"));
         QCOMPARE(w->txt_GrossAmount->text(), QStringLiteral("100000001134"));
         QCOMPARE(w->txt_Discount->text(), QStringLiteral("12500000142"));
+        QVERIFY2(shownWhole(w->txt_Discount), "a stored discount is cut");
         QCOMPARE(w->txt_DiscPercent->text(), QStringLiteral("12.5"));
         QCOMPARE(w->txt_NetAmount->text(), QStringLiteral("87500000992"));
     }
