@@ -11,6 +11,7 @@
 #include "reports/books/registration.h"
 #include "reportwindow.h"
 #include "testmain.h"
+#include "tradelines.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -50,22 +51,10 @@ qint64 bill(const QString &no, const QDate &d, qint64 party, const QString &cust
     return id;
 }
 
-// A line with its rate and second rate (a line without an item has neither).
 void line(qint64 voucher, qint64 account, const char *side, const Money &amount, qint64 item = 0,
           const Money &qty = Money(), const Money &rate = Money(), const Money &secondRate = Money())
 {
-    db::gConnection.execute(
-        QStringLiteral(
-            "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, ItemID, Qty, Rate, ComAmountD) "
-            "VALUES (:v, :a, :m, :s, :i, :q, :r, :sr)"),
-        {{"v", voucher},
-         {"a", account},
-         {"m", amount.toVariant()},
-         {"s", QLatin1String(side)},
-         {"i", item ? QVariant(item) : QVariant(QMetaType::fromType<qint64>())},
-         {"q", qty.toVariant()},
-         {"r", rate.toVariant()},
-         {"sr", secondRate.toVariant()}});
+    addTradeLine(voucher, account, side, amount, item, qty, rate, secondRate);
 }
 
 // Bills over three days from the current session's second day, one old

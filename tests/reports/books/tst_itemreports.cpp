@@ -10,6 +10,7 @@
 #include "reports/books/registration.h"
 #include "reportwindow.h"
 #include "testmain.h"
+#include "tradelines.h"
 
 #include <QLineEdit>
 
@@ -48,18 +49,8 @@ QStringList texts(const reportengine::Rows &rows)
 void itemLine(qint64 voucher, qint64 account, const char *side, const Money &amount, qint64 item = 0,
               const Money &qty = Money(), const Money &rate = Money(), const Money &secondRate = Money())
 {
-    db::gConnection.execute(
-        QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, ItemID, Qty, Rate, "
-                       "ComAmountD, Remarks) VALUES (:v, :a, :m, :s, :i, :q, :r, :sr, :rem)"),
-        {{"v", voucher},
-         {"a", account},
-         {"m", amount.toVariant()},
-         {"s", QLatin1String(side)},
-         {"i", item ? QVariant(item) : QVariant(QMetaType::fromType<qint64>())},
-         {"q", qty.toVariant()},
-         {"r", rate.toVariant()},
-         {"sr", secondRate.toVariant()},
-         {"rem", QStringLiteral("Line of %1").arg(voucher)}});
+    addTradeLine(voucher, account, side, amount, item, qty, rate, secondRate,
+                 QStringLiteral("Line of %1").arg(voucher));
 }
 
 qint64 bill(const QString &no, const QDate &date, const QString &customer = QString(), qint64 party = 0,
