@@ -283,18 +283,7 @@ private slots:
         w->close();
     }
 
-    void insertSeries_data()
-    {
-        QTest::addColumn<QString>("to");
-        QTest::addColumn<QString>("range");
-        QTest::addColumn<QStringList>("numbers");
-        QTest::newRow("three") << "03001234567"
-                               << "3" << QStringList{"03001234567", "03001234568", "03001234569"};
-        QTest::newRow("four digits kept") << "03001230098"
-                                          << "3" << QStringList{"03001230098", "03001230099", "03001230100"};
-        QTest::newRow("fraction") << "03001234567"
-                                  << "2.5" << QStringList{"03001234567", "03001234568"};
-    }
+    void insertSeries_data() { testsupport::seriesRows(); }
     void insertSeries()
     {
         QFETCH(QString, to);

@@ -2,6 +2,7 @@
 // modem and in how many parts, the numbers of a series, the reminder and
 // the cleaning of a received text.
 #include "sms/smsrules.h"
+#include "smsrig.h"
 #include "testmain.h"
 
 using namespace sms;
@@ -139,15 +140,7 @@ private slots:
 
     void insertSeries_data()
     {
-        QTest::addColumn<QString>("to");
-        QTest::addColumn<QString>("range");
-        QTest::addColumn<QStringList>("numbers");
-        QTest::newRow("three") << "03001234567"
-                               << "3" << QStringList{"03001234567", "03001234568", "03001234569"};
-        QTest::newRow("tail keeps its width") << "03001230098"
-                                              << "3" << QStringList{"03001230098", "03001230099", "03001230100"};
-        QTest::newRow("fraction") << "03001234567"
-                                  << "2.5" << QStringList{"03001234567", "03001234568"};
+        testsupport::seriesRows();
         QTest::newRow("zero") << "03001234567"
                               << "0" << QStringList();
         QTest::newRow("letters") << "03001234567"
