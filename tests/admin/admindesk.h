@@ -20,22 +20,15 @@ struct AdminDesk {
 
     AdminDesk() : program(true) { admin::registerAdminWindows(); }
 
-    // Opens the window a menu key opens, and lets its first activation run.
     template <typename W>
     W *open(const QString &menuKey)
     {
-        shell::DispatchMenuKey(menuKey);
-        W *w = qobject_cast<W *>(shell::openedWindow(shell::windowForMenuKey(menuKey)));
-        if (w)
-            QTest::qWait(0);
-        return w;
+        return openByMenuKey<W>(menuKey);
     }
     template <typename W>
     W *openByName(const QString &name)
     {
-        W *w = qobject_cast<W *>(shell::openWindow(name));
-        QTest::qWait(0);
-        return w;
+        return testsupport::openByName<W>(name);
     }
 };
 

@@ -70,6 +70,20 @@ struct EntryWindow : Form {
     }
 };
 
+// The entry window on screen with OK as its default button and a Cancel
+// button that counts its clicks.
+struct WithButtons : EntryWindow {
+    int cancels = 0;
+    WithButtons()
+    {
+        setDefaultButton(ok);
+        auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+        connect(cancel, &QPushButton::clicked, this, [this] { ++cancels; });
+        setCancelButton(cancel);
+        show();
+    }
+};
+
 // An MDI child that logs its load and every activation.
 struct LoggingWindow : Form {
     QString name;
@@ -254,20 +268,14 @@ private slots:
 
     void defaultAndCancelButtons()
     {
-        EntryWindow w;
-        w.setDefaultButton(w.ok);
-        auto *cancel = new QPushButton(QStringLiteral("Cancel"), &w);
-        int cancels = 0;
-        connect(cancel, &QPushButton::clicked, &w, [&] { ++cancels; });
-        w.setCancelButton(cancel);
-        w.show();
+        WithButtons w;
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.a->setFocus();
         QTest::keyClick(w.a, Qt::Key_Return);
         QTRY_COMPARE(w.okClicks, 1);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.a)); // the key reached no control
         QTest::keyClick(w.a, Qt::Key_Escape);
-        QTRY_COMPARE(cancels, 1);
+        QTRY_COMPARE(w.cancels, 1);
         w.ok->setEnabled(false); // a disabled default button leaves Enter to the walk
         QTest::keyClick(w.a, Qt::Key_Return);
         QTRY_COMPARE(controlOf(QApplication::focusWidget(), &w), static_cast<QWidget *>(w.date));
@@ -275,13 +283,7 @@ private slots:
 
     void keysOfControlsAddedLater()
     {
-        EntryWindow w;
-        w.setDefaultButton(w.ok);
-        auto *cancel = new QPushButton(QStringLiteral("Cancel"), &w);
-        int cancels = 0;
-        connect(cancel, &QPushButton::clicked, &w, [&] { ++cancels; });
-        w.setCancelButton(cancel);
-        w.show();
+        WithButtons w;
         QVERIFY(QTest::qWaitForWindowActive(&w));
         // A panel with a box, made after the window is on screen; the box
         // gets a key filter of its own that eats every key but digits.
@@ -294,7 +296,7 @@ private slots:
         late->setFocus();
         QTRY_VERIFY(late->hasFocus());
         QTest::keyClick(late, Qt::Key_Escape);
-        QTRY_COMPARE(cancels, 1);
+        QTRY_COMPARE(w.cancels, 1);
         QTest::keyClick(late, Qt::Key_Return);
         QTRY_COMPARE(w.okClicks, 1);
         QTest::keyClicks(late, QStringLiteral("1a2"));
@@ -308,7 +310,7 @@ private slots:
         QTest::keyClick(late, Qt::Key_Escape);
         QTest::keyClick(late, Qt::Key_Return);
         QCoreApplication::processEvents();
-        QCOMPARE(cancels, 1);
+        QCOMPARE(w.cancels, 1);
         QCOMPARE(w.okClicks, 1);
     }
 
