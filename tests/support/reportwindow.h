@@ -97,8 +97,7 @@ struct OpenedReportWindow {
 
     OpenedReportWindow(const ReportWindowKey<Window> &key, const std::function<void(const Book &)> &beforeOpening)
         : w(open(key, beforeOpening))
-    {
-    }
+    {}
 
 private:
     Window *open(const ReportWindowKey<Window> &key, const std::function<void(const Book &)> &beforeOpening)
