@@ -8,8 +8,8 @@
 
 namespace testsupport {
 
-inline void addTradeLine(qint64 voucher, qint64 account, const char *side, const money::Money &amount,
-                         qint64 item = 0, const money::Money &qty = {}, const money::Money &rate = {},
+inline void addTradeLine(qint64 voucher, qint64 account, const char *side, const money::Money &amount, qint64 item = 0,
+                         const money::Money &qty = {}, const money::Money &rate = {},
                          const money::Money &secondRate = {}, const QString &remarks = {})
 {
     db::gConnection.execute(
