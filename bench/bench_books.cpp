@@ -17,7 +17,7 @@
 #include "reports/books/windows.h"
 #include "shell/reportlibrary.h"
 
-#include "benchsupport.h"
+#include "windowbench.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -114,6 +114,33 @@ void timings()
     report(QStringLiteral("cash ledger: the opening"),
            timeIt(5, [&] { books::openingBalance(c.account, c.session, c.from); }));
     report(QStringLiteral("cash ledger A: the rows"), timeIt(3, [&] { books::ledgerRows(c, books::LedgerStyle::A); }));
+    // Page by page: the first page, a page from the middle of the session
+    // (its brought-forward balance included), and every page in turn.
+    report(QStringLiteral("cash ledger A: the first page of 50 rows"),
+           timeIt(20, [&] { books::ledgerPage(c, books::LedgerStyle::A, std::nullopt, 50); }));
+    const qint64 lines = gConnection
+                             .scalar(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE AccountNo = :a "
+                                                    "AND SessionID = :s"),
+                                     {{"a", c.account}, {"s", c.session}})
+                             .toLongLong();
+    const db::Recordset middle = gConnection.query(
+        QStringLiteral("SELECT VoucherDate, VoucherID, VoucherDetailID FROM VoucherDetails WHERE AccountNo = :a "
+                       "AND SessionID = :s ORDER BY VoucherDate, VoucherID, VoucherDetailID LIMIT 1 OFFSET :half"),
+        {{"a", c.account}, {"s", c.session}, {"half", lines / 2}});
+    const books::LedgerKey key{middle.date(QStringLiteral("VoucherDate")), middle.integer(QStringLiteral("VoucherID")),
+                               middle.integer(QStringLiteral("VoucherDetailID"))};
+    report(QStringLiteral("cash ledger A: a page of 50 rows from the middle"),
+           timeIt(20, [&] { books::ledgerPage(c, books::LedgerStyle::A, key, 50); }));
+    int pages = 0;
+    report(QStringLiteral("cash ledger A: every page of 50 rows in turn"), timeIt(1, [&] {
+               pages = 0;
+               std::optional<books::LedgerKey> after;
+               do {
+                   after = books::ledgerPage(c, books::LedgerStyle::A, after, 50).next;
+                   ++pages;
+               } while (after);
+           }));
+    say(QStringLiteral("    %1 pages").arg(pages));
     report(QStringLiteral("cash ledger C: the debit days"),
            timeIt(3, [&] { books::ledgerRows(c, books::LedgerStyle::C, books::CashRows::Received); }));
     say(QStringLiteral("memory at the end: %1 MB, peak %2 MB").arg(statusMb("VmRSS:")).arg(statusMb("VmHWM:")));
@@ -121,14 +148,4 @@ void timings()
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    const QStringList a = app.arguments();
-    const std::optional<db::ConnectionProfile> named = bench::profileFrom(a);
-    if (!named) {
-        say(QStringLiteral("usage: bench_books sqlite <file> | postgres <host> <port> <database> <user> [password]"));
-        return 2;
-    }
-    return bench::runOnBook(a, *named, -1, 0, {nullptr, nullptr, timings});
-}
+int main(int argc, char **argv) { return bench::windowBenchMain(argc, argv, "bench_books", timings); }

@@ -6,12 +6,12 @@
 //
 //   bench_chart sqlite <chart file> [<book file>]
 //   bench_chart postgres <host> <port> <chart database> <book database> <user> [password]
+#include "chart/frm_accountsopening.h"
+#include "chart/frm_hirearichalchartofaccounts.h"
 #include "core/appconfig.h"
 #include "core/schema.h"
 #include "core/storedprocs.h"
 #include "ledger/utilities.h"
-#include "ledger/windows/frm_accountsopening.h"
-#include "ledger/windows/frm_hirearichalchartofaccounts.h"
 #include "platform/db/connection.h"
 #include "platform/db/savepath.h"
 #include "platform/widgets/messagebox.h"
@@ -89,13 +89,13 @@ void benchWindows()
             .arg(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNature = 'Detail'"))
                      .toLongLong()));
 
-    ledger::windows::frm_HirearichalChartofAccounts chart;
+    chart::frm_HirearichalChartofAccounts chart;
     chart.resize(900, 600);
     report(QStringLiteral("chart tree built (5,000 nodes)"), timeIt(5, [&] { chart.BuildAccountTree(); }));
     report(QStringLiteral("chart parent list filled"), timeIt(5, [&] { chart.FillParentList(); }));
 
     widgets::setMessageHandler([](const widgets::MessageBoxCall &) { return widgets::Answer::Yes; });
-    auto *grid = new ledger::windows::frm_AccountsOpening;
+    auto *grid = new chart::frm_AccountsOpening;
     QElapsedTimer t;
     t.start();
     grid->show();

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks: the ledger's look-ups on a synthetic book
 # of a million vouchers, on SQLite (the book is kept in the build folder for
-# later runs) and on PostgreSQL in a private cluster (made afresh).
+# later runs) and on PostgreSQL in a private cluster (made afresh). The
+# cluster is durable, as a shop's server is: fsync, synchronous_commit and
+# full_page_writes on (the test run's cluster has them off).
 source "$(dirname "$0")/common.sh"
 install_packages
 build "$TAVO_BUILD" -DTAVO_BUILD_BENCH=ON
@@ -14,6 +16,9 @@ echo "================ ledger benchmark on SQLite ================"
 echo "================ voucher benchmark on SQLite ================"
 "$TAVO_BUILD/bin/bench_vouchers" sqlite "$TAVO_BUILD/bench/book.db"
 "$TAVO_BUILD/bin/bench_vouchers" sqlite "$TAVO_BUILD/bench/book.db" --writers 2 --vouchers 500
+cmake --build "$TAVO_BUILD" --target bench_documents
+echo "================ document windows benchmark on SQLite ================"
+"$TAVO_BUILD/bin/bench_documents" sqlite "$TAVO_BUILD/bench/book.db"
 cmake --build "$TAVO_BUILD" --target bench_sales
 echo "================ sales benchmark on SQLite ================"
 "$TAVO_BUILD/bin/bench_sales" sqlite "$TAVO_BUILD/bench/book.db"
@@ -47,7 +52,11 @@ QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$TAVO_BUILD/bin/bench_statement
 QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$TAVO_BUILD/bin/bench_books" sqlite "$TAVO_BUILD/bench/book.db"
 
 trap stop_private_pg EXIT
-if TAVO_PG_OPTIONS="-c shared_buffers=512MB -c work_mem=64MB -c max_wal_size=4GB" start_private_pg; then
+if TAVO_PG_OPTIONS="-c fsync=on -c synchronous_commit=on -c full_page_writes=on -c shared_buffers=512MB \
+  -c work_mem=64MB -c max_wal_size=4GB" start_private_pg; then
+  echo "PostgreSQL benchmarks on a durable server: $("${TAVO_PG_AS[@]}" psql -At -h "$TAVO_PG_DIR" -p "$TAVO_PG_PORT" \
+    -U postgres -d postgres -c "SELECT string_agg(name || ' ' || setting, ', ' ORDER BY name) FROM pg_settings
+      WHERE name IN ('fsync', 'synchronous_commit', 'full_page_writes')")"
   echo "================ ledger benchmark on PostgreSQL ================"
   "${TAVO_PG_AS[@]}" psql -q -h "$TAVO_PG_DIR" -p "$TAVO_PG_PORT" -U postgres -d postgres -c "CREATE DATABASE tavobench OWNER tavo"
   "$TAVO_BUILD/bin/bench_ledger" postgres 127.0.0.1 "$TAVO_PG_PORT" tavobench tavo "$TAVO_PG_PASSWORD"
@@ -57,6 +66,8 @@ if TAVO_PG_OPTIONS="-c shared_buffers=512MB -c work_mem=64MB -c max_wal_size=4GB
   TAVO_BENCH_PGPASSWORD="$TAVO_PG_PASSWORD" "$TAVO_BUILD/bin/bench_vouchers" postgres 127.0.0.1 "$TAVO_PG_PORT" tavobench tavo
   TAVO_BENCH_PGPASSWORD="$TAVO_PG_PASSWORD" \
     "$TAVO_BUILD/bin/bench_vouchers" postgres 127.0.0.1 "$TAVO_PG_PORT" tavobench tavo --writers 2 --vouchers 500
+  echo "================ document windows benchmark on PostgreSQL ================"
+  TAVO_BENCH_PGPASSWORD="$TAVO_PG_PASSWORD" "$TAVO_BUILD/bin/bench_documents" postgres 127.0.0.1 "$TAVO_PG_PORT" tavobench tavo
   echo "================ sales benchmark on PostgreSQL ================"
   TAVO_BENCH_PGPASSWORD="$TAVO_PG_PASSWORD" "$TAVO_BUILD/bin/bench_sales" postgres 127.0.0.1 "$TAVO_PG_PORT" tavobench tavo
   TAVO_BENCH_PGPASSWORD="$TAVO_PG_PASSWORD" \

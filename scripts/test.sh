@@ -3,9 +3,13 @@
 # then on PostgreSQL in a private cluster on a loopback port. Without a
 # PostgreSQL server the second run is skipped, unless it is required
 # (CI=true or TAVO_REQUIRE_PG=1), when its absence fails the run.
-# With TAVO_SANITIZE_RUN=1 (on when CI=true) a second build under
-# AddressSanitizer and UndefinedBehaviorSanitizer, in $TAVO_BUILD-sanitize,
-# runs the suite once more on SQLite; the first report fails it.
+# With TAVO_SANITIZE_RUN=1 a second build under AddressSanitizer and
+# UndefinedBehaviorSanitizer, in $TAVO_BUILD-sanitize, runs the suite once
+# more on SQLite; the first report fails it.
+# CI (CI=true) builds once, under the sanitizers, runs both suites on that
+# build and compiles the benchmarks with it: the runs on a second, plain
+# build checked nothing these do not, and that build cost a third of a
+# two-core machine's half hour.
 source "$(dirname "$0")/common.sh"
 
 # One line per phase, so a slow run says where its time went.
@@ -17,22 +21,30 @@ phase_done() {
 
 install_packages
 phase_done "install"
-# CI compiles the benchmarks too (it runs none), so that none rots unseen.
-# Its build keeps the program's optimisation without debug information,
-# which nobody reads there and which slowed every link.
-if [ "${CI:-}" = "true" ]; then
-  build "$TAVO_BUILD" -DTAVO_BUILD_BENCH=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG"
+# The sanitized build: -O1 keeps the build and the instrumented run short;
+# line tables suffice for the reports' stacks in the program's code, and the
+# test programs' own code goes without. Debug keeps the assertions on.
+build_sanitized() {
+  build "$1" -DTAVO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
+    "-DTAVO_TEST_COMPILE_OPTIONS=-O0;-g0" "${@:2}"
+}
+
+ci=0
+[ "${CI:-}" = "true" ] && ci=1
+if [ $ci -eq 1 ]; then
+  # CI compiles the benchmarks too (it runs none), so that none rots unseen.
+  build_sanitized "$TAVO_BUILD" -DTAVO_BUILD_BENCH=ON
+  phase_done "sanitized build"
 else
   build
+  phase_done "build"
 fi
-phase_done "build"
 
-require_pg=0
-[ "${CI:-}" = "true" ] && require_pg=1
+require_pg=$ci
 [ "${TAVO_REQUIRE_PG:-0}" = "1" ] && require_pg=1
-sanitize=0
-[ "${CI:-}" = "true" ] && sanitize=1
-sanitize="${TAVO_SANITIZE_RUN:-$sanitize}"
+# CI's one build is the sanitized one already.
+sanitize="${TAVO_SANITIZE_RUN:-0}"
+[ $ci -eq 1 ] && sanitize=0
 
 run_suite() {
   echo
@@ -60,12 +72,9 @@ else
 fi
 
 if [ "$sanitize" = "1" ]; then
-  # -O1 keeps the build and the instrumented run short; line tables suffice
-  # for the reports' stacks. Debug keeps the assertions on.
   echo
   echo "================ sanitized build ================"
-  build "${TAVO_SANITIZE_BUILD:-$TAVO_BUILD-sanitize}" -DTAVO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
-    "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
+  build_sanitized "${TAVO_SANITIZE_BUILD:-$TAVO_BUILD-sanitize}"
   phase_done "sanitized build"
   run_suite "${TAVO_SANITIZE_BUILD:-$TAVO_BUILD-sanitize}" "SQLite, sanitized" sqlite || status=1
   phase_done "sanitized suite"

@@ -5,6 +5,7 @@
 #include "core/schema.h"
 #include "platform/db/connection.h"
 #include "platform/db/leftovers.h"
+#include "platform/login/password.h"
 #include "platform/settings/settings.h"
 
 #include <QCryptographicHash>
@@ -92,16 +93,6 @@ QByteArray currentKey()
     return key;
 }
 
-bool sameBytes(const QByteArray &a, const QByteArray &b)
-{
-    if (a.size() != b.size())
-        return false;
-    unsigned char diff = 0;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return diff == 0;
-}
-
 // What binds a backup to the backup-set password: nothing of the password
 // can be read from it.
 QByteArray passwordCheck(const QByteArray &key, const QJsonObject &h)
@@ -120,12 +111,8 @@ QString fileError(const QString &what, const QString &file)
 
 void makeOwnFolder(const QString &path)
 {
-    if (QFileInfo(path).isDir())
-        return;
-    makeOwnFolder(QFileInfo(path).absolutePath());
-    const QByteArray p = QFile::encodeName(path);
-    if (::mkdir(p.constData(), 0700) != 0 && !QFileInfo(path).isDir())
-        throw BackupError(BackupError::Files, fileError(QStringLiteral("Tavo cannot make the folder"), path));
+    if (const QString failed = settings::makeOwnFolder(path); !failed.isEmpty())
+        throw BackupError(BackupError::Files, fileError(QStringLiteral("Tavo cannot make the folder"), failed));
 }
 
 // Replaces the target by the file in one step: the target is either the old
@@ -274,7 +261,7 @@ Layout readLayout(const QString &file)
             headerBytes += QByteArrayView(chunk).sliced(hFrom - from, hTo - hFrom);
         at = to;
     }
-    if (!sameBytes(whole.result(), trailer))
+    if (!login::sameBytes(whole.result(), trailer))
         throw BackupError(BackupError::Damaged, damaged(file, QStringLiteral("its checksum does not match")));
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(headerBytes, &error);
@@ -311,7 +298,7 @@ BackupInfo checkLayout(const QString &file, const Layout &l)
                 .arg(info.schema)
                 .arg(core::schema::kCurrentVersion));
     const QByteArray check = QByteArray::fromHex(l.header.value(QLatin1String("check")).toString().toLatin1());
-    if (!sameBytes(check, passwordCheck(currentKey(), l.header)))
+    if (!login::sameBytes(check, passwordCheck(currentKey(), l.header)))
         throw BackupError(BackupError::OtherPassword,
                           QStringLiteral("The file %1 was backed up under another backup-set password. Set that "
                                          "password in the backup window to restore it.")
@@ -1056,7 +1043,7 @@ QString defaultBackupAlias()
     return alias.trimmed();
 }
 
-bool backupPasswordMatches(const QString &password) { return sameBytes(deriveKey(password), currentKey()); }
+bool backupPasswordMatches(const QString &password) { return login::sameBytes(deriveKey(password), currentKey()); }
 
 void setBackupPassword(const QString &password)
 {

@@ -1,8 +1,8 @@
 #include "app/windows.h"
 
 #include "admin/adminwindows.h"
+#include "chart/registration.h"
 #include "items/registration.h"
-#include "ledger/windows/register.h"
 #include "parties/registration.h"
 #include "purchase/registration.h"
 #include "reports/books/registration.h"
@@ -18,7 +18,7 @@ namespace app {
 void registerProgramWindows()
 {
     shell::registerShellWindows();
-    ledger::windows::registerLedgerWindows();
+    chart::registerChartWindows();
     vouchers::registerVoucherWindows();
     parties::registerPartyWindows();
     items::registerItemWindows();

@@ -85,6 +85,15 @@ struct MoveSql {
     }
 };
 
+// The query as the counts know it: its text, names and values.
+QString signature(const NavigationQuery &q)
+{
+    QString out = q.baseSql + u'\x1f' + q.subQuery + u'\x1f' + q.table + u'.' + q.keyColumn;
+    for (auto it = q.params.constBegin(); it != q.params.constEnd(); ++it)
+        out += u'\x1f' + it.key() + u'=' + QString::fromLatin1(it.value().typeName()) + u':' + it.value().toString();
+    return out;
+}
+
 // Where the move wants to land, as a condition on the key.
 QString targetPosition(const MoveSql &sql, const NavigationState &state, qint64 mode, db::Params &p)
 {
@@ -127,39 +136,77 @@ MoveResult MoveRecord(const NavigationQuery &query, db::Recordset &recordset, Na
 
     db::Params p = query.params;
     const QString position = targetPosition(sql, state, mode, p);
-    const NavigationState before = state;
+    db::Recordset found = db::gConnection.query(sql.rowsAt(position), p);
+    const bool isKey = mode > 0;
+    if (isKey && match == KeyMatch::Exact && found.recordCount() == 0)
+        return MoveResult::NotFound;
+    const bool landed = found.recordCount() > 0;
 
     NavigationState next;
-    next.TotalCount = scalarInt(QStringLiteral("Select Count(*) as RecCount From %1%2").arg(sql.table, sql.where), p);
-    // Count, highest and lowest key in one pass: apart, the lowest key
-    // would walk the table from its first row.
-    const db::Recordset span = db::gConnection.query(
-        QStringLiteral("Select Count(*) as RecCount, MAX(%1) as MxID, MIN(%1) as MnID From (%2) VekTempTable ")
+    // The ends: a seek each on the key's index. Apart, not as one pass with
+    // the count, which would read every row of the window's query.
+    const db::Recordset ends = db::gConnection.query(
+        QStringLiteral("Select (Select MAX(%1) From (%2) VekTempTable) as MxID, "
+                       "(Select MIN(%1) From (%2) VekTempTable) as MnID")
             .arg(sql.key, sql.rows),
         p);
-    next.RecCount = span.integer(QStringLiteral("RecCount"));
-    db::Recordset found = db::gConnection.query(sql.rowsAt(position), p);
+    const bool any = !ends.isNull(QStringLiteral("MxID"));
+    next.MaxID = ends.integer(QStringLiteral("MxID"));
+    next.MinID = ends.integer(QStringLiteral("MnID"));
+    next.CountedFor = signature(query);
 
-    const bool isKey = mode > 0;
-    if (isKey && match == KeyMatch::Exact && found.recordCount() == 0) {
-        state = before;
-        return MoveResult::NotFound;
+    // The counts follow a step from a position known for this query while
+    // the ends stand; rows added or removed elsewhere are counted at the
+    // next opening, Go or write of this window.
+    const bool follows = any && mode != NavNewest && state.CountedFor == next.CountedFor
+                         && state.CountedAt == state.CurrentID && state.MaxID == next.MaxID
+                         && state.MinID == next.MinID;
+    if (follows) {
+        next.RecCount = state.RecCount;
+        next.TotalCount = state.TotalCount;
+    } else {
+        next.RecCount = any ? scalarInt(
+                            QStringLiteral("Select Count(*) as RecCount From (%1) VekTempTable ").arg(sql.rows), p)
+                            : 0;
+        // Without a second query the window's rows are the table's under
+        // its condition.
+        next.TotalCount = sql.subQuery.isEmpty()
+                              ? next.RecCount
+                              : scalarInt(
+                                  QStringLiteral("Select Count(*) as RecCount From %1%2").arg(sql.table, sql.where), p);
     }
-    if (next.RecCount > 0) {
-        next.MaxID = span.integer(QStringLiteral("MxID"));
-        next.MinID = span.integer(QStringLiteral("MnID"));
-        if (found.recordCount() == 0) {
-            p.insert(QStringLiteral("nav_key"), standInKey(sql, next, mode, p));
-            found = db::gConnection.query(sql.rowsAt(sql.keyIs(QStringLiteral("nav_key"))), p);
-        }
-        if (found.recordCount() > 0) {
-            next.CurrentID = found.integer(sql.key);
+    if (!any) {
+        next.MaxID = next.MinID = 0;
+        state = next;
+        recordset = found;
+        return MoveResult::Moved;
+    }
+    if (!landed) {
+        p.insert(QStringLiteral("nav_key"), standInKey(sql, next, mode, p));
+        found = db::gConnection.query(sql.rowsAt(sql.keyIs(QStringLiteral("nav_key"))), p);
+    }
+    if (found.recordCount() > 0) {
+        next.CurrentID = found.integer(sql.key);
+        if (next.CurrentID == next.MinID)
+            next.RecNo = 1;
+        else if (next.CurrentID == next.MaxID)
+            next.RecNo = next.RecCount;
+        else if (follows && landed && mode == NavNext)
+            next.RecNo = state.RecNo + 1;
+        else if (follows && landed && mode == NavPrevious)
+            next.RecNo = state.RecNo - 1;
+        else {
+            // The rows on the nearer side of the key, by its distance from
+            // the ends: a Go to a recent document counts the few after it.
             p.insert(QStringLiteral("nav_current"), next.CurrentID);
-            next.RecNo = scalarInt(
-                QStringLiteral("Select Count(*) as RecCount From (%1) VekTempTable Where %2<=:nav_current")
-                    .arg(sql.rows, sql.key),
+            const bool fromEnd = next.MaxID - next.CurrentID < next.CurrentID - next.MinID;
+            const qint64 counted = scalarInt(
+                QStringLiteral("Select Count(*) as RecCount From (%1) VekTempTable Where %2%3:nav_current")
+                    .arg(sql.rows, sql.key, fromEnd ? QStringLiteral(">") : QStringLiteral("<=")),
                 p);
+            next.RecNo = fromEnd ? next.RecCount - counted : counted;
         }
+        next.CountedAt = next.CurrentID;
     }
     state = next;
     recordset = found;

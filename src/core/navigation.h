@@ -18,6 +18,14 @@ struct NavigationState {
     qint64 CurrentID = 0;
     qint64 RecCount = 0;   // rows of the window's query
     qint64 TotalCount = 0; // rows of the table under the query's WHERE clause
+
+    // What the counts were taken for: the query with its values, and the
+    // row RecNo is the position of. A step to a neighbour or an end follows
+    // from them while both hold and the ends are where they were; otherwise
+    // the move counts again. A window that wrote rows forgets them.
+    QString CountedFor;
+    qint64 CountedAt = 0;
+    void forgetCounts() { CountedFor.clear(); }
 };
 
 enum NavigationMode : qint64 { NavNewest = 0, NavFirst = -1, NavPrevious = -2, NavNext = -3, NavLast = -4 };
@@ -55,7 +63,11 @@ bool FindWhereClause(const QString &query, QString *clause);
 // Runs the move and refreshes the state. Modes: NavigationMode, or any
 // other value to go to that key. A row another workstation deleted is never
 // shown: an end or a stored first or last key lands on the nearest row that
-// is there; a key follows the match rule.
+// is there; a key follows the match rule. The first and last keys are read
+// afresh on every move (index seeks); the rows are counted on the newest
+// (the window's opening) and whenever the counts cannot follow the move,
+// and the position of a key that is neither end is counted when the move
+// gives no other way to know it.
 MoveResult MoveRecord(const NavigationQuery &query, db::Recordset &recordset, NavigationState &state, qint64 mode,
                       KeyMatch match = KeyMatch::Nearest);
 

@@ -332,6 +332,11 @@ const AddedColumn kSmsQueueColumns[] = {
     // Why an outgoing message failed.
     {"ComRecords", "FailReason VARCHAR(200)"},
 };
+const AddedColumn kLineVoucherColumns[] = {
+    // Each line's copy of its voucher's date and session (core/totals.h).
+    {"VoucherDetails", "VoucherDate DATE"},
+    {"VoucherDetails", "SessionID INTEGER"},
+};
 const AddedColumn kColumnsV2[] = {
     // The dialling prefixes a new ledger account's numbers start with.
     {"AppConfig", "DefaultCellPrefix VARCHAR(25)"},
@@ -383,6 +388,8 @@ const Known &known()
         for (const AddedColumn &a : kColumnsV2)
             add(a);
         for (const AddedColumn &a : kSmsQueueColumns)
+            add(a);
+        for (const AddedColumn &a : kLineVoucherColumns)
             add(a);
         return out;
     }();
@@ -709,10 +716,44 @@ void operatorTemplateStep(Connection &c)
     }
 }
 
+// An account's ledger reads its lines of a session in date order from one
+// index, which needs the voucher's date and session on the line; a document
+// window's counts and steps within a session and kind read one index too.
+void stepLedgerOrder(Connection &c)
+{
+    for (const AddedColumn &a : kLineVoucherColumns)
+        if (!c.columnNames(QLatin1String(a.table)).contains(columnName(a.column).toUpper()))
+            c.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                          .arg(QLatin1String(a.table), columnSql(a.column, c.engine())));
+    totals::keepVouchersOnLines(c);
+    c.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS IX_VoucherDetails_Ledger ON VoucherDetails "
+                             "(AccountNo, SessionID, VoucherDate, VoucherID, VoucherDetailID)"));
+    c.execute(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS IX_Voucher_SessionPrefix ON Voucher (SessionID, VoucherPrefix, VoucherID)"));
+    if (!c.isSqlite()) {
+        // The planner learns the new columns at once.
+        c.execute(QStringLiteral("ANALYZE VoucherDetails"));
+        return;
+    }
+    // SQLite takes the newer of two indexes that serve a query equally: the
+    // account index is made again after the ledger's, so a query that names
+    // only the account keeps reading its lines in voucher order (the ledger
+    // names the session and dates as well, which only its index serves).
+    c.execute(QStringLiteral("DROP INDEX IF EXISTS IX_VoucherDetails_Account"));
+    c.execute(QStringLiteral(
+        "CREATE INDEX IX_VoucherDetails_Account ON VoucherDetails (AccountNo, VoucherID, DrOrCr, Amount)"));
+    // Where the database keeps statistics the indexes get theirs: without,
+    // they would pass for better than the old ones and take their queries.
+    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_stat1'")).toInt() > 0)
+        for (const char *index : {"IX_VoucherDetails_Ledger", "IX_VoucherDetails_Account", "IX_Voucher_SessionPrefix"})
+            c.execute(QStringLiteral("ANALYZE ") + QLatin1String(index));
+}
+
 // Steps that bring version n - 1 to n; index 0 brings an empty database to 1.
 using Step = void (*)(Connection &);
-const Step kSteps[] = {createV1,         stepV2,          totals::addTotals,   stepV4, smsQueueStep, stepAdminRules,
-                       vouchersViewStep, stepMasterCodes, operatorTemplateStep};
+const Step kSteps[] = {
+    createV1,         stepV2,          totals::addTotals,    stepV4,         smsQueueStep, stepAdminRules,
+    vouchersViewStep, stepMasterCodes, operatorTemplateStep, stepLedgerOrder};
 static_assert(std::size(kSteps) == kCurrentVersion);
 
 void setVersion(Connection &c, int version)

@@ -142,6 +142,10 @@ void sqliteTriggers(Connection &c)
             .arg(voucherChanged, ofVoucher("OLD", true), ofVoucher("NEW", false)));
 }
 
+const char *const kPgLinesUpdated = "CREATE TRIGGER trg_VoucherDetails_TotalsUpdate AFTER UPDATE ON VoucherDetails "
+                                    "REFERENCING OLD TABLE AS removed NEW TABLE AS added FOR EACH STATEMENT "
+                                    "EXECUTE FUNCTION tavo_totals_lines_updated()";
+
 // PostgreSQL: statement triggers note the changes of each statement in
 // AccountTotalsPending (seen only by their own transaction); at commit one
 // deferred step adds them to the totals in key order. Two workstations
@@ -198,9 +202,7 @@ void postgresTriggers(Connection &c)
     c.execute(QStringLiteral(
         "CREATE TRIGGER trg_VoucherDetails_TotalsDelete AFTER DELETE ON VoucherDetails "
         "REFERENCING OLD TABLE AS removed FOR EACH STATEMENT EXECUTE FUNCTION tavo_totals_lines_deleted()"));
-    c.execute(QStringLiteral("CREATE TRIGGER trg_VoucherDetails_TotalsUpdate AFTER UPDATE ON VoucherDetails "
-                             "REFERENCING OLD TABLE AS removed NEW TABLE AS added FOR EACH STATEMENT "
-                             "EXECUTE FUNCTION tavo_totals_lines_updated()"));
+    c.execute(QLatin1String(kPgLinesUpdated));
     c.execute(QStringLiteral("CREATE TRIGGER trg_Voucher_TotalsUpdate AFTER UPDATE ON Voucher "
                              "REFERENCING OLD TABLE AS removed NEW TABLE AS added FOR EACH STATEMENT "
                              "EXECUTE FUNCTION tavo_totals_vouchers_updated()"));
@@ -213,6 +215,81 @@ void postgresTriggers(Connection &c)
                        "RETURN NULL; END $body$"));
     c.execute(QStringLiteral("CREATE TRIGGER trg_VoucherDetails_TotalsTruncate AFTER TRUNCATE ON VoucherDetails "
                              "FOR EACH STATEMENT EXECUTE FUNCTION tavo_totals_lines_truncated()"));
+}
+
+// SQLite: the line's copy set from its voucher's row, found by key; a
+// line whose voucher is not there gets Nulls. Plain statements, as above;
+// each runs only when a copy is wrong, which the program's own writes never
+// leave (they write the voucher's values).
+QString sqliteCopyFromVoucher(const QString &lineKey, const QString &voucherKey)
+{
+    return QStringLiteral("UPDATE VoucherDetails SET VoucherDate = (SELECT v.VoucherDate FROM Voucher v WHERE "
+                          "v.VoucherID = %2), SessionID = (SELECT v.SessionID FROM Voucher v WHERE v.VoucherID = %2) "
+                          "WHERE %1; ")
+        .arg(lineKey, voucherKey);
+}
+
+void sqliteKeptTriggers(Connection &c)
+{
+    const QString copyWrong = QStringLiteral(
+        "NEW.VoucherDate IS NOT (SELECT v.VoucherDate FROM Voucher v WHERE v.VoucherID = NEW.VoucherID) "
+        "OR NEW.SessionID IS NOT (SELECT v.SessionID FROM Voucher v WHERE v.VoucherID = NEW.VoucherID)");
+    const QString thisLine = sqliteCopyFromVoucher(QStringLiteral("VoucherDetailID = NEW.VoucherDetailID"),
+                                                   QStringLiteral("NEW.VoucherID"));
+    c.execute(QStringLiteral(
+                  "CREATE TRIGGER IF NOT EXISTS trg_VoucherDetails_KeptInsert AFTER INSERT ON VoucherDetails WHEN %1 "
+                  "BEGIN %2 END")
+                  .arg(copyWrong, thisLine));
+    c.execute(QStringLiteral(
+                  "CREATE TRIGGER IF NOT EXISTS trg_VoucherDetails_KeptUpdate AFTER UPDATE OF VoucherID, VoucherDate, "
+                  "SessionID ON VoucherDetails WHEN %1 BEGIN %2 END")
+                  .arg(copyWrong, thisLine));
+    // The voucher's lines follow it; without foreign keys lines may come
+    // before their voucher or stay after it (they keep Nulls meanwhile).
+    auto linesOf = [](const char *row, const QString &also = QString()) {
+        return sqliteCopyFromVoucher(QStringLiteral("VoucherID = %1.VoucherID%2").arg(QLatin1String(row), also),
+                                     QStringLiteral("%1.VoucherID").arg(QLatin1String(row)));
+    };
+    c.execute(QStringLiteral("CREATE TRIGGER IF NOT EXISTS trg_Voucher_KeptInsert AFTER INSERT ON Voucher BEGIN %1 END")
+                  .arg(linesOf("NEW")));
+    c.execute(QStringLiteral("CREATE TRIGGER IF NOT EXISTS trg_Voucher_KeptDelete AFTER DELETE ON Voucher BEGIN %1 END")
+                  .arg(linesOf("OLD")));
+    c.execute(
+        QStringLiteral(
+            "CREATE TRIGGER IF NOT EXISTS trg_Voucher_KeptUpdate AFTER UPDATE OF VoucherID, VoucherDate, SessionID "
+            "ON Voucher WHEN OLD.VoucherID IS NOT NEW.VoucherID OR OLD.VoucherDate IS NOT "
+            "NEW.VoucherDate OR OLD.SessionID IS NOT NEW.SessionID BEGIN %1 %2 END")
+            .arg(linesOf("NEW"), linesOf("OLD", QStringLiteral(" AND OLD.VoucherID IS NOT NEW.VoucherID"))));
+}
+
+// PostgreSQL: the foreign key keeps every line's voucher in place, so a
+// line takes the copy as it is written (a look-up by key), and a voucher
+// whose date or session changes passes them to its lines.
+void postgresKeptTriggers(Connection &c)
+{
+    c.execute(QStringLiteral("CREATE OR REPLACE FUNCTION tavo_kept_line() RETURNS trigger LANGUAGE plpgsql AS $body$ "
+                             "BEGIN "
+                             "SELECT v.VoucherDate, v.SessionID INTO NEW.VoucherDate, NEW.SessionID FROM Voucher v "
+                             "WHERE v.VoucherID = NEW.VoucherID; "
+                             "RETURN NEW; "
+                             "END $body$"));
+    c.execute(QStringLiteral("DROP TRIGGER IF EXISTS trg_VoucherDetails_Kept ON VoucherDetails"));
+    c.execute(
+        QStringLiteral("CREATE TRIGGER trg_VoucherDetails_Kept BEFORE INSERT OR UPDATE OF VoucherID, "
+                       "VoucherDate, SessionID ON VoucherDetails FOR EACH ROW EXECUTE FUNCTION tavo_kept_line()"));
+    c.execute(
+        QStringLiteral("CREATE OR REPLACE FUNCTION tavo_kept_voucher() RETURNS trigger LANGUAGE plpgsql AS $body$ "
+                       "BEGIN "
+                       "UPDATE VoucherDetails SET VoucherDate = NEW.VoucherDate, SessionID = NEW.SessionID "
+                       "WHERE VoucherID = NEW.VoucherID AND (VoucherDate IS DISTINCT FROM NEW.VoucherDate "
+                       "OR SessionID IS DISTINCT FROM NEW.SessionID); "
+                       "RETURN NULL; "
+                       "END $body$"));
+    c.execute(QStringLiteral("DROP TRIGGER IF EXISTS trg_Voucher_Kept ON Voucher"));
+    c.execute(QStringLiteral(
+        "CREATE TRIGGER trg_Voucher_Kept AFTER UPDATE OF VoucherID, VoucherDate, SessionID ON Voucher FOR EACH ROW "
+        "WHEN (OLD.VoucherID IS DISTINCT FROM NEW.VoucherID OR OLD.VoucherDate IS DISTINCT FROM NEW.VoucherDate "
+        "OR OLD.SessionID IS DISTINCT FROM NEW.SessionID) EXECUTE FUNCTION tavo_kept_voucher()"));
 }
 
 } // namespace
@@ -275,6 +352,33 @@ void addTotals(Connection &c)
         "WHERE t.SessionID = sb.SessionID AND t.AccountNo = sb.AccountNo AND t.PeriodKind <= 1), 0) / 10000.0 "
         "AS NUMERIC(19,4)) AS CurrentBalance "
         "FROM SessionBalances sb"));
+}
+
+void keepVouchersOnLines(Connection &c)
+{
+    const bool lite = c.isSqlite();
+    // The copies are filled before their triggers exist (the step may run
+    // again on a database that has them: it leaves it as it was). On PostgreSQL the
+    // totals' update trigger would note every line leaving and coming back:
+    // it is off while they are filled.
+    if (!lite)
+        c.execute(QStringLiteral("DROP TRIGGER IF EXISTS trg_VoucherDetails_TotalsUpdate ON VoucherDetails"));
+    c.execute(QStringLiteral("UPDATE VoucherDetails SET VoucherDate = v.VoucherDate, SessionID = v.SessionID "
+                             "FROM Voucher v WHERE v.VoucherID = VoucherDetails.VoucherID"));
+    if (lite) {
+        sqliteKeptTriggers(c);
+    } else {
+        c.execute(QLatin1String(kPgLinesUpdated));
+        postgresKeptTriggers(c);
+    }
+}
+
+QString keptMismatchSql()
+{
+    return QStringLiteral("SELECT d.VoucherDetailID, d.VoucherDate AS KeptDate, d.SessionID AS KeptSession, "
+                          "v.VoucherDate, v.SessionID FROM VoucherDetails d LEFT JOIN Voucher v "
+                          "ON v.VoucherID = d.VoucherID WHERE d.VoucherDate IS DISTINCT FROM v.VoucherDate "
+                          "OR d.SessionID IS DISTINCT FROM v.SessionID");
 }
 
 } // namespace core::totals

@@ -40,4 +40,15 @@ QString recountSql(db::Engine e);
 // view that reads them, and fills them from the lines already there.
 void addTotals(db::Connection &c);
 
+// Each line keeps its voucher's date and session (VoucherDetails.VoucherDate
+// and .SessionID), kept by triggers on the same events as the totals, so an
+// account's lines of a session are read in date order from one index. A line
+// whose voucher does not exist keeps neither. The schema step fills them on
+// the lines already there (the columns exist) and adds the triggers.
+void keepVouchersOnLines(db::Connection &c);
+
+// The lines whose kept date or session differs from their voucher's:
+// VoucherDetailID, KeptDate, KeptSession, VoucherDate, SessionID.
+QString keptMismatchSql();
+
 } // namespace core::totals

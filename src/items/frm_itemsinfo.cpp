@@ -41,20 +41,10 @@ const shell::CodedTable kItems = [] {
 
 shell::MasterSetup itemsSetup()
 {
-    shell::MasterSetup s;
-    s.table = QStringLiteral("Items");
-    s.keyColumn = QStringLiteral("ItemID");
-    s.caption = QStringLiteral(" Item's Information");
-    s.heading = QStringLiteral("Item's Information");
-    s.twipsSize = QSize(10920, 7500);
+    shell::MasterSetup s = shell::codedSetup(kItems, QStringLiteral(" Item's Information"),
+                                             QStringLiteral("Item's Information"), QSize(10920, 7500),
+                                             {QStringLiteral("ID "), 0, 1, QStringLiteral("Item Name"), 4150, 1}, 15);
     s.prerequisites = {{"Groups", "No Group is Defined. Please First Make At least One Group."}};
-    s.missingRecordTitle = QStringLiteral("Out of Bound");
-    s.listColumns = {QStringLiteral("ID "), 0, 1, QStringLiteral("Item Name"), 4150, 1};
-    s.visibleRows = 15;
-    s.scrollDistance = 15;
-    s.listShowsSavedRow = true;
-    s.afterUpdate = shell::MasterSetup::Then::Newest;
-    s.initNavigates = false;
     return s;
 }
 

@@ -3,17 +3,17 @@
 // them; an item's name is unique within its group.
 #pragma once
 
-#include "ledger/windows/groupform.h"
+#include "chart/groupform.h"
 #include "shell/codedmasterform.h"
 
 namespace items {
 
-class frm_GroupInfo1 : public ledger::windows::GroupForm {
+class frm_GroupInfo1 : public chart::GroupForm {
     Q_OBJECT
 public:
     explicit frm_GroupInfo1(QWidget *parent = nullptr)
-        : GroupForm(ledger::windows::kItemGroups, "frm_GroupInfo1", " Item Groups Information",
-                    "Item Groups Information", "Groups Name", parent)
+        : GroupForm(chart::kItemGroups, "frm_GroupInfo1", " Item Groups Information", "Item Groups Information",
+                    "Groups Name", parent)
     {}
 };
 

@@ -4,6 +4,7 @@
 #include "core/postingaccounts.h"
 #include "ledger/conn.h"
 #include "platform/db/connection.h"
+#include "platform/db/error.h"
 
 namespace ledger {
 namespace {
@@ -100,6 +101,44 @@ void moveOpenings(qint64 from, qint64 to)
 {
     conn().execute(QStringLiteral("UPDATE SessionBalances SET AccountNo = :to WHERE AccountNo = :from"),
                    {{"to", to}, {"from", from}});
+}
+
+qint64 insertAccount(qint64 number, const QList<AccountColumn> &columns, qint32 session)
+{
+    QStringList names{QStringLiteral("AccountNo")}, values{QStringLiteral(":no")};
+    db::Params params{{"no", number}};
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString param = QStringLiteral("c%1").arg(i);
+        names.append(QLatin1String(columns.at(i).column));
+        values.append(u':' + param);
+        params.insert(param, columns.at(i).value);
+    }
+    conn().execute(QStringLiteral("INSERT INTO Accounts (%1) VALUES (%2)")
+                       .arg(names.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))),
+                   params);
+    addZeroOpening(number, session);
+    return number;
+}
+
+qint64 updateAccount(qint64 key, qint64 number, const QList<AccountColumn> &columns, qint32 session)
+{
+    if (number != key)
+        if (const auto refusal = renumberRefusal(key))
+            throw db::Error(db::Error::Kind::Usage, *refusal);
+    QStringList sets{QStringLiteral("AccountNo = :no")};
+    db::Params params{{"no", number}, {"key", key}};
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString param = QStringLiteral("c%1").arg(i);
+        sets.append(QLatin1String(columns.at(i).column) + QStringLiteral(" = :") + param);
+        params.insert(param, columns.at(i).value);
+    }
+    conn().execute(QStringLiteral("UPDATE Accounts SET %1 WHERE AccountNo = :key").arg(sets.join(QStringLiteral(", "))),
+                   params);
+    if (number != key)
+        moveOpenings(key, number);
+    if (!hasOpeningRows(number))
+        addZeroOpening(number, session);
+    return number;
 }
 
 void deleteAccount(qint64 account)

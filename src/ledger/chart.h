@@ -5,7 +5,9 @@
 // transaction; shows nothing.
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 namespace ledger {
@@ -43,6 +45,20 @@ bool hasOpeningRows(qint64 account);
 void addZeroOpening(qint64 account, qint32 session);
 // Carries the account's opening rows over to its new number.
 void moveOpenings(qint64 from, qint64 to);
+// A column of an account's row and its value, as a window writes it.
+struct AccountColumn {
+    const char *column;
+    QVariant value;
+};
+// A new account numbered number, with its zero opening row in the session.
+// Returns the number.
+qint64 insertAccount(qint64 number, const QList<AccountColumn> &columns, qint32 session);
+// The account under key written anew as number. A new number is refused
+// (db::Error) when rows or settings keep the old one, checked here again
+// because a line posted meanwhile elsewhere keeps it; its opening rows
+// follow it, and an account without any gets the zero row of the session.
+// Returns the number.
+qint64 updateAccount(qint64 key, qint64 number, const QList<AccountColumn> &columns, qint32 session);
 // Deletes the account's opening rows, then the account.
 void deleteAccount(qint64 account);
 

@@ -5,6 +5,8 @@
 #include "ledger/accounts.h"
 #include "ledger/conn.h"
 
+#include <algorithm>
+
 namespace ledger {
 
 using money::Money;
@@ -78,29 +80,57 @@ void checkTextLengths(const db::Params &headerColumns, const std::vector<Posting
 
 namespace {
 
-// The one writer of VoucherDetails rows.
-void writeLine(qint64 voucherId, const PostingLine &l)
+// What each line keeps of its voucher: the date and session as the
+// voucher's row holds them.
+struct VoucherCopy {
+    QVariant date, session;
+};
+
+VoucherCopy copyOf(const db::Recordset &voucher)
 {
+    return {voucher.value(QStringLiteral("VoucherDate")), voucher.value(QStringLiteral("SessionID"))};
+}
+
+// The one writer of VoucherDetails rows: a document's lines in one
+// statement (the statement triggers of the totals fire once), or a few for
+// a document too long for one: SQLite takes at most 32,766 values in a
+// statement, and each line binds 13.
+void writeLines(qint64 voucherId, const VoucherCopy &copy, const std::vector<PostingLine> &lines)
+{
+    constexpr size_t kLinesPerStatement = 500;
     auto positive = [](Money m) { return (m > Money() ? m : Money()).toVariant(); };
     auto key = [](qint64 k) { return k > 0 ? QVariant(k) : QVariant(QMetaType::fromType<qint64>()); };
-    conn().execute(
-        QStringLiteral(
-            "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks, ItemID, Qty, Rate, "
-            "ComPercentD, ComAmountD, TotalAmountD, LotNo, PartyID) VALUES (:v, :a, :amount, :side, :remarks, "
-            ":item, :qty, :rate, :comp, :coma, :plain, :lot, :party)"),
-        {{"v", voucherId},
-         {"a", l.account},
-         {"amount", l.amount.toVariant()},
-         {"side", l.side == Side::Cr ? QStringLiteral("Cr") : QStringLiteral("Dr")},
-         {"remarks", l.remarks},
-         {"item", key(l.itemId)},
-         {"qty", positive(l.qty)},
-         {"rate", positive(l.rate)},
-         {"comp", positive(l.comPercent)},
-         {"coma", positive(l.comAmount)},
-         {"plain", positive(l.totalAmount)},
-         {"lot", l.lotNo.trimmed().isEmpty() ? QVariant() : QVariant(l.lotNo)},
-         {"party", l.partyId <= 0 && l.partyZeroWhenNone ? QVariant(qint64(0)) : key(l.partyId)}});
+    for (size_t first = 0; first < lines.size(); first += kLinesPerStatement) {
+        const size_t count = std::min(lines.size() - first, kLinesPerStatement);
+        db::Params p{{"v", voucherId}, {"date", copy.date}, {"session", copy.session}};
+        QStringList rows;
+        rows.reserve(qsizetype(count));
+        for (size_t i = 0; i < count; ++i) {
+            const PostingLine &l = lines[first + i];
+            const QString n = QString::number(i);
+            rows << QStringLiteral("(:v, :date, :session, :a%1, :m%1, :s%1, :r%1, :i%1, :q%1, :t%1, :cp%1, :ca%1, "
+                                   ":pl%1, :lot%1, :pa%1)")
+                        .arg(n);
+            p.insert(QStringLiteral("a") + n, l.account);
+            p.insert(QStringLiteral("m") + n, l.amount.toVariant());
+            p.insert(QStringLiteral("s") + n, l.side == Side::Cr ? QStringLiteral("Cr") : QStringLiteral("Dr"));
+            p.insert(QStringLiteral("r") + n, l.remarks);
+            p.insert(QStringLiteral("i") + n, key(l.itemId));
+            p.insert(QStringLiteral("q") + n, positive(l.qty));
+            p.insert(QStringLiteral("t") + n, positive(l.rate));
+            p.insert(QStringLiteral("cp") + n, positive(l.comPercent));
+            p.insert(QStringLiteral("ca") + n, positive(l.comAmount));
+            p.insert(QStringLiteral("pl") + n, positive(l.totalAmount));
+            p.insert(QStringLiteral("lot") + n, l.lotNo.trimmed().isEmpty() ? QVariant() : QVariant(l.lotNo));
+            p.insert(QStringLiteral("pa") + n,
+                     l.partyId <= 0 && l.partyZeroWhenNone ? QVariant(qint64(0)) : key(l.partyId));
+        }
+        conn().execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, VoucherDate, SessionID, AccountNo, "
+                                      "Amount, DrOrCr, Remarks, ItemID, Qty, Rate, ComPercentD, ComAmountD, "
+                                      "TotalAmountD, LotNo, PartyID) VALUES ")
+                           + rows.join(QLatin1String(", ")),
+                       p);
+    }
 }
 
 // Voucher columns a caller may set, in the schema's own spelling: what is
@@ -142,14 +172,16 @@ PostedDocument insertDocument(const db::Params &columns, const std::vector<Posti
     bindColumns(columns, &names, &placeholders, &params);
     PostedDocument doc;
     doc.voucherNo = voucherNo;
-    doc.voucherId = conn().insertReturning(
-        QStringLiteral("INSERT INTO Voucher (%1) VALUES (%2) RETURNING VoucherID")
+    const db::Recordset header = conn().query(
+        QStringLiteral("INSERT INTO Voucher (%1) VALUES (%2) RETURNING VoucherID, VoucherDate, SessionID")
             .arg(names.join(QLatin1String(", ")), placeholders.join(QLatin1String(", "))),
         params);
+    if (header.recordCount() == 0)
+        throw db::Error(db::Error::Kind::Statement, QStringLiteral("The insert gave back no key."));
+    doc.voucherId = header.integer(QStringLiteral("VoucherID"));
     if (afterHeader)
         afterHeader(doc);
-    for (const PostingLine &l : lines)
-        writeLine(doc.voucherId, l);
+    writeLines(doc.voucherId, copyOf(header), lines);
     return doc;
 }
 
@@ -216,17 +248,16 @@ void repostDocument(qint64 voucherId, const db::Params &headerColumns, const std
         sets << names[i] + QStringLiteral(" = ") + placeholders[i];
     // Without columns to set the row is still touched: it locks the header
     // as an update would, and tells whether the document is still there.
-    const int found = conn().execute(
-        QStringLiteral("UPDATE Voucher SET %1 WHERE VoucherID = :id")
+    const db::Recordset header = conn().query(
+        QStringLiteral("UPDATE Voucher SET %1 WHERE VoucherID = :id RETURNING VoucherDate, SessionID")
             .arg(sets.isEmpty() ? QStringLiteral("VoucherNo = VoucherNo") : sets.join(QLatin1String(", "))),
         params);
-    if (found == 0)
+    if (header.recordCount() == 0)
         throw db::Error(db::Error::Kind::Statement,
                         QStringLiteral("The document is no longer in the database (deleted on another workstation). "
                                        "Nothing was saved."));
     conn().execute(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID = :id"), {{"id", voucherId}});
-    for (const PostingLine &l : lines)
-        writeLine(voucherId, l);
+    writeLines(voucherId, copyOf(header), lines);
 }
 
 void deleteDocument(qint64 voucherId)
@@ -254,7 +285,10 @@ void InsertVoucherDetail(qint64 voucherId, qint64 account, Money signedAmount, c
     l.lotNo = lotNo;
     l.partyId = partyAccount;
     checkTextLengths({}, {l});
-    writeLine(voucherId, l);
+    writeLines(voucherId,
+               copyOf(conn().query(QStringLiteral("SELECT VoucherDate, SessionID FROM Voucher WHERE VoucherID = :v"),
+                                   {{"v", voucherId}})),
+               {l});
 }
 
 } // namespace ledger

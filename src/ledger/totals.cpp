@@ -127,6 +127,17 @@ std::vector<TotalsDifference> checkTotals()
         d.countedLines = r.integer(QStringLiteral("CountedLines"));
         out.push_back(d);
     }
+    for (db::Recordset k =
+             conn().query(core::totals::keptMismatchSql() + QStringLiteral(" ORDER BY d.VoucherDetailID"));
+         !k.eof(); k.moveNext()) {
+        TotalsDifference d;
+        d.line = k.integer(QStringLiteral("VoucherDetailID"));
+        d.keptDate = k.date(QStringLiteral("KeptDate"));
+        d.keptSession = qint32(k.integer(QStringLiteral("KeptSession")));
+        d.voucherDate = k.date(QStringLiteral("VoucherDate"));
+        d.voucherSession = qint32(k.integer(QStringLiteral("SessionID")));
+        out.push_back(d);
+    }
     return out;
 }
 

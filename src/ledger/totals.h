@@ -43,9 +43,17 @@ struct TotalsDifference {
     qint64 keptLines = 0;
     money::Money countedDebit, countedCredit;
     qint64 countedLines = 0;
+    // Or a line whose kept copy of its voucher's date and session differs
+    // from the voucher's: its key (above 0 only for these; the fields above
+    // are then 0), the copy and the voucher's (Null date and session 0 for
+    // none).
+    qint64 line = 0;
+    QDate keptDate, voucherDate;
+    qint32 keptSession = 0, voucherSession = 0;
 };
 
-// Recounts every total from the lines; empty when all are right.
+// Recounts every total from the lines, and compares every line's kept date
+// and session with its voucher's; empty when all are right.
 std::vector<TotalsDifference> checkTotals();
 
 } // namespace ledger

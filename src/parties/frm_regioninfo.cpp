@@ -42,37 +42,17 @@ const shell::CodedTable kAreas = [] {
 
 shell::MasterSetup regionSetup()
 {
-    shell::MasterSetup s;
-    s.table = QStringLiteral("Region");
-    s.keyColumn = QStringLiteral("RegionID");
-    s.caption = QStringLiteral(" Regions Information");
-    s.heading = QStringLiteral("Regions Information");
-    s.twipsSize = QSize(11070, 6915);
-    s.listColumns = {QStringLiteral("PID "), 0, 1, QStringLiteral("Region Name"), 3650, 1};
-    s.visibleRows = 11;
-    s.scrollDistance = 11;
-    s.listShowsSavedRow = true;
-    return s;
+    return shell::codedSetup(kRegions, QStringLiteral(" Regions Information"), QStringLiteral("Regions Information"),
+                             QSize(11070, 6915), {QStringLiteral("PID "), 0, 1, QStringLiteral("Region Name"), 3650, 1},
+                             11);
 }
 
 shell::MasterSetup areaSetup()
 {
-    shell::MasterSetup s;
-    s.table = QStringLiteral("Area");
-    s.keyColumn = QStringLiteral("AreaID");
-    s.caption = QStringLiteral(" Area's Information");
-    s.heading = QStringLiteral("Area's Information");
-    s.twipsSize = QSize(13155, 8790);
+    shell::MasterSetup s = shell::codedSetup(
+        kAreas, QStringLiteral(" Area's Information"), QStringLiteral("Area's Information"), QSize(13155, 8790),
+        {QStringLiteral("ID"), 0, 1, QStringLiteral("Code"), 1250, 4, QStringLiteral("Area Name"), 5000, 1}, 15);
     s.prerequisites = {{"Region", "No Region is Defined. Please First Make At least One Region."}};
-    s.missingRecordTitle = QStringLiteral("Out of Bound");
-    s.listColumns = {QStringLiteral("ID"), 0, 1, QStringLiteral("Code"), 1250, 4, QStringLiteral("Area Name"), 5000, 1};
-    s.visibleRows = 15;
-    s.scrollDistance = 15;
-    s.listShowsSavedRow = true;
-    // An update shows the region's newest area, which is where the list's
-    // last row stands.
-    s.afterUpdate = shell::MasterSetup::Then::Newest;
-    s.initNavigates = false;
     return s;
 }
 

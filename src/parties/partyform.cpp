@@ -57,17 +57,6 @@ std::optional<QString> parentRefusal(const qint64 *setting)
 
 namespace {
 
-QLineEdit *boldLine(QWidget *parent, const char *name, int maxLength)
-{
-    QLineEdit *b = widgets::box(parent, QLatin1String(name));
-    b->setMaxLength(maxLength);
-    QFont f = b->font();
-    f.setPointSize(10);
-    f.setBold(true);
-    b->setFont(f);
-    return b;
-}
-
 widgets::UrduBox *urduBox(QWidget *parent, const char *name, int maxLength, int pointSize)
 {
     auto *b = widgets::box<widgets::UrduBox>(parent, QLatin1String(name));
@@ -137,14 +126,14 @@ PartyForm::PartyForm(const PartyKind &kind, shell::MasterSetup setup, QWidget *p
     : MasterRecordForm(std::move(setup), parent), m_kind(kind)
 {
     QFrame *area = fieldsArea();
-    txt_AccountNo = boldLine(area, "txt_AccountNo", 6);
+    txt_AccountNo = widgets::boldBox(area, QStringLiteral("txt_AccountNo"), 6);
     txt_AccountNo->setFixedWidth(widgets::twips(1605));
     chk_Discontinoue = new QCheckBox(QStringLiteral("Discontinue"), area);
     chk_Discontinoue->setObjectName(QStringLiteral("chk_Discontinoue"));
     chk_Discontinoue->setVisible(false);
-    txt_AccountTitle = boldLine(area, "txt_AccountTitle", 30);
-    txt_CellNo = boldLine(area, "txt_CellNo", 25);
-    txt_Phone = boldLine(area, "txt_Phone", 25);
+    txt_AccountTitle = widgets::boldBox(area, QStringLiteral("txt_AccountTitle"), 30);
+    txt_CellNo = widgets::boldBox(area, QStringLiteral("txt_CellNo"), 25);
+    txt_Phone = widgets::boldBox(area, QStringLiteral("txt_Phone"), 25);
     // The numbers take digits and a point only: no dashes or blanks.
     widgets::installKeyFilter(txt_CellNo, widgets::KeyFilter::Number);
     widgets::installKeyFilter(txt_Phone, widgets::KeyFilter::Number);

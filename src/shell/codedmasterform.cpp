@@ -25,20 +25,30 @@ namespace {
 
 QString col(const char *name) { return QString::fromLatin1(name); }
 
-QLineEdit *boldLine(QWidget *parent, const char *name, int maxLength)
-{
-    QLineEdit *b = widgets::box(parent, QLatin1String(name));
-    b->setMaxLength(maxLength);
-    QFont f = b->font();
-    f.setPointSize(10);
-    f.setBold(true);
-    b->setFont(f);
-    return b;
-}
-
 qint64 numberIn(const QLineEdit *box) { return box->text().trimmed().toLongLong(); }
 
 } // namespace
+
+MasterSetup codedSetup(const CodedTable &table, const QString &caption, const QString &heading, QSize twipsSize,
+                       QVariantList listColumns, int visibleRows)
+{
+    MasterSetup s;
+    s.table = col(table.table);
+    s.keyColumn = col(table.key);
+    s.caption = caption;
+    s.heading = heading;
+    s.twipsSize = twipsSize;
+    s.listColumns = std::move(listColumns);
+    s.visibleRows = visibleRows;
+    s.scrollDistance = visibleRows;
+    s.listShowsSavedRow = true;
+    if (table.scopeColumn) {
+        s.missingRecordTitle = QStringLiteral("Out of Bound");
+        s.afterUpdate = MasterSetup::Then::Newest;
+        s.initNavigates = false;
+    }
+    return s;
+}
 
 CodedMasterForm::CodedMasterForm(const CodedTable &table, MasterSetup setup, QWidget *parent)
     : MasterRecordForm(std::move(setup), parent), m_table(table)
@@ -59,7 +69,7 @@ CodedMasterForm::CodedMasterForm(const CodedTable &table, MasterSetup setup, QWi
         setCancelFocus(scopeList);
         setScopeList(scopeList);
     }
-    txt_Code = boldLine(area, "txt_Code", table.codeLength);
+    txt_Code = widgets::boldBox(area, QStringLiteral("txt_Code"), table.codeLength);
     txt_Code->setFixedWidth(widgets::twips(1845));
     m_codeRow = new QHBoxLayout;
     m_codeRow->addWidget(txt_Code);
@@ -68,7 +78,7 @@ CodedMasterForm::CodedMasterForm(const CodedTable &table, MasterSetup setup, QWi
         widgets::label(area, QString(), QString::fromLatin1(table.codeLabel), Qt::AlignRight | Qt::AlignVCenter),
         m_rows, 0);
     m_grid->addLayout(m_codeRow, m_rows++, 1);
-    txt_Title = boldLine(area, "txt_Title", table.titleLength);
+    txt_Title = widgets::boldBox(area, QStringLiteral("txt_Title"), table.titleLength);
     addFieldRow(QString::fromLatin1(table.titleLabel), txt_Title);
     txt_TitleUrdu = widgets::box<widgets::UrduBox>(area, QStringLiteral("txt_TitleUrdu"));
     txt_TitleUrdu->setMaxLength(table.urduLength);

@@ -51,6 +51,15 @@ struct CodedTable {
     const char *noScope;    // "Please Select a Valid ..."
 };
 
+// The set-up of a coded master window: its table and key, its rows listed
+// (visibleRows at a time) with the saved row made current in the list, and,
+// for a scoped table, the scope's ways: the first activation only fills the
+// lists and the scope's first choice shows its rows, an update shows the
+// scope's newest row (where the list's last row stands), and a row gone is
+// "Out of Bound".
+MasterSetup codedSetup(const CodedTable &table, const QString &caption, const QString &heading, QSize twipsSize,
+                       QVariantList listColumns, int visibleRows);
+
 class CodedMasterForm : public MasterRecordForm {
     Q_OBJECT
 public:

@@ -126,16 +126,7 @@ DocumentForm::DocumentForm(Options options, QWidget *parent) : Form(parent), m_o
 
 DocumentForm::~DocumentForm() = default;
 
-bool DocumentForm::guard(const std::function<void()> &work)
-{
-    try {
-        work();
-        return true;
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
-        return false;
-    }
-}
+bool DocumentForm::guard(const std::function<void()> &work) { return guardedCall(work); }
 
 QList<QWidget *> DocumentForm::commandButtons() const
 {
@@ -399,10 +390,16 @@ std::optional<qint64> DocumentForm::findByNumber(const QString &typed)
         p.insert(QStringLiteral("session"), core::gCurrentSessionID);
         break;
     case GoSession::Any: break;
-    case GoSession::AnyCurrentFirst:
-        sql += QStringLiteral(" ORDER BY CASE WHEN SessionID = :session THEN 0 ELSE 1 END, VoucherID DESC");
+    case GoSession::AnyCurrentFirst: {
+        // The current session's by a seek on (session, number); the other
+        // sessions, the newest first, are read only when it has none.
         p.insert(QStringLiteral("session"), core::gCurrentSessionID);
+        const db::Recordset here = db::gConnection.query(sql + QStringLiteral(" AND SessionID = :session"), p);
+        if (here.recordCount() > 0)
+            return here.integer(QStringLiteral("VoucherID"));
+        sql += QStringLiteral(" ORDER BY VoucherID DESC");
         break;
+    }
     }
     if (m_options.goSession != GoSession::AnyCurrentFirst)
         sql += QStringLiteral(" ORDER BY VoucherID");
@@ -455,25 +452,26 @@ void DocumentForm::cmdNew()
     });
 }
 
-void DocumentForm::saveNew()
+bool DocumentForm::readyToWrite()
 {
     if (!validate())
-        return;
+        return false;
     for (const qint64 *setting : postingAccounts())
         if (const auto why = core::postingAccountRefusal(setting)) {
             widgets::msgBox(*why, widgets::Buttons::Ok, widgets::Icon::Information,
                             QStringLiteral("Saving Validation"));
-            return;
+            return false;
         }
-    qint64 key = 0;
-    {
-        const CommandsOff off(commandButtons());
-        db::runInTransaction(db::gConnection, [&] { key = saveNewRecord(); });
-    }
+    return true;
+}
+
+void DocumentForm::showWritten(qint64 key)
+{
     // Stored: from here on the window never offers to save it again.
     EditMode = RecordMode::Browse;
+    Nav.forgetCounts();
     guard([&] {
-        // The document just saved, even when another workstation saved a
+        // The document just written, even when another workstation saved a
         // newer one meanwhile.
         if (!navigate(key, core::KeyMatch::Exact))
             navigate(core::NavNewest);
@@ -482,34 +480,32 @@ void DocumentForm::saveNew()
     SetEntryState(1);
     guard([this] { ShowCurrentRecord(); });
     layoutGrid();
+}
+
+void DocumentForm::saveNew()
+{
+    if (!readyToWrite())
+        return;
+    qint64 key = 0;
+    {
+        const CommandsOff off(commandButtons());
+        db::runInTransaction(db::gConnection, [&] { key = saveNewRecord(); });
+    }
+    showWritten(key);
     if (chk_AutoPrint->isChecked() && hasRecord() && CurrentID() == key)
         guard([this] { printDocument(); });
 }
 
 void DocumentForm::update()
 {
-    if (!validate())
+    if (!readyToWrite())
         return;
-    for (const qint64 *setting : postingAccounts())
-        if (const auto why = core::postingAccountRefusal(setting)) {
-            widgets::msgBox(*why, widgets::Buttons::Ok, widgets::Icon::Information,
-                            QStringLiteral("Saving Validation"));
-            return;
-        }
     const qint64 key = CurrentID();
     {
         const CommandsOff off(commandButtons());
         db::runInTransaction(db::gConnection, [&] { updateRecord(key); });
     }
-    EditMode = RecordMode::Browse;
-    guard([&] {
-        if (!navigate(key, core::KeyMatch::Exact))
-            navigate(core::NavNewest);
-    });
-    EditMode = SetFormMode(RecordMode::Browse);
-    SetEntryState(1);
-    guard([this] { ShowCurrentRecord(); });
-    layoutGrid();
+    showWritten(key);
     if (m_options.printAfterUpdate && chk_AutoPrint->isChecked() && hasRecord() && CurrentID() == key)
         guard([this] { printDocument(); });
 }
@@ -553,6 +549,7 @@ void DocumentForm::cmdDelete()
             const CommandsOff off(commandButtons());
             db::runInTransaction(db::gConnection, [&] { deleteRecord(key); });
         }
+        Nav.forgetCounts();
         // The neighbours as they were when the deleted document was shown.
         if (key > Nav.MinID)
             navigate(core::NavPrevious);
@@ -606,20 +603,7 @@ std::shared_ptr<reportengine::Report> DocumentForm::makePrintout(ReportLibrary::
                                                                  const QVector<QVector<QVariant>> &rows,
                                                                  const QString &title, const QVariantList &parameters)
 {
-    if (rows.isEmpty()) {
-        widgets::msgBox(QStringLiteral("No Data Found To Preview Report...."), widgets::Buttons::Ok,
-                        widgets::Icon::Information, QStringLiteral("Preview Report"));
-        return nullptr;
-    }
-    std::shared_ptr<reportengine::Report> report = gReportLibrary.makeOrTell(method);
-    if (!report)
-        return nullptr;
-    report->setRows(rows);
-    report->discardSavedData();
-    report->setTitle(title);
-    for (int i = 0; i < parameters.size(); ++i)
-        report->setParameter(i + 1, parameters.at(i));
-    return report;
+    return shell::makePrintout(method, rows, title, parameters);
 }
 
 void DocumentForm::cmdClose()

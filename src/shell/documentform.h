@@ -253,6 +253,11 @@ private:
     void firstActivation();
     void saveNew();
     void update();
+    // The document passes its checks and the posting accounts it needs are
+    // set; else says why.
+    bool readyToWrite();
+    // The document just written, shown in browse mode.
+    void showWritten(qint64 key);
     void applyLock();
     void applyAutoPrintEnabling();
     // Neither another session's document (when the window keeps to its

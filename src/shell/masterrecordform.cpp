@@ -553,6 +553,7 @@ bool MasterRecordForm::write(Write what, const std::function<void()> &statements
             return false;
         throw;
     }
+    m_state.forgetCounts();
     return true;
 }
 
@@ -632,6 +633,7 @@ void MasterRecordForm::DeleteRecord()
         != widgets::Answer::Yes)
         return;
     db::runInTransaction(db::gConnection, [&] { deleteStatements(key); });
+    m_state.forgetCounts();
     afterWrite(Write::Delete);
     // A neighbour of the deleted key, judged by the keys held from before.
     qint64 mode = core::NavNext;

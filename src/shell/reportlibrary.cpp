@@ -23,6 +23,25 @@ reportengine::Report::PrintTarget printTarget()
 }
 } // namespace
 
+std::shared_ptr<reportengine::Report> makePrintout(ReportLibrary::Method method, const QVector<QVector<QVariant>> &rows,
+                                                   const QString &title, const QVariantList &parameters)
+{
+    if (rows.isEmpty()) {
+        widgets::msgBox(QStringLiteral("No Data Found To Preview Report...."), widgets::Buttons::Ok,
+                        widgets::Icon::Information, QStringLiteral("Preview Report"));
+        return nullptr;
+    }
+    std::shared_ptr<reportengine::Report> report = gReportLibrary.makeOrTell(method);
+    if (!report)
+        return nullptr;
+    report->setRows(rows);
+    report->discardSavedData();
+    report->setTitle(title);
+    for (int i = 0; i < parameters.size(); ++i)
+        report->setParameter(i + 1, parameters.at(i));
+    return report;
+}
+
 void installReportNotices()
 {
     reportengine::Report::setNoticeHandler(&showNotice);

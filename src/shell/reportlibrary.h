@@ -11,6 +11,8 @@
 #include "reportlib/cls_tavo_interface.h"
 
 #include <QString>
+#include <QVariant>
+#include <QVector>
 #include <memory>
 
 class QPluginLoader;
@@ -43,6 +45,12 @@ private:
 };
 
 extern ReportLibrary gReportLibrary;
+
+// A printout of the rows with its title and parameters 1, 2, ...; null
+// after telling the user when there are no rows or the layout cannot be
+// made.
+std::shared_ptr<reportengine::Report> makePrintout(ReportLibrary::Method method, const QVector<QVector<QVariant>> &rows,
+                                                   const QString &title, const QVariantList &parameters);
 
 // Sends the report engine's notices (a print written to PDF, a failed
 // print) to the program's message box.

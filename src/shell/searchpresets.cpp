@@ -48,31 +48,9 @@ void filterOn(ListSetup &s, const char *column, const std::optional<T> &value)
     s.params.insert(QString::fromLatin1(column).toLower(), *value);
 }
 
-// The nature, type and parent conditions of both account lists.
-QString accountFilters(int nature, const QStringList &types, const QList<qint64> &parents, db::Params *params)
-{
-    QString sql = QStringLiteral(" AND Accounts.AccountNature = :nature");
-    params->insert(QStringLiteral("nature"), nature == 1 ? QStringLiteral("General") : QStringLiteral("Detail"));
-    if (!types.isEmpty()) {
-        QStringList names;
-        for (int i = 0; i < types.size(); ++i) {
-            names << QStringLiteral(":type%1").arg(i);
-            params->insert(QStringLiteral("type%1").arg(i), types.at(i));
-        }
-        sql += QStringLiteral(" AND Accounts.AccountType IN (%1)").arg(names.join(QStringLiteral(", ")));
-    }
-    if (!parents.isEmpty()) {
-        QStringList names;
-        for (int i = 0; i < parents.size(); ++i) {
-            names << QStringLiteral(":parent%1").arg(i);
-            params->insert(QStringLiteral("parent%1").arg(i), parents.at(i));
-        }
-        sql += QStringLiteral(" AND Accounts.ParentAccount IN (%1)").arg(names.join(QStringLiteral(", ")));
-    }
-    return sql;
-}
-
-QString keyList(const char *prefix, const QList<qint64> &keys, db::Params *params)
+// The values as parameters prefix0, prefix1, ...: the list of their names.
+template <typename T>
+QString keyList(const char *prefix, const QList<T> &keys, db::Params *params)
 {
     QStringList names;
     for (int i = 0; i < keys.size(); ++i) {
@@ -80,6 +58,36 @@ QString keyList(const char *prefix, const QList<qint64> &keys, db::Params *param
         params->insert(QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(i), keys.at(i));
     }
     return names.join(QStringLiteral(", "));
+}
+
+// The rows of a coded table (stem ID hidden, stem Name, stem Code) to pick
+// by name; those of one scope when it is given.
+template <typename T>
+QVariant searchByName(const char *caption, const char *table, const char *stem, const char *scopeColumn,
+                      const std::optional<T> &scope)
+{
+    const QByteArray key = QByteArray(stem) + "ID", name = QByteArray(stem) + "Name", code = QByteArray(stem) + "Code";
+    ListSetup s;
+    s.caption = QLatin1String(caption);
+    s.sql = QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE 0=0")
+                .arg(QLatin1String(key), QLatin1String(name), QLatin1String(code), QLatin1String(table));
+    filterOn(s, scopeColumn, scope);
+    s.columns = {col(key.constData(), 0), col(name.constData(), 11000), col(code.constData(), 2000)};
+    s.returnField = QLatin1String(key);
+    s.searchField = QLatin1String(name);
+    return open(s);
+}
+
+// The nature, type and parent conditions of both account lists.
+QString accountFilters(int nature, const QStringList &types, const QList<qint64> &parents, db::Params *params)
+{
+    QString sql = QStringLiteral(" AND Accounts.AccountNature = :nature");
+    params->insert(QStringLiteral("nature"), nature == 1 ? QStringLiteral("General") : QStringLiteral("Detail"));
+    if (!types.isEmpty())
+        sql += QStringLiteral(" AND Accounts.AccountType IN (%1)").arg(keyList("type", types, params));
+    if (!parents.isEmpty())
+        sql += QStringLiteral(" AND Accounts.ParentAccount IN (%1)").arg(keyList("parent", parents, params));
+    return sql;
 }
 
 } // namespace
@@ -151,26 +159,12 @@ QVariant SearchItemsByName(std::optional<int> groupType, const QList<qint64> &gr
 
 QVariant SearchGroups(std::optional<int> groupType)
 {
-    ListSetup s;
-    s.caption = QStringLiteral("Sub Party Name Search List ...");
-    s.sql = QStringLiteral("SELECT GroupID, GroupName, GroupCode FROM Groups WHERE 0=0");
-    filterOn(s, "Type", groupType);
-    s.columns = {col("GroupID", 0), col("GroupName", 11000), col("GroupCode", 2000)};
-    s.returnField = QStringLiteral("GroupID");
-    s.searchField = QStringLiteral("GroupName");
-    return open(s);
+    return searchByName("Sub Party Name Search List ...", "Groups", "Group", "Type", groupType);
 }
 
 QVariant SearchAreas(std::optional<qint64> region)
 {
-    ListSetup s;
-    s.caption = QStringLiteral("Area Name Search List ...");
-    s.sql = QStringLiteral("SELECT AreaID, AreaName, AreaCode FROM Area WHERE 0=0");
-    filterOn(s, "RegionID", region);
-    s.columns = {col("AreaID", 0), col("AreaName", 11000), col("AreaCode", 2000)};
-    s.returnField = QStringLiteral("AreaID");
-    s.searchField = QStringLiteral("AreaName");
-    return open(s);
+    return searchByName("Area Name Search List ...", "Area", "Area", "RegionID", region);
 }
 
 QVariant SearchNetworks()

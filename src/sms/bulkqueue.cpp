@@ -56,4 +56,21 @@ bool queueForWindow(QWidget *window, const std::function<QStringList()> &numbers
     return true;
 }
 
+bool askAndQueue(QWidget *window, const QString &question, const std::function<QStringList()> &numbers,
+                 const QString &body, const QString &text)
+{
+    if (widgets::msgBox(question, widgets::Buttons::YesNo, widgets::Icon::Question) != widgets::Answer::Yes)
+        return false;
+    return queueForWindow(window, numbers, body, text);
+}
+
+QStringList cellNumbers(const QString &sql, const QVariantMap &params)
+{
+    db::Recordset rs = db::gConnection.query(sql, params);
+    QStringList numbers;
+    for (; !rs.eof(); rs.moveNext())
+        numbers << rs.text(QStringLiteral("CellNo"));
+    return numbers;
+}
+
 } // namespace sms

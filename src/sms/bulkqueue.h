@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <functional>
 
 class QWidget;
@@ -27,5 +28,11 @@ void tellQueued(const QString &text, const Queued &q);
 // shown and nothing is queued. True when the queueing ran.
 bool queueForWindow(QWidget *window, const std::function<QStringList()> &numbers, const QString &body,
                     const QString &text);
+// The same, after the question is answered Yes.
+bool askAndQueue(QWidget *window, const QString &question, const std::function<QStringList()> &numbers,
+                 const QString &body, const QString &text);
+
+// The CellNo column of the query's rows.
+QStringList cellNumbers(const QString &sql, const QVariantMap &params = {});
 
 } // namespace sms

@@ -509,21 +509,13 @@ void frm_AccSMS::sendToAll()
         focusIfEnabled(txt_Body);
         return;
     }
-    if (widgets::msgBox(QStringLiteral("Are you sure want to send this sms to all Customers"), Buttons::YesNo,
-                        Icon::Question)
-        != Answer::Yes)
-        return;
-    queueForWindow(
-        this,
+    askAndQueue(
+        this, QStringLiteral("Are you sure want to send this sms to all Customers"),
         [] {
-            db::Recordset rs = gConnection.query(
+            return cellNumbers(
                 QStringLiteral("SELECT AccountNo, AccountTitle, CellNo FROM Accounts WHERE LENGTH(RTRIM(CellNo)) = 11 "
                                "AND ParentAccount = :parent"),
                 {{"parent", core::gCustomerParentAccount}});
-            QStringList numbers;
-            for (; !rs.eof(); rs.moveNext())
-                numbers << rs.text(QStringLiteral("CellNo"));
-            return numbers;
         },
         bodyText(), QStringLiteral("Your SMS data has been saved in outbox..."));
 }

@@ -531,14 +531,7 @@ void frm_SMSComposer::sendToAllStudents()
     }
     queueForWindow(
         this,
-        [] {
-            db::Recordset rs = gConnection.query(
-                QStringLiteral("SELECT CellNo FROM StudentsInfo WHERE LENGTH(RTRIM(CellNo)) = 11"));
-            QStringList numbers;
-            for (; !rs.eof(); rs.moveNext())
-                numbers << rs.text(QStringLiteral("CellNo"));
-            return numbers;
-        },
+        [] { return cellNumbers(QStringLiteral("SELECT CellNo FROM StudentsInfo WHERE LENGTH(RTRIM(CellNo)) = 11")); },
         bodyText(), kSavedInDatabase);
 }
 

@@ -312,12 +312,8 @@ void frm_SMSComposer1::insertSms()
 {
     if (!ValidateComposer())
         return;
-    if (widgets::msgBox(QStringLiteral("Are you sure want to send this sms to selected students"), Buttons::YesNo,
-                        Icon::Question)
-        != Answer::Yes)
-        return;
-    queueForWindow(
-        this,
+    askAndQueue(
+        this, QStringLiteral("Are you sure want to send this sms to selected students"),
         [this] {
             QStringList numbers;
             for (int r = 1; r < Grid->Rows(); ++r)

@@ -15,21 +15,8 @@
 
 namespace testsupport {
 
-struct AdminDesk {
-    Program program;
-
-    AdminDesk() : program(true) { admin::registerAdminWindows(); }
-
-    template <typename W>
-    W *open(const QString &menuKey)
-    {
-        return openByMenuKey<W>(menuKey);
-    }
-    template <typename W>
-    W *openByName(const QString &name)
-    {
-        return testsupport::openByName<W>(name);
-    }
+struct AdminDesk : WindowDesk {
+    AdminDesk() { admin::registerAdminWindows(); }
 };
 
 } // namespace testsupport

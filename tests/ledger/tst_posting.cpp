@@ -435,6 +435,71 @@ private slots:
         QCOMPARE(post(header(QStringLiteral("JV")), {}).voucherNo, QStringLiteral("JV-3"));
     }
 
+    // A document of any length is written whole and in order, posted and
+    // reposted, past the number of lines one statement takes; its totals
+    // and every line's copy of its date and session are right.
+    void longDocuments_data()
+    {
+        QTest::addColumn<int>("lines");
+        for (int n : {1, 2, 20, 499, 500, 501, 1000, 2100})
+            QTest::addRow("%d lines", n) << n;
+    }
+    void longDocuments()
+    {
+        QFETCH(int, lines);
+        FreshDatabase fresh;
+        loadBook();
+        auto document = [](int n, int salt) {
+            std::vector<PostingLine> out;
+            Money total;
+            for (int i = 0; i + 1 < n; ++i) {
+                PostingLine l = line(i % 2 ? 110002 : 110003, Side::Dr, "1");
+                l.amount = Money::fromRaw(10000 * (i + 1) + salt);
+                l.remarks = QStringLiteral("line %1, 'quoted' ک").arg(i);
+                l.itemId = i % 3 ? 0 : i + 1;
+                l.qty = Money(i % 5);
+                total += l.amount;
+                out.push_back(l);
+            }
+            out.push_back(line(110001, Side::Cr, "0", QStringLiteral("cash")));
+            out.back().amount = total;
+            return out;
+        };
+        auto texts = [](const std::vector<PostingLine> &ls) {
+            QStringList out;
+            for (const PostingLine &l : ls)
+                out << QStringLiteral("%1 %2 %3 %4")
+                           .arg(l.account)
+                           .arg(l.side == Side::Dr ? QStringLiteral("Dr") : QStringLiteral("Cr"),
+                                l.amount.toPlainString(), l.remarks);
+            return out;
+        };
+        const std::vector<PostingLine> first = document(lines, 1);
+        const auto doc = post(header(QStringLiteral("JV")), first);
+        QCOMPARE(linesOf(doc.voucherId), texts(first));
+        QCOMPARE(gConnection
+                     .scalar(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = :v AND ItemID "
+                                            "IS NOT NULL AND Qty = (ItemID - 1) % 5"),
+                             {{"v", doc.voucherId}})
+                     .toInt(),
+                 (lines - 1 + 2) / 3);
+        QVERIFY(ledger::checkTotals().empty());
+
+        const std::vector<PostingLine> second = document(lines + 3, 7);
+        db::runInTransaction(gConnection, [&] {
+            ledger::repostDocument(doc.voucherId, {{"VoucherDate", sessionStart().addDays(40)}}, second);
+        });
+        QCOMPARE(linesOf(doc.voucherId), texts(second));
+        QCOMPARE(gConnection
+                     .scalar(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = :v "
+                                            "AND VoucherDate = :d AND SessionID = :s"),
+                             {{"v", doc.voucherId}, {"d", sessionStart().addDays(40)}, {"s", currentSession()}})
+                     .toInt(),
+                 lines + 3);
+        QVERIFY(ledger::checkTotals().empty());
+        QCOMPARE(ledger::GetAccountBalance(110001, sessionStart(), currentSession(), true), -second.back().amount);
+    }
+
     void groupedAmounts_data()
     {
         QTest::addColumn<QString>("value");

@@ -32,15 +32,23 @@ QString describe(const std::vector<ledger::TotalsDifference> &diffs)
 {
     QStringList out;
     for (const auto &d : diffs)
-        out << QStringLiteral("session %1 account %2 period %3/%4: kept %5 %6 %7, counted %8 %9 %10")
-                   .arg(d.session)
-                   .arg(d.account)
-                   .arg(d.periodKind)
-                   .arg(d.period)
-                   .arg(d.keptDebit.toPlainString(), d.keptCredit.toPlainString())
-                   .arg(d.keptLines)
-                   .arg(d.countedDebit.toPlainString(), d.countedCredit.toPlainString())
-                   .arg(d.countedLines);
+        if (d.line > 0)
+            out << QStringLiteral("line %1 keeps %2 in session %3, its voucher says %4 in session %5")
+                       .arg(d.line)
+                       .arg(d.keptDate.toString(Qt::ISODate))
+                       .arg(d.keptSession)
+                       .arg(d.voucherDate.toString(Qt::ISODate))
+                       .arg(d.voucherSession);
+        else
+            out << QStringLiteral("session %1 account %2 period %3/%4: kept %5 %6 %7, counted %8 %9 %10")
+                       .arg(d.session)
+                       .arg(d.account)
+                       .arg(d.periodKind)
+                       .arg(d.period)
+                       .arg(d.keptDebit.toPlainString(), d.keptCredit.toPlainString())
+                       .arg(d.keptLines)
+                       .arg(d.countedDebit.toPlainString(), d.countedCredit.toPlainString())
+                       .arg(d.countedLines);
     return out.join(u'\n');
 }
 
@@ -314,6 +322,21 @@ private slots:
         row("header's narration only", {"UPDATE Voucher SET Remarks = 'checked'"});
         row("voucher emptied and deleted",
             {"DELETE FROM VoucherDetails WHERE VoucherID = 2", "DELETE FROM Voucher WHERE VoucherID = 2"});
+        // A line's copy of its voucher's date and session is the voucher's,
+        // whatever a writer gives it.
+        row("line written with another date and session",
+            {"INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, VoucherDate, SessionID) "
+             "VALUES (1, 110003, 4, 'Dr', :lastDay, :p)"});
+        row("line written with a date for the undated voucher",
+            {"INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, VoucherDate, SessionID) "
+             "VALUES (4, 110003, 4, 'Dr', :sameMonth, :s)"});
+        row("line's copy changed", {"UPDATE VoucherDetails SET VoucherDate = :otherMonth WHERE VoucherDetailID = 1",
+                                    "UPDATE VoucherDetails SET SessionID = :p WHERE VoucherDetailID = 2",
+                                    "UPDATE VoucherDetails SET VoucherDate = NULL, SessionID = NULL "
+                                    "WHERE VoucherDetailID = 3"});
+        row("line moved and its copy given at once",
+            {"UPDATE VoucherDetails SET VoucherID = 3, VoucherDate = :sameMonth, SessionID = :s "
+             "WHERE VoucherDetailID = 1"});
     }
     void keptThroughChanges()
     {
@@ -324,6 +347,41 @@ private slots:
             gConnection.execute(sql, dates());
         VERIFY_TOTALS_RIGHT();
         COMPARE_READS_WITH_LINES();
+    }
+
+    // With the copy's triggers off, a copy set wrong stays so: the recount
+    // check names the line, what it keeps and what its voucher says.
+    void checkFindsWrongCopies_data()
+    {
+        QTest::addColumn<QString>("set");
+        QTest::addColumn<int>("keptDay"); // offset from the session's start; -1 none
+        QTest::addColumn<bool>("keptPrevious");
+        QTest::addColumn<bool>("keptNone");
+        QTest::newRow("date") << "VoucherDate = :otherMonth" << 75 << false << false;
+        QTest::newRow("session") << "SessionID = :p" << 2 << true << false;
+        QTest::newRow("both lost") << "VoucherDate = NULL, SessionID = NULL" << -1 << false << true;
+    }
+    void checkFindsWrongCopies()
+    {
+        QFETCH(QString, set);
+        QFETCH(int, keptDay);
+        QFETCH(bool, keptPrevious);
+        QFETCH(bool, keptNone);
+        FreshDatabase fresh;
+        loadBook();
+        VERIFY_TOTALS_RIGHT();
+        gConnection.execute(gConnection.isSqlite()
+                                ? QStringLiteral("DROP TRIGGER trg_VoucherDetails_KeptUpdate")
+                                : QStringLiteral("ALTER TABLE VoucherDetails DISABLE TRIGGER trg_VoucherDetails_Kept"));
+        gConnection.execute(QStringLiteral("UPDATE VoucherDetails SET %1 WHERE VoucherDetailID = 2").arg(set), dates());
+        const auto diffs = ledger::checkTotals();
+        QCOMPARE(diffs.size(), size_t(1));
+        const ledger::TotalsDifference &d = diffs.front();
+        QCOMPARE(d.line, 2);
+        QCOMPARE(d.keptDate, keptDay < 0 ? QDate() : start.addDays(keptDay));
+        QCOMPARE(d.keptSession, keptNone ? 0 : keptPrevious ? previous : current);
+        QCOMPARE(d.voucherDate, start.addDays(2));
+        QCOMPARE(d.voucherSession, current);
     }
 
     // Known answers, so a mistake shared by the reads and the check shows.

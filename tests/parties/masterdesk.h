@@ -3,7 +3,7 @@
 // tests do with them.
 #pragma once
 
-#include "../ledger/windows/desk.h"
+#include "../chart/desk.h"
 #include "items/registration.h"
 #include "parties/registration.h"
 #include "shell/masterrecordform.h"

@@ -89,4 +89,28 @@ struct Program {
     }
 };
 
+// The program logged in as the administrator, and the subsystem's windows
+// opened as the menu opens them.
+struct WindowDesk {
+    Program program;
+
+    // Opens the window a menu key opens, and lets its first activation run.
+    template <typename W>
+    W *open(const QString &menuKey)
+    {
+        shell::DispatchMenuKey(menuKey);
+        W *w = qobject_cast<W *>(shell::openedWindow(shell::windowForMenuKey(menuKey)));
+        if (w)
+            QTest::qWait(0);
+        return w;
+    }
+    template <typename W>
+    W *openByName(const QString &name)
+    {
+        W *w = qobject_cast<W *>(shell::openWindow(name));
+        QTest::qWait(0);
+        return w;
+    }
+};
+
 } // namespace testsupport

@@ -70,20 +70,6 @@ struct EntryWindow : Form {
     }
 };
 
-// The entry window on screen with OK as its default button and a Cancel
-// button that counts its clicks.
-struct WithButtons : EntryWindow {
-    int cancels = 0;
-    WithButtons()
-    {
-        setDefaultButton(ok);
-        auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-        connect(cancel, &QPushButton::clicked, this, [this] { ++cancels; });
-        setCancelButton(cancel);
-        show();
-    }
-};
-
 // An MDI child that logs its load and every activation.
 struct LoggingWindow : Form {
     QString name;
@@ -160,6 +146,16 @@ struct Desktop {
         return true;
     }
 };
+// OK as the window's default button and a Cancel button as its cancel
+// button, counting its presses.
+void withOkAndCancel(EntryWindow &w, int &cancels)
+{
+    w.setDefaultButton(w.ok);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), &w);
+    QObject::connect(cancel, &QPushButton::clicked, &w, [&cancels] { ++cancels; });
+    w.setCancelButton(cancel);
+}
+
 } // namespace
 
 class TestFormHelpers : public QObject {
@@ -268,14 +264,17 @@ private slots:
 
     void defaultAndCancelButtons()
     {
-        WithButtons w;
+        EntryWindow w;
+        int cancels = 0;
+        withOkAndCancel(w, cancels);
+        w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.a->setFocus();
         QTest::keyClick(w.a, Qt::Key_Return);
         QTRY_COMPARE(w.okClicks, 1);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.a)); // the key reached no control
         QTest::keyClick(w.a, Qt::Key_Escape);
-        QTRY_COMPARE(w.cancels, 1);
+        QTRY_COMPARE(cancels, 1);
         w.ok->setEnabled(false); // a disabled default button leaves Enter to the walk
         QTest::keyClick(w.a, Qt::Key_Return);
         QTRY_COMPARE(controlOf(QApplication::focusWidget(), &w), static_cast<QWidget *>(w.date));
@@ -283,7 +282,10 @@ private slots:
 
     void keysOfControlsAddedLater()
     {
-        WithButtons w;
+        EntryWindow w;
+        int cancels = 0;
+        withOkAndCancel(w, cancels);
+        w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         // A panel with a box, made after the window is on screen; the box
         // gets a key filter of its own that eats every key but digits.
@@ -296,7 +298,7 @@ private slots:
         late->setFocus();
         QTRY_VERIFY(late->hasFocus());
         QTest::keyClick(late, Qt::Key_Escape);
-        QTRY_COMPARE(w.cancels, 1);
+        QTRY_COMPARE(cancels, 1);
         QTest::keyClick(late, Qt::Key_Return);
         QTRY_COMPARE(w.okClicks, 1);
         QTest::keyClicks(late, QStringLiteral("1a2"));
@@ -310,7 +312,7 @@ private slots:
         QTest::keyClick(late, Qt::Key_Escape);
         QTest::keyClick(late, Qt::Key_Return);
         QCoreApplication::processEvents();
-        QCOMPARE(w.cancels, 1);
+        QCOMPARE(cancels, 1);
         QCOMPARE(w.okClicks, 1);
     }
 

@@ -111,6 +111,99 @@ private slots:
         QVERIFY(answers.clean());
     }
 
+    // After every move the state holds what a full count says, though the
+    // counts are taken only when the move cannot follow from the last one.
+    // Steps: newest, first, last, next, previous, "go N" (a key), "add N"
+    // and "remove N" (another workstation; the window learns of it at the
+    // ends or its next count), "write add N" and "write remove N" (the
+    // window's own write, after which it forgets its counts), "query T"
+    // (the window's query now reads type T).
+    void countsAfterEveryMove_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("steps both ways") << QStringList{"newest",   "first", "next",     "next", "next",
+                                                        "previous", "last",  "previous", "first"};
+        QTest::newRow("keys between steps") << QStringList{"newest", "go 4", "next", "go 8", "previous", "go 15"};
+        QTest::newRow("a key that is gone") << QStringList{"newest", "go 5", "next", "go 2", "previous"};
+        QTest::newRow("added elsewhere at the end")
+            << QStringList{"newest", "previous", "add 20", "next", "next", "previous", "last"};
+        QTest::newRow("first removed elsewhere")
+            << QStringList{"newest", "go 3", "remove 1", "previous", "next", "first", "last"};
+        QTest::newRow("last removed elsewhere") << QStringList{"first", "next", "remove 15", "next", "next", "first"};
+        QTest::newRow("written here") << QStringList{"newest",      "go 8",     "write remove 8", "previous",
+                                                     "write add 6", "next",     "write remove 4", "next",
+                                                     "write add 7", "previous", "first",          "next"};
+        QTest::newRow("the query changed")
+            << QStringList{"newest", "previous", "query 1", "newest", "previous", "query 2", "first", "next"};
+        QTest::newRow("emptied and filled") << QStringList{
+            "newest",          "write remove 1", "write remove 3", "write remove 4", "write remove 8", "write remove 9",
+            "write remove 15", "newest",         "write add 7",    "newest",         "first"};
+    }
+    void countsAfterEveryMove()
+    {
+        QFETCH(QStringList, steps);
+        testsupport::FreshDatabase fresh;
+        addGroups({1, 3, 4, 8, 9, 15});
+        addGroups({2, 5, 10, 12}, 1);
+        int type = 2;
+        auto count = [&](const QString &more, const db::Params &p = {}) {
+            db::Params all = p;
+            all.insert(QStringLiteral("t"), type);
+            return gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Groups WHERE Type = :t") + more, all)
+                .toLongLong();
+        };
+        auto end = [&](const char *agg) {
+            return gConnection
+                .scalar(QStringLiteral("SELECT %1(GroupID) FROM Groups WHERE Type = :t").arg(QLatin1String(agg)),
+                        {{"t", type}})
+                .toLongLong();
+        };
+        for (const QString &step : steps) {
+            const QStringList words = step.split(u' ');
+            const qint64 n = words.last().toLongLong();
+            qint64 mode = 0;
+            if (step == QLatin1String("newest"))
+                mode = core::NavNewest;
+            else if (step == QLatin1String("first"))
+                mode = core::NavFirst;
+            else if (step == QLatin1String("last"))
+                mode = core::NavLast;
+            else if (step == QLatin1String("next"))
+                mode = core::NavNext;
+            else if (step == QLatin1String("previous"))
+                mode = core::NavPrevious;
+            else if (words.first() == QLatin1String("go"))
+                mode = n;
+            if (words.first() == QLatin1String("query")) {
+                type = int(n);
+                continue;
+            }
+            if (words.first() == QLatin1String("add") || step.startsWith(QLatin1String("write add")))
+                addGroups({int(n)}, 2);
+            if (words.first() == QLatin1String("remove") || step.startsWith(QLatin1String("write remove")))
+                gConnection.execute(QStringLiteral("DELETE FROM Groups WHERE GroupID = :k"), {{"k", n}});
+            if (words.first() == QLatin1String("write"))
+                st.forgetCounts();
+            if (words.first() == QLatin1String("write") || words.first() == QLatin1String("add")
+                || words.first() == QLatin1String("remove"))
+                continue;
+            const core::MoveResult r = core::MoveRecord(
+                {kBase, QString(), QStringLiteral("Groups"), QStringLiteral("GroupID"), {{"type", type}}}, rs, st,
+                mode);
+            const QString at = QStringLiteral("after %1 (%2)").arg(step).arg(int(r));
+            QVERIFY2(st.RecCount == count(QString()), qPrintable(at));
+            QVERIFY2(st.TotalCount == st.RecCount, qPrintable(at));
+            QVERIFY2(st.MinID == end("MIN") && st.MaxID == end("MAX"), qPrintable(at));
+            if (st.RecCount == 0) {
+                QVERIFY2(rs.recordCount() == 0 && st.RecNo == 0 && st.CurrentID == 0, qPrintable(at));
+                continue;
+            }
+            QVERIFY2(rs.recordCount() == 1 && rs.integer("GroupID") == st.CurrentID, qPrintable(at));
+            QVERIFY2(st.RecNo == count(QStringLiteral(" AND GroupID <= :k"), {{"k", st.CurrentID}}),
+                     qPrintable(at + QStringLiteral(": at %1, RecNo %2").arg(st.CurrentID).arg(st.RecNo)));
+        }
+    }
+
     void queryWithoutWhere()
     {
         testsupport::FreshDatabase fresh;

@@ -88,22 +88,6 @@ struct SmsRig {
     }
 };
 
-// The series the rules make and the composer queues: numbers counted on
-// from the first, the tail's width kept, a fractional range cut to whole
-// numbers. Columns to, range, numbers.
-inline void seriesRows()
-{
-    QTest::addColumn<QString>("to");
-    QTest::addColumn<QString>("range");
-    QTest::addColumn<QStringList>("numbers");
-    QTest::newRow("three") << "03001234567"
-                           << "3" << QStringList{"03001234567", "03001234568", "03001234569"};
-    QTest::newRow("tail keeps its width") << "03001230098"
-                                          << "3" << QStringList{"03001230098", "03001230099", "03001230100"};
-    QTest::newRow("fraction") << "03001234567"
-                              << "2.5" << QStringList{"03001234567", "03001234568"};
-}
-
 // A modem port and a phone-book contact, as the windows would store them.
 inline qint64 addPort(const QString &name, const QString &com, const QString &sim, const QVariant &rate = 9600,
                       bool autoStart = false)

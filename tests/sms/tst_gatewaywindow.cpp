@@ -6,6 +6,7 @@
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/statusbar.h"
 #include "platform/widgets/textgrid.h"
+#include "seriescases.h"
 #include "sms/frm_smscomposer.h"
 #include "sms/smswindows.h"
 #include "smsrig.h"
@@ -283,7 +284,7 @@ private slots:
         w->close();
     }
 
-    void insertSeries_data() { testsupport::seriesRows(); }
+    void insertSeries_data() { testsupport::seriesCases(false); }
     void insertSeries()
     {
         QFETCH(QString, to);

@@ -1,8 +1,8 @@
 // The SMS windows' rules without windows: the counter, what may go to the
 // modem and in how many parts, the numbers of a series, the reminder and
 // the cleaning of a received text.
+#include "seriescases.h"
 #include "sms/smsrules.h"
-#include "smsrig.h"
 #include "testmain.h"
 
 using namespace sms;
@@ -138,14 +138,7 @@ private slots:
         QCOMPARE(p[2], QStringLiteral("c"));
     }
 
-    void insertSeries_data()
-    {
-        testsupport::seriesRows();
-        QTest::newRow("zero") << "03001234567"
-                              << "0" << QStringList();
-        QTest::newRow("letters") << "03001234567"
-                                 << "abc" << QStringList();
-    }
+    void insertSeries_data() { testsupport::seriesCases(true); }
     void insertSeries()
     {
         QFETCH(QString, to);

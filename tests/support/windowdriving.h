@@ -1,37 +1,13 @@
-// What window tests do with a window beyond clicking: open it as the menu
-// or the dispatch does, make a write fail as a refusing server would, count
-// rows, pick a list row as a click picks it, read the status bar's position.
+// What window tests do with a window beyond clicking: make a write fail as
+// a refusing server would, count rows, pick a list row as a click picks it,
+// read the status bar's position.
 #pragma once
 
 #include "listrows.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/statusbar.h"
-#include "shell/dispatch.h"
-
-#include <QTest>
 
 namespace testsupport {
-
-// The window a menu key opens, after its first activation ran; null when
-// the key opened no window of that class.
-template <typename W>
-W *openByMenuKey(const QString &menuKey)
-{
-    shell::DispatchMenuKey(menuKey);
-    W *w = qobject_cast<W *>(shell::openedWindow(shell::windowForMenuKey(menuKey)));
-    if (w)
-        QTest::qWait(0);
-    return w;
-}
-
-// The window opened by its name, after its first activation ran.
-template <typename W>
-W *openByName(const QString &name)
-{
-    W *w = qobject_cast<W *>(shell::openWindow(name));
-    QTest::qWait(0);
-    return w;
-}
 
 // Every write of that kind into the table fails from now on: the save's
 // whole transaction must go back.

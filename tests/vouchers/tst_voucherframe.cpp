@@ -136,6 +136,94 @@ private slots:
         QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));
     }
 
+    // The position the status bar shows is the journal's full count after
+    // every move, whatever the move and whatever this window or another
+    // workstation wrote before it. Steps: first, previous, next, last,
+    // "go N", "save" (a new voucher through the window), "delete" (the one
+    // shown), "elsewhere N" (another workstation saves JV-N).
+    void recordNumberAfterEveryMove_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("the buttons both ways")
+            << QStringList{"first", "next", "next", "next", "previous", "last", "previous", "previous", "first"};
+        QTest::newRow("past the ends") << QStringList{"last", "next", "first", "previous", "next"};
+        QTest::newRow("go then step") << QStringList{"go 3", "next", "previous", "previous", "go 5", "previous"};
+        QTest::newRow("saved here") << QStringList{"first", "save", "previous", "first", "next", "last"};
+        QTest::newRow("deleted here, in the middle")
+            << QStringList{"go 3", "delete", "next", "previous", "first", "next", "last"};
+        QTest::newRow("deleted here, at the ends")
+            << QStringList{"first", "delete", "next", "last", "delete", "previous", "first"};
+        QTest::newRow("saved elsewhere") << QStringList{"go 4",     "elsewhere 6", "next", "next",
+                                                        "previous", "elsewhere 7", "last", "first"};
+    }
+    void recordNumberAfterEveryMove()
+    {
+        QFETCH(QStringList, steps);
+        VoucherProgram p;
+        addJournals(5);
+        ScriptedAnswerer a;
+        auto *w = openJournal();
+        const QString kJournals = QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherPrefix = 'JV-' "
+                                                 "AND SessionID = :s");
+        auto full = [&] {
+            const qint64 all = count(kJournals, {{"s", core::gCurrentSessionID}});
+            const qint64 upTo = count(kJournals + QStringLiteral(" AND VoucherID <= :v"),
+                                      {{"s", core::gCurrentSessionID}, {"v", w->CurrentID()}});
+            return QStringLiteral("Record:%1/%2").arg(upTo).arg(all);
+        };
+        auto keys = [&](const char *agg) {
+            return count(
+                QStringLiteral("SELECT %1(VoucherID) FROM Voucher WHERE VoucherPrefix = 'JV-' AND SessionID = :s")
+                    .arg(QLatin1String(agg)),
+                {{"s", core::gCurrentSessionID}});
+        };
+        QCOMPARE(panel(w), full());
+        for (const QString &step : steps) {
+            const QString verb = step.section(u' ', 0, 0);
+            const QString arg = step.section(u' ', 1);
+            if (verb == QLatin1String("first")) {
+                w->cmd_First->click();
+            } else if (verb == QLatin1String("last")) {
+                w->cmd_Last->click();
+            } else if (verb == QLatin1String("next")) {
+                if (w->CurrentID() == keys("MAX"))
+                    a.expect(kApp, QStringLiteral("You are at the Last Record..."));
+                w->cmd_Next->click();
+            } else if (verb == QLatin1String("previous")) {
+                if (w->CurrentID() == keys("MIN"))
+                    a.expect(kApp, QStringLiteral("You are at the First Record..."));
+                w->cmd_Previous->click();
+            } else if (verb == QLatin1String("go")) {
+                type(w->txt_VNo, arg);
+                w->cmd_GO->click();
+                QCOMPARE(w->CurrentRecord.text(QStringLiteral("VoucherNo")), QStringLiteral("JV-") + arg);
+            } else if (verb == QLatin1String("save")) {
+                w->cmd_New->click();
+                addJournalLine(w, kRent, QStringLiteral("10"), QStringLiteral("Dr"));
+                addJournalLine(w, kBank, QStringLiteral("10"), QStringLiteral("Cr"));
+                w->cmd_New->click();
+                QCOMPARE(w->EditMode, shell::RecordMode::Browse);
+                QCOMPARE(w->CurrentID(), keys("MAX"));
+            } else if (verb == QLatin1String("delete")) {
+                a.expect(QStringLiteral("Delete Confirmation"),
+                         QStringLiteral("Are you sure you want to Delete this Record..."), Answer::Yes);
+                w->cmd_Delete->click();
+            } else if (verb == QLatin1String("elsewhere")) {
+                const qint64 id = testsupport::addVoucher(QStringLiteral("JV-") + arg, core::gWorkDate);
+                testsupport::addLine(id, kRent, QStringLiteral("Dr"), Money(1));
+                testsupport::addLine(id, kBank, QStringLiteral("Cr"), Money(1));
+                continue; // nothing moved in this window
+            } else {
+                QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+            }
+            QVERIFY2(a.clean(), qPrintable(step + u'\n' + a.problems().join('\n')));
+            QVERIFY2(w->hasRecord(), qPrintable(step));
+            QCOMPARE(w->CurrentRecord.integer(QStringLiteral("VoucherID")), w->CurrentID());
+            QVERIFY2(panel(w) == full(),
+                     qPrintable(QStringLiteral("after %1: shown %2, counted %3").arg(step, panel(w), full())));
+        }
+    }
+
     void goToNumber_data()
     {
         QTest::addColumn<QString>("typed");

@@ -328,8 +328,17 @@ void Connection::openSession(const ConnectionProfile &profile)
             // A REPLACE that displaces a row fires its delete triggers, so
             // the totals the triggers keep see the row leave.
             execute(QStringLiteral("PRAGMA recursive_triggers = ON"));
+            // A report reads an account's lines in date order, each with its
+            // voucher: 32 MB of pages (SQLite's own default is 2 MB) keep
+            // the pages it comes back to, instead of asking the system for
+            // every one again.
+            execute(QStringLiteral("PRAGMA cache_size = -32768"));
         } else {
             execute(QStringLiteral("SET client_min_messages TO warning"));
+            // The program's statements are short (seeks, a document, one
+            // account's rows): starting parallel workers for one costs more
+            // than it saves, and many workstations would start them at once.
+            execute(QStringLiteral("SET max_parallel_workers_per_gather = 0"));
         }
     } catch (const Error &e) {
         close();

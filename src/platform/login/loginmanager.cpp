@@ -3,6 +3,7 @@
 #include "platform/login/dialogs.h"
 #include "platform/login/password.h"
 #include "platform/login/profile.h"
+#include "platform/settings/settings.h"
 #include "platform/widgets/program.h"
 
 #include <QAction>
@@ -15,17 +16,11 @@
 namespace login {
 
 namespace {
-// Makes the folder and any missing folder above it for the owner alone
-// (0700 whatever the umask); folders that exist are left as they are.
+// The folder and those above it, for the owner alone.
 void makeOwnFolder(const QString &path)
 {
-    if (QFileInfo(path).isDir())
-        return;
-    makeOwnFolder(QFileInfo(path).absolutePath());
-    const QByteArray p = QFile::encodeName(path);
-    if (::mkdir(p.constData(), 0700) != 0 && !QFileInfo(path).isDir())
-        throw db::Error(db::Error::Kind::Connection, QStringLiteral("Tavo cannot make the folder %1.").arg(path));
-    ::chmod(p.constData(), 0700);
+    if (const QString failed = settings::makeOwnFolder(path); !failed.isEmpty())
+        throw db::Error(db::Error::Kind::Connection, QStringLiteral("Tavo cannot make the folder %1.").arg(failed));
 }
 
 // Opens or closes each action of the list by the closed keys; a menu is open

@@ -22,17 +22,6 @@ QByteArray derive(const QString &password, const QByteArray &salt, int iteration
                                               quint64(keyBytes));
 }
 
-bool sameBytes(const QByteArray &a, const QByteArray &b)
-{
-    // Takes as long whatever the first differing byte.
-    if (a.size() != b.size())
-        return false;
-    unsigned char diff = 0;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return diff == 0;
-}
-
 struct Parsed {
     int iterations = 0;
     QByteArray salt, key;
@@ -89,6 +78,16 @@ void verifyAgainstNothing(const QString &password)
 {
     static const QByteArray salt(kSaltBytes, '\x5a');
     derive(password, salt, gIterations, kKeyBytes);
+}
+
+bool sameBytes(const QByteArray &a, const QByteArray &b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char diff = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
 }
 
 } // namespace login

@@ -2,6 +2,7 @@
 // LoginInfo.Password. Every window that stores a password uses these.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace login {
@@ -23,6 +24,10 @@ bool hashNeedsRenewal(const QString &stored);
 // The work of one check, for a name with no hash to check against, so an
 // unknown name answers no sooner than a known one.
 void verifyAgainstNothing(const QString &password);
+
+// Whether the two are equal, in a time that does not tell where they first
+// differ.
+bool sameBytes(const QByteArray &a, const QByteArray &b);
 
 // How often the key derivation has run in this process (tests).
 quint64 passwordDerivations();

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <sys/stat.h>
 
 namespace settings {
 namespace {
@@ -54,6 +55,19 @@ bool hasSetting(const QString &section, const QString &key)
 {
     QSettings s = open();
     return s.contains(path(section, key));
+}
+
+QString makeOwnFolder(const QString &path)
+{
+    if (QFileInfo(path).isDir())
+        return QString();
+    if (const QString failed = makeOwnFolder(QFileInfo(path).absolutePath()); !failed.isEmpty())
+        return failed;
+    const QByteArray p = QFile::encodeName(path);
+    if (::mkdir(p.constData(), 0700) != 0 && !QFileInfo(path).isDir())
+        return path;
+    ::chmod(p.constData(), 0700);
+    return QString();
 }
 
 } // namespace settings

@@ -15,4 +15,9 @@ bool hasSetting(const QString &section, const QString &key);
 // The file behind the store (in the user's configuration folder).
 QString storePath();
 
+// Makes the folder and any missing folder above it for the owner alone
+// (0700 whatever the umask); folders that exist are left as they are.
+// Empty when done, else the folder it could not make (errno says why).
+QString makeOwnFolder(const QString &path);
+
 } // namespace settings

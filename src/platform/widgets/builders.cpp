@@ -39,4 +39,15 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
     return b;
 }
 
+QLineEdit *boldBox(QWidget *parent, const QString &name, int maxLength, int pointSize)
+{
+    QLineEdit *b = box(parent, name);
+    b->setMaxLength(maxLength);
+    QFont f = b->font();
+    f.setPointSize(pointSize);
+    f.setBold(true);
+    b->setFont(f);
+    return b;
+}
+
 } // namespace widgets

@@ -38,6 +38,9 @@ QLabel *caption(QWidget *parent, const QString &name, const QString &text, const
 QLabel *label(QWidget *parent, const QString &name, const QString &text,
               Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter, const Twips &at = {});
 
+// A bold text box of at most maxLength characters.
+QLineEdit *boldBox(QWidget *parent, const QString &name, int maxLength, int pointSize = 10);
+
 // A command button; "&" in the caption marks its access key.
 QPushButton *button(QWidget *parent, const QString &name, const QString &caption, const Twips &at = {});
 

@@ -2,8 +2,9 @@
 
 #include "reports/books/band.h"
 
+#include "chart/controls.h"
 #include "core/appconfig.h"
-#include "ledger/windows/controls.h"
+#include "ledger/totals.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/widgets/builders.h"
@@ -26,13 +27,22 @@ const QStringList kLedgerStyles{QStringLiteral("Ledger A"), QStringLiteral("Ledg
                                 QStringLiteral("Ledger D")};
 const QString kLedgerTitle = QStringLiteral("Account Ledger Report");
 
-QString conditions(const LedgerCriteria &c)
+// The account's lines the ledger shows, on the line's own copy of its
+// voucher's date and session, so that one session's lines come out of the
+// ledger index (account, session, date, voucher, line) in report order with
+// no sort. A line whose voucher is gone has no date and is never shown.
+// From a line's key (:afterDate, :afterVoucher, :afterLine, in the range)
+// the lines after it: the key is the index seek, in place of the first day.
+QString conditions(const LedgerCriteria &c, bool afterKey = false)
 {
-    QString sql = QStringLiteral(" WHERE AccountNo = :account AND VoucherDate BETWEEN :from AND :to");
+    QString sql = QStringLiteral(" WHERE d.AccountNo = :account");
+    sql += afterKey ? QStringLiteral(" AND (d.VoucherDate, d.VoucherID, d.VoucherDetailID) > (:afterDate, "
+                                     ":afterVoucher, :afterLine) AND d.VoucherDate <= :to")
+                    : QStringLiteral(" AND d.VoucherDate BETWEEN :from AND :to");
     if (c.session)
-        sql += QStringLiteral(" AND SessionID = :session");
+        sql += QStringLiteral(" AND d.SessionID = :session");
     if (c.subParty)
-        sql += QStringLiteral(" AND PartyID = :party");
+        sql += QStringLiteral(" AND d.PartyID = :party");
     return sql;
 }
 
@@ -46,16 +56,23 @@ db::Params params(const LedgerCriteria &c)
     return p;
 }
 
+const QString kDebit = QStringLiteral("CASE WHEN d.DrOrCr = 'Dr' THEN d.Amount ELSE 0 END");
+const QString kCredit = QStringLiteral("CASE WHEN d.DrOrCr = 'Cr' THEN d.Amount ELSE 0 END");
+const QString kOrder = QStringLiteral(" ORDER BY d.VoucherDate, d.VoucherID, d.VoucherDetailID");
+
 // One day's total of one side, with the day's quantity as its note.
 reportengine::Rows dayTotals(const LedgerCriteria &c, bool debits)
 {
     db::Params p = params(c);
     p.insert(QStringLiteral("side"), debits ? QStringLiteral("Dr") : QStringLiteral("Cr"));
     db::Recordset rs = db::gConnection.query(
-        QStringLiteral("SELECT VoucherDate, AccountNo, AccountTitle, SUM(Debit) AS Debit, SUM(Credit) AS Credit, "
-                       "SUM(Qty) AS Qty FROM vw_VouchersDetail")
+        QStringLiteral("SELECT d.VoucherDate, d.AccountNo, a.AccountTitle, SUM(%1) AS Debit, SUM(%2) AS Credit, "
+                       "SUM(CASE WHEN d.ItemID IS NULL THEN NULL ELSE d.Qty END) AS Qty FROM VoucherDetails d "
+                       "LEFT JOIN Accounts a ON a.AccountNo = d.AccountNo")
+                .arg(kDebit, kCredit)
             + conditions(c)
-            + QStringLiteral(" AND DrOrCr = :side GROUP BY VoucherDate, AccountNo, AccountTitle ORDER BY VoucherDate"),
+            + QStringLiteral(" AND d.DrOrCr = :side GROUP BY d.VoucherDate, d.AccountNo, a.AccountTitle "
+                             "ORDER BY d.VoucherDate"),
         p);
     reportengine::Rows rows;
     rows.reserve(rs.recordCount());
@@ -74,6 +91,97 @@ reportengine::Rows dayTotals(const LedgerCriteria &c, bool debits)
     return rows;
 }
 
+// The line rows of a style in report order, from the line after `after`
+// when given. A page (a limit above 0) carries each line's key, which the
+// rows do not, as its last column; the whole ledger is the rows alone.
+db::Recordset lineRows(const LedgerCriteria &c, LedgerStyle style, CashRows which,
+                       const std::optional<LedgerKey> &after, int limit)
+{
+    const QString remarks = QStringLiteral("COALESCE(d.Remarks, '')");
+    QString columns;
+    if (which == CashRows::Main) {
+        // A line carrying its own account as sub party needs no second name.
+        const QString narration = QStringLiteral("CASE WHEN d.PartyID = d.AccountNo THEN %1 ELSE %2 END AS Remarks")
+                                      .arg(remarks,
+                                           db::dialect::concat({remarks, QStringLiteral("' '"),
+                                                                db::dialect::ifNull(QStringLiteral("p.AccountTitle"),
+                                                                                    QStringLiteral("''"))}));
+        const QString sixth = style == LedgerStyle::A ? QStringLiteral("0 AS Opening, ")
+                              : style == LedgerStyle::B
+                                  ? QStringLiteral("CASE WHEN d.ItemID IS NULL THEN NULL ELSE d.Qty END AS Qty, ")
+                                  : QString();
+        columns = QStringLiteral("a.AccountTitle, %1%2 AS Debit, %3 AS Credit, d.DrOrCr, %4")
+                      .arg(sixth, kDebit, kCredit, narration);
+    } else {
+        // Each side's own amount first; the title stands last.
+        const bool debits = which == CashRows::Received;
+        columns = QStringLiteral("%1 AS Remarks, %2, %3, d.DrOrCr, a.AccountTitle")
+                      .arg(remarks,
+                           debits ? kDebit + QStringLiteral(" AS Debit") : kCredit + QStringLiteral(" AS Credit"),
+                           debits ? kCredit + QStringLiteral(" AS Credit") : kDebit + QStringLiteral(" AS Debit"));
+    }
+    db::Params p = params(c);
+    QString sql = QStringLiteral("SELECT d.VoucherID, d.VoucherDate, v.VoucherNo, d.AccountNo, %1%2 "
+                                 "FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
+                                 "LEFT JOIN Accounts a ON a.AccountNo = d.AccountNo "
+                                 "LEFT JOIN Accounts p ON p.AccountNo = d.PartyID")
+                      .arg(columns, limit > 0 ? QStringLiteral(", d.VoucherDetailID") : QString());
+    const bool afterKey = after.has_value();
+    sql += conditions(c, afterKey);
+    if (afterKey) {
+        p.insert(QStringLiteral("afterDate"), after->date);
+        p.insert(QStringLiteral("afterVoucher"), after->voucher);
+        p.insert(QStringLiteral("afterLine"), after->line);
+    }
+    if (which != CashRows::Main) {
+        sql += QStringLiteral(" AND d.DrOrCr = :side");
+        p.insert(QStringLiteral("side"), which == CashRows::Received ? QStringLiteral("Dr") : QStringLiteral("Cr"));
+    }
+    sql += kOrder;
+    if (limit > 0)
+        sql += db::dialect::limit(limit);
+    return db::gConnection.query(sql, p);
+}
+
+// A page's rows without their last column (the line's key).
+reportengine::Rows withoutKey(const db::Recordset &r, int count)
+{
+    reportengine::Rows rows = r.rows();
+    rows.resize(std::min<qsizetype>(rows.size(), count));
+    for (auto &row : rows)
+        row.removeLast();
+    return rows;
+}
+
+// The account's balance after the line at `key`: the ledger's opening and
+// every line it shows up to the key. Without a sub party the days before
+// the key's come from the kept totals, and only the key's own day is read.
+money::Money balanceAfter(const LedgerCriteria &c, const LedgerKey &key)
+{
+    money::Money balance;
+    db::Params p = params(c);
+    p.insert(QStringLiteral("keyDate"), key.date);
+    p.insert(QStringLiteral("keyVoucher"), key.voucher);
+    p.insert(QStringLiteral("keyLine"), key.line);
+    QString lines = conditions(c);
+    if (c.subParty) {
+        balance = openingBalance(c.account, c.session, c.from);
+    } else {
+        const ledger::PeriodTotals before = ledger::accountTotals(c.account, c.session, c.from, key.date.addDays(-1));
+        balance = before.opening + before.debit - before.credit;
+        lines += QStringLiteral(" AND d.VoucherDate = :keyDate");
+        // Every session's day: a seek per session, as the totals read.
+        if (!c.session)
+            lines += QStringLiteral(" AND d.SessionID IN (SELECT SessionID FROM SessionInfo)");
+    }
+    const db::Recordset r = db::gConnection.query(
+        QStringLiteral("SELECT SUM(%1) AS Debit, SUM(%2) AS Credit FROM VoucherDetails d").arg(kDebit, kCredit) + lines
+            + QStringLiteral(" AND (d.VoucherDate, d.VoucherID, d.VoucherDetailID) <= (:keyDate, :keyVoucher, "
+                             ":keyLine)"),
+        p);
+    return balance + r.money(QStringLiteral("Debit")) - r.money(QStringLiteral("Credit"));
+}
+
 } // namespace
 
 reportengine::Rows ledgerRows(const LedgerCriteria &c, LedgerStyle style, CashRows which)
@@ -81,37 +189,35 @@ reportengine::Rows ledgerRows(const LedgerCriteria &c, LedgerStyle style, CashRo
     const bool cashLike = style == LedgerStyle::C || style == LedgerStyle::D;
     if (which != CashRows::Main && !cashLike)
         return {};
-    const bool debits = which == CashRows::Received;
     if (which != CashRows::Main && style == LedgerStyle::C)
-        return dayTotals(c, debits);
+        return dayTotals(c, which == CashRows::Received);
+    return lineRows(c, style, which, std::nullopt, 0).rows();
+}
 
-    QString columns;
-    if (which == CashRows::Main) {
-        // A line carrying its own account as sub party needs no second name.
-        const QString narration = QStringLiteral("CASE WHEN PartyID = AccountNo THEN Remarks ELSE %1 END AS Remarks")
-                                      .arg(db::dialect::concat({QStringLiteral("Remarks"), QStringLiteral("' '"),
-                                                                QStringLiteral("SubPartyName")}));
-        const QString sixth = style == LedgerStyle::A   ? QStringLiteral("0 AS Opening, ")
-                              : style == LedgerStyle::B ? QStringLiteral("Qty, ")
-                                                        : QString();
-        columns = QStringLiteral("AccountTitle, %1Debit, Credit, DrOrCr, %2").arg(sixth, narration);
-    } else {
-        // Each side's own amount first; the title stands last.
-        columns = debits ? QStringLiteral("Remarks, Debit, Credit, DrOrCr, AccountTitle")
-                         : QStringLiteral("Remarks, Credit, Debit, DrOrCr, AccountTitle");
+LedgerPage ledgerPage(const LedgerCriteria &c, LedgerStyle style, const std::optional<LedgerKey> &after, int size,
+                      CashRows which)
+{
+    LedgerPage page;
+    // A key dated before From (or none) starts at the first line.
+    const bool fromStart = !after || !after->date.isValid() || after->date < c.from;
+    page.opening = fromStart ? openingBalance(c.account, c.session, c.from) : balanceAfter(c, *after);
+    const bool lineRowsAsked = which == CashRows::Main || style == LedgerStyle::D;
+    if (!lineRowsAsked) {
+        // Style C's day totals (one row a day) and the sides A and B lack
+        // come whole.
+        if (fromStart)
+            page.rows = ledgerRows(c, style, which);
+        return page;
     }
-    db::Params p = params(c);
-    QString side;
-    if (which != CashRows::Main) {
-        side = QStringLiteral(" AND DrOrCr = :side");
-        p.insert(QStringLiteral("side"), debits ? QStringLiteral("Dr") : QStringLiteral("Cr"));
+    // One row more than the page tells whether another page follows.
+    const db::Recordset r = lineRows(c, style, which, fromStart ? std::nullopt : after, std::max(1, size) + 1);
+    const int taken = std::min(r.recordCount(), std::max(1, size));
+    page.rows = withoutKey(r, taken);
+    if (r.recordCount() > taken) {
+        const QVector<QVariant> &last = r.rows().at(taken - 1);
+        page.next = LedgerKey{last.at(1).toDate(), last.at(0).toLongLong(), last.last().toLongLong()};
     }
-    return db::gConnection
-        .query(QStringLiteral("SELECT VoucherID, VoucherDate, VoucherNo, AccountNo, %1 FROM vw_VouchersDetail")
-                       .arg(columns)
-                   + conditions(c) + side + QStringLiteral(" ORDER BY VoucherDate, VoucherID, VoucherDetailID"),
-               p)
-        .rows();
+    return page;
 }
 
 frm_rpt_AccountLedgerReport::frm_rpt_AccountLedgerReport()
@@ -136,8 +242,8 @@ frm_rpt_AccountLedgerReport::frm_rpt_AccountLedgerReport()
     Chk_HideCompany = bandCheck(Frame1, row, QStringLiteral("Chk_HideCompany"), QStringLiteral("Hide Company"));
     row->addStretch(1);
 
-    m_account = new ledger::windows::AccountPicker(txt_AccountNo, dbc_AccountTitle, false, this);
-    ledger::windows::searchAccountsByTitle(dbc_Group);
+    m_account = new chart::AccountPicker(txt_AccountNo, dbc_AccountTitle, false, this);
+    chart::searchAccountsByTitle(dbc_Group);
     // Enter anywhere in the band shows the report; F1 looks an account up.
     dbc_AccountTitle->setEnterLooksUp(false);
     dbc_Group->setEnterLooksUp(false);

@@ -14,7 +14,7 @@ class QLineEdit;
 namespace widgets {
 class DataCombo;
 }
-namespace ledger::windows {
+namespace chart {
 class AccountPicker;
 }
 
@@ -34,6 +34,29 @@ struct LedgerCriteria {
 // cash book's money in) and the credit lines (Paid) of its subreports: per
 // day and side in C, per line in D.
 reportengine::Rows ledgerRows(const LedgerCriteria &c, LedgerStyle style, CashRows which = CashRows::Main);
+
+// A line's place in the ledger's order: its date, voucher and own key.
+struct LedgerKey {
+    QDate date;
+    qint64 voucher = 0;
+    qint64 line = 0;
+};
+
+// One page of ledgerRows' rows, in their order: at most `size` rows from
+// the line after `after` (from the first line without it), read from where
+// the last page stopped however deep into the account's lines it is. `next`
+// asks for the following page; it is empty on the last page. `opening` is
+// the balance brought forward to the page: the ledger's opening and every
+// line the ledger shows up to `after` (both sides), the days before the
+// key's own from the kept totals. Style C's day totals (a row a day) come
+// whole in the first page.
+struct LedgerPage {
+    reportengine::Rows rows;
+    std::optional<LedgerKey> next;
+    money::Money opening;
+};
+LedgerPage ledgerPage(const LedgerCriteria &c, LedgerStyle style, const std::optional<LedgerKey> &after, int size,
+                      CashRows which = CashRows::Main);
 
 class frm_rpt_AccountLedgerReport : public shell::ReportForm {
     Q_OBJECT
@@ -57,7 +80,7 @@ protected:
     void showProcedure() override;
 
 private:
-    ledger::windows::AccountPicker *m_account = nullptr;
+    chart::AccountPicker *m_account = nullptr;
 };
 
 } // namespace books

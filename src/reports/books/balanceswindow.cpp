@@ -2,8 +2,8 @@
 
 #include "reports/books/band.h"
 
+#include "chart/controls.h"
 #include "core/appconfig.h"
-#include "ledger/windows/controls.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/widgets/builders.h"
@@ -102,7 +102,7 @@ frm_rpt_CustomersList::frm_rpt_CustomersList() : ReportForm(balancesSetup())
     const int listHeight = dbc_Region->sizeHint().height() * 3 + widgets::twips(90);
     Lst_Area->setFixedHeight(listHeight);
 
-    m_account = new ledger::windows::AccountPicker(txt_AccountNo, dbc_AccountTitle, false, this);
+    m_account = new chart::AccountPicker(txt_AccountNo, dbc_AccountTitle, false, this);
     connect(dbc_Region, &widgets::DataCombo::choiceChanged, this, [this] {
         shell::guardedCall([this] {
             dbc_Area->clearChoice();

@@ -14,7 +14,7 @@ class QListWidget;
 namespace widgets {
 class DataCombo;
 }
-namespace ledger::windows {
+namespace chart {
 class AccountPicker;
 }
 
@@ -53,7 +53,7 @@ protected:
     void showProcedure() override;
 
 private:
-    ledger::windows::AccountPicker *m_account = nullptr;
+    chart::AccountPicker *m_account = nullptr;
 };
 
 } // namespace books

@@ -2,9 +2,9 @@
 
 #include "reports/books/band.h"
 
+#include "chart/controls.h"
 #include "core/appconfig.h"
 #include "ledger/accounts.h"
-#include "ledger/windows/controls.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/widgets/builders.h"
@@ -177,7 +177,7 @@ bool BillReport::eventFilter(QObject *o, QEvent *e)
 
 void BillReport::PopulateAccounts()
 {
-    shell::fillCombo(dbc_AccountTitle, ledger::windows::detailAccountsByTitle(), QStringLiteral("AccountTitle"),
+    shell::fillCombo(dbc_AccountTitle, chart::detailAccountsByTitle(), QStringLiteral("AccountTitle"),
                      QStringLiteral("AccountNo"));
 }
 

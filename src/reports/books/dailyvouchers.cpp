@@ -2,8 +2,8 @@
 
 #include "reports/books/band.h"
 
+#include "chart/controls.h"
 #include "core/appconfig.h"
-#include "ledger/windows/controls.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/widgets/builders.h"
@@ -191,8 +191,8 @@ frm_rpt_DailyVouchersReport::frm_rpt_DailyVouchersReport()
         accounts->setStretchFactor(list, list == dbc_AccountTitle ? 3 : 2);
     accounts->addStretch(1);
 
-    m_account = new ledger::windows::AccountPicker(txt_AccountNo, dbc_AccountTitle, false, this);
-    ledger::windows::searchAccountsByTitle(dbc_Group);
+    m_account = new chart::AccountPicker(txt_AccountNo, dbc_AccountTitle, false, this);
+    chart::searchAccountsByTitle(dbc_Group);
     connect(dbc_Area, &widgets::DataCombo::lookupRequested, this, [this] {
         shell::guardedCall([this] {
             const QVariant picked = shell::SearchAreas();

@@ -15,7 +15,7 @@ class QLineEdit;
 namespace widgets {
 class DataCombo;
 }
-namespace ledger::windows {
+namespace chart {
 class AccountPicker;
 }
 
@@ -84,7 +84,7 @@ protected:
     void showProcedure() override;
 
 private:
-    ledger::windows::AccountPicker *m_account = nullptr;
+    chart::AccountPicker *m_account = nullptr;
     // The kind list's entry the user picked, -1 once the text is typed.
     int m_pickedKind = -1;
 };

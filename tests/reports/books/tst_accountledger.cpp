@@ -184,6 +184,93 @@ private slots:
             QCOMPARE(got.first().first().toInt(), 786);
     }
 
+    // The ledger read a page at a time is the ledger read whole: every row
+    // once, in order, across page boundaries that fall between lines of one
+    // day, of one voucher (two lines on the account) and of vouchers written
+    // out of date order; each page's brought-forward balance is the opening
+    // and the rows before it.
+    void pagesMakeTheWhole_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("which");
+        QTest::addColumn<bool>("subParty");
+        QTest::addColumn<bool>("everySession");
+        QTest::addColumn<int>("size");
+        const int a = int(LedgerStyle::A), b = int(LedgerStyle::B), c = int(LedgerStyle::C), d = int(LedgerStyle::D);
+        const int main = int(CashRows::Main), in = int(CashRows::Received), out = int(CashRows::Paid);
+        for (int size : {1, 2, 3, 4, 7, 100})
+            QTest::addRow("A, pages of %d", size) << a << main << false << false << size;
+        QTest::newRow("B, pages of 3") << b << main << false << false << 3;
+        QTest::newRow("C main, pages of 5") << c << main << false << false << 5;
+        QTest::newRow("C debit days, whole") << c << in << false << false << 2;
+        QTest::newRow("D debits, pages of 2") << d << in << false << false << 2;
+        QTest::newRow("D credits, pages of 2") << d << out << false << false << 2;
+        QTest::newRow("A sub party, pages of 1") << a << main << true << false << 1;
+        QTest::newRow("A sub party, pages of 2") << a << main << true << false << 2;
+        QTest::newRow("A every session, pages of 2") << a << main << false << true << 2;
+        QTest::newRow("A every session, pages of 5") << a << main << false << true << 5;
+    }
+    void pagesMakeTheWhole()
+    {
+        QFETCH(int, style);
+        QFETCH(int, which);
+        QFETCH(bool, subParty);
+        QFETCH(bool, everySession);
+        QFETCH(int, size);
+        FreshDatabase fresh;
+        const Ledger book;
+        // More lines on the days the book has, later vouchers dated earlier,
+        // and a voucher with two lines on the account.
+        const QString sides[] = {QStringLiteral("Dr"), QStringLiteral("Cr")};
+        for (int i = 0; i < 9; ++i)
+            voucher(QStringLiteral("JV-%1").arg(10 + i), book.start.addDays(3 - i % 4), sides[i % 2], Money(11 + i),
+                    QStringLiteral("extra %1").arg(i), i % 3 == 0 ? kSub : 0);
+        const qint64 twice = voucher(QStringLiteral("JV-30"), book.start.addDays(1), QStringLiteral("Cr"), Money(4),
+                                     QStringLiteral("twice"), kSub);
+        addLine(twice, kParty, QStringLiteral("Cr"), Money(6));
+        addLine(twice, kSales, QStringLiteral("Dr"), Money(6));
+        // Outside: an undated voucher, a day after To, another account.
+        voucher(QStringLiteral("JV-31"), QDate(), QStringLiteral("Dr"), Money(1000), QStringLiteral("undated"));
+        voucher(QStringLiteral("JV-32"), book.start.addDays(6), QStringLiteral("Dr"), Money(1000),
+                QStringLiteral("late"));
+
+        const books::LedgerCriteria c{kParty, subParty ? kSub : 0, everySession ? 0 : book.s, book.start,
+                                      book.start.addDays(5)};
+        const reportengine::Rows whole = books::ledgerRows(c, LedgerStyle(style), CashRows(which));
+        // The balance before each main row, from the rows themselves.
+        std::vector<Money> before{books::openingBalance(c.account, c.session, c.from)};
+        for (const auto &row : books::ledgerRows(c, LedgerStyle::A))
+            before.push_back(before.back() + Money::fromVariant(row.at(6)) - Money::fromVariant(row.at(7)));
+
+        reportengine::Rows got;
+        std::optional<books::LedgerKey> after;
+        int pages = 0;
+        do {
+            const books::LedgerPage page = books::ledgerPage(c, LedgerStyle(style), after, size, CashRows(which));
+            ++pages;
+            const bool dayTotals = LedgerStyle(style) == LedgerStyle::C && CashRows(which) != CashRows::Main;
+            QVERIFY(page.rows.size() <= size || dayTotals);
+            if (CashRows(which) == CashRows::Main)
+                QVERIFY2(
+                    page.opening == before.at(size_t(got.size())),
+                    qPrintable(QStringLiteral("page %1: brought forward %2, the rows say %3")
+                                   .arg(pages)
+                                   .arg(page.opening.toPlainString(), before.at(size_t(got.size())).toPlainString())));
+            got += page.rows;
+            after = page.next;
+            QVERIFY(pages <= whole.size() + 1);
+        } while (after);
+        QCOMPARE(texts(got, book.start), texts(whole, book.start));
+        QCOMPARE(got, whole);
+        // A key dated before From starts at the first line.
+        const books::LedgerPage early = books::ledgerPage(
+            c, LedgerStyle(style), books::LedgerKey{c.from.addDays(-1), 1 << 30, 1 << 30}, size, CashRows(which));
+        QCOMPARE(early.rows, books::ledgerPage(c, LedgerStyle(style), std::nullopt, size, CashRows(which)).rows);
+        QCOMPARE(early.opening, before.front());
+        if (!(LedgerStyle(style) == LedgerStyle::C && CashRows(which) != CashRows::Main))
+            QCOMPARE(pages, std::max<int>(1, int((whole.size() + size - 1) / size)));
+    }
+
     // The window: layout, title, rows, criteria and every parameter by
     // position; the opening the whole account's at From (the session's own
     // on its first day, every session's without one, whatever the sub

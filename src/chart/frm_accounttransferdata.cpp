@@ -1,8 +1,9 @@
-#include "ledger/windows/frm_accounttransferdata.h"
+#include "chart/frm_accounttransferdata.h"
 
+#include "chart/controls.h"
+#include "chart/utilityform.h"
 #include "core/appconfig.h"
 #include "ledger/utilities.h"
-#include "ledger/windows/controls.h"
 #include "platform/db/connection.h"
 #include "platform/db/savepath.h"
 #include "platform/widgets/datacombo.h"
@@ -22,7 +23,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace ledger::windows {
+namespace chart {
 
 using db::gConnection;
 
@@ -37,39 +38,27 @@ QLineEdit *numberBox(const char *name, QWidget *parent)
     return b;
 }
 
-widgets::DataCombo *combo(const char *name, QWidget *parent)
-{
-    auto *c = new widgets::DataCombo(parent);
-    c->setObjectName(QLatin1String(name));
-    c->setMinimumWidth(widgets::twips(4500));
-    return c;
-}
-
 } // namespace
 
-frm_AccountTransferData::frm_AccountTransferData(QWidget *parent) : Form(parent)
+frm_AccountTransferData::frm_AccountTransferData(QWidget *parent)
+    : UtilityForm("frm_AccountTransferData", QStringLiteral("Transfer Account Data"), "reportGraphics",
+                  Loads::EveryActivation, parent)
 {
-    setObjectName(QStringLiteral("frm_AccountTransferData"));
-    setWindowTitle(QStringLiteral("Transfer Account Data"));
-    setPicture(QStringLiteral("reportGraphics"));
-    setBorder(Border::Fixed);
-    setEnterMovesFocus(true);
+    setNoAccountsMessage("No Account No is  Defined. Please First Make At least One Account.");
 
     lbl_Caption = shell::windowHeading(this, QStringLiteral("Transfer Account Data"));
-    dbc_Session = combo("dbc_Session", this);
+    dbc_Session = dataList(this, "dbc_Session", 4500);
     dtp_From = new widgets::DateBox(this);
     dtp_From->setObjectName(QStringLiteral("dtp_From"));
     dtp_To = new widgets::DateBox(this);
     dtp_To->setObjectName(QStringLiteral("dtp_To"));
     txt_AccountNo = numberBox("txt_AccountNo", this);
-    dbc_AccountTitle = combo("dbc_AccountTitle", this);
+    dbc_AccountTitle = dataList(this, "dbc_AccountTitle", 4500);
     txt_AccountNoTo = numberBox("txt_AccountNoTo", this);
-    dbc_AccountTitleTo = combo("dbc_AccountTitleTo", this);
+    dbc_AccountTitleTo = dataList(this, "dbc_AccountTitleTo", 4500);
     cmd_Transfer = commandButton(this, "cmd_Transfer", QStringLiteral("&Transfer Data"));
     cmd_Close = commandButton(this, "cmd_Close", QStringLiteral("&Close"));
-    StatusBar1 = new widgets::StatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->addPanel();
+    StatusBar1 = statusBar(this, "StatusBar1");
 
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(widgets::twips(150));
@@ -91,21 +80,7 @@ frm_AccountTransferData::frm_AccountTransferData(QWidget *parent) : Form(parent)
     grid->addWidget(txt_AccountNoTo, 3, 1);
     grid->addWidget(dbc_AccountTitleTo, 3, 2);
     grid->setColumnStretch(2, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmd_Transfer);
-    buttons->addWidget(cmd_Close);
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(widgets::twips(360), widgets::twips(200), widgets::twips(360), widgets::twips(200));
-    body->setSpacing(widgets::twips(240));
-    body->addWidget(lbl_Caption);
-    body->addLayout(grid);
-    body->addStretch(1);
-    body->addLayout(buttons);
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->addLayout(body, 1);
-    root->addWidget(StatusBar1);
+    layOutUtility(this, lbl_Caption, {grid}, buttonRow({cmd_Transfer, cmd_Close}), StatusBar1);
     setFixedSize(widgets::twips(10200), widgets::twips(4800));
 
     setTabOrder(dbc_Session, dbc_AccountTitle);
@@ -124,43 +99,25 @@ frm_AccountTransferData::frm_AccountTransferData(QWidget *parent) : Form(parent)
     connect(dtp_From, &widgets::DateBox::valueChanged, this, [this](const QDate &d) { fromDateChanged(d); });
 }
 
-void frm_AccountTransferData::formLoad() { shell::CenterForm(this); }
-
-bool frm_AccountTransferData::startChecks()
+// Every activation: the lists are read again and the range set anew.
+bool frm_AccountTransferData::load()
 {
-    static const shell::Prerequisite prerequisites[] = {
-        {"SessionInfo", "No Accounting Session is Strarted. Please First Strart A New Session."},
-        {"Accounts", "No Account No is  Defined. Please First Make At least One Account."},
-    };
-    if (!shell::checkPrerequisites(prerequisites))
-        return false;
-    return true;
-}
-
-void frm_AccountTransferData::formActivate()
-{
-    // Every activation: the lists are read again and the range set anew.
-    bool ok = false;
-    shell::guardedCall([&] {
-        if (!startChecks())
-            return;
-        shell::fillCombo(dbc_Session,
-                         gConnection.query(QStringLiteral("SELECT SessionID, SessionTitle FROM SessionInfo WHERE "
-                                                          "CurrentSession = 1 ORDER BY SessionID DESC")),
-                         QStringLiteral("SessionTitle"), QStringLiteral("SessionID"));
-        if (dbc_Session->rowCount() > 0)
-            dbc_Session->setCurrentIndex(0);
-        m_from->fill();
-        m_to->fill();
-        ok = true;
-    });
-    if (!ok) {
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-        return;
-    }
+    shell::fillCombo(dbc_Session,
+                     gConnection.query(QStringLiteral("SELECT SessionID, SessionTitle FROM SessionInfo WHERE "
+                                                      "CurrentSession = 1 ORDER BY SessionID DESC")),
+                     QStringLiteral("SessionTitle"), QStringLiteral("SessionID"));
+    if (dbc_Session->rowCount() > 0)
+        dbc_Session->setCurrentIndex(0);
+    m_from->fill();
+    m_to->fill();
     dtp_From->setValue(core::gSessionStartDate);
     dtp_To->setValue(core::gWorkDate);
     StatusBar1->setPanelText(1, QStringLiteral("Accounts Data Shift..."));
+    return true;
+}
+
+void frm_AccountTransferData::focusOnActivation()
+{
     if (dbc_AccountTitle->isEnabled())
         dbc_AccountTitle->setFocus();
 }
@@ -229,19 +186,9 @@ void frm_AccountTransferData::transfer()
 
 bool frm_AccountTransferData::eventFilter(QObject *o, QEvent *e)
 {
-    if (e->type() == QEvent::KeyPress && (o == txt_AccountNo || o == txt_AccountNoTo)) {
-        auto *k = static_cast<QKeyEvent *>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            QWidget *next = o == txt_AccountNo ? (m_from->hasAccount() ? static_cast<QWidget *>(cmd_Transfer)
-                                                                       : static_cast<QWidget *>(dbc_AccountTitle))
-                                               : (m_to->hasAccount() ? static_cast<QWidget *>(dtp_From)
-                                                                     : static_cast<QWidget *>(dbc_AccountTitleTo));
-            if (next->isEnabled())
-                next->setFocus();
-            return true;
-        }
-    }
-    return Form::eventFilter(o, e);
+    if (m_to && (m_from->enterInNumber(o, e, cmd_Transfer) || m_to->enterInNumber(o, e, dtp_From)))
+        return true;
+    return UtilityForm::eventFilter(o, e);
 }
 
-} // namespace ledger::windows
+} // namespace chart

@@ -4,8 +4,8 @@
 // lowest, another and the only row, cancel, the close guard, a row gone
 // meanwhile, a failed save, and the row shown after a save.
 #include "books.h"
+#include "chart/groupform.h"
 #include "desk.h"
-#include "ledger/windows/groupform.h"
 #include "platform/widgets/urdubox.h"
 #include "shell/masterrecordform.h"
 #include "testmain.h"
@@ -16,8 +16,8 @@
 #include <QPushButton>
 
 using namespace testsupport;
+using chart::frm_GroupInfo2;
 using db::gConnection;
-using ledger::windows::frm_GroupInfo2;
 using widgets::Answer;
 
 namespace {

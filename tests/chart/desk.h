@@ -4,9 +4,9 @@
 // tree node, read a preview back as text, make a write fail).
 #pragma once
 
-#include "../../shell/program.h"
+#include "../shell/program.h"
 #include "answerer.h"
-#include "ledger/windows/register.h"
+#include "chart/registration.h"
 #include "listrows.h"
 #include "pdftools.h"
 #include "platform/db/connection.h"
@@ -24,34 +24,13 @@
 
 namespace testsupport {
 
-struct Desk {
-    Program program;
-
-    Desk() : program(true)
+struct Desk : WindowDesk {
+    Desk()
     {
-        ledger::windows::registerLedgerWindows();
+        chart::registerChartWindows();
 #ifdef TAVO_BIN_DIR
         shell::gReportLibrary.setFolder(QStringLiteral(TAVO_BIN_DIR));
 #endif
-    }
-
-    // Opens the window a menu key opens, and waits for its first activation.
-    template <typename W>
-    W *open(const QString &menuKey)
-    {
-        shell::DispatchMenuKey(menuKey);
-        const QString name = shell::windowForMenuKey(menuKey);
-        W *w = qobject_cast<W *>(shell::openedWindow(name));
-        if (w)
-            QTest::qWait(0);
-        return w;
-    }
-    template <typename W>
-    W *openByName(const QString &name)
-    {
-        W *w = qobject_cast<W *>(shell::openWindow(name));
-        QTest::qWait(0);
-        return w;
     }
 
     // The newest report viewer's report, written to a PDF and read back.

@@ -1,7 +1,8 @@
-#include "ledger/windows/frm_areachange.h"
+#include "chart/frm_areachange.h"
 
+#include "chart/controls.h"
+#include "chart/utilityform.h"
 #include "ledger/utilities.h"
-#include "ledger/windows/controls.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/db/savepath.h"
@@ -21,27 +22,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace ledger::windows {
+namespace chart {
 
 using db::gConnection;
 
-frm_AreaChange::frm_AreaChange(QWidget *parent) : Form(parent)
+frm_AreaChange::frm_AreaChange(QWidget *parent)
+    : UtilityForm("frm_AreaChange", QStringLiteral(" Account Wise Area Updation Utitlity"), "formGraphicsLarge",
+                  Loads::Once, parent)
 {
-    setObjectName(QStringLiteral("frm_AreaChange"));
-    setWindowTitle(QStringLiteral(" Account Wise Area Updation Utitlity"));
-    setPicture(QStringLiteral("formGraphicsLarge"));
-    setBorder(Border::Fixed);
-    setEnterMovesFocus(true);
-
     lbl_Caption = shell::windowHeading(this, QStringLiteral("Account Wise Area Updation Utitlity"));
-    auto combo = [this](const char *name) {
-        auto *c = new widgets::DataCombo(this);
-        c->setObjectName(QLatin1String(name));
-        c->setMinimumWidth(widgets::twips(4500));
-        return c;
-    };
-    dbc_Area = combo("dbc_Area");
-    dbc_AreaO = combo("dbc_AreaO");
+    dbc_Area = dataList(this, "dbc_Area", 4500);
+    dbc_AreaO = dataList(this, "dbc_AreaO", 4500);
     txt_AccountNo = boldBox("txt_AccountNo", 6, this);
     txt_AccountNo->setAlignment(Qt::AlignCenter);
     txt_AccountNo->setFixedWidth(widgets::twips(1500));
@@ -49,12 +40,10 @@ frm_AreaChange::frm_AreaChange(QWidget *parent) : Form(parent)
     lbl_Area = widgets::label(this, QStringLiteral("lbl_Area"), QStringLiteral("OLD AREA INFORMATION..."));
     lbl_Area->setFont(QFont(QStringLiteral("DejaVu Sans"), 10, QFont::Bold));
     lbl_Area->setStyleSheet(QStringLiteral("color: #800000; background: transparent;"));
-    dbc_AccountTitle = combo("dbc_AccountTitle");
+    dbc_AccountTitle = dataList(this, "dbc_AccountTitle", 4500);
     Cmd_Update = commandButton(this, "Cmd_Update", QStringLiteral("&Area Information Update"));
     cmd_Close = commandButton(this, "cmd_Close", QStringLiteral("&Close"));
-    StatusBar1 = new widgets::StatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->addPanel();
+    StatusBar1 = statusBar(this, "StatusBar1");
 
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(widgets::twips(150));
@@ -69,21 +58,7 @@ frm_AreaChange::frm_AreaChange(QWidget *parent) : Form(parent)
     grid->addWidget(rightLabel(QStringLiteral("Account Title"), this), 3, 0);
     grid->addWidget(dbc_AccountTitle, 3, 1, 1, 2);
     grid->setColumnStretch(2, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Cmd_Update);
-    buttons->addWidget(cmd_Close);
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(widgets::twips(360), widgets::twips(200), widgets::twips(360), widgets::twips(200));
-    body->setSpacing(widgets::twips(240));
-    body->addWidget(lbl_Caption);
-    body->addLayout(grid);
-    body->addStretch(1);
-    body->addLayout(buttons);
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->addLayout(body, 1);
-    root->addWidget(StatusBar1);
+    layOutUtility(this, lbl_Caption, {grid}, buttonRow({Cmd_Update, cmd_Close}), StatusBar1);
     setFixedSize(widgets::twips(9600), widgets::twips(4500));
 
     setTabOrder(dbc_Area, dbc_AreaO);
@@ -102,22 +77,14 @@ frm_AreaChange::frm_AreaChange(QWidget *parent) : Form(parent)
     connect(cmd_Close, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void frm_AreaChange::formLoad() { shell::CenterForm(this); }
-
 void frm_AreaChange::resizeEvent(QResizeEvent *e)
 {
-    Form::resizeEvent(e);
+    UtilityForm::resizeEvent(e);
     StatusBar1->setPanelWidth(1, 0);
 }
 
-bool frm_AreaChange::firstActivation()
+bool frm_AreaChange::load()
 {
-    static const shell::Prerequisite prerequisites[] = {
-        {"SessionInfo", "No Accounting Session is Strarted. Please First Strart A New Session."},
-        {"Accounts", "No Accounts is  Defined. Please First Make At least One Account."},
-    };
-    if (!shell::checkPrerequisites(prerequisites))
-        return false;
     m_account->fill();
     const db::Recordset areas = gConnection.query(
         QStringLiteral("SELECT AreaID, AreaName FROM Area WHERE Discontinue = 0 "
@@ -130,17 +97,8 @@ bool frm_AreaChange::firstActivation()
     return true;
 }
 
-void frm_AreaChange::formActivate()
+void frm_AreaChange::focusOnActivation()
 {
-    if (!m_loaded) {
-        bool ok = false;
-        shell::guardedCall([&] { ok = firstActivation(); });
-        if (!ok) {
-            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-            return;
-        }
-        m_loaded = true;
-    }
     if (dbc_Area->isEnabled())
         dbc_Area->setFocus();
 }
@@ -193,16 +151,9 @@ void frm_AreaChange::update()
 
 bool frm_AreaChange::eventFilter(QObject *o, QEvent *e)
 {
-    if (e->type() == QEvent::KeyPress && o == txt_AccountNo) {
-        auto *k = static_cast<QKeyEvent *>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            QWidget *next = m_account->hasAccount() ? static_cast<QWidget *>(Cmd_Update) : dbc_AccountTitle;
-            if (next->isEnabled())
-                next->setFocus();
-            return true;
-        }
-    }
-    return Form::eventFilter(o, e);
+    if (m_account && m_account->enterInNumber(o, e, Cmd_Update))
+        return true;
+    return UtilityForm::eventFilter(o, e);
 }
 
-} // namespace ledger::windows
+} // namespace chart

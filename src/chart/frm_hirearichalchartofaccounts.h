@@ -6,6 +6,7 @@
 // rights on "mnuGeneralCOA".
 #pragma once
 
+#include "ledger/chart.h"
 #include "shell/masterrecordform.h"
 
 class QCheckBox;
@@ -18,7 +19,7 @@ class DataCombo;
 class UrduBox;
 } // namespace widgets
 
-namespace ledger::windows {
+namespace chart {
 
 class frm_HirearichalChartofAccounts : public shell::MasterRecordForm {
     Q_OBJECT
@@ -71,6 +72,8 @@ private:
     // view; none while the fields show none.
     void highlightShown();
     qint64 typedNumber() const;
+    // The columns of the account row that New and Edit write.
+    QList<ledger::AccountColumn> accountColumns() const;
     // Whether a node has been picked since the tree was built (the tree's
     // current item alone is not a choice: taking the focus makes one).
     bool m_nodePicked = false;
@@ -84,4 +87,4 @@ private:
     } m_proposal;
 };
 
-} // namespace ledger::windows
+} // namespace chart

@@ -5,7 +5,7 @@
 
 #include "shell/codedmasterform.h"
 
-namespace ledger::windows {
+namespace chart {
 
 extern const shell::CodedTable kSubPartyGroups; // frm_GroupInfo2
 extern const shell::CodedTable kGeneralGroups;  // frm_GroupInfo
@@ -37,4 +37,4 @@ public:
     {}
 };
 
-} // namespace ledger::windows
+} // namespace chart

@@ -3,11 +3,11 @@
 // refusals, cancel, print); the one-account window (update, an account
 // without a row, its three prints); and which of the two the menu opens.
 #include "books.h"
+#include "chart/frm_accopening.h"
+#include "chart/frm_accountsopening.h"
 #include "core/appconfig.h"
 #include "desk.h"
 #include "ledger/openings.h"
-#include "ledger/windows/frm_accopening.h"
-#include "ledger/windows/frm_accountsopening.h"
 #include "platform/widgets/datacombo.h"
 #include "shell/mainwindow.h"
 #include "testmain.h"
@@ -19,9 +19,9 @@
 #include <QPushButton>
 
 using namespace testsupport;
+using chart::frm_AccOpening;
+using chart::frm_AccountsOpening;
 using db::gConnection;
-using ledger::windows::frm_AccOpening;
-using ledger::windows::frm_AccountsOpening;
 using money::Money;
 using widgets::Answer;
 

@@ -3,7 +3,7 @@
 // area.
 #pragma once
 
-#include "shell/form.h"
+#include "chart/utilityform.h"
 
 class QLabel;
 class QLineEdit;
@@ -13,11 +13,11 @@ class DataCombo;
 class StatusBar;
 } // namespace widgets
 
-namespace ledger::windows {
+namespace chart {
 
 class AccountPicker;
 
-class frm_AreaChange : public shell::Form {
+class frm_AreaChange : public UtilityForm {
     Q_OBJECT
 public:
     explicit frm_AreaChange(QWidget *parent = nullptr);
@@ -29,17 +29,16 @@ public:
     widgets::StatusBar *StatusBar1;
 
 protected:
-    void formLoad() override;
-    void formActivate() override;
+    bool load() override;
+    void focusOnActivation() override;
     void resizeEvent(QResizeEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    bool firstActivation();
     void update();
     void showOldArea();
-    AccountPicker *m_account;
-    bool m_loaded = false;
+    // Made after the controls, whose events the window sees from the start.
+    AccountPicker *m_account = nullptr;
 };
 
-} // namespace ledger::windows
+} // namespace chart

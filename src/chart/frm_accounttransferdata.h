@@ -2,7 +2,7 @@
 // a session and a date range, to another ledger account, in one statement.
 #pragma once
 
-#include "shell/form.h"
+#include "chart/utilityform.h"
 
 class QLabel;
 class QLineEdit;
@@ -13,11 +13,11 @@ class DateBox;
 class StatusBar;
 } // namespace widgets
 
-namespace ledger::windows {
+namespace chart {
 
 class AccountPicker;
 
-class frm_AccountTransferData : public shell::Form {
+class frm_AccountTransferData : public UtilityForm {
     Q_OBJECT
 public:
     explicit frm_AccountTransferData(QWidget *parent = nullptr);
@@ -30,15 +30,15 @@ public:
     widgets::StatusBar *StatusBar1;
 
 protected:
-    void formLoad() override;
-    void formActivate() override;
+    bool load() override;
+    void focusOnActivation() override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    bool startChecks();
     void transfer();
     void fromDateChanged(const QDate &from);
-    AccountPicker *m_from, *m_to;
+    // Made after the controls, whose events the window sees from the start.
+    AccountPicker *m_from = nullptr, *m_to = nullptr;
 };
 
-} // namespace ledger::windows
+} // namespace chart

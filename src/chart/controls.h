@@ -17,7 +17,7 @@ namespace widgets {
 class DataCombo;
 }
 
-namespace ledger::windows {
+namespace chart {
 
 QLabel *rightLabel(const QString &text, QWidget *parent);
 // A bold text box of the window's face.
@@ -49,6 +49,10 @@ public:
     bool hasAccount() const;
     qint64 account() const;
     void clear();
+    // Enter in the number box goes on to next when an account is chosen,
+    // else to the list. For the window's event filter, which sees Enter
+    // first: true when the event was that Enter.
+    bool enterInNumber(QObject *o, QEvent *e, QWidget *next);
 
 signals:
     // The choice changed (after the box is in step).
@@ -67,4 +71,4 @@ private:
     bool m_fromBox = false;
 };
 
-} // namespace ledger::windows
+} // namespace chart

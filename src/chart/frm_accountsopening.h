@@ -3,9 +3,9 @@
 // an opening trial balance.
 #pragma once
 
+#include "chart/utilityform.h"
 #include "core/navigation.h"
 #include "platform/db/recordset.h"
-#include "shell/form.h"
 
 class QCheckBox;
 class QLabel;
@@ -18,9 +18,9 @@ class StatusBar;
 class TextGrid;
 } // namespace widgets
 
-namespace ledger::windows {
+namespace chart {
 
-class frm_AccountsOpening : public shell::Form {
+class frm_AccountsOpening : public UtilityForm {
     Q_OBJECT
 public:
     enum Mode : int { ModeBrowse = 0, ModeEdit = 1 };
@@ -39,16 +39,19 @@ public:
 
 protected:
     void formLoad() override;
-    void formActivate() override;
+    bool load() override;
+    void focusOnActivation() override;
     void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    bool firstActivation();
     void sessionChanged();
     void runNavigator();
     void setMode(int mode);
     void reload();
+    // The rows of the chosen session (of all when none is), in the chosen
+    // order; sql ends in a WHERE clause.
+    db::Recordset sessionRows(QString sql) const;
     void computeTotals();
     void openEditor();
     void hideEditor();
@@ -62,7 +65,6 @@ private:
     qint32 session() const;
 
     int m_mode = ModeBrowse;
-    bool m_loaded = false;
     core::NavigationState m_state;
     db::Recordset m_rs;
     QString m_editorText; // the editor's last text that read as a number
@@ -70,4 +72,4 @@ private:
     QSpacerItem *m_totalsGap = nullptr;
 };
 
-} // namespace ledger::windows
+} // namespace chart

@@ -3,7 +3,7 @@
 // account list or by area.
 #pragma once
 
-#include "shell/form.h"
+#include "chart/utilityform.h"
 
 class QComboBox;
 class QLabel;
@@ -14,11 +14,11 @@ class DataCombo;
 class StatusBar;
 } // namespace widgets
 
-namespace ledger::windows {
+namespace chart {
 
 class AccountPicker;
 
-class frm_AccOpening : public shell::Form {
+class frm_AccOpening : public UtilityForm {
     Q_OBJECT
 public:
     explicit frm_AccOpening(QWidget *parent = nullptr);
@@ -31,19 +31,18 @@ public:
     widgets::StatusBar *StatusBar1;
 
 protected:
-    void formLoad() override;
-    void formActivate() override;
+    bool load() override;
+    void focusOnActivation() override;
     void resizeEvent(QResizeEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    bool firstActivation();
     void accountChanged();
     void clearAccount();
     void update();
     void print();
-    AccountPicker *m_account;
-    bool m_loaded = false;
+    // Made after the controls, whose events the window sees from the start.
+    AccountPicker *m_account = nullptr;
 };
 
-} // namespace ledger::windows
+} // namespace chart

@@ -1,9 +1,9 @@
-#include "ledger/windows/frm_hirearichalchartofaccounts.h"
+#include "chart/frm_hirearichalchartofaccounts.h"
 
+#include "chart/controls.h"
 #include "core/appconfig.h"
 #include "ledger/accounts.h"
 #include "ledger/chart.h"
-#include "ledger/windows/controls.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/widgets/datacombo.h"
@@ -28,7 +28,7 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
-namespace ledger::windows {
+namespace chart {
 
 using db::gConnection;
 
@@ -411,54 +411,26 @@ int frm_HirearichalChartofAccounts::levelOfNew() const
     return (parentLevel.isValid() && !parentLevel.isNull() ? parentLevel.toInt() : 0) + 1;
 }
 
+QList<ledger::AccountColumn> frm_HirearichalChartofAccounts::accountColumns() const
+{
+    return {{"AccountTitle", txt_Title->text().trimmed()},
+            {"AccountType", Cbo_Type->currentText().trimmed()},
+            {"AccountNature", Cbo_Nature->currentText().trimmed()},
+            {"ParentAccount", dbc_Parent->boundValue()},
+            {"AccountLevel", levelOfNew()},
+            {"ReadOnly", isGeneral(Cbo_Nature->currentText()) ? 1 : 0},
+            {"Discontinue", chk_Discontinoue->isChecked() ? 1 : 0},
+            {"NameUrdu", txt_NameUrdu->text().trimmed()}};
+}
+
 qint64 frm_HirearichalChartofAccounts::insertStatements()
 {
-    const qint64 number = typedNumber();
-    const bool general = isGeneral(Cbo_Nature->currentText());
-    gConnection.execute(
-        QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, "
-                       "AccountLevel, ReadOnly, Discontinue, NameUrdu) VALUES (:no, :title, :type, :nature, :parent, "
-                       ":level, :ro, :disc, :urdu)"),
-        {{"no", number},
-         {"title", txt_Title->text().trimmed()},
-         {"type", Cbo_Type->currentText().trimmed()},
-         {"nature", Cbo_Nature->currentText().trimmed()},
-         {"parent", dbc_Parent->boundValue()},
-         {"level", levelOfNew()},
-         {"ro", general ? 1 : 0},
-         {"disc", chk_Discontinoue->isChecked() ? 1 : 0},
-         {"urdu", txt_NameUrdu->text().trimmed()}});
-    ledger::addZeroOpening(number, core::gCurrentSessionID);
-    return number;
+    return ledger::insertAccount(typedNumber(), accountColumns(), core::gCurrentSessionID);
 }
 
 qint64 frm_HirearichalChartofAccounts::updateStatements(qint64 key)
 {
-    const qint64 number = typedNumber();
-    const bool general = isGeneral(Cbo_Nature->currentText());
-    // Checked again here: a line posted meanwhile elsewhere keeps the number.
-    if (number != key)
-        if (const auto refusal = ledger::renumberRefusal(key))
-            throw db::Error(db::Error::Kind::Usage, *refusal);
-    gConnection.execute(
-        QStringLiteral("UPDATE Accounts SET AccountNo = :no, AccountTitle = :title, AccountType = :type, "
-                       "AccountNature = :nature, ParentAccount = :parent, AccountLevel = :level, ReadOnly = :ro, "
-                       "Discontinue = :disc, NameUrdu = :urdu WHERE AccountNo = :key"),
-        {{"no", number},
-         {"title", txt_Title->text().trimmed()},
-         {"type", Cbo_Type->currentText().trimmed()},
-         {"nature", Cbo_Nature->currentText().trimmed()},
-         {"parent", dbc_Parent->boundValue()},
-         {"level", levelOfNew()},
-         {"ro", general ? 1 : 0},
-         {"disc", chk_Discontinoue->isChecked() ? 1 : 0},
-         {"urdu", txt_NameUrdu->text().trimmed()},
-         {"key", key}});
-    if (number != key)
-        ledger::moveOpenings(key, number);
-    if (!ledger::hasOpeningRows(number))
-        ledger::addZeroOpening(number, core::gCurrentSessionID);
-    return number;
+    return ledger::updateAccount(key, typedNumber(), accountColumns(), core::gCurrentSessionID);
 }
 
 void frm_HirearichalChartofAccounts::deleteStatements(qint64 key) { ledger::deleteAccount(key); }
@@ -509,20 +481,12 @@ void frm_HirearichalChartofAccounts::PrintVoucherCOA()
         "SELECT Accounts.AccountNo, Accounts.AccountTitle, Accounts.AccountType, Accounts.AccountNature, "
         "Accounts.ParentAccount, Accounts.AccountLevel, Accounts.NameUrdu, Accounts.Discontinue, Accounts.ReadOnly "
         "FROM Accounts ORDER BY Accounts.AccountNo"));
-    if (rows.isEmpty()) {
-        widgets::msgBox(QStringLiteral("No Data Found To Preview Report...."), widgets::Buttons::Ok,
-                        widgets::Icon::Information, QStringLiteral("Preview Report"));
-        return;
-    }
-    std::shared_ptr<reportengine::Report> report = shell::gReportLibrary.makeOrTell(&_Cls_Tavo::rpt_COA_Report);
+    std::shared_ptr<reportengine::Report> report = shell::makePrintout(&_Cls_Tavo::rpt_COA_Report, rows.rows(),
+                                                                       QStringLiteral("Chart Of Accounts"),
+                                                                       {core::gCompanyName, core::gLetterHeadFooter});
     if (!report)
         return;
-    report->setRows(rows.rows());
-    report->discardSavedData();
-    report->setTitle(QStringLiteral("Chart Of Accounts"));
-    report->setParameter(1, core::gCompanyName);
-    report->setParameter(2, core::gLetterHeadFooter);
     frm_ReportViewer::preview(report, 100);
 }
 
-} // namespace ledger::windows
+} // namespace chart

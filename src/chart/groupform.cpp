@@ -1,6 +1,6 @@
-#include "ledger/windows/groupform.h"
+#include "chart/groupform.h"
 
-namespace ledger::windows {
+namespace chart {
 
 namespace {
 shell::CodedTable groupsOfKind(int type, const char *enterCode, const char *enterTitle, const char *nameExists,
@@ -38,31 +38,15 @@ const shell::CodedTable kItemGroups = groupsOfKind(1, " Please Enter The Groups 
                                                    " Please Enter The Groups Title ",
                                                    "Groups Name or Title Already Exists", "Groups Code Already Exists");
 
-namespace {
-
-shell::MasterSetup setupOf(const char *caption, const char *heading, const char *listHeader)
-{
-    shell::MasterSetup s;
-    s.table = QStringLiteral("Groups");
-    s.keyColumn = QStringLiteral("GroupID");
-    s.caption = QString::fromLatin1(caption);
-    s.heading = QString::fromLatin1(heading);
-    s.twipsSize = QSize(11070, 6915);
-    s.listColumns = {QStringLiteral("PID "), 0, 1, QString::fromLatin1(listHeader), 3650, 1};
-    s.headerFactor = 1.5;
-    s.visibleRows = 11;
-    s.scrollDistance = 11;
-    s.listShowsSavedRow = true;
-    return s;
-}
-
-} // namespace
-
 GroupForm::GroupForm(const shell::CodedTable &kind, const char *objectName, const char *caption, const char *heading,
                      const char *listHeader, QWidget *parent)
-    : CodedMasterForm(kind, setupOf(caption, heading, listHeader), parent)
+    : CodedMasterForm(kind,
+                      shell::codedSetup(kind, QString::fromLatin1(caption), QString::fromLatin1(heading),
+                                        QSize(11070, 6915),
+                                        {QStringLiteral("PID "), 0, 1, QString::fromLatin1(listHeader), 3650, 1}, 11),
+                      parent)
 {
     setObjectName(QLatin1String(objectName));
 }
 
-} // namespace ledger::windows
+} // namespace chart

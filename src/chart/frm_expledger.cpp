@@ -1,9 +1,9 @@
-#include "ledger/windows/frm_expledger.h"
+#include "chart/frm_expledger.h"
 
+#include "chart/controls.h"
 #include "core/appconfig.h"
 #include "ledger/accounts.h"
 #include "ledger/chart.h"
-#include "ledger/windows/controls.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/widgets/datacombo.h"
@@ -23,7 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace ledger::windows {
+namespace chart {
 
 using db::gConnection;
 
@@ -282,53 +282,33 @@ bool frm_ExpLedger::ValidateUpdatedRecord()
     return true;
 }
 
+QList<ledger::AccountColumn> frm_ExpLedger::accountColumns() const
+{
+    return {{"AccountTitle", txt_Title->text().trimmed()},
+            {"AccountType", ledger::GetAccountType(head())},
+            {"ParentAccount", head()},
+            {"AreaID", area()},
+            {"NameUrdu", txt_TitleUrdu->text().trimmed()},
+            {"CellNo", txt_CellNo->text().trimmed()},
+            {"Phone", txt_Phone->text().trimmed()},
+            {"Discontinue", Chk_Discontinue->isChecked() ? 1 : 0}};
+}
+
 qint64 frm_ExpLedger::insertStatements()
 {
-    const qint64 number = typedNumber();
-    gConnection.execute(
-        QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, AccountLevel, "
-                       "ParentAccount, AreaID, NameUrdu, CellNo, Phone, Discontinue, ReadOnly, ThroughSystemOnly) "
-                       "VALUES (:no, :title, :type, 'Detail', 3, :head, :area, :urdu, :cell, :phone, :disc, 1, 1)"),
-        {{"no", number},
-         {"title", txt_Title->text().trimmed()},
-         {"type", ledger::GetAccountType(head())},
-         {"head", head()},
-         {"area", area()},
-         {"urdu", txt_TitleUrdu->text().trimmed()},
-         {"cell", txt_CellNo->text().trimmed()},
-         {"phone", txt_Phone->text().trimmed()},
-         {"disc", Chk_Discontinue->isChecked() ? 1 : 0}});
-    ledger::addZeroOpening(number, core::gCurrentSessionID);
-    return number;
+    // A ledger account is a detail account the program alone posts to.
+    return ledger::insertAccount(typedNumber(),
+                                 accountColumns()
+                                     + QList<ledger::AccountColumn>{{"AccountNature", QStringLiteral("Detail")},
+                                                                    {"AccountLevel", 3},
+                                                                    {"ReadOnly", 1},
+                                                                    {"ThroughSystemOnly", 1}},
+                                 core::gCurrentSessionID);
 }
 
 qint64 frm_ExpLedger::updateStatements(qint64 key)
 {
-    const qint64 number = typedNumber();
-    // Checked again here: a line posted meanwhile elsewhere keeps the number.
-    if (number != key)
-        if (const auto refusal = ledger::renumberRefusal(key))
-            throw db::Error(db::Error::Kind::Usage, *refusal);
-    gConnection.execute(
-        QStringLiteral(
-            "UPDATE Accounts SET AccountNo = :no, AccountTitle = :title, ParentAccount = :head, AreaID = :area, "
-            "AccountType = :type, NameUrdu = :urdu, CellNo = :cell, Phone = :phone, Discontinue = :disc "
-            "WHERE AccountNo = :key"),
-        {{"no", number},
-         {"title", txt_Title->text().trimmed()},
-         {"head", head()},
-         {"area", area()},
-         {"type", ledger::GetAccountType(head())},
-         {"urdu", txt_TitleUrdu->text().trimmed()},
-         {"cell", txt_CellNo->text().trimmed()},
-         {"phone", txt_Phone->text().trimmed()},
-         {"disc", Chk_Discontinue->isChecked() ? 1 : 0},
-         {"key", key}});
-    if (number != key)
-        ledger::moveOpenings(key, number);
-    if (!ledger::hasOpeningRows(number))
-        ledger::addZeroOpening(number, core::gCurrentSessionID);
-    return number;
+    return ledger::updateAccount(key, typedNumber(), accountColumns(), core::gCurrentSessionID);
 }
 
 void frm_ExpLedger::deleteStatements(qint64 key) { ledger::deleteAccount(key); }
@@ -390,4 +370,4 @@ bool frm_ExpLedger::eventFilter(QObject *o, QEvent *e)
     return MasterRecordForm::eventFilter(o, e);
 }
 
-} // namespace ledger::windows
+} // namespace chart

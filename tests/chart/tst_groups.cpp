@@ -3,9 +3,9 @@
 // the unique index that guards them, and an older database whose codes
 // repeat being upgraded.
 #include "books.h"
+#include "chart/groupform.h"
 #include "core/schema.h"
 #include "desk.h"
-#include "ledger/windows/groupform.h"
 #include "platform/widgets/urdubox.h"
 #include "testmain.h"
 
@@ -14,18 +14,17 @@
 #include <QPushButton>
 
 using namespace testsupport;
+using chart::GroupForm;
 using db::gConnection;
-using ledger::windows::GroupForm;
 using widgets::Answer;
 
 namespace {
 
 GroupForm *openKind(Desk &d, int type)
 {
-    GroupForm *w = type == 2 ? static_cast<GroupForm *>(
-                       d.open<ledger::windows::frm_GroupInfo2>(QStringLiteral("mnuSubPartyInfo")))
-                             : static_cast<GroupForm *>(
-                                 d.openByName<ledger::windows::frm_GroupInfo>(QStringLiteral("frm_GroupInfo")));
+    GroupForm *w = type == 2
+                       ? static_cast<GroupForm *>(d.open<chart::frm_GroupInfo2>(QStringLiteral("mnuSubPartyInfo")))
+                       : static_cast<GroupForm *>(d.openByName<chart::frm_GroupInfo>(QStringLiteral("frm_GroupInfo")));
     return w && QTest::qWaitFor([w] { return w->isLoaded(); }, 5000) ? w : nullptr;
 }
 

@@ -1,4 +1,4 @@
-#include "ledger/windows/controls.h"
+#include "chart/controls.h"
 
 #include "ledger/accounts.h"
 #include "platform/db/connection.h"
@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace ledger::windows {
+namespace chart {
 
 QLabel *rightLabel(const QString &text, QWidget *parent)
 {
@@ -22,13 +22,7 @@ QLabel *rightLabel(const QString &text, QWidget *parent)
 
 QLineEdit *boldBox(const char *name, int maxLength, QWidget *parent, int pointSize)
 {
-    QLineEdit *b = widgets::box(parent, QLatin1String(name));
-    b->setMaxLength(maxLength);
-    QFont f = b->font();
-    f.setPointSize(pointSize);
-    f.setBold(true);
-    b->setFont(f);
-    return b;
+    return widgets::boldBox(parent, QLatin1String(name), maxLength, pointSize);
 }
 
 QPushButton *commandButton(QWidget *parent, const char *name, const QString &caption)
@@ -85,6 +79,19 @@ void AccountPicker::clear()
     m_number->clear();
 }
 
+bool AccountPicker::enterInNumber(QObject *o, QEvent *e, QWidget *next)
+{
+    if (o != m_number || e->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent *>(e)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    QWidget *to = hasAccount() ? next : static_cast<QWidget *>(m_title.data());
+    if (to->isEnabled())
+        to->setFocus();
+    return true;
+}
+
 void AccountPicker::numberTyped(const QString &text)
 {
     m_fromBox = true;
@@ -119,4 +126,4 @@ bool AccountPicker::eventFilter(QObject *o, QEvent *e)
     return QObject::eventFilter(o, e);
 }
 
-} // namespace ledger::windows
+} // namespace chart

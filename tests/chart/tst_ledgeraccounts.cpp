@@ -1,9 +1,9 @@
 // The ledger-account window: its first view, the grid of a head's highest
 // numbers, new ledgers with every check, search, renumbering, deletes.
 #include "books.h"
+#include "chart/frm_expledger.h"
 #include "core/appconfig.h"
 #include "desk.h"
-#include "ledger/windows/frm_expledger.h"
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/urdubox.h"
 #include "testmain.h"
@@ -12,8 +12,8 @@
 #include <QPushButton>
 
 using namespace testsupport;
+using chart::frm_ExpLedger;
 using db::gConnection;
-using ledger::windows::frm_ExpLedger;
 using money::Money;
 using widgets::Answer;
 

@@ -3,6 +3,7 @@
 // title and its numbers. The accounts it makes are left to it by the chart.
 #pragma once
 
+#include "ledger/chart.h"
 #include "shell/masterrecordform.h"
 
 class QCheckBox;
@@ -13,7 +14,7 @@ class DataCombo;
 class UrduBox;
 } // namespace widgets
 
-namespace ledger::windows {
+namespace chart {
 
 class frm_ExpLedger : public shell::MasterRecordForm {
     Q_OBJECT
@@ -48,9 +49,11 @@ private:
     void search();
     qint64 head() const;
     qint64 typedNumber() const;
+    // The columns of the account row that New and Edit write.
+    QList<ledger::AccountColumn> accountColumns() const;
     bool titleTaken(qint64 other);
     QVariant area() const;
     qint64 m_proposed = 0;
 };
 
-} // namespace ledger::windows
+} // namespace chart

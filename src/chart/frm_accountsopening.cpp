@@ -1,9 +1,10 @@
-#include "ledger/windows/frm_accountsopening.h"
+#include "chart/frm_accountsopening.h"
 
+#include "chart/controls.h"
+#include "chart/utilityform.h"
 #include "core/appconfig.h"
 #include "core/storedprocs.h"
 #include "ledger/openings.h"
-#include "ledger/windows/controls.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/db/savepath.h"
@@ -34,7 +35,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-namespace ledger::windows {
+namespace chart {
 
 using db::gConnection;
 using money::Money;
@@ -60,18 +61,12 @@ QString plain(const QVariant &v) { return v.isNull() ? QString() : Money::fromVa
 
 } // namespace
 
-frm_AccountsOpening::frm_AccountsOpening(QWidget *parent) : Form(parent)
+frm_AccountsOpening::frm_AccountsOpening(QWidget *parent)
+    : UtilityForm("frm_AccountsOpening", QString(60, u' ') + QStringLiteral("Accounts Opening Balances"),
+                  "reportGraphics", Loads::Once, parent)
 {
-    setObjectName(QStringLiteral("frm_AccountsOpening"));
-    setWindowTitle(QString(60, u' ') + QStringLiteral("Accounts Opening Balances"));
-    setPicture(QStringLiteral("reportGraphics"));
-    setBorder(Border::Fixed);
-    setEnterMovesFocus(true);
-
     lbl_Caption = shell::windowHeading(this, QStringLiteral("Accounts Opening Balances"));
-    dbc_Session = new widgets::DataCombo(this);
-    dbc_Session->setObjectName(QStringLiteral("dbc_Session"));
-    dbc_Session->setMinimumWidth(widgets::twips(3000));
+    dbc_Session = dataList(this, "dbc_Session", 3000);
     Chk_OrderBy = new QCheckBox(QStringLiteral("Order By Account No"), this);
     Chk_OrderBy->setObjectName(QStringLiteral("Chk_OrderBy"));
     Grid = new widgets::TextGrid(this);
@@ -109,9 +104,7 @@ frm_AccountsOpening::frm_AccountsOpening(QWidget *parent) : Form(parent)
     cmd_New = button("cmd_New", "&Update");
     cmd_Print = button("cmd_Print", "&Print");
     cmd_Close = button("cmd_Close", "&Close");
-    stb_Message = new widgets::StatusBar(this);
-    stb_Message->setObjectName(QStringLiteral("stb_Message"));
-    stb_Message->addPanel();
+    stb_Message = statusBar(this, "stb_Message");
 
     auto *top = new QHBoxLayout;
     top->addWidget(lbl_Caption);
@@ -175,11 +168,11 @@ frm_AccountsOpening::frm_AccountsOpening(QWidget *parent) : Form(parent)
     setCancelButton(cmd_Close);
 
     connect(dbc_Session, &widgets::DataCombo::choiceChanged, this, [this] {
-        if (m_loaded && m_mode == ModeBrowse)
+        if (loaded() && m_mode == ModeBrowse)
             shell::guardedCall([this] { sessionChanged(); });
     });
     connect(Chk_OrderBy, &QCheckBox::toggled, this, [this] {
-        if (m_loaded)
+        if (loaded())
             shell::guardedCall([this] { reload(); });
     });
     connect(cmd_Edit, &QPushButton::clicked, this, [this] { shell::guardedCall([this] { beginEdit(); }); });
@@ -215,19 +208,13 @@ qint32 frm_AccountsOpening::session() const { return dbc_Session->hasChoice() ? 
 
 void frm_AccountsOpening::formLoad()
 {
-    shell::CenterForm(this);
+    UtilityForm::formLoad();
     stb_Message->setPanelWidth(1, 0);
     setMode(ModeBrowse);
 }
 
-bool frm_AccountsOpening::firstActivation()
+bool frm_AccountsOpening::load()
 {
-    static const shell::Prerequisite prerequisites[] = {
-        {"SessionInfo", "No Accounting Session is Strarted. Please First Strart A New Session."},
-        {"Accounts", "No Accounts is  Defined. Please First Make At least One Account."},
-    };
-    if (!shell::checkPrerequisites(prerequisites))
-        return false;
     // An empty table is seeded for the current session.
     if (gConnection.scalar(QStringLiteral("SELECT COUNT(*) AS RecCount FROM SessionBalances")).toLongLong() == 0)
         db::runInTransaction(db::gConnection, [] { core::sp_InsertIntoSessionBalances(core::gCurrentSessionID); });
@@ -244,17 +231,8 @@ bool frm_AccountsOpening::firstActivation()
     return true;
 }
 
-void frm_AccountsOpening::formActivate()
+void frm_AccountsOpening::focusOnActivation()
 {
-    if (!m_loaded) {
-        bool ok = false;
-        shell::guardedCall([&] { ok = firstActivation(); });
-        if (!ok) {
-            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-            return;
-        }
-        m_loaded = true;
-    }
     if (cmd_Edit->isEnabled() && cmd_Edit->isVisible())
         cmd_Edit->setFocus();
 }
@@ -303,20 +281,11 @@ void frm_AccountsOpening::reload()
     stb_Message->setPanelText(1, QStringLiteral("Stock Opening Balance of Current ") + dbc_Session->currentText());
     if (m_state.RecCount <= 0)
         return;
-    QString sql = QStringLiteral(
+    const db::Recordset rows = sessionRows(QStringLiteral(
         "SELECT SessionBalances.SessionBalancesID, SessionBalances.SessionID, SessionBalances.AccountNo, "
         "Accounts.AccountTitle, SessionBalances.OpeningBal, SessionBalances.DrAmount, SessionBalances.CrAmount "
         "FROM Accounts LEFT OUTER JOIN SessionBalances ON Accounts.AccountNo = SessionBalances.AccountNo "
-        "WHERE Accounts.AccountNature = 'Detail'");
-    db::Params params;
-    if (dbc_Session->hasChoice()) {
-        sql += QStringLiteral(" AND SessionBalances.SessionID = :session");
-        params.insert(QStringLiteral("session"), session());
-    }
-    sql += Chk_OrderBy->isChecked()
-               ? QStringLiteral(" ORDER BY Accounts.AccountNo")
-               : QStringLiteral(" ORDER BY ") + db::dialect::ci(QStringLiteral("Accounts.AccountTitle"));
-    const db::Recordset rows = gConnection.query(sql, params);
+        "WHERE Accounts.AccountNature = 'Detail'"));
     Grid->setUpdatesEnabled(false);
     Grid->setRows(rows.recordCount() + 1);
     const int no = rows.fieldIndex(QStringLiteral("AccountNo")),
@@ -335,6 +304,19 @@ void frm_AccountsOpening::reload()
     if (rows.recordCount() > kRowsInView)
         Grid->setTopRow(Grid->Rows() - kRowsInView);
     computeTotals();
+}
+
+db::Recordset frm_AccountsOpening::sessionRows(QString sql) const
+{
+    db::Params params;
+    if (dbc_Session->hasChoice()) {
+        sql += QStringLiteral(" AND SessionBalances.SessionID = :session");
+        params.insert(QStringLiteral("session"), session());
+    }
+    sql += Chk_OrderBy->isChecked()
+               ? QStringLiteral(" ORDER BY Accounts.AccountNo")
+               : QStringLiteral(" ORDER BY ") + db::dialect::ci(QStringLiteral("Accounts.AccountTitle"));
+    return gConnection.query(sql, params);
 }
 
 void frm_AccountsOpening::computeTotals()
@@ -485,7 +467,7 @@ bool frm_AccountsOpening::eventFilter(QObject *o, QEvent *e)
             }
         }
     }
-    return Form::eventFilter(o, e);
+    return UtilityForm::eventFilter(o, e);
 }
 
 // ---- Edit, Update, Cancel, Close ----
@@ -565,44 +547,26 @@ void frm_AccountsOpening::closeEvent(QCloseEvent *e)
         e->ignore();
         return;
     }
-    Form::closeEvent(e);
+    UtilityForm::closeEvent(e);
 }
 
 // ---- Print ----
 
 void frm_AccountsOpening::print()
 {
-    QString sql = QStringLiteral(
+    const db::Recordset rows = sessionRows(QStringLiteral(
         "SELECT SessionBalances.AccountNo, Accounts.AccountTitle, SessionBalances.OpeningBal, 0 AS Debit, 0 AS Credit "
         "FROM SessionBalances LEFT OUTER JOIN SessionInfo ON SessionBalances.SessionID = SessionInfo.SessionID "
-        "LEFT OUTER JOIN Accounts ON SessionBalances.AccountNo = Accounts.AccountNo WHERE SessionBalances.OpeningBal <> 0");
-    db::Params params;
-    if (dbc_Session->hasChoice()) {
-        sql += QStringLiteral(" AND SessionBalances.SessionID = :session");
-        params.insert(QStringLiteral("session"), session());
-    }
-    sql += Chk_OrderBy->isChecked()
-               ? QStringLiteral(" ORDER BY Accounts.AccountNo")
-               : QStringLiteral(" ORDER BY ") + db::dialect::ci(QStringLiteral("Accounts.AccountTitle"));
-    const db::Recordset rows = gConnection.query(sql, params);
-    if (rows.isEmpty()) {
-        widgets::msgBox(QStringLiteral("No Data Found To Preview Report...."), widgets::Buttons::Ok,
-                        widgets::Icon::Information, QStringLiteral("Preview Report"));
-        return;
-    }
-    std::shared_ptr<reportengine::Report> report = shell::gReportLibrary.makeOrTell(
-        &_Cls_Tavo::rpt_TrialBalanceReport2);
+        "LEFT OUTER JOIN Accounts ON SessionBalances.AccountNo = Accounts.AccountNo WHERE SessionBalances.OpeningBal <> 0"));
+    std::shared_ptr<reportengine::Report> report = shell::makePrintout(
+        &_Cls_Tavo::rpt_TrialBalanceReport2, rows.rows(),
+        QStringLiteral("Opening Balances Of ") + dbc_Session->currentText(),
+        {core::gCompanyName,
+         QStringLiteral("Dated: ") + QLocale::c().toString(core::gWorkDate, QStringLiteral("dd-MMM-yyyy")),
+         core::gLetterHeadFooter, 2});
     if (!report)
         return;
-    report->setRows(rows.rows());
-    report->discardSavedData();
-    report->setTitle(QStringLiteral("Opening Balances Of ") + dbc_Session->currentText());
-    report->setParameter(1, core::gCompanyName);
-    report->setParameter(2, QStringLiteral("Dated: ")
-                                + QLocale::c().toString(core::gWorkDate, QStringLiteral("dd-MMM-yyyy")));
-    report->setParameter(3, core::gLetterHeadFooter);
-    report->setParameter(4, 2);
     frm_ReportViewer::preview(report, 100);
 }
 
-} // namespace ledger::windows
+} // namespace chart

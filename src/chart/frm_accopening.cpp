@@ -1,8 +1,9 @@
-#include "ledger/windows/frm_accopening.h"
+#include "chart/frm_accopening.h"
 
+#include "chart/controls.h"
+#include "chart/utilityform.h"
 #include "core/appconfig.h"
 #include "ledger/openings.h"
-#include "ledger/windows/controls.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/db/savepath.h"
@@ -26,7 +27,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace ledger::windows {
+namespace chart {
 
 using db::gConnection;
 using money::Money;
@@ -45,22 +46,16 @@ QLabel *balanceLabel(const char *name, const char *text, const char *colour, QWi
 
 } // namespace
 
-frm_AccOpening::frm_AccOpening(QWidget *parent) : Form(parent)
+frm_AccOpening::frm_AccOpening(QWidget *parent)
+    : UtilityForm("frm_AccOpening", QStringLiteral(" Accounts Opening Balances Posting"), "formGraphicsLarge",
+                  Loads::Once, parent)
 {
-    setObjectName(QStringLiteral("frm_AccOpening"));
-    setWindowTitle(QStringLiteral(" Accounts Opening Balances Posting"));
-    setPicture(QStringLiteral("formGraphicsLarge"));
-    setBorder(Border::Fixed);
-    setEnterMovesFocus(true);
-
     lbl_Caption = shell::windowHeading(this, QStringLiteral("Accounts Opening Balances Posting"));
     txt_AccountNo = boldBox("txt_AccountNo", 10, this, 13);
     txt_AccountNo->setAlignment(Qt::AlignCenter);
     txt_AccountNo->setFixedWidth(widgets::twips(1800));
     widgets::installKeyFilter(txt_AccountNo, widgets::KeyFilter::SignedNumber);
-    dbc_AccountTitle = new widgets::DataCombo(this);
-    dbc_AccountTitle->setObjectName(QStringLiteral("dbc_AccountTitle"));
-    dbc_AccountTitle->setMinimumWidth(widgets::twips(5000));
+    dbc_AccountTitle = dataList(this, "dbc_AccountTitle", 5000);
     txt_Balance = boldBox("txt_Balance", 14, this, 12);
     txt_Balance->setFixedWidth(widgets::twips(2400));
     widgets::installKeyFilter(txt_Balance, widgets::KeyFilter::SignedNumber);
@@ -68,16 +63,12 @@ frm_AccOpening::frm_AccOpening(QWidget *parent) : Form(parent)
     lbl_NewBalance = balanceLabel("lbl_NewBalance", "New Balance...", "#0000ff", this);
     Cmd_Update = commandButton(this, "Cmd_Update", QStringLiteral("&Opening Balance Update"));
     cmd_Close = commandButton(this, "cmd_Close", QStringLiteral("&Close"));
-    dbc_Area = new widgets::DataCombo(this);
-    dbc_Area->setObjectName(QStringLiteral("dbc_Area"));
-    dbc_Area->setMinimumWidth(widgets::twips(3000));
+    dbc_Area = dataList(this, "dbc_Area", 3000);
     Cbo_Style = new QComboBox(this);
     Cbo_Style->setObjectName(QStringLiteral("Cbo_Style"));
     Cbo_Style->setMinimumWidth(widgets::twips(3000));
     Cmd_Print = commandButton(this, "Cmd_Print", QStringLiteral("&Print"));
-    StatusBar1 = new widgets::StatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->addPanel();
+    StatusBar1 = statusBar(this, "StatusBar1");
 
     auto *entry = new QGridLayout;
     entry->setHorizontalSpacing(widgets::twips(150));
@@ -93,10 +84,6 @@ frm_AccOpening::frm_AccOpening(QWidget *parent) : Form(parent)
     balances->addWidget(lbl_CurrentBalance);
     balances->addStretch(1);
     balances->addWidget(lbl_NewBalance);
-    auto *updateRow = new QHBoxLayout;
-    updateRow->addStretch(1);
-    updateRow->addWidget(Cmd_Update);
-    updateRow->addWidget(cmd_Close);
     auto *printRow = new QHBoxLayout;
     QLabel *areaLabel = widgets::label(this, QString(), QStringLiteral("&Area :"));
     areaLabel->setBuddy(dbc_Area);
@@ -107,19 +94,7 @@ frm_AccOpening::frm_AccOpening(QWidget *parent) : Form(parent)
     printRow->addWidget(Cbo_Style);
     printRow->addStretch(1);
     printRow->addWidget(Cmd_Print);
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(widgets::twips(360), widgets::twips(200), widgets::twips(360), widgets::twips(200));
-    body->setSpacing(widgets::twips(240));
-    body->addWidget(lbl_Caption);
-    body->addLayout(entry);
-    body->addLayout(balances);
-    body->addLayout(updateRow);
-    body->addStretch(1);
-    body->addLayout(printRow);
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->addLayout(body, 1);
-    root->addWidget(StatusBar1);
+    layOutUtility(this, lbl_Caption, {entry, balances, buttonRow({Cmd_Update, cmd_Close})}, printRow, StatusBar1);
     setFixedSize(widgets::twips(11400), widgets::twips(4800));
 
     setTabOrder(txt_AccountNo, dbc_AccountTitle);
@@ -146,22 +121,14 @@ frm_AccOpening::frm_AccOpening(QWidget *parent) : Form(parent)
     txt_Balance->installEventFilter(this);
 }
 
-void frm_AccOpening::formLoad() { shell::CenterForm(this); }
-
 void frm_AccOpening::resizeEvent(QResizeEvent *e)
 {
-    Form::resizeEvent(e);
+    UtilityForm::resizeEvent(e);
     StatusBar1->setPanelWidth(1, 0);
 }
 
-bool frm_AccOpening::firstActivation()
+bool frm_AccOpening::load()
 {
-    static const shell::Prerequisite prerequisites[] = {
-        {"SessionInfo", "No Accounting Session is Strarted. Please First Strart A New Session."},
-        {"Accounts", "No Accounts is  Defined. Please First Make At least One Account."},
-    };
-    if (!shell::checkPrerequisites(prerequisites))
-        return false;
     Cbo_Style->clear();
     Cbo_Style->addItems({QStringLiteral("Account Wise Balance List"), QStringLiteral("Area Wise Summrazie"),
                          QStringLiteral("Area Wise Detail")});
@@ -178,17 +145,8 @@ bool frm_AccOpening::firstActivation()
     return true;
 }
 
-void frm_AccOpening::formActivate()
+void frm_AccOpening::focusOnActivation()
 {
-    if (!m_loaded) {
-        bool ok = false;
-        shell::guardedCall([&] { ok = firstActivation(); });
-        if (!ok) {
-            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-            return;
-        }
-        m_loaded = true;
-    }
     if (txt_AccountNo->isEnabled())
         txt_AccountNo->setFocus();
 }
@@ -298,39 +256,22 @@ void frm_AccOpening::print()
                     .arg(detail ? QStringLiteral("Region.RegionName, ") : QString())
               + QStringLiteral(" ORDER BY COALESCE(Area.AreaName, Accounts.AccountType)");
     }
-    const db::Recordset rows = gConnection.query(sql, params);
-    if (rows.isEmpty()) {
-        widgets::msgBox(QStringLiteral("No Data Found To Preview Report...."), widgets::Buttons::Ok,
-                        widgets::Icon::Information, QStringLiteral("Preview Report"));
-        return;
-    }
-    std::shared_ptr<reportengine::Report> report = shell::gReportLibrary.makeOrTell(method);
+    QVariantList parameters{core::gCompanyName, criteria, core::gLetterHeadFooter};
+    if (style <= 0)
+        parameters.append(2);
+    std::shared_ptr<reportengine::Report> report = shell::makePrintout(
+        method, gConnection.query(sql, params).rows(),
+        QStringLiteral("Opening Balances Of ") + core::gCurrentSessionTitle.trimmed(), parameters);
     if (!report)
         return;
-    report->setRows(rows.rows());
-    report->discardSavedData();
-    report->setTitle(QStringLiteral("Opening Balances Of ") + core::gCurrentSessionTitle.trimmed());
-    report->setParameter(1, core::gCompanyName);
-    report->setParameter(2, criteria);
-    report->setParameter(3, core::gLetterHeadFooter);
-    if (style <= 0)
-        report->setParameter(4, 2);
     frm_ReportViewer::preview(report, 120);
 }
 
 bool frm_AccOpening::eventFilter(QObject *o, QEvent *e)
 {
-    if (e->type() == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(e);
-        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-        if (enter && o == txt_AccountNo) {
-            QWidget *next = m_account->hasAccount() ? static_cast<QWidget *>(txt_Balance) : dbc_AccountTitle;
-            if (next->isEnabled())
-                next->setFocus();
-            return true;
-        }
-    }
-    return Form::eventFilter(o, e);
+    if (m_account && m_account->enterInNumber(o, e, txt_Balance))
+        return true;
+    return UtilityForm::eventFilter(o, e);
 }
 
-} // namespace ledger::windows
+} // namespace chart

@@ -1,10 +1,11 @@
-// The account utilities: the transfer of an account's lines (its refusals,
-// question, criteria and what it leaves alone) and the area re-assignment.
+// The account utilities: what each needs before it opens, the transfer of an
+// account's lines (its refusals, question, criteria and what it leaves
+// alone) and the area re-assignment.
 #include "books.h"
+#include "chart/frm_accounttransferdata.h"
+#include "chart/frm_areachange.h"
 #include "core/appconfig.h"
 #include "desk.h"
-#include "ledger/windows/frm_accounttransferdata.h"
-#include "ledger/windows/frm_areachange.h"
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/datebox.h"
 #include "shell/mainwindow.h"
@@ -15,9 +16,9 @@
 #include <QPushButton>
 
 using namespace testsupport;
+using chart::frm_AccountTransferData;
+using chart::frm_AreaChange;
 using db::gConnection;
-using ledger::windows::frm_AccountTransferData;
-using ledger::windows::frm_AreaChange;
 using money::Money;
 using widgets::Answer;
 
@@ -106,26 +107,58 @@ frm_AreaChange *openAreas(Desk &d)
 class TestUtilities : public QObject {
     Q_OBJECT
 private slots:
-    void transferNeedsSessionsAndAccounts_data()
+    // Every account utility opens only when a session and an account exist.
+    void needSessionAndAccounts_data()
     {
+        QTest::addColumn<QString>("menuKey");
+        QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("emptied");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no session") << "SessionInfo"
-                                    << "No Accounting Session is Strarted. Please First Strart A New Session.";
-        QTest::newRow("no account") << "Accounts"
-                                    << "No Account No is  Defined. Please First Make At least One Account.";
+        const QString noSession = QStringLiteral(
+            "No Accounting Session is Strarted. Please First Strart A New Session.");
+        const QString noAccounts = QStringLiteral("No Accounts is  Defined. Please First Make At least One Account.");
+        QTest::newRow("transfer, no session") << "mnuAccTransfer"
+                                              << "frm_AccountTransferData"
+                                              << "SessionInfo" << noSession;
+        QTest::newRow("transfer, no account") << "mnuAccTransfer"
+                                              << "frm_AccountTransferData"
+                                              << "Accounts"
+                                              << "No Account No is  Defined. Please First Make At least One Account.";
+        QTest::newRow("area change, no session") << "mnuAreaUpdation"
+                                                 << "frm_AreaChange"
+                                                 << "SessionInfo" << noSession;
+        QTest::newRow("area change, no account") << "mnuAreaUpdation"
+                                                 << "frm_AreaChange"
+                                                 << "Accounts" << noAccounts;
+        QTest::newRow("opening balances, no session") << "mnuAccOpeningBal"
+                                                      << "frm_AccountsOpening"
+                                                      << "SessionInfo" << noSession;
+        QTest::newRow("opening balances, no account") << "mnuAccOpeningBal"
+                                                      << "frm_AccountsOpening"
+                                                      << "Accounts" << noAccounts;
+        QTest::newRow("one account's opening, no session") << "mnuAccOpeningBal"
+                                                           << "frm_AccOpening"
+                                                           << "SessionInfo" << noSession;
+        QTest::newRow("one account's opening, no account") << "mnuAccOpeningBal"
+                                                           << "frm_AccOpening"
+                                                           << "Accounts" << noAccounts;
     }
-    void transferNeedsSessionsAndAccounts()
+    void needSessionAndAccounts()
     {
+        QFETCH(QString, menuKey);
+        QFETCH(QString, window);
         QFETCH(QString, emptied);
         QFETCH(QString, message);
         Desk d;
+        // The opening balance menu opens the one-account window in Style-2.
+        core::gDefaultOpeningPrintStyle = window == QLatin1String("frm_AccOpening") ? QStringLiteral("Style-2")
+                                                                                    : QStringLiteral("Style-1");
         gConnection.execute(QStringLiteral("DELETE FROM SessionBalances"));
         gConnection.execute(QStringLiteral("DELETE FROM ") + emptied);
         ScriptedAnswerer answers;
         answers.expect(QStringLiteral("Tavo"), message);
-        shell::DispatchMenuKey(QStringLiteral("mnuAccTransfer"));
-        QTRY_VERIFY(!shell::openedWindow(QStringLiteral("frm_AccountTransferData")));
+        shell::DispatchMenuKey(menuKey);
+        QTRY_VERIFY(!shell::openedWindow(window));
         QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
     }
 
@@ -334,18 +367,6 @@ private slots:
             QCOMPARE(w->dbc_Area->hasChoice(), newArea);
             QCOMPARE(w->dbc_AreaO->hasChoice(), !oldArea.isEmpty());
         }
-    }
-
-    void areaChangeNeedsSessions()
-    {
-        Desk d;
-        gConnection.execute(QStringLiteral("DELETE FROM SessionInfo"));
-        ScriptedAnswerer answers;
-        answers.expect(QStringLiteral("Tavo"),
-                       QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session."));
-        shell::DispatchMenuKey(QStringLiteral("mnuAreaUpdation"));
-        QTRY_VERIFY(!shell::openedWindow(QStringLiteral("frm_AreaChange")));
-        QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
     }
 };
 

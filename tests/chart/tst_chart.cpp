@@ -2,11 +2,11 @@
 // buttons, a new head and a new ledger with every check, edits and the
 // renumbering of a ledger, deletes with every refusal, and its print.
 #include "books.h"
+#include "chart/frm_hirearichalchartofaccounts.h"
 #include "core/appconfig.h"
 #include "core/menutable.h"
 #include "core/scrambler.h"
 #include "desk.h"
-#include "ledger/windows/frm_hirearichalchartofaccounts.h"
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/urdubox.h"
 #include "testmain.h"
@@ -18,8 +18,8 @@
 #include <QTreeWidget>
 
 using namespace testsupport;
+using chart::frm_HirearichalChartofAccounts;
 using db::gConnection;
-using ledger::windows::frm_HirearichalChartofAccounts;
 using money::Money;
 using widgets::Answer;
 

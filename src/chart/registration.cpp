@@ -1,17 +1,17 @@
-#include "ledger/windows/register.h"
+#include "chart/registration.h"
 
-#include "ledger/windows/frm_accopening.h"
-#include "ledger/windows/frm_accountsopening.h"
-#include "ledger/windows/frm_accounttransferdata.h"
-#include "ledger/windows/frm_areachange.h"
-#include "ledger/windows/frm_expledger.h"
-#include "ledger/windows/frm_hirearichalchartofaccounts.h"
-#include "ledger/windows/groupform.h"
+#include "chart/frm_accopening.h"
+#include "chart/frm_accountsopening.h"
+#include "chart/frm_accounttransferdata.h"
+#include "chart/frm_areachange.h"
+#include "chart/frm_expledger.h"
+#include "chart/frm_hirearichalchartofaccounts.h"
+#include "chart/groupform.h"
 #include "shell/dispatch.h"
 
-namespace ledger::windows {
+namespace chart {
 
-void registerLedgerWindows()
+void registerChartWindows()
 {
     shell::registerWindow(QStringLiteral("frm_HirearichalChartofAccounts"),
                           [] { return new frm_HirearichalChartofAccounts; });
@@ -24,4 +24,4 @@ void registerLedgerWindows()
     shell::registerWindow(QStringLiteral("frm_GroupInfo"), [] { return new frm_GroupInfo; });
 }
 
-} // namespace ledger::windows
+} // namespace chart
