@@ -315,28 +315,14 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QStringList a = app.arguments();
     // Options of the contention run, taken off the connection's arguments.
-    auto option = [&a](const char *name, const QString &fallback) {
-        const int i = a.indexOf(QLatin1String(name));
-        if (i < 0 || i + 1 >= a.size())
-            return fallback;
-        const QString v = a[i + 1];
-        a.remove(i, 2);
-        return v;
-    };
-    const int writers = option("--writers", QStringLiteral("0")).toInt();
-    const int writer = option("--writer", QStringLiteral("-1")).toInt();
-    const double seconds = option("--seconds", QStringLiteral("35")).toDouble();
-    db::ConnectionProfile profile;
-    if (a.size() >= 3 && a[1] == QLatin1String("sqlite"))
-        profile = db::ConnectionProfile::sqlite(a[2]);
-    else if (a.size() >= 6 && a[1] == QLatin1String("postgres"))
-        profile = db::ConnectionProfile::postgres(a[2], a[3].toInt(), a[4], a[5],
-                                                  a.value(6, qEnvironmentVariable("TAVO_BENCH_PGPASSWORD")));
-    else {
-        say(QStringLiteral("usage: bench_ledger sqlite <file> | postgres <host> <port> <database> <user> [password] "
-                           "[--writers N [--seconds S]]"));
+    const int writers = bench::takeOption(a, "--writers", QStringLiteral("0")).toInt();
+    const int writer = bench::takeOption(a, "--writer", QStringLiteral("-1")).toInt();
+    const double seconds = bench::takeOption(a, "--seconds", QStringLiteral("35")).toDouble();
+    const std::optional<db::ConnectionProfile> named = bench::profileOrUsage(a, "bench_ledger",
+                                                                             " [--writers N [--seconds S]]");
+    if (!named)
         return 2;
-    }
+    const db::ConnectionProfile profile = *named;
     if (writer >= 0) {
         try {
             gConnection.open(profile);
@@ -348,22 +334,9 @@ int main(int argc, char **argv)
         }
     }
     try {
-        // The book is kept between runs; the first run makes its file.
-        if (profile.engine == db::Engine::SQLite && !QFileInfo::exists(profile.file))
-            db::createSqliteDatabase(profile.file, {});
-        gConnection.open(profile);
-        const int versionBefore = core::schema::schemaVersion(gConnection);
-        QElapsedTimer prepared;
-        prepared.start();
-        core::schema::prepareDatabase(gConnection);
-        if (versionBefore > 0 && versionBefore < core::schema::kCurrentVersion)
-            say(QStringLiteral("upgraded the book from schema %1 to %2: %3 ms")
-                    .arg(versionBefore)
-                    .arg(core::schema::kCurrentVersion)
-                    .arg(prepared.elapsed()));
+        bench::openBook(profile);
         const qint64 have = gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toLongLong();
-        say(QStringLiteral("engine: %1")
-                .arg(gConnection.isSqlite() ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL")));
+        say(QStringLiteral("engine: %1").arg(bench::engineName()));
         // The contention run takes the book as it is (its lines need no
         // accounts) and leaves it so.
         if (writers > 0) {
@@ -372,7 +345,7 @@ int main(int argc, char **argv)
             // their command line.
             if (!profile.password.isEmpty())
                 qputenv("TAVO_BENCH_PGPASSWORD", profile.password.toUtf8());
-            const int status = runContention(a.mid(1, profile.engine == db::Engine::SQLite ? 2 : 5), writers, seconds);
+            const int status = runContention(bench::connectionArgs(a, profile), writers, seconds);
             gConnection.close();
             return status;
         }

@@ -4,6 +4,7 @@
 //
 //   bench_masters sqlite <file>
 //   bench_masters postgres <host> <port> <database> <user> [password]
+#include "benchsupport.h"
 #include "core/schema.h"
 #include "items/barcodesheet.h"
 #include "items/frm_itemsinfo.h"
@@ -29,25 +30,8 @@ using db::gConnection;
 
 namespace {
 
-void say(const QString &s)
-{
-    std::printf("%s\n", qPrintable(s));
-    std::fflush(stdout);
-}
-
-double timeIt(int n, const std::function<void()> &f)
-{
-    std::vector<double> ms;
-    f(); // warm
-    for (int i = 0; i < n; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
+using bench::say;
+using bench::timeIt;
 
 void report(const QString &what, double ms) { say(QStringLiteral("  %1 %2 ms").arg(what, -48).arg(ms, 9, 'f', 1)); }
 
@@ -77,19 +61,10 @@ void generateItems()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const QStringList a = app.arguments();
-    if (a.size() < 3) {
-        say(QStringLiteral("bench_masters sqlite <file> | postgres <host> <port> <database> <user> [password]"));
+    const std::optional<db::ConnectionProfile> profile = bench::profileOrUsage(app.arguments(), "bench_masters");
+    if (!profile)
         return 2;
-    }
-    const db::ConnectionProfile profile = a[1] == QLatin1String("sqlite")
-                                              ? db::ConnectionProfile::sqlite(a[2])
-                                              : db::ConnectionProfile::postgres(a[2], a[3].toInt(), a[4], a[5],
-                                                                                a.value(6));
-    if (profile.engine == db::Engine::SQLite && !QFile::exists(a[2]))
-        db::createSqliteDatabase(a[2], [](db::Connection &c) { core::schema::prepareDatabase(c); });
-    gConnection.open(profile);
-    core::schema::prepareDatabase(gConnection);
+    bench::openBook(*profile);
     generateItems();
     say(QStringLiteral("items: %1").arg(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Items")).toLongLong()));
     widgets::setMessageHandler([](const widgets::MessageBoxCall &c) {

@@ -107,17 +107,7 @@ void timings()
 
 int runWriter(int writer, int vouchers)
 {
-    int failed = 0;
-    for (int k = 0; k < vouchers; ++k) {
-        try {
-            postPurchase(contendedInvoice(writer * vouchers + k));
-        } catch (const db::Error &e) {
-            ++failed;
-            say(QStringLiteral("failed: %1").arg(e.message()));
-        }
-    }
-    say(QStringLiteral("failed %1").arg(failed));
-    return failed ? 1 : 0;
+    return bench::writeDocuments(writer * vouchers, vouchers, [](int n) { postPurchase(contendedInvoice(n)); });
 }
 
 QMap<int, Money> stockOfContendedItems()

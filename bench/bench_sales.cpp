@@ -17,7 +17,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
@@ -107,18 +106,10 @@ void timings()
 
 int runWriter(int writer, int bills)
 {
-    int failed = 0;
-    for (int k = 0; k < bills; ++k) {
-        try {
-            const SalesBill b = bill(writer * bills + k, 3);
-            db::runInTransaction(gConnection, [&] { postBill(b); });
-        } catch (const db::Error &e) {
-            ++failed;
-            say(QStringLiteral("failed: %1").arg(e.message()));
-        }
-    }
-    say(QStringLiteral("failed %1").arg(failed));
-    return failed ? 1 : 0;
+    return bench::writeDocuments(writer * bills, bills, [](int n) {
+        const SalesBill b = bill(n, 3);
+        db::runInTransaction(gConnection, [&] { postBill(b); });
+    });
 }
 
 int runWriters(const QStringList &connectArgs, int writers, int bills)
@@ -134,28 +125,8 @@ int runWriters(const QStringList &connectArgs, int writers, int bills)
         return gConnection.query(stockSql, {{"s", core::gCurrentSessionID}}).money(QStringLiteral("m"));
     };
     const Money before = stock();
-    QElapsedTimer t;
-    t.start();
-    std::vector<std::unique_ptr<QProcess>> procs;
-    for (int w = 0; w < writers; ++w) {
-        auto p = std::make_unique<QProcess>();
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QCoreApplication::applicationFilePath(),
-                 connectArgs
-                     + QStringList{QStringLiteral("--writer"), QString::number(w), QStringLiteral("--bills"),
-                                   QString::number(bills)});
-        procs.push_back(std::move(p));
-    }
-    int failedProcs = 0;
-    for (auto &p : procs) {
-        p->waitForFinished(-1);
-        if (p->exitCode() != 0)
-            ++failedProcs;
-        const QString out = QString::fromUtf8(p->readAllStandardOutput()).trimmed();
-        if (!out.isEmpty())
-            say(QStringLiteral("  writer: ") + out.split(u'\n').last());
-    }
-    const double seconds = t.nsecsElapsed() / 1e9;
+    const bench::WritersRun run = bench::runWriterProcesses(
+        connectArgs + QStringList{QStringLiteral("--bills"), QString::number(bills)}, writers);
     const db::Recordset r = gConnection.query(
         QStringLiteral("SELECT COUNT(*) AS n, COUNT(DISTINCT VoucherNo) AS d FROM Voucher WHERE CustomerName = :c"),
         {{"c", kCustomer}});
@@ -177,14 +148,14 @@ int runWriters(const QStringList &connectArgs, int writers, int bills)
     const Money moved = before - stock();
     say(QStringLiteral("  %1 s: %2 bills, %3 distinct numbers, %4 unbalanced, stock moved %5 (the bills imply %6), "
                        "%7 writers failed")
-            .arg(seconds, 0, 'f', 2)
+            .arg(run.seconds, 0, 'f', 2)
             .arg(r.integer(QStringLiteral("n")))
             .arg(r.integer(QStringLiteral("d")))
             .arg(unbalanced)
             .arg(moved.toString(), implied.toString())
-            .arg(failedProcs));
+            .arg(run.failed));
     removeBenchBills();
-    return failedProcs ? 1 : 0;
+    return run.failed ? 1 : 0;
 }
 
 } // namespace
@@ -195,28 +166,14 @@ int main(int argc, char **argv)
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QStringList a = app.arguments();
-    auto option = [&a](const char *name, const QString &fallback) {
-        const int i = a.indexOf(QLatin1String(name));
-        if (i < 0 || i + 1 >= a.size())
-            return fallback;
-        const QString v = a[i + 1];
-        a.remove(i, 2);
-        return v;
-    };
-    const int writers = option("--writers", QStringLiteral("0")).toInt();
-    const int writer = option("--writer", QStringLiteral("-1")).toInt();
-    const int bills = option("--bills", QStringLiteral("500")).toInt();
-    db::ConnectionProfile profile;
-    if (a.size() >= 3 && a[1] == QLatin1String("sqlite"))
-        profile = db::ConnectionProfile::sqlite(a[2]);
-    else if (a.size() >= 6 && a[1] == QLatin1String("postgres"))
-        profile = db::ConnectionProfile::postgres(a[2], a[3].toInt(), a[4], a[5],
-                                                  a.value(6, qEnvironmentVariable("TAVO_BENCH_PGPASSWORD")));
-    else {
-        say(QStringLiteral("usage: bench_sales sqlite <file> | postgres <host> <port> <database> <user> [password] "
-                           "[--writers N [--bills M]]"));
+    const int writers = bench::takeOption(a, "--writers", QStringLiteral("0")).toInt();
+    const int writer = bench::takeOption(a, "--writer", QStringLiteral("-1")).toInt();
+    const int bills = bench::takeOption(a, "--bills", QStringLiteral("500")).toInt();
+    const std::optional<db::ConnectionProfile> named = bench::profileOrUsage(a, "bench_sales",
+                                                                             " [--writers N [--bills M]]");
+    if (!named)
         return 2;
-    }
+    const db::ConnectionProfile profile = *named;
     try {
         gConnection.open(profile);
         core::LoadAppConfig();
@@ -225,8 +182,7 @@ int main(int argc, char **argv)
         core::gSaleDiscountAccount = 520002;
         if (writer >= 0)
             return runWriter(writer, bills);
-        say(QStringLiteral("engine: %1")
-                .arg(gConnection.isSqlite() ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL")));
+        say(QStringLiteral("engine: %1").arg(bench::engineName()));
         if (gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Items")).toLongLong() == 0) {
             say(QStringLiteral("the book is empty: run bench_ledger on it first"));
             return 2;
@@ -234,7 +190,7 @@ int main(int argc, char **argv)
         if (writers > 0) {
             if (!profile.password.isEmpty())
                 qputenv("TAVO_BENCH_PGPASSWORD", profile.password.toUtf8());
-            const int status = runWriters(a.mid(1, profile.engine == db::Engine::SQLite ? 2 : 5), writers, bills);
+            const int status = runWriters(bench::connectionArgs(a, profile), writers, bills);
             gConnection.close();
             return status;
         }

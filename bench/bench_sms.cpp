@@ -9,6 +9,7 @@
 //    answers at once, with a wait unit of 1 ms: each sent once, the time
 //    per message.
 // 3. A series of 10,000 numbers queued by the series generator.
+#include "benchsupport.h"
 #include "core/appconfig.h"
 #include "core/schema.h"
 #include "core/smsqueue.h"
@@ -38,11 +39,7 @@ constexpr int kQueue = 1000000;
 const QString kBusySim = QStringLiteral("03001112222");  // the SIM whose folders are timed
 const QString kBenchSim = QStringLiteral("03009990000"); // the SIM the modem run sends for
 
-void say(const QString &s)
-{
-    std::printf("%s\n", qPrintable(s));
-    std::fflush(stdout);
-}
+using bench::say;
 
 double median(std::vector<double> v)
 {
@@ -216,25 +213,13 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    const QStringList a = app.arguments();
-    db::ConnectionProfile profile;
-    if (a.size() >= 3 && a[1] == QLatin1String("sqlite"))
-        profile = db::ConnectionProfile::sqlite(a[2]);
-    else if (a.size() >= 6 && a[1] == QLatin1String("postgres"))
-        profile = db::ConnectionProfile::postgres(a[2], a[3].toInt(), a[4], a[5],
-                                                  a.value(6, qEnvironmentVariable("TAVO_BENCH_PGPASSWORD")));
-    else {
-        say(QStringLiteral("usage: bench_sms sqlite <file> | postgres <host> <port> <database> <user> [password]"));
+    const std::optional<db::ConnectionProfile> profile = bench::profileOrUsage(app.arguments(), "bench_sms");
+    if (!profile)
         return 2;
-    }
     try {
-        if (profile.engine == db::Engine::SQLite && !QFileInfo::exists(profile.file))
-            db::createSqliteDatabase(profile.file, {});
-        gConnection.open(profile);
-        core::schema::prepareDatabase(gConnection);
+        bench::openBook(*profile);
         core::LoadAppConfig();
-        say(QStringLiteral("engine: %1")
-                .arg(gConnection.isSqlite() ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL")));
+        say(QStringLiteral("engine: %1").arg(bench::engineName()));
         if (gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM ComRecords")).toLongLong() < kQueue) {
             say(QStringLiteral("generating %1 queued messages ...").arg(kQueue));
             QElapsedTimer c;

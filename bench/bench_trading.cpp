@@ -97,17 +97,7 @@ void timings()
 
 int runWriter(int writer, int invoices)
 {
-    int failed = 0;
-    for (int k = 0; k < invoices; ++k) {
-        try {
-            postTradingInvoice(invoice20(writer * invoices + k));
-        } catch (const db::Error &e) {
-            ++failed;
-            say(QStringLiteral("failed: %1").arg(e.message()));
-        }
-    }
-    say(QStringLiteral("failed %1").arg(failed));
-    return failed ? 1 : 0;
+    return bench::writeDocuments(writer * invoices, invoices, [](int n) { postTradingInvoice(invoice20(n)); });
 }
 
 int runWriters(const QStringList &connectArgs, int writers, int invoices)

@@ -117,17 +117,7 @@ void timings()
 
 int runWriter(int writer, int vouchers)
 {
-    int failed = 0;
-    for (int k = 0; k < vouchers; ++k) {
-        try {
-            postCash(receipt(writer * vouchers + k));
-        } catch (const db::Error &e) {
-            ++failed;
-            say(QStringLiteral("failed: %1").arg(e.message()));
-        }
-    }
-    say(QStringLiteral("failed %1").arg(failed));
-    return failed ? 1 : 0;
+    return bench::writeDocuments(writer * vouchers, vouchers, [](int n) { postCash(receipt(n)); });
 }
 
 int runWriters(const QStringList &connectArgs, const db::ConnectionProfile &profile, int writers, int vouchers)

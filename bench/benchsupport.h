@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
 #include <algorithm>
@@ -86,6 +87,42 @@ inline std::optional<db::ConnectionProfile> profileFrom(const QStringList &args)
     return std::nullopt;
 }
 
+// The connection the command line names; without one, the usage is said
+// (the options after the connection's appended) and there is none.
+inline std::optional<db::ConnectionProfile> profileOrUsage(const QStringList &args, const char *name,
+                                                           const char *options = "")
+{
+    std::optional<db::ConnectionProfile> profile = profileFrom(args);
+    if (!profile)
+        say(QStringLiteral("usage: %1 sqlite <file> | postgres <host> <port> <database> <user> [password]%2")
+                .arg(QLatin1String(name), QLatin1String(options)));
+    return profile;
+}
+
+// The book a benchmark keeps between runs: its SQLite file made on the
+// first run, an older build's book brought up to this one's schema (and
+// how long that took said).
+inline void openBook(const db::ConnectionProfile &profile)
+{
+    if (profile.engine == db::Engine::SQLite && !QFileInfo::exists(profile.file))
+        db::createSqliteDatabase(profile.file, {});
+    db::gConnection.open(profile);
+    const int versionBefore = core::schema::schemaVersion(db::gConnection);
+    QElapsedTimer prepared;
+    prepared.start();
+    core::schema::prepareDatabase(db::gConnection);
+    if (versionBefore > 0 && versionBefore < core::schema::kCurrentVersion)
+        say(QStringLiteral("upgraded the book from schema %1 to %2: %3 ms")
+                .arg(versionBefore)
+                .arg(core::schema::kCurrentVersion)
+                .arg(prepared.elapsed()));
+}
+
+inline QString engineName()
+{
+    return db::gConnection.isSqlite() ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL");
+}
+
 // The connection's own arguments, without a password.
 inline QStringList connectionArgs(const QStringList &args, const db::ConnectionProfile &profile)
 {
@@ -118,6 +155,24 @@ inline int runWriterProcesses(const QStringList &connectArgs, const db::Connecti
             say(QStringLiteral("  writer: ") + out.split(u'\n').last());
     }
     return failed;
+}
+
+// A writer process of a contention run: saves count documents, the k-th
+// by save(first + k); a save that fails is said and counted, and the last
+// line says how many failed. 1 when any did.
+inline int writeDocuments(int first, int count, const std::function<void(int n)> &save)
+{
+    int failed = 0;
+    for (int k = 0; k < count; ++k) {
+        try {
+            save(first + k);
+        } catch (const db::Error &e) {
+            ++failed;
+            say(QStringLiteral("failed: %1").arg(e.message()));
+        }
+    }
+    say(QStringLiteral("failed %1").arg(failed));
+    return failed ? 1 : 0;
 }
 
 // A run on the ledger benchmark's book: a writer of a contention run, the

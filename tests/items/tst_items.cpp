@@ -1,6 +1,7 @@
 // The item groups window and the item master: their checks with their
 // texts and what they write, one code series over all item groups taken
-// again inside the save, and where the window stands after a save.
+// again inside the save, and where the window stands after a save; and the
+// master windows that close when their list has nothing to offer.
 #include "../parties/masterdesk.h"
 #include "books.h"
 #include "items/frm_itemsinfo.h"
@@ -212,19 +213,38 @@ private slots:
         QCOMPARE(w->txt_Title->text(), QStringLiteral("Iron")); // the group's newest
     }
 
-    // No group at all closes the window; only general groups leave it
-    // empty, with Edit answering and Delete disabled.
+    // A master window whose list has nothing to offer at all says so and
+    // closes: the item master without item groups, the area window without
+    // regions.
+    void closesWithoutItsList_data()
+    {
+        QTest::addColumn<QString>("menuKey");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("items") << "mnuItemsInfo"
+                               << "frm_ItemsInfo"
+                               << "No Group is Defined. Please First Make At least One Group.";
+        QTest::newRow("areas") << "mnuAreaInfo"
+                               << "frm_AreaInfo"
+                               << "No Region is Defined. Please First Make At least One Region.";
+    }
+    void closesWithoutItsList()
+    {
+        QFETCH(QString, menuKey);
+        QFETCH(QString, window);
+        QFETCH(QString, message);
+        MasterDesk d;
+        ScriptedAnswerer answers;
+        answers.expect(QStringLiteral("Tavo"), message);
+        shell::DispatchMenuKey(menuKey);
+        QTRY_VERIFY(!shell::openedWindow(window));
+        CHECK_ANSWERS(answers);
+    }
+
+    // Only general groups leave the item master empty, with Edit answering
+    // and Delete disabled.
     void withoutItemGroups()
     {
-        {
-            MasterDesk d;
-            ScriptedAnswerer answers;
-            answers.expect(QStringLiteral("Tavo"),
-                           QStringLiteral("No Group is Defined. Please First Make At least One Group."));
-            d.open<frm_ItemsInfo>(QStringLiteral("mnuItemsInfo"));
-            QTRY_VERIFY(!shell::openedWindow(QStringLiteral("frm_ItemsInfo")));
-            CHECK_ANSWERS(answers);
-        }
         MasterDesk d;
         addGroup(1, QStringLiteral("General"), 0);
         auto *w = d.loaded<frm_ItemsInfo>(QStringLiteral("mnuItemsInfo"));

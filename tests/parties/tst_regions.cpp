@@ -231,19 +231,11 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(db::Error, addRegion(2, QStringLiteral("C")));
     }
 
-    // The area window: no region at all closes it; regions all discontinued
-    // leave it empty with Delete disabled and Save refused.
+    // The area window on regions all discontinued (without any region it
+    // closes: tst_items' closesWithoutItsList): empty, with Delete disabled
+    // and Save refused.
     void areaWithoutRegions()
     {
-        {
-            MasterDesk d;
-            ScriptedAnswerer answers;
-            answers.expect(QStringLiteral("Tavo"),
-                           QStringLiteral("No Region is Defined. Please First Make At least One Region."));
-            d.open<frm_AreaInfo>(QStringLiteral("mnuAreaInfo"));
-            QTRY_VERIFY(!shell::openedWindow(QStringLiteral("frm_AreaInfo")));
-            CHECK_ANSWERS(answers);
-        }
         MasterDesk d;
         addRegion(1, QStringLiteral("Old"), 1);
         auto *w = d.loaded<frm_AreaInfo>(QStringLiteral("mnuAreaInfo"));

@@ -315,10 +315,7 @@ void frm_rpt_AccountLedgerReport::PopulateAccounts()
 
 std::optional<LedgerStyle> frm_rpt_AccountLedgerReport::style() const
 {
-    const int i = Cbo_Style->currentIndex();
-    if (i < 0 || i >= kLedgerStyles.size())
-        return std::nullopt;
-    return LedgerStyle(i);
+    return chosenStyle<LedgerStyle>(Cbo_Style, kLedgerStyles);
 }
 
 LedgerCriteria frm_rpt_AccountLedgerReport::criteria() const

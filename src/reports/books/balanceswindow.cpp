@@ -26,12 +26,10 @@ namespace {
 
 shell::ReportSetup balancesSetup()
 {
-    shell::ReportSetup s = setupOf(QStringLiteral(" Accounts Current Balances Report"),
-                                   QStringLiteral("Accounts Current Balances Report"),
-                                   shell::ReportSetup::Dates::Empty);
+    shell::ReportSetup s = listingSetupOf(QStringLiteral(" Accounts Current Balances Report"),
+                                          QStringLiteral("Accounts Current Balances Report"),
+                                          shell::ReportSetup::Dates::Empty);
     s.sessionList = false;
-    s.decimals = false;
-    s.zoomPercent = 120;
     return s;
 }
 
@@ -172,10 +170,7 @@ void frm_rpt_CustomersList::everyActivation()
 
 std::optional<BalanceKind> frm_rpt_CustomersList::kind() const
 {
-    const int i = Cbo_Style->currentIndex();
-    if (i < 0 || i >= core::kItemFormKinds.size())
-        return std::nullopt;
-    return BalanceKind(i);
+    return chosenStyle<BalanceKind>(Cbo_Style, core::kItemFormKinds);
 }
 
 BalanceCriteria frm_rpt_CustomersList::criteria() const

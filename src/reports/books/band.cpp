@@ -23,6 +23,14 @@ shell::ReportSetup setupOf(const QString &caption, const QString &heading, shell
     return s;
 }
 
+shell::ReportSetup listingSetupOf(const QString &caption, const QString &heading, shell::ReportSetup::Dates dates)
+{
+    shell::ReportSetup s = setupOf(caption, heading, dates);
+    s.decimals = false;
+    s.zoomPercent = 120;
+    return s;
+}
+
 QComboBox *styleList(QWidget *band, QHBoxLayout *row, const QString &name, const QString &label)
 {
     return bandBox<QComboBox>(band, row, name, label, 1500);

@@ -5,17 +5,20 @@
 #include "platform/widgets/twips.h"
 #include "shell/reportform.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QStringList>
+#include <optional>
 
 class QCheckBox;
-class QComboBox;
 class QLineEdit;
 class QWidget;
 
 namespace books {
 
 shell::ReportSetup setupOf(const QString &caption, const QString &heading, shell::ReportSetup::Dates dates);
+// A listing's: amounts as stored, with no decimals list, shown at 120%.
+shell::ReportSetup listingSetupOf(const QString &caption, const QString &heading, shell::ReportSetup::Dates dates);
 
 // A box of a band row, with its label unless the label is empty.
 template <typename Box>
@@ -43,6 +46,24 @@ QComboBox *styleList(QWidget *band, QHBoxLayout *row, const QString &name,
 
 // A tick box with its caption on the left, as the band's boxes are.
 QCheckBox *bandCheck(QWidget *band, QHBoxLayout *row, const QString &name, const QString &caption);
+
+// The style a fixed list shows, as the position of its text among the
+// styles' names; none when it shows none of them.
+template <typename Style>
+std::optional<Style> shownStyle(const QComboBox *list, const QStringList &names)
+{
+    const int i = int(names.indexOf(list->currentText()));
+    return i < 0 ? std::nullopt : std::optional<Style>(Style(i));
+}
+
+// The style chosen in a list of the styles' names, by its position; none
+// while nothing (or a position past them) is chosen.
+template <typename Style>
+std::optional<Style> chosenStyle(const QComboBox *list, const QStringList &names)
+{
+    const int i = list->currentIndex();
+    return i < 0 || i >= names.size() ? std::nullopt : std::optional<Style>(Style(i));
+}
 
 extern const QStringList kFourStyles;
 // Dates in the reports' titles.

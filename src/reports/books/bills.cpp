@@ -108,19 +108,8 @@ reportengine::Rows billRows(const BillBook &book, const BillCriteria &c)
     return db::gConnection.query(sql, p).rows();
 }
 
-namespace {
-
-shell::ReportSetup billSetup(const BillBook &book)
-{
-    shell::ReportSetup s = setupOf(book.caption, book.heading, shell::ReportSetup::Dates::Today);
-    s.decimals = false;
-    s.zoomPercent = 120;
-    return s;
-}
-
-} // namespace
-
-BillReport::BillReport(const BillBook &book) : ReportForm(billSetup(book)), m_book(book)
+BillReport::BillReport(const BillBook &book)
+    : ReportForm(listingSetupOf(book.caption, book.heading, shell::ReportSetup::Dates::Today)), m_book(book)
 {
     QHBoxLayout *row = addBandRow();
     Cbo_Style = styleList(Frame1, row, QStringLiteral("Cbo_Style"));

@@ -157,13 +157,8 @@ reportengine::Rows dailyVoucherRows(const DailyVoucherCriteria &c)
 double leadingNumber(const QString &text) { return shell::leadingNumber(text).toDouble(); }
 
 frm_rpt_DailyVouchersReport::frm_rpt_DailyVouchersReport()
-    : ReportForm([] {
-          shell::ReportSetup s = setupOf(QStringLiteral("  Daily Vouchers Report."),
-                                         QStringLiteral("Daily Vouchers Report"), shell::ReportSetup::Dates::Today);
-          s.decimals = false;
-          s.zoomPercent = 120;
-          return s;
-      }())
+    : ReportForm(listingSetupOf(QStringLiteral("  Daily Vouchers Report."), QStringLiteral("Daily Vouchers Report"),
+                                shell::ReportSetup::Dates::Today))
 {
     QHBoxLayout *kinds = addBandRow();
     Cbo_Style = styleList(Frame1, kinds, QStringLiteral("Cbo_Style"));
@@ -245,10 +240,7 @@ void frm_rpt_DailyVouchersReport::everyActivation()
 
 std::optional<DailyStyle> frm_rpt_DailyVouchersReport::style() const
 {
-    const int i = kStyles.indexOf(Cbo_Style->currentText());
-    if (i < 0)
-        return std::nullopt;
-    return DailyStyle(i);
+    return shownStyle<DailyStyle>(Cbo_Style, kStyles);
 }
 
 DailyVoucherCriteria frm_rpt_DailyVouchersReport::criteria() const

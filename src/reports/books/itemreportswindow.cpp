@@ -53,14 +53,8 @@ std::optional<qint64> choiceOf(const widgets::DataCombo *combo)
 } // namespace
 
 frm_rpt_ProductA::frm_rpt_ProductA()
-    : ReportForm([] {
-          shell::ReportSetup s = setupOf(QStringLiteral("  Product Wise Reports"),
-                                         QStringLiteral("Product Wise Reports"),
-                                         shell::ReportSetup::Dates::SessionToToday);
-          s.decimals = false;
-          s.zoomPercent = 120;
-          return s;
-      }())
+    : ReportForm(listingSetupOf(QStringLiteral("  Product Wise Reports"), QStringLiteral("Product Wise Reports"),
+                                shell::ReportSetup::Dates::SessionToToday))
 {
     QHBoxLayout *row = addBandRow();
     Cbo_Style = styleList(Frame1, row, QStringLiteral("Cbo_Style"));

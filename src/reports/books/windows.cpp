@@ -25,13 +25,7 @@ frm_rpt_DayBookReport::frm_rpt_DayBookReport()
     row->addStretch(1);
 }
 
-std::optional<CashStyle> frm_rpt_DayBookReport::style() const
-{
-    const int i = kFourStyles.indexOf(Cbo_Style->currentText());
-    if (i < 0)
-        return std::nullopt;
-    return CashStyle(i);
-}
+std::optional<CashStyle> frm_rpt_DayBookReport::style() const { return shownStyle<CashStyle>(Cbo_Style, kFourStyles); }
 
 CashBookCriteria frm_rpt_DayBookReport::criteria() const
 {

@@ -15,6 +15,7 @@
 #include "program.h"
 #include "reports/books/accountledger.h"
 #include "reports/books/registration.h"
+#include "reportwindow.h"
 #include "shell/reportlibrary.h"
 #include "testmain.h"
 
@@ -105,14 +106,10 @@ struct Ledger {
     }
 };
 
-books::frm_rpt_AccountLedgerReport *openLedger()
-{
-    books::registerBookWindows();
-    auto *w = qobject_cast<books::frm_rpt_AccountLedgerReport *>(
-        shell::openWindow(QStringLiteral("frm_rpt_AccountLedgerReport")));
-    QTest::qWait(0);
-    return w;
-}
+const ReportWindowKey<books::frm_rpt_AccountLedgerReport> kLedgerWindow{books::registerBookWindows,
+                                                                        QStringLiteral("frm_rpt_AccountLedgerReport")};
+
+books::frm_rpt_AccountLedgerReport *openLedger() { return openReportWindow(kLedgerWindow); }
 
 } // namespace
 
@@ -120,12 +117,7 @@ class TestAccountLedger : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-#ifdef TAVO_BIN_DIR
-        shell::gReportLibrary.setFolder(QStringLiteral(TAVO_BIN_DIR));
-#endif
-    }
+    void initTestCase() { useBuiltReportLibrary(); }
 
     // Each style's columns by position, the narration with or without the
     // sub party, the sub-party and session tests, and C's and D's debit and

@@ -1,30 +1,21 @@
 // The accounts current balances window: which accounts each kind keeps,
 // the columns in the order each layout takes them, the filters, and the
 // window's criteria, parameters and printout.
-#include "answerer.h"
 #include "books.h"
 #include "core/appconfig.h"
 #include "ledger/totals.h"
-#include "pdftools.h"
 #include "platform/db/connection.h"
-#include "platform/reportengine/report.h"
 #include "platform/widgets/datacombo.h"
-#include "platform/widgets/datebox.h"
 #include "platform/widgets/statusbar.h"
-#include "program.h"
 #include "reports/books/balances.h"
 #include "reports/books/balanceswindow.h"
 #include "reports/books/registration.h"
-#include "shell/reportlibrary.h"
+#include "reportwindow.h"
 #include "testmain.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QTest>
 
 using namespace testsupport;
 using books::BalanceCriteria;
@@ -172,13 +163,18 @@ QString list(std::initializer_list<qint64> nos)
 
 QString dmy(const QDate &d) { return d.toString(QStringLiteral("dd-MMM-yyyy")); }
 
-books::frm_rpt_CustomersList *openBalances()
-{
-    books::registerBookWindows();
-    auto *w = qobject_cast<books::frm_rpt_CustomersList *>(shell::openWindow(QStringLiteral("frm_rpt_CustomersList")));
-    QTest::qWait(0);
-    return w;
-}
+const ReportWindowKey<books::frm_rpt_CustomersList> kBalances{books::registerBookWindows,
+                                                              QStringLiteral("frm_rpt_CustomersList")};
+
+// The parties with Bilal's balance made of amounts a double would blur.
+struct BigAmounts : Parties {
+    BigAmounts()
+    {
+        setOpening(kBilal, m("0.10"), s);
+        move(day(4), kBilal, QStringLiteral("Dr"), m("1000000000.01"));
+        move(day(4), kBilal, QStringLiteral("Dr"), m("0.20"));
+    }
+};
 
 void tick(QListWidget *list, const QStringList &names)
 {
@@ -193,12 +189,7 @@ class TestBalances : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-#ifdef TAVO_BIN_DIR
-        shell::gReportLibrary.setFolder(QStringLiteral(TAVO_BIN_DIR));
-#endif
-    }
+    void initTestCase() { useBuiltReportLibrary(); }
 
     // Which accounts each kind keeps: a balance counts as the layouts print
     // it, debit positive (opening when included + debits - credits), so an
@@ -367,10 +358,9 @@ private slots:
     // every area unticked; a region narrows the areas and clears the ticks.
     void windowSetUp()
     {
-        Program program;
-        const Parties book;
-        ScriptedAnswerer answers;
-        auto *w = openBalances();
+        auto o = windowOn<Parties>(kBalances);
+        const Parties &book = o.book;
+        auto *w = o.w;
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral(" Accounts Current Balances Report"));
         QVERIFY(!w->dtp_From->value().isValid());
@@ -401,7 +391,7 @@ private slots:
             QTest::keyClicks(box, QStringLiteral("1a2 -+,$3"));
             QCOMPARE(box->text(), QStringLiteral("123"));
         }
-        QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
+        QVERIFY2(o.answers.clean(), qPrintable(o.answers.problems().join('\n')));
     }
 
     // The criteria text: region, the area combo's choice, the ticked areas,
@@ -429,10 +419,9 @@ private slots:
         QFETCH(int, fromDay);
         QFETCH(int, toDay);
         QFETCH(QString, criteria);
-        Program program;
-        const Parties book;
-        ScriptedAnswerer answers;
-        auto *w = openBalances();
+        auto o = windowOn<Parties>(kBalances);
+        const Parties &book = o.book;
+        auto *w = o.w;
         if (region)
             w->dbc_Region->setBoundValue(book.north);
         if (areaChoice)
@@ -445,13 +434,12 @@ private slots:
         else
             w->dtp_To->clearValue();
         w->Cbo_Style->setCurrentIndex(int(BalanceKind::BalanceListA));
-        w->cmd_Show->click();
-        QVERIFY(w->shownReport());
+        QVERIFY(pressShow(w));
         criteria.replace(QLatin1String("{start}"), dmy(core::gSessionStartDate))
             .replace(QLatin1String("{1}"), dmy(book.day(1)))
             .replace(QLatin1String("{5}"), dmy(book.day(5)));
         QCOMPARE(w->shownReport()->parameter(2).text(), criteria);
-        QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
+        QVERIFY2(o.answers.clean(), qPrintable(o.answers.problems().join('\n')));
     }
 
     // Each kind: its layout, title, rows and parameters; Show only reads.
@@ -477,10 +465,8 @@ private slots:
         QFETCH(QString, layout);
         QFETCH(QString, title);
         QFETCH(int, rows);
-        Program program;
-        const Parties book;
-        ScriptedAnswerer answers;
-        auto *w = openBalances();
+        auto o = windowOn<Parties>(kBalances);
+        auto *w = o.w;
         const auto count = [] {
             return db::gConnection
                 .scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM VoucherDetails) + (SELECT "
@@ -491,8 +477,7 @@ private slots:
         const qint64 before = count();
         w->dbc_MainHead->setBoundValue(kDebtors);
         w->Cbo_Style->setCurrentIndex(kind);
-        w->cmd_Show->click();
-        const auto r = w->shownReport();
+        const auto r = pressShow(w);
         QVERIFY(r);
         QCOMPARE(r->name(), layout);
         QCOMPARE(r->title(), title);
@@ -501,10 +486,10 @@ private slots:
         QCOMPARE(r->parameter(3).text(), core::gLetterHeadFooter);
         if (kind == int(BalanceKind::BalanceListB))
             QCOMPARE(r->parameter(4).number(), Money(0));
-        QCOMPARE(program.main()->sbStatusBar()->panelText(2), QStringLiteral("Ready..."));
+        QCOMPARE(o.program.main()->sbStatusBar()->panelText(2), QStringLiteral("Ready..."));
         QCOMPARE(count(), before);
         QVERIFY(ledger::checkTotals().empty());
-        QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
+        QVERIFY2(o.answers.clean(), qPrintable(o.answers.problems().join('\n')));
     }
 
     // The stored kind: position 5 shows the area-wise detail of every
@@ -521,14 +506,11 @@ private slots:
     {
         QFETCH(int, stored);
         QFETCH(QString, layout);
-        Program program;
-        const Parties book;
-        core::gDefaultItemForm = stored;
-        ScriptedAnswerer answers;
-        auto *w = openBalances();
+        auto o = windowOn<Parties>(kBalances, [&](const Parties &) { core::gDefaultItemForm = stored; });
+        auto *w = o.w;
         if (layout.isEmpty())
-            answers.expect(QStringLiteral("Preview Report"),
-                           QStringLiteral("Please Select A Report Style From The \"Report Style\" List."));
+            o.answers.expect(QStringLiteral("Preview Report"),
+                             QStringLiteral("Please Select A Report Style From The \"Report Style\" List."));
         w->cmd_Show->click();
         if (layout.isEmpty()) {
             QCOMPARE(w->Cbo_Style->currentIndex(), -1);
@@ -537,18 +519,16 @@ private slots:
             QCOMPARE(w->shownReport()->name(), layout);
             // Ali, Chand, Dawood, Ejaz and the cash account (-30).
             QCOMPARE(w->shownReport()->rowCount(), 5);
-            QCOMPARE(program.main()->sbStatusBar()->panelText(2), QStringLiteral("Ready..."));
+            QCOMPARE(o.program.main()->sbStatusBar()->panelText(2), QStringLiteral("Ready..."));
         }
-        QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
+        QVERIFY2(o.answers.clean(), qPrintable(o.answers.problems().join('\n')));
     }
 
     // A typed number that names no account lists nothing, without a message.
     void windowUnknownAccount()
     {
-        Program program;
-        const Parties book;
-        ScriptedAnswerer answers;
-        auto *w = openBalances();
+        auto o = windowOn<Parties>(kBalances);
+        auto *w = o.w;
         w->txt_AccountNo->setFocus();
         QTest::keyClicks(w->txt_AccountNo, QStringLiteral("999999"));
         QVERIFY(!w->dbc_AccountTitle->hasChoice());
@@ -561,31 +541,23 @@ private slots:
         QCOMPARE(w->dbc_AccountTitle->currentText(), QStringLiteral("Bilal O'Neil"));
         w->cmd_Show->click();
         QCOMPARE(w->shownReport()->rowCount(), 1);
-        QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
+        QVERIFY2(o.answers.clean(), qPrintable(o.answers.problems().join('\n')));
     }
 
     // Printed: the balance exact on amounts a double would blur, on its side.
     void printed()
     {
-        Program program;
-        const Parties book;
-        setOpening(kBilal, m("0.10"), book.s);
-        move(book.day(4), kBilal, QStringLiteral("Dr"), m("1000000000.01"));
-        move(book.day(4), kBilal, QStringLiteral("Dr"), m("0.20"));
-        ScriptedAnswerer answers;
-        auto *w = openBalances();
+        auto o = windowOn<BigAmounts>(kBalances);
+        auto *w = o.w;
         w->Cbo_Style->setCurrentIndex(int(BalanceKind::BalanceListA));
         w->txt_AccountNo->setFocus();
         QTest::keyClicks(w->txt_AccountNo, QString::number(kBilal));
-        w->cmd_Show->click();
-        QTemporaryDir dir;
-        const QString pdf = dir.filePath(QStringLiteral("balances.pdf"));
-        QVERIFY(w->shownReport()->exportPdf(pdf));
-        const QString text = pdfText(pdf);
+        QString text;
+        QVERIFY(printAndRead(pressShow(w), text));
         QVERIFY2(text.contains(QStringLiteral("Accounts Balance List Report")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Bilal O'Neil")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("1,000,000,000.31 Dr")), qPrintable(text));
-        QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
+        QVERIFY2(o.answers.clean(), qPrintable(o.answers.problems().join('\n')));
     }
 };
 

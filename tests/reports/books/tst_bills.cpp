@@ -1,28 +1,20 @@
 // The sales and purchase bill reports: the rows of each kind, the bills a
 // bill number, an item or an account narrows them to, the party shown, and
 // the windows' titles, criteria and parameters.
-#include "answerer.h"
 #include "books.h"
 #include "core/appconfig.h"
 #include "modal.h"
-#include "pdftools.h"
 #include "platform/db/connection.h"
-#include "platform/reportengine/report.h"
 #include "platform/widgets/datacombo.h"
-#include "platform/widgets/datebox.h"
 #include "platform/widgets/statusbar.h"
-#include "program.h"
 #include "reports/books/bills.h"
 #include "reports/books/registration.h"
-#include "shell/reportlibrary.h"
+#include "reportwindow.h"
 #include "testmain.h"
+#include "tradelines.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QTest>
 
 using namespace testsupport;
 using books::BillBook;
@@ -39,10 +31,13 @@ const BillBook &bookOf(const QString &window)
 {
     return window == QLatin1String("sales") ? books::kSalesBills : books::kPurchaseBills;
 }
-QString windowName(const QString &window)
+const ReportWindowKey<books::BillReport> kSalesWindow{books::registerBookWindows,
+                                                      QStringLiteral("frm_rpt_SaleInvoice")};
+const ReportWindowKey<books::BillReport> kPurchaseWindow{books::registerBookWindows,
+                                                         QStringLiteral("frm_rpt_PurchaseInvoice")};
+const ReportWindowKey<books::BillReport> &windowKey(const QString &window)
 {
-    return window == QLatin1String("sales") ? QStringLiteral("frm_rpt_SaleInvoice")
-                                            : QStringLiteral("frm_rpt_PurchaseInvoice");
+    return window == QLatin1String("sales") ? kSalesWindow : kPurchaseWindow;
 }
 
 qint64 bill(const QString &no, const QDate &d, qint64 party, const QString &customer, const Money &expense,
@@ -56,22 +51,10 @@ qint64 bill(const QString &no, const QDate &d, qint64 party, const QString &cust
     return id;
 }
 
-// A line with its rate and second rate (a line without an item has neither).
 void line(qint64 voucher, qint64 account, const char *side, const Money &amount, qint64 item = 0,
           const Money &qty = Money(), const Money &rate = Money(), const Money &secondRate = Money())
 {
-    db::gConnection.execute(
-        QStringLiteral(
-            "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, ItemID, Qty, Rate, ComAmountD) "
-            "VALUES (:v, :a, :m, :s, :i, :q, :r, :sr)"),
-        {{"v", voucher},
-         {"a", account},
-         {"m", amount.toVariant()},
-         {"s", QLatin1String(side)},
-         {"i", item ? QVariant(item) : QVariant(QMetaType::fromType<qint64>())},
-         {"q", qty.toVariant()},
-         {"r", rate.toVariant()},
-         {"sr", secondRate.toVariant()}});
+    addTradeLine(voucher, account, side, amount, item, qty, rate, secondRate);
 }
 
 // Bills over three days from the current session's second day, one old
@@ -174,15 +157,6 @@ QStringList texts(const reportengine::Rows &rows, const Bills &b)
 
 QString dated(const QDate &d) { return d.toString(QStringLiteral("dd-MMM-yyyy")); }
 
-template <typename W = books::BillReport>
-W *openBills(const QString &window)
-{
-    books::registerBookWindows();
-    auto *w = qobject_cast<W *>(shell::openWindow(windowName(window)));
-    QTest::qWait(0);
-    return w;
-}
-
 // Everything a Show could have touched, summed.
 QVariantList databaseState()
 {
@@ -200,12 +174,7 @@ class TestBills : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-#ifdef TAVO_BIN_DIR
-        shell::gReportLibrary.setFolder(QStringLiteral(TAVO_BIN_DIR));
-#endif
-    }
+    void initTestCase() { useBuiltReportLibrary(); }
 
     // Kind → rows: the series, item lines only on sales, the second rate
     // on sales only, the cash bill's typed customer on sales only, and the
@@ -327,11 +296,10 @@ private slots:
         QFETCH(QString, layout);
         QFETCH(QString, title);
         QFETCH(int, rows);
-        Program program;
-        const Bills b;
-        ScriptedAnswerer answers;
+        auto o = windowOn<Bills>(windowKey(window));
+        const Bills &b = o.book;
         const BillBook &book = bookOf(window);
-        books::BillReport *w = openBills(window);
+        books::BillReport *w = o.w;
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), book.caption);
         QCOMPARE(w->lbl_Caption->text(), book.heading);
@@ -354,10 +322,8 @@ private slots:
 
         const QVariantList before = databaseState();
         w->Cbo_Style->setCurrentIndex(kind);
-        w->dtp_From->setValue(b.day);
-        w->dtp_To->setValue(b.day.addDays(2));
-        w->cmd_Show->click();
-        const auto r = w->shownReport();
+        fillBand(w, b.day, b.day.addDays(2));
+        const auto r = pressShow(w);
         QVERIFY(r);
         QCOMPARE(r->name(), layout);
         QCOMPARE(r->title(), title);
@@ -366,9 +332,9 @@ private slots:
         QCOMPARE(r->parameter(2).text(),
                  QStringLiteral(" From: ") + dated(b.day) + QStringLiteral(" To ") + dated(b.day.addDays(2)));
         QCOMPARE(r->parameter(3).text(), core::gLetterHeadFooter);
-        QCOMPARE(program.main()->sbStatusBar()->panelText(2), QStringLiteral("Ready..."));
+        QCOMPARE(o.program.main()->sbStatusBar()->panelText(2), QStringLiteral("Ready..."));
         QCOMPARE(databaseState(), before);
-        QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
+        QVERIFY2(o.answers.clean(), qPrintable(o.answers.problems().join('\n')));
     }
 
     // What the user types and picks: the account number box and the title
@@ -438,12 +404,10 @@ private slots:
         QFETCH(QString, accountBox);
         QFETCH(QString, criteria);
         QFETCH(QStringList, bills);
-        Program program;
-        const Bills b;
-        ScriptedAnswerer answers;
-        books::BillReport *w = openBills(window);
-        w->dtp_From->setValue(b.day);
-        w->dtp_To->setValue(b.day.addDays(toDay));
+        auto o = windowOn<Bills>(windowKey(window));
+        const Bills &b = o.book;
+        books::BillReport *w = o.w;
+        fillBand(w, b.day, b.day.addDays(toDay));
         if (!accountTyped.isEmpty()) {
             w->txt_AccountNo->setFocus();
             QTest::keyClicks(w->txt_AccountNo, accountTyped);
@@ -453,8 +417,7 @@ private slots:
             QTest::keyClicks(w->txt_VNo, billTyped);
         if (apple)
             w->dbc_Item->setBoundValue(b.apple);
-        w->cmd_Show->click();
-        const auto r = w->shownReport();
+        const auto r = pressShow(w);
         QVERIFY(r);
         QString expected = criteria;
         expected.replace(QLatin1String("{0}"), dated(b.day))
@@ -466,18 +429,17 @@ private slots:
             if (!shown.contains(row.at(2).text()))
                 shown << row.at(2).text();
         QCOMPARE(shown, bills);
-        QCOMPARE(program.main()->sbStatusBar()->panelText(2), QStringLiteral("Ready..."));
-        QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
+        QCOMPARE(o.program.main()->sbStatusBar()->panelText(2), QStringLiteral("Ready..."));
+        QVERIFY2(o.answers.clean(), qPrintable(o.answers.problems().join('\n')));
     }
 
     // F1 in the lists opens their searches; the pick becomes the list's
     // choice (and the account's number), a discontinued item none.
     void searches()
     {
-        Program program;
-        const Bills b;
-        ScriptedAnswerer answers;
-        books::BillReport *w = openBills(QStringLiteral("sales"));
+        auto o = windowOn<Bills>(kSalesWindow);
+        const Bills &b = o.book;
+        books::BillReport *w = o.w;
         auto pick = [](const QString &text) {
             return [text](QDialog *d) {
                 d->findChild<QLineEdit *>(QStringLiteral("txt_Search"))->setText(text);
@@ -504,7 +466,7 @@ private slots:
         w->dbc_Item->setFocus();
         QTest::keyClick(w->dbc_Item, Qt::Key_Return);
         QTRY_VERIFY(w->shownReport());
-        QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
+        QVERIFY2(o.answers.clean(), qPrintable(o.answers.problems().join('\n')));
     }
 
     // Printed: the cash bill's typed customer, the bill numbers and the
@@ -535,31 +497,28 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QStringList, seen);
         QFETCH(QStringList, unseen);
-        Program program;
-        const Bills b;
         const bool sales = window == QLatin1String("sales");
         const qint64 account = sales ? kSales : kPurchases;
-        const qint64 v = bill(sales ? QStringLiteral("SI-40") : QStringLiteral("PI-40"), b.day, kCustomer, QString(),
-                              m("0.10"), Money());
-        line(v, account, sales ? "Cr" : "Dr", m("0.20"), b.apple, Money(1), m("0.20"));
-        line(v, account, sales ? "Cr" : "Dr", m("1000000000.01"), b.banana, Money(1), m("1000000000.01"));
-        ScriptedAnswerer answers;
-        books::BillReport *w = openBills(window);
+        // A bill of amounts a double would blur.
+        auto o = windowOn<Bills>(windowKey(window), [&](const Bills &b) {
+            const qint64 v = bill(sales ? QStringLiteral("SI-40") : QStringLiteral("PI-40"), b.day, kCustomer,
+                                  QString(), m("0.10"), Money());
+            line(v, account, sales ? "Cr" : "Dr", m("0.20"), b.apple, Money(1), m("0.20"));
+            line(v, account, sales ? "Cr" : "Dr", m("1000000000.01"), b.banana, Money(1), m("1000000000.01"));
+        });
+        const Bills &b = o.book;
+        books::BillReport *w = o.w;
         w->Cbo_Style->setCurrentIndex(kind);
-        w->dtp_From->setValue(b.day);
-        w->dtp_To->setValue(b.day.addDays(2));
+        fillBand(w, b.day, b.day.addDays(2));
         w->txt_AccountNo->setFocus();
         QTest::keyClicks(w->txt_AccountNo, QString::number(account));
-        w->cmd_Show->click();
-        QTemporaryDir dir;
-        const QString pdf = dir.filePath(QStringLiteral("bills.pdf"));
-        QVERIFY(w->shownReport()->exportPdf(pdf));
-        const QString text = pdfText(pdf);
+        QString text;
+        QVERIFY(printAndRead(pressShow(w), text));
         for (const QString &s : seen)
             QVERIFY2(text.contains(s), qPrintable(s + QStringLiteral(" not in:\n") + text));
         for (const QString &s : unseen)
             QVERIFY2(!text.contains(s), qPrintable(s + QStringLiteral(" in:\n") + text));
-        QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
+        QVERIFY2(o.answers.clean(), qPrintable(o.answers.problems().join('\n')));
     }
 };
 

@@ -1,28 +1,19 @@
 // The books' report windows: the rows each style reads, the openings they
 // are handed, and the windows' titles, criteria and parameters.
-#include "answerer.h"
 #include "books.h"
 #include "core/appconfig.h"
 #include "ledger/accounts.h"
-#include "pdftools.h"
 #include "platform/db/connection.h"
-#include "platform/reportengine/report.h"
 #include "platform/widgets/datacombo.h"
-#include "platform/widgets/datebox.h"
 #include "platform/widgets/statusbar.h"
-#include "program.h"
 #include "reportlib/cls_tavo.h"
 #include "reports/books/cashbook.h"
 #include "reports/books/registration.h"
 #include "reports/books/windows.h"
-#include "shell/reportlibrary.h"
+#include "reportwindow.h"
 #include "testmain.h"
 
 #include <QCheckBox>
-#include <QComboBox>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QTest>
 
 using namespace testsupport;
 using books::CashRows;
@@ -98,18 +89,28 @@ struct CashBook {
     }
 };
 
+// A day with an opening of 0.10 in cash and receipts a double would blur.
+struct BigAmounts {
+    const QDate day = sessionStart().addDays(1);
+    BigAmounts()
+    {
+        addAccount(kCustomer, QStringLiteral("Customer"));
+        setOpening(kCash, m("0.10"), currentSession());
+        voucher(QStringLiteral("CR-1"), day, kCash, QStringLiteral("Dr"), kCustomer, m("0.20"));
+        voucher(QStringLiteral("CR-2"), day, kCash, QStringLiteral("Dr"), kCustomer, m("1000000000.01"));
+    }
+};
+
+const ReportWindowKey<books::frm_rpt_DayBookReport> kDayBook{books::registerBookWindows,
+                                                             QStringLiteral("frm_rpt_DayBookReport")};
+
 } // namespace
 
 class TestBooks : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-#ifdef TAVO_BIN_DIR
-        shell::gReportLibrary.setFolder(QStringLiteral(TAVO_BIN_DIR));
-#endif
-    }
+    void initTestCase() { useBuiltReportLibrary(); }
 
     // Counter lines of cash vouchers, other documents' cash lines turned
     // into the same sense, each layout's column order, the locked cash
@@ -239,14 +240,10 @@ private slots:
         QFETCH(QString, criteriaStart);
         QFETCH(int, rows);
         QFETCH(int, received);
-        Program program;
-        const CashBook book;
-        books::registerBookWindows();
-        ScriptedAnswerer answers;
-        auto *w = qobject_cast<books::frm_rpt_DayBookReport *>(
-            shell::openWindow(QStringLiteral("frm_rpt_DayBookReport")));
+        auto o = windowOn<CashBook>(kDayBook);
+        const CashBook &book = o.book;
+        auto *w = o.w;
         QVERIFY(w);
-        QTest::qWait(0);
         // The first activation: today in both dates, the stored style, unticked.
         QCOMPARE(w->dtp_From->value(), core::gWorkDate);
         QCOMPARE(w->dtp_To->value(), core::gWorkDate);
@@ -256,11 +253,8 @@ private slots:
 
         w->Cbo_Style->setCurrentIndex(w->Cbo_Style->findText(style));
         w->ChK_AllVouchers->setChecked(all);
-        w->dtp_From->setValue(book.start.addDays(1));
-        w->dtp_To->setValue(book.start.addDays(toDay));
-        w->cbo_Decimal->setCurrentIndex(2);
-        w->cmd_Show->click();
-        const auto r = w->shownReport();
+        fillBand(w, book.start.addDays(1), book.start.addDays(toDay), 2);
+        const auto r = pressShow(w);
         QVERIFY(r);
         QCOMPARE(r->name(), layout);
         QCOMPARE(r->title(), title);
@@ -284,39 +278,24 @@ private slots:
             if (sub == QLatin1String("Sub_Income.rpt"))
                 QCOMPARE(s->rowCount(), received);
         }
-        QCOMPARE(program.main()->sbStatusBar()->panelText(2), QStringLiteral("Ready..."));
+        QCOMPARE(o.program.main()->sbStatusBar()->panelText(2), QStringLiteral("Ready..."));
         // Show only reads.
         QCOMPARE(ledger::GetAccountBalanceBefore(kCash, book.start.addDays(9), book.s).toPlainString(), before);
-        QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
+        QVERIFY2(o.answers.clean(), qPrintable(o.answers.problems().join('\n')));
     }
 
     // Printed: the running balance is exact on amounts a double would blur.
     void cashPrinted()
     {
-        Program program;
-        const qint32 s = currentSession();
-        const QDate day = sessionStart().addDays(1);
-        addAccount(kCustomer, QStringLiteral("Customer"));
-        setOpening(kCash, m("0.10"), s);
-        voucher(QStringLiteral("CR-1"), day, kCash, QStringLiteral("Dr"), kCustomer, m("0.20"));
-        voucher(QStringLiteral("CR-2"), day, kCash, QStringLiteral("Dr"), kCustomer, m("1000000000.01"));
-        books::registerBookWindows();
-        ScriptedAnswerer answers;
-        auto *w = qobject_cast<books::frm_rpt_DayBookReport *>(
-            shell::openWindow(QStringLiteral("frm_rpt_DayBookReport")));
-        QTest::qWait(0);
+        auto o = windowOn<BigAmounts>(kDayBook);
+        auto *w = o.w;
         w->Cbo_Style->setCurrentIndex(0);
-        w->dtp_From->setValue(day);
-        w->dtp_To->setValue(day);
-        w->cbo_Decimal->setCurrentIndex(2);
-        w->cmd_Show->click();
-        QTemporaryDir dir;
-        const QString pdf = dir.filePath(QStringLiteral("cash.pdf"));
-        QVERIFY(w->shownReport()->exportPdf(pdf));
-        const QString text = pdfText(pdf);
+        fillBand(w, o.book.day, o.book.day, 2);
+        QString text;
+        QVERIFY(printAndRead(pressShow(w), text));
         QVERIFY2(text.contains(QStringLiteral("Cash Book Report")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("1,000,000,000.31")), qPrintable(text));
-        QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
+        QVERIFY2(o.answers.clean(), qPrintable(o.answers.problems().join('\n')));
     }
 };
 

@@ -1,28 +1,19 @@
 // The daily voucher listings: which lines and invoices each set of filters
 // lists and in what order, the columns each layout takes, and the window's
 // lists, titles, parameters and criteria.
-#include "answerer.h"
 #include "books.h"
 #include "core/appconfig.h"
-#include "pdftools.h"
 #include "platform/db/connection.h"
-#include "platform/reportengine/report.h"
 #include "platform/widgets/datacombo.h"
-#include "platform/widgets/datebox.h"
 #include "platform/widgets/statusbar.h"
-#include "program.h"
 #include "reports/books/dailyvouchers.h"
 #include "reports/books/registration.h"
-#include "shell/reportlibrary.h"
+#include "reportwindow.h"
 #include "testmain.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QTest>
 
 using namespace testsupport;
 using books::DailyLock;
@@ -153,22 +144,22 @@ const QString kAllByDate = QStringLiteral(
     "CR-2:Cash CR-2:Customer O'Neil JV-2:Customer O'Neil JV-2:Sales CP-1:Supplier CP-1:Cash SI-2:Customer O'Neil "
     "SI-2:Sales %%-5:Sales %%-5:Cash");
 
-books::frm_rpt_DailyVouchersReport *openWindow()
-{
-    books::registerBookWindows();
-    auto *w = qobject_cast<books::frm_rpt_DailyVouchersReport *>(
-        shell::openWindow(QStringLiteral("frm_rpt_DailyVouchersReport")));
-    QTest::qWait(0);
-    return w;
-}
+const ReportWindowKey<books::frm_rpt_DailyVouchersReport> kDailyVouchers{books::registerBookWindows,
+                                                                         QStringLiteral("frm_rpt_DailyVouchersReport")};
 
-// The program on the two days' book with the window open; no message box
-// may be shown unasked.
-struct Opened {
-    Program program;
-    const Daily book;
-    ScriptedAnswerer answers;
-    books::frm_rpt_DailyVouchersReport *w = openWindow();
+// A cash receipt of amounts a double would blur, on one day.
+struct BigAmounts {
+    const QDate day = sessionStart().addDays(1);
+    BigAmounts()
+    {
+        addAccount(kCustomer, QStringLiteral("Customer"));
+        voucher(QStringLiteral("CR-1"), day,
+                {{kCash, "Dr", *Money::parse(QStringLiteral("1000000000.01"))},
+                 {kCustomer, "Cr", *Money::parse(QStringLiteral("1000000000.01"))}});
+        voucher(QStringLiteral("CR-2"), day,
+                {{kCash, "Dr", *Money::parse(QStringLiteral("0.20"))},
+                 {kCustomer, "Cr", *Money::parse(QStringLiteral("0.20"))}});
+    }
 };
 
 void setSerials(books::DailyVoucherCriteria &c, const QString &serials)
@@ -197,12 +188,7 @@ class TestDailyVouchers : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-#ifdef TAVO_BIN_DIR
-        shell::gReportLibrary.setFolder(QStringLiteral(TAVO_BIN_DIR));
-#endif
-    }
+    void initTestCase() { useBuiltReportLibrary(); }
 
     // The lines each filter keeps and the order each sort gives.
     void lines_data()
@@ -488,7 +474,7 @@ private slots:
     // First opening: the lists, their first choices, both dates today.
     void firstActivation()
     {
-        Opened o;
+        auto o = windowOn<Daily>(kDailyVouchers);
         const Daily &book = o.book;
         auto *w = o.w;
         QVERIFY(w);
@@ -554,7 +540,7 @@ private slots:
         QFETCH(QString, layout);
         QFETCH(QString, title);
         QFETCH(int, rows);
-        Opened o;
+        auto o = windowOn<Daily>(kDailyVouchers);
         const Daily &book = o.book;
         auto *w = o.w;
         core::gCompanyName = QStringLiteral("Tavo Traders");
@@ -562,10 +548,8 @@ private slots:
         const QString before = bookState();
         w->Cbo_Style->setCurrentIndex(w->Cbo_Style->findText(style));
         w->Chk_HideCompany->setChecked(hide);
-        w->dtp_From->setValue(book.d0);
-        w->dtp_To->setValue(book.d1);
-        w->cmd_Show->click();
-        const auto r = w->shownReport();
+        fillBand(w, book.d0, book.d1);
+        const auto r = pressShow(w);
         QVERIFY(r);
         QCOMPARE(r->name(), layout);
         QCOMPARE(r->title(), title);
@@ -621,7 +605,7 @@ private slots:
         QFETCH(bool, area);
         QFETCH(bool, oneDay);
         QFETCH(QString, text);
-        Opened o;
+        auto o = windowOn<Daily>(kDailyVouchers);
         const Daily &book = o.book;
         auto *w = o.w;
         if (!session)
@@ -630,8 +614,7 @@ private slots:
             w->dbc_Group->setBoundValue(kStore);
         if (area)
             w->dbc_Area->setBoundValue(book.north);
-        w->dtp_From->setValue(book.d0);
-        w->dtp_To->setValue(oneDay ? book.d0 : book.d1);
+        fillBand(w, book.d0, oneDay ? book.d0 : book.d1);
         text.replace(QLatin1String("{d0}"), book.d0.toString(kDay))
             .replace(QLatin1String("{d1}"), book.d1.toString(kDay))
             .replace(QLatin1String("{s}"), w->dbc_Session->currentText());
@@ -642,12 +625,11 @@ private slots:
     // list: typing the same letters, or typing over a pick, keeps it.
     void kindPickedOrTyped()
     {
-        Opened o;
+        auto o = windowOn<Daily>(kDailyVouchers);
         const Daily &book = o.book;
         auto *w = o.w;
         w->Cbo_Style->setCurrentIndex(w->Cbo_Style->findText(QStringLiteral("Style C")));
-        w->dtp_From->setValue(book.d0);
-        w->dtp_To->setValue(book.d1);
+        fillBand(w, book.d0, book.d1);
         auto shownRows = [&] {
             w->cmd_Show->click();
             return listed(books::dailyVoucherRows(w->criteria()), false) + QStringLiteral(" #")
@@ -669,7 +651,7 @@ private slots:
     // account condition. The number boxes refuse letters and signs.
     void accountAndNumbers()
     {
-        Opened o;
+        auto o = windowOn<Daily>(kDailyVouchers);
         auto *w = o.w;
         w->dbc_AccountTitle->setBoundValue(kSales);
         QCOMPARE(w->txt_AccountNo->text(), QStringLiteral("110103"));
@@ -693,14 +675,12 @@ private slots:
     // before From): the layout without rows, no message, "Ready...".
     void emptyShow()
     {
-        Opened o;
+        auto o = windowOn<Daily>(kDailyVouchers);
         auto *w = o.w;
-        w->dtp_From->setValue(o.book.d0);
-        w->dtp_To->setValue(o.book.d1);
+        fillBand(w, o.book.d0, o.book.d1);
         w->Cbo_Type->setEditText(QStringLiteral("X'"));
         w->txt_From->setText(QStringLiteral("9"));
-        w->cmd_Show->click();
-        QVERIFY(w->shownReport());
+        QVERIFY(pressShow(w));
         QCOMPARE(w->shownReport()->rowCount(), 0);
         w->Cbo_Type->setEditText(QString());
         w->cmd_Show->click();
@@ -715,30 +695,17 @@ private slots:
     // Printed: the account-wise ledger with its heading and exact amounts.
     void printed()
     {
-        Program program;
-        const QDate day = sessionStart().addDays(1);
-        addAccount(kCustomer, QStringLiteral("Customer"));
-        voucher(QStringLiteral("CR-1"), day,
-                {{kCash, "Dr", *Money::parse(QStringLiteral("1000000000.01"))},
-                 {kCustomer, "Cr", *Money::parse(QStringLiteral("1000000000.01"))}});
-        voucher(QStringLiteral("CR-2"), day,
-                {{kCash, "Dr", *Money::parse(QStringLiteral("0.20"))},
-                 {kCustomer, "Cr", *Money::parse(QStringLiteral("0.20"))}});
-        ScriptedAnswerer answers;
-        auto *w = openWindow();
-        w->dtp_From->setValue(day);
-        w->dtp_To->setValue(day);
+        auto o = windowOn<BigAmounts>(kDailyVouchers);
+        auto *w = o.w;
+        fillBand(w, o.book.day, o.book.day);
         w->Cbo_Type->setCurrentIndex(1);
-        w->cmd_Show->click();
-        QTemporaryDir dir;
-        const QString pdf = dir.filePath(QStringLiteral("daily.pdf"));
-        QVERIFY(w->shownReport()->exportPdf(pdf));
-        const QString text = pdfText(pdf);
+        QString text;
+        QVERIFY(printAndRead(pressShow(w), text));
         QVERIFY2(text.contains(QStringLiteral("Daily Vouchers Report")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Account Wise Transaction Ledger")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("1,000,000,000.21")), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("Cash")), qPrintable(text));
-        QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
+        QVERIFY2(o.answers.clean(), qPrintable(o.answers.problems().join('\n')));
     }
 };
 

@@ -1,26 +1,18 @@
 // The item-wise reports: the rows of each kind on a small book of trade
 // lines, and the window's item choice, refusals, titles and parameters.
-#include "answerer.h"
 #include "books.h"
 #include "core/appconfig.h"
-#include "pdftools.h"
 #include "platform/db/connection.h"
-#include "platform/reportengine/report.h"
 #include "platform/widgets/datacombo.h"
-#include "platform/widgets/datebox.h"
 #include "platform/widgets/statusbar.h"
-#include "program.h"
 #include "reports/books/itemreports.h"
 #include "reports/books/itemreportswindow.h"
 #include "reports/books/registration.h"
-#include "shell/reportlibrary.h"
+#include "reportwindow.h"
 #include "testmain.h"
+#include "tradelines.h"
 
-#include <QComboBox>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QTest>
 
 using namespace testsupport;
 using books::ItemDocType;
@@ -57,18 +49,8 @@ QStringList texts(const reportengine::Rows &rows)
 void itemLine(qint64 voucher, qint64 account, const char *side, const Money &amount, qint64 item = 0,
               const Money &qty = Money(), const Money &rate = Money(), const Money &secondRate = Money())
 {
-    db::gConnection.execute(
-        QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, ItemID, Qty, Rate, "
-                       "ComAmountD, Remarks) VALUES (:v, :a, :m, :s, :i, :q, :r, :sr, :rem)"),
-        {{"v", voucher},
-         {"a", account},
-         {"m", amount.toVariant()},
-         {"s", QLatin1String(side)},
-         {"i", item ? QVariant(item) : QVariant(QMetaType::fromType<qint64>())},
-         {"q", qty.toVariant()},
-         {"r", rate.toVariant()},
-         {"sr", secondRate.toVariant()},
-         {"rem", QStringLiteral("Line of %1").arg(voucher)}});
+    addTradeLine(voucher, account, side, amount, item, qty, rate, secondRate,
+                 QStringLiteral("Line of %1").arg(voucher));
 }
 
 qint64 bill(const QString &no, const QDate &date, const QString &customer = QString(), qint64 party = 0,
@@ -166,15 +148,13 @@ qint64 bookSize()
         .toLongLong();
 }
 
-// The window, opened as its menu key opens it, on the book's stock accounts.
-books::frm_rpt_ProductA *openItemWindow()
-{
-    configure({{"PurchaseAccount", kPurchase}, {"SaleAccount", kSale}});
-    books::registerBookWindows();
-    auto *w = qobject_cast<books::frm_rpt_ProductA *>(shell::openWindow(QStringLiteral("frm_rpt_ProductA")));
-    QTest::qWait(0);
-    return w;
-}
+// The book with its stock accounts configured, as the window reads them.
+struct ConfiguredItemBook : ItemBook {
+    ConfiguredItemBook() { configure({{"PurchaseAccount", kPurchase}, {"SaleAccount", kSale}}); }
+};
+
+const ReportWindowKey<books::frm_rpt_ProductA> kItemWindow{books::registerBookWindows,
+                                                           QStringLiteral("frm_rpt_ProductA")};
 
 } // namespace
 
@@ -182,12 +162,7 @@ class TestItemReports : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-#ifdef TAVO_BIN_DIR
-        shell::gReportLibrary.setFolder(QStringLiteral(TAVO_BIN_DIR));
-#endif
-    }
+    void initTestCase() { useBuiltReportLibrary(); }
 
     // Stock is in less out on the purchase and sale accounts: the opening
     // before From, the range's movement, items whose closing is nought left
@@ -412,10 +387,9 @@ private slots:
         QFETCH(QString, layout);
         QFETCH(QString, title);
         QFETCH(int, rows);
-        Program program;
-        const ItemBook book;
-        ScriptedAnswerer answers;
-        auto *w = openItemWindow();
+        auto o = windowOn<ConfiguredItemBook>(kItemWindow);
+        const ItemBook &book = o.book;
+        auto *w = o.w;
         QVERIFY(w);
         // The first activation: the session's first day to today, the stock
         // summary of sales, no group or item, the item list holding the focus.
@@ -435,10 +409,8 @@ private slots:
         if (withItem)
             w->dbc_Item->setBoundValue(book.alpha);
         QCOMPARE(w->txt_ItemCode->text(), withItem ? QStringLiteral("7") : QString());
-        w->dtp_From->setValue(book.start.addDays(1));
-        w->dtp_To->setValue(book.start.addDays(toDay));
-        w->cmd_Show->click();
-        const auto r = w->shownReport();
+        fillBand(w, book.start.addDays(1), book.start.addDays(toDay));
+        const auto r = pressShow(w);
         QVERIFY(r);
         QCOMPARE(r->name(), layout);
         QCOMPARE(r->title(), title);
@@ -462,28 +434,26 @@ private slots:
             QCOMPARE(r->parameter(4).number(), Money(0));
             QCOMPARE(r->parameter(5).number(), Money(0));
         }
-        QCOMPARE(program.main()->sbStatusBar()->panelText(2), QStringLiteral("Ready..."));
+        QCOMPARE(o.program.main()->sbStatusBar()->panelText(2), QStringLiteral("Ready..."));
         QCOMPARE(bookSize(), before);
-        QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
+        QVERIFY2(o.answers.clean(), qPrintable(o.answers.problems().join('\n')));
     }
 
     // The ledger without an item is refused: a message, the focus on the
     // item list, nothing shown.
     void ledgerWithoutItem()
     {
-        Program program;
-        const ItemBook book;
-        ScriptedAnswerer answers;
-        answers.expect(widgets::applicationTitle(), QStringLiteral("Please Select An Item To View its Ledger."));
-        auto *w = openItemWindow();
+        auto o = windowOn<ConfiguredItemBook>(kItemWindow);
+        auto *w = o.w;
         QVERIFY(w);
+        o.answers.expect(widgets::applicationTitle(), QStringLiteral("Please Select An Item To View its Ledger."));
         w->Cbo_Style->setCurrentIndex(int(ItemKind::Ledger));
         w->Cbo_Style->setFocus();
         w->cmd_Show->click();
         QVERIFY(!w->shownReport());
         QCOMPARE(w->focusWidget(), w->dbc_Item);
         QVERIFY(w->cmd_Show->isEnabled());
-        QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
+        QVERIFY2(o.answers.clean(), qPrintable(o.answers.problems().join('\n')));
     }
 
     // The code box and the item list keep in step: a typed code chooses
@@ -527,10 +497,9 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, code);
         QFETCH(QString, item);
-        Program program;
-        const ItemBook book;
-        ScriptedAnswerer answers;
-        auto *w = openItemWindow();
+        auto o = windowOn<ConfiguredItemBook>(kItemWindow);
+        const ItemBook &book = o.book;
+        auto *w = o.w;
         QVERIFY(w);
         w->dbc_Item->setBoundValue(book.beta);
         QCOMPARE(w->txt_ItemCode->text(), QStringLiteral("8"));
@@ -547,28 +516,23 @@ private slots:
         QCOMPARE(w->dbc_Item->hasChoice(), !item.isEmpty());
         if (!item.isEmpty())
             QCOMPARE(w->dbc_Item->currentText(), item);
-        QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
+        QVERIFY2(o.answers.clean(), qPrintable(o.answers.problems().join('\n')));
     }
 
     // Printed: the stock summary's items, quantities and title.
     void printed()
     {
-        Program program;
-        const ItemBook book;
-        ScriptedAnswerer answers;
-        auto *w = openItemWindow();
+        auto o = windowOn<ConfiguredItemBook>(kItemWindow);
+        const ItemBook &book = o.book;
+        auto *w = o.w;
         QVERIFY(w);
-        w->dtp_From->setValue(book.start.addDays(1));
-        w->dtp_To->setValue(book.start.addDays(10));
-        w->cmd_Show->click();
-        QTemporaryDir dir;
-        const QString pdf = dir.filePath(QStringLiteral("stock.pdf"));
-        QVERIFY(w->shownReport()->exportPdf(pdf));
-        const QString text = pdfText(pdf);
+        fillBand(w, book.start.addDays(1), book.start.addDays(10));
+        QString text;
+        QVERIFY(printAndRead(pressShow(w), text));
         for (const char *want : {"Product Wise Summarize Report", "Alpha Fan", "Ceiling Fan", "Echo"})
             QVERIFY2(text.contains(QLatin1String(want)), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("Beta Lamp")), qPrintable(text));
-        QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
+        QVERIFY2(o.answers.clean(), qPrintable(o.answers.problems().join('\n')));
     }
 };
 

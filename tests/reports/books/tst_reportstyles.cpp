@@ -2,14 +2,10 @@
 // lists unchosen or naming no entry: each window opens on the style the
 // program reads the value as, and Show builds the report; a window whose
 // style list is somehow empty says which list to choose.
-#include "answerer.h"
 #include "books.h"
-#include "program.h"
 #include "reports/books/registration.h"
 #include "reports/statements/registration.h"
-#include "shell/dispatch.h"
-#include "shell/reportform.h"
-#include "shell/reportlibrary.h"
+#include "reportwindow.h"
 #include "testmain.h"
 
 #include "platform/widgets/datacombo.h"
@@ -40,7 +36,7 @@ struct ReportsProgram : Program {
     {
         statements::registerStatementWindows();
         books::registerBookWindows();
-        shell::gReportLibrary.setFolder(QStringLiteral(TAVO_BIN_DIR));
+        useBuiltReportLibrary();
         addSale();
     }
 };

@@ -1,31 +1,22 @@
 // The four statements: their rows on a small book whose answers are worked
 // out by hand, the identities every statement must keep on a random book,
 // the printed totals, and the windows' criteria, parameters and messages.
-#include "answerer.h"
 #include "books.h"
 #include "ledger/posting.h"
-#include "pdftools.h"
 #include "platform/db/connection.h"
 #include "platform/db/savepath.h"
-#include "platform/reportengine/report.h"
 #include "platform/widgets/datacombo.h"
-#include "platform/widgets/datebox.h"
 #include "platform/widgets/statusbar.h"
-#include "program.h"
 #include "reports/statements/registration.h"
 #include "reports/statements/statements.h"
 #include "reports/statements/windows.h"
-#include "shell/reportlibrary.h"
+#include "reportwindow.h"
 #include "testmain.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
-#include <QTest>
 #include <map>
 
 using namespace testsupport;
@@ -116,18 +107,20 @@ struct KnownBook {
     Period period(bool session = true) const { return {session ? s : 0, from, to}; }
 };
 
+// A statement window by its name, as its menu key opens it.
+template <class Window = shell::ReportForm>
+ReportWindowKey<Window> statement(const QString &name)
+{
+    return {statements::registerStatementWindows, name};
+}
+
 } // namespace
 
 class TestStatements : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-#ifdef TAVO_BIN_DIR
-        shell::gReportLibrary.setFolder(QStringLiteral(TAVO_BIN_DIR));
-#endif
-    }
+    void initTestCase() { useBuiltReportLibrary(); }
 
     // Openings at From (session opening and the lines before it), the
     // period's lines from From to To; the head's own accounts only, with
@@ -403,12 +396,10 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, heading);
         QFETCH(QString, menuKey);
-        Program program;
-        statements::registerStatementWindows();
+        auto o = windowOn(statement(window));
         QCOMPARE(shell::windowForMenuKey(menuKey), window);
-        auto *w = qobject_cast<shell::ReportForm *>(shell::openWindow(window));
+        auto *w = o.w;
         QVERIFY(w);
-        QTest::qWait(0);
         QCOMPARE(w->windowTitle(), caption);
         QCOMPARE(w->lbl_Caption->text(), heading);
         QCOMPARE(w->dtp_From->value(), core::gSessionStartDate);
@@ -455,21 +446,15 @@ private slots:
         QFETCH(QString, title);
         QFETCH(int, rows);
         QFETCH(int, parameters);
-        Program program;
-        KnownBook book;
-        statements::registerStatementWindows();
-        ScriptedAnswerer answers;
-        auto *w = qobject_cast<shell::ReportForm *>(shell::openWindow(window));
-        QTest::qWait(0);
+        auto o = windowOn<KnownBook>(statement(window));
+        const KnownBook &book = o.book;
+        auto *w = o.w;
         if (auto *s = w->findChild<QComboBox *>(QStringLiteral("cbo_Style")))
             s->setCurrentIndex(s->findText(style));
         if (auto *head = w->findChild<widgets::DataCombo *>(QStringLiteral("dbc_AccountTitle")))
             head->setBoundValue(210000);
-        w->dtp_From->setValue(book.from);
-        w->dtp_To->setValue(book.to);
-        w->cbo_Decimal->setCurrentIndex(2);
-        w->cmd_Show->click();
-        const auto r = w->shownReport();
+        fillBand(w, book.from, book.to, 2);
+        const auto r = pressShow(w);
         QVERIFY(r);
         QCOMPARE(r->name(), layout);
         QCOMPARE(r->title(), title);
@@ -486,26 +471,20 @@ private slots:
             QCOMPARE(r->parameter(4).number(), m(2));
         else
             QVERIFY(r->parameter(4).isNull());
-        QCOMPARE(program.main()->sbStatusBar()->panelText(2), QStringLiteral("Ready..."));
-        QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
+        QCOMPARE(o.program.main()->sbStatusBar()->panelText(2), QStringLiteral("Ready..."));
+        QVERIFY2(o.answers.clean(), qPrintable(o.answers.problems().join('\n')));
     }
 
     void balanceSheetA()
     {
-        Program program;
-        KnownBook book;
-        statements::registerStatementWindows();
-        ScriptedAnswerer answers;
-        auto *w = qobject_cast<statements::frm_rpt_BalanceSheetReport *>(
-            shell::openWindow(QStringLiteral("frm_rpt_BalanceSheetReport")));
-        QTest::qWait(0);
+        auto o = windowOn<KnownBook>(
+            statement<statements::frm_rpt_BalanceSheetReport>(QStringLiteral("frm_rpt_BalanceSheetReport")));
+        const KnownBook &book = o.book;
+        auto *w = o.w;
         QCOMPARE(w->cbo_Style->currentText(), QStringLiteral("Style A"));
         QVERIFY(!w->defaultButton());
-        w->dtp_From->setValue(book.from);
-        w->dtp_To->setValue(book.to);
-        w->cbo_Decimal->setCurrentIndex(1);
-        w->cmd_Show->click();
-        const auto r = w->shownReport();
+        fillBand(w, book.from, book.to, 1);
+        const auto r = pressShow(w);
         QVERIFY(r);
         QCOMPARE(r->name(), QStringLiteral("rpt_BalanceSheetReport5"));
         QCOMPARE(r->title(), QStringLiteral("Balance Sheet"));
@@ -520,17 +499,15 @@ private slots:
         QCOMPARE(r->openSubreport(QStringLiteral("rpt_Liabilities.rpt"))->parameter(2).number(), m(-40));
 
         // Printed, the two sides meet.
-        QTemporaryDir dir;
-        const QString pdf = dir.filePath(QStringLiteral("bs.pdf"));
-        QVERIFY(r->exportPdf(pdf));
-        const QString text = pdfText(pdf);
+        QString text;
+        QVERIFY(printAndRead(r, text));
         const QRegularExpression assets(QStringLiteral("Total Assets\\s+([\\d,.()-]+)"));
         const QRegularExpression other(QStringLiteral("Total Liabilities And Equity\\s+([\\d,.()-]+)"));
         QVERIFY2(assets.match(text).hasMatch() && other.match(text).hasMatch(), qPrintable(text));
         QCOMPARE(assets.match(text).captured(1), QStringLiteral("100.0"));
         QCOMPARE(other.match(text).captured(1), QStringLiteral("100.0"));
         QVERIFY(text.contains(QStringLiteral("Net Loss")));
-        QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
+        QVERIFY2(o.answers.clean(), qPrintable(o.answers.problems().join('\n')));
     }
 
     // Printed: the trial balance's totals agree; Style F shows no
@@ -560,20 +537,17 @@ private slots:
     // selected one; an empty selection still shows; no style builds nothing.
     void messages()
     {
-        Program program;
-        statements::registerStatementWindows();
-        ScriptedAnswerer answers;
-        auto *tb = qobject_cast<shell::ReportForm *>(shell::openWindow(QStringLiteral("frm_rpt_TrialBalanceReport")));
-        QTest::qWait(0);
+        auto o = windowOn(statement(QStringLiteral("frm_rpt_TrialBalanceReport")));
+        ScriptedAnswerer &answers = o.answers;
+        auto *tb = o.w;
         answers.expect(QStringLiteral("Preview Report"), QStringLiteral("No Data Found To Preview Report...."));
         tb->cmd_Show->click();
         QVERIFY(!tb->shownReport());
 
         addAccount(210000, QStringLiteral("Creditors"), 200000, QStringLiteral("General"),
                    QStringLiteral("LIABILITIES"), 2);
-        auto *sel = qobject_cast<statements::frm_rpt_SubSidiarySheetReport *>(
-            shell::openWindow(QStringLiteral("frm_rpt_SubSidiarySheetReport")));
-        QTest::qWait(0);
+        auto *sel = openReportWindow(
+            statement<statements::frm_rpt_SubSidiarySheetReport>(QStringLiteral("frm_rpt_SubSidiarySheetReport")));
         QCOMPARE(sel->dbc_AccountTitle->currentText(), QStringLiteral("Creditors"));
         QCOMPARE(sel->txt_AccountNo->text(), QStringLiteral("210000"));
         // Typing a head's number chooses it; a detail account's, nothing.
@@ -598,9 +572,8 @@ private slots:
         // A setting that names no style (the loader never leaves one):
         // Show says which list to choose, and builds nothing.
         core::gDefaultIncomeReportStyle = QStringLiteral("Style Z");
-        auto *pl = qobject_cast<statements::frm_rpt_ProfitLossReport *>(
-            shell::openWindow(QStringLiteral("frm_rpt_ProfitLossReport")));
-        QTest::qWait(0);
+        auto *pl = openReportWindow(
+            statement<statements::frm_rpt_ProfitLossReport>(QStringLiteral("frm_rpt_ProfitLossReport")));
         QCOMPARE(pl->cbo_Style->currentIndex(), -1);
         answers.expect(QStringLiteral("Preview Report"),
                        QStringLiteral("Please Select A Report Style From The \"Style\" List."));
