@@ -121,7 +121,9 @@ endfunction()
 
 function(tavo_pch_host name modules headers)
   list(TRANSFORM modules PREPEND Qt6:: OUTPUT_VARIABLE libs)
-  file(WRITE ${CMAKE_BINARY_DIR}/${name}.cpp "// holds the precompiled header of its kind\n")
+  # Written only when it differs, so a configure with nothing changed leaves
+  # the build as it was.
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/${name}.cpp CONTENT "// holds the precompiled header of its kind\n")
   add_library(${name} STATIC ${CMAKE_BINARY_DIR}/${name}.cpp)
   tavo_target_defaults(${name})
   target_link_libraries(${name} PRIVATE ${libs})
