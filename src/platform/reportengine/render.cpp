@@ -137,13 +137,13 @@ void drawBarcode(QPainter &p, const QRectF &r, const Item &item, const QString &
 // A font of the item's face at the largest size, down to the floor, at
 // which the text is no wider than the width (sizes are whole painter units,
 // so one more step may be needed); the width it takes is returned too.
-QFont fitted(const FontSpec &spec, const QString &text, double maxWidth, double floorPoints, double *width)
+QFont fitted(const FontSpec &face, const QString &text, double maxWidth, double floorPoints, double *width)
 {
-    QFont f = latinFont(spec);
+    QFont f = latinFont(face);
     double w = QFontMetricsF(f).horizontalAdvance(text);
     for (int step = 0; step < 3 && w > maxWidth && f.pixelSize() > qRound(unitsOfPoints(floorPoints)); ++step) {
         const double size = std::max(floorPoints, double(f.pixelSize()) * maxWidth / w * 72.0 / 25.4 / kUnit * 0.998);
-        f = latinFont(spec, size);
+        f = latinFont(face, size);
         w = QFontMetricsF(f).horizontalAdvance(text);
     }
     *width = w;
