@@ -1,8 +1,8 @@
 // The books on the benchmark book (made by bench_ledger): the cash
-// account's ledger A over the current session (about 300,000 lines) and a
-// month's day book, each from Show to its first page in the window, with
-// the peak memory of each Show; then the ledger's parts alone. Run on
-// demand; it asserts nothing.
+// account's ledger A over the current session (about 300,000 lines), a
+// month's day book and a month's daily vouchers, each from Show to its
+// first page in the window, with the peak memory of each Show; then the
+// ledger's parts alone. Run on demand; it asserts nothing.
 //
 //   bench_books sqlite <file>
 //   bench_books postgres <host> <port> <database> <user> [password]
@@ -14,6 +14,7 @@
 #include "platform/widgets/datebox.h"
 #include "reportlib/cls_tavo.h"
 #include "reports/books/accountledger.h"
+#include "reports/books/dailyvouchers.h"
 #include "reports/books/windows.h"
 #include "shell/reportlibrary.h"
 
@@ -110,6 +111,13 @@ void timings()
     d->Cbo_Style->setCurrentIndex(1);
     showTwice(d, QStringLiteral("day book B, one month"));
     delete d;
+
+    auto *v = openWindow<books::frm_rpt_DailyVouchersReport>();
+    v->Cbo_Style->setCurrentIndex(int(books::DailyStyle::B));
+    v->dtp_From->setValue(from.addMonths(2));
+    v->dtp_To->setValue(from.addMonths(3).addDays(-1));
+    showTwice(v, QStringLiteral("daily vouchers B, one month"));
+    delete v;
 
     report(QStringLiteral("cash ledger: the opening"),
            timeIt(5, [&] { books::openingBalance(c.account, c.session, c.from); }));

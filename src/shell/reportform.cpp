@@ -292,20 +292,36 @@ void ReportForm::releaseReport()
 
 bool ReportForm::present(ReportRun run)
 {
-    if (m_setup.noDataMessage && !run.alwaysShow && (run.source ? run.source->rowCount() == 0 : run.rows.isEmpty())) {
+    const bool tellNoData = m_setup.noDataMessage && !run.alwaysShow;
+    const auto noData = [] {
         widgets::msgBox(QStringLiteral("No Data Found To Preview Report...."), widgets::Buttons::Ok,
                         widgets::Icon::Information, QStringLiteral("Preview Report"));
         return false;
-    }
-    releaseReport();
+    };
+    const bool fromSource = run.source != nullptr;
+    if (tellNoData && !fromSource && run.rows.isEmpty())
+        return noData();
     std::shared_ptr<reportengine::Report> report = gReportLibrary.makeOrTell(run.method);
-    if (!report)
+    if (!report) {
+        releaseReport();
         return false;
+    }
+    // From a source the report learns whether there are rows: counted, or
+    // read whole where its layout needs every row.
+    if (fromSource) {
+        try {
+            report->setRowSource(std::move(run.source));
+        } catch (...) {
+            releaseReport();
+            throw;
+        }
+    }
+    if (tellNoData && fromSource && report->rowCount() == 0)
+        return noData();
+    releaseReport();
     if (run.setTitle)
         report->setTitle(run.title);
-    if (run.source)
-        report->setRowSource(std::move(run.source));
-    else
+    if (!fromSource)
         report->setRows(std::move(run.rows));
     for (ReportRun::Sub &sub : run.subreports) {
         reportengine::Report *r = report->openSubreport(sub.name);

@@ -223,22 +223,31 @@ void Report::setRowSource(std::shared_ptr<RowSource> source)
     m_heldFirst = 0;
     m_readSize = 0;
     m_source = std::move(source);
-    m_sourceRows = m_source ? std::max(0, m_source->rowCount()) : 0;
-    if (m_source && !streams())
+    // A layout that needs every row reads them without counting them.
+    if (m_source && !streams()) {
         readAll();
+        return;
+    }
+    m_sourceRows = m_source ? std::max(0, m_source->rowCount()) : 0;
     invalidate();
 }
 
-void Report::readAll()
+Rows RowSource::allRows()
 {
     constexpr int kPart = 5000;
     Rows all;
     for (;;) {
-        const Rows part = m_source->rowsFrom(int(all.size()), kPart);
+        const Rows part = rowsFrom(int(all.size()), kPart);
         all += part;
         if (part.size() < kPart)
             break;
     }
+    return all;
+}
+
+void Report::readAll()
+{
+    Rows all = m_source->allRows();
     takeRows(all, &all);
 }
 

@@ -42,6 +42,8 @@ public:
     // At most `count` rows from row `first` (from 0). Reads mostly follow
     // one another; one may start at any row read before.
     virtual Rows rowsFrom(int first, int count) = 0;
+    // Every row, for a report that lays out all of them at once.
+    virtual Rows allRows();
 };
 
 class Report {

@@ -1,6 +1,7 @@
 #include "reports/books/accountledger.h"
 
 #include "reports/books/band.h"
+#include "reports/books/pagedrows.h"
 
 #include "chart/controls.h"
 #include "core/appconfig.h"
@@ -54,6 +55,15 @@ db::Params params(const LedgerCriteria &c)
     if (c.subParty)
         p.insert(QStringLiteral("party"), c.subParty);
     return p;
+}
+
+// The cash-like styles' sides: the debit lines (Received) or the credits.
+QString sideCondition(CashRows which, db::Params &p)
+{
+    if (which == CashRows::Main)
+        return QString();
+    p.insert(QStringLiteral("side"), which == CashRows::Received ? QStringLiteral("Dr") : QStringLiteral("Cr"));
+    return QStringLiteral(" AND d.DrOrCr = :side");
 }
 
 const QString kDebit = QStringLiteral("CASE WHEN d.DrOrCr = 'Dr' THEN d.Amount ELSE 0 END");
@@ -133,10 +143,7 @@ db::Recordset lineRows(const LedgerCriteria &c, LedgerStyle style, CashRows whic
         p.insert(QStringLiteral("afterVoucher"), after->voucher);
         p.insert(QStringLiteral("afterLine"), after->line);
     }
-    if (which != CashRows::Main) {
-        sql += QStringLiteral(" AND d.DrOrCr = :side");
-        p.insert(QStringLiteral("side"), which == CashRows::Received ? QStringLiteral("Dr") : QStringLiteral("Cr"));
-    }
+    sql += sideCondition(which, p);
     sql += kOrder;
     if (limit > 0)
         sql += db::dialect::limit(limit);
@@ -222,53 +229,63 @@ LedgerPage ledgerPage(const LedgerCriteria &c, LedgerStyle style, const std::opt
 
 namespace {
 
-class LedgerSource : public reportengine::RowSource {
+class LedgerSource : public SeekingRows {
 public:
-    LedgerSource(const LedgerCriteria &c, LedgerStyle style, CashRows which) : m_c(c), m_style(style), m_which(which)
+    LedgerSource(const LedgerCriteria &c, LedgerStyle style, CashRows which)
+        : SeekingRows(3), m_c(c), m_style(style), m_which(which)
+    {}
+
+protected:
+    reportengine::Rows readAfter(const std::optional<Key> &after, int count) override
     {
-        m_starts.emplace(0, std::nullopt);
-        db::Params p = params(c);
-        QString sql = QStringLiteral("SELECT COUNT(*) FROM VoucherDetails d") + conditions(c);
-        if (which != CashRows::Main) {
-            sql += QStringLiteral(" AND d.DrOrCr = :side");
-            p.insert(QStringLiteral("side"), which == CashRows::Received ? QStringLiteral("Dr") : QStringLiteral("Cr"));
+        reportengine::Rows rows = lineRows(m_c, m_style, m_which, keyOf(after), count).rows();
+        // The line's key last: its date, voucher and own number.
+        for (auto &row : rows) {
+            const QVariant line = row.takeLast();
+            row << row.at(1) << row.at(0) << line;
         }
-        m_count = int(db::gConnection.scalar(sql, p).toLongLong());
+        return rows;
     }
 
-    int rowCount() override { return m_count; }
-
-    reportengine::Rows rowsFrom(int first, int count) override
+    std::optional<Key> skip(const std::optional<Key> &after, int n) override
     {
-        // From the nearest line read before: a read that follows the last
-        // one seeks straight to it.
-        auto start = std::prev(m_starts.upper_bound(first));
-        int at = start->first;
-        std::optional<LedgerKey> after = start->second;
-        reportengine::Rows out;
-        while (at < first + count) {
-            const int want = at < first ? first - at : first + count - at;
-            const db::Recordset r = lineRows(m_c, m_style, m_which, after, want);
-            if (r.recordCount() == 0)
-                break;
-            const QVector<QVariant> &last = r.row(r.recordCount() - 1);
-            after = LedgerKey{last.at(1).toDate(), last.at(0).toLongLong(), last.constLast().toLongLong()};
-            if (at >= first)
-                out += withoutKey(r, r.recordCount());
-            at += r.recordCount();
-            m_starts[at] = after;
-            if (r.recordCount() < want)
-                break;
+        const std::optional<LedgerKey> k = keyOf(after);
+        db::Params p = params(m_c);
+        const QString sideOnly = sideCondition(m_which, p);
+        if (k) {
+            p.insert(QStringLiteral("afterDate"), k->date);
+            p.insert(QStringLiteral("afterVoucher"), k->voucher);
+            p.insert(QStringLiteral("afterLine"), k->line);
         }
-        return out;
+        const db::Recordset r = db::gConnection.query(
+            QStringLiteral("SELECT d.VoucherDate, d.VoucherID, d.VoucherDetailID FROM VoucherDetails d")
+                + conditions(m_c, k.has_value()) + sideOnly + kOrder + db::dialect::limit(1)
+                + QStringLiteral(" OFFSET %1").arg(n - 1),
+            p);
+        if (r.isEmpty())
+            return std::nullopt;
+        return r.row(0);
+    }
+
+    int countRows() override
+    {
+        db::Params p = params(m_c);
+        const QString sql = QStringLiteral("SELECT COUNT(*) FROM VoucherDetails d") + conditions(m_c)
+                            + sideCondition(m_which, p);
+        return int(db::gConnection.scalar(sql, p).toLongLong());
     }
 
 private:
+    static std::optional<LedgerKey> keyOf(const std::optional<Key> &k)
+    {
+        if (!k)
+            return std::nullopt;
+        return LedgerKey{k->at(0).toDate(), k->at(1).toLongLong(), k->at(2).toLongLong()};
+    }
+
     LedgerCriteria m_c;
     LedgerStyle m_style;
     CashRows m_which;
-    int m_count = 0;
-    std::map<int, std::optional<LedgerKey>> m_starts; // row -> the line before it
 };
 
 } // namespace

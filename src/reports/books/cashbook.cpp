@@ -2,6 +2,7 @@
 
 #include "ledger/totals.h"
 #include "platform/db/connection.h"
+#include "reports/books/pagedrows.h"
 
 namespace books {
 namespace {
@@ -9,7 +10,17 @@ namespace {
 // Cash payment and receipt vouchers, by the kind the view carries.
 const QString kCashKinds = QStringLiteral("VoucherPrefix IN (:cp, :cr)");
 
-QString part(bool cashVouchers, bool withSalesNo, const QString &extra)
+// The cash account's own lines of the other documents, found through the
+// ledger index on the lines' own copies of their date and session rather
+// than among every line the cash account ever had.
+QString cashLines(bool oneSession)
+{
+    return QStringLiteral("VoucherDetailID IN (SELECT VoucherDetailID FROM VoucherDetails WHERE AccountNo = :cash "
+                          "AND VoucherDate BETWEEN :from AND :to AND SessionID %1)")
+        .arg(oneSession ? QStringLiteral("= :session") : QStringLiteral("IN (SELECT SessionID FROM SessionInfo)"));
+}
+
+QString part(bool cashVouchers, bool withSalesNo, const QString &extra, bool oneSession)
 {
     // A cash voucher's counter line keeps its sides; another document's
     // cash line is turned, so both read as the cash it moved.
@@ -19,14 +30,14 @@ QString part(bool cashVouchers, bool withSalesNo, const QString &extra)
                       "SELECT VoucherID, VoucherDetailID, VoucherDate, VoucherNo, AccountNo, AccountTitle, %1, "
                       "DrOrCr, Remarks%2 FROM VW_Vouchers WHERE %3 AND %4 AND VoucherDate BETWEEN :from AND :to")
                       .arg(amounts, withSalesNo ? QStringLiteral(", NULL AS SalesVNo") : QString(),
-                           cashVouchers ? QStringLiteral("AccountNo <> :cash") : QStringLiteral("AccountNo = :cash"),
+                           cashVouchers ? QStringLiteral("AccountNo <> :cash") : cashLines(oneSession),
                            cashVouchers ? kCashKinds : QStringLiteral("NOT ") + kCashKinds);
     return sql + extra;
 }
 
 } // namespace
 
-reportengine::Rows cashBookRows(const CashBookCriteria &c, CashStyle style, CashRows which)
+std::shared_ptr<reportengine::RowSource> cashBookSource(const CashBookCriteria &c, CashStyle style, CashRows which)
 {
     const bool cd = style == CashStyle::C || style == CashStyle::D;
     QString session = c.session ? QStringLiteral(" AND SessionID = :session") : QString();
@@ -40,18 +51,15 @@ reportengine::Rows cashBookRows(const CashBookCriteria &c, CashStyle style, Cash
         counter += QStringLiteral(" AND DrOrCr = :side");
         other += QStringLiteral(" AND Credit <> 0");
     }
-    QString parts = part(true, cd, counter);
+    QString parts = part(true, cd, counter, c.session != 0);
     if (c.allVouchers)
-        parts += QStringLiteral(" UNION ALL ") + part(false, cd, other);
+        parts += QStringLiteral(" UNION ALL ") + part(false, cd, other, c.session != 0);
 
     // The amounts stand where each layout takes them.
     QString amounts = QStringLiteral("Credit, Debit");
     if ((style == CashStyle::A && which == CashRows::Main) || (style == CashStyle::B && which == CashRows::Paid)
         || (style == CashStyle::D && which == CashRows::Received))
         amounts = QStringLiteral("Debit, Credit");
-    const QString sql = QStringLiteral("SELECT VoucherID, VoucherDate, VoucherNo, AccountNo, AccountTitle, %1, DrOrCr, "
-                                       "Remarks%2 FROM (%3) TEMPTABLE ORDER BY VoucherDate, VoucherID, VoucherDetailID")
-                            .arg(amounts, cd ? QStringLiteral(", SalesVNo") : QString(), parts);
     db::Params p{{"cash", c.cashAccount},
                  {"cp", QStringLiteral("CP-")},
                  {"cr", QStringLiteral("CR-")},
@@ -61,7 +69,17 @@ reportengine::Rows cashBookRows(const CashBookCriteria &c, CashStyle style, Cash
         p.insert(QStringLiteral("side"), which == CashRows::Received ? QStringLiteral("Cr") : QStringLiteral("Dr"));
     if (c.session)
         p.insert(QStringLiteral("session"), c.session);
-    return db::gConnection.query(sql, p).rows();
+    return std::make_shared<PagedQuery>(
+        QStringLiteral("VoucherID, VoucherDate, VoucherNo, AccountNo, AccountTitle, %1, DrOrCr, Remarks%2")
+            .arg(amounts, cd ? QStringLiteral(", SalesVNo") : QString()),
+        QStringLiteral("FROM (%1) TEMPTABLE WHERE 0=0").arg(parts), p,
+        QVector<OrderKey>{
+            {QStringLiteral("VoucherDate")}, {QStringLiteral("VoucherID")}, {QStringLiteral("VoucherDetailID")}});
+}
+
+reportengine::Rows cashBookRows(const CashBookCriteria &c, CashStyle style, CashRows which)
+{
+    return cashBookSource(c, style, which)->allRows();
 }
 
 money::Money openingBalance(qint64 account, qint32 session, const QDate &from)

@@ -26,6 +26,8 @@ struct CashBookCriteria {
 enum class CashRows { Main, Received, Paid };
 
 reportengine::Rows cashBookRows(const CashBookCriteria &c, CashStyle style, CashRows which);
+// The same rows for a report that reads them as its pages need them.
+std::shared_ptr<reportengine::RowSource> cashBookSource(const CashBookCriteria &c, CashStyle style, CashRows which);
 
 // The account's balance at the start of from: the session's opening and its
 // lines before from; with session 0 every session's, added.

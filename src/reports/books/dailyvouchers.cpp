@@ -1,6 +1,7 @@
 #include "reports/books/dailyvouchers.h"
 
 #include "reports/books/band.h"
+#include "reports/books/pagedrows.h"
 
 #include "chart/controls.h"
 #include "core/appconfig.h"
@@ -60,7 +61,7 @@ void lockFilter(Filter &f, const QString &column, DailyLock lock)
         f.add(column + QStringLiteral(" = :readOnly"), "readOnly", lock == DailyLock::Invoices ? 1 : 0);
 }
 
-reportengine::Rows lineRows(const DailyVoucherCriteria &c)
+std::shared_ptr<reportengine::RowSource> lineRows(const DailyVoucherCriteria &c)
 {
     const bool cd = c.style == DailyStyle::C || c.style == DailyStyle::D;
     Filter f;
@@ -88,18 +89,21 @@ reportengine::Rows lineRows(const DailyVoucherCriteria &c)
     f.params.insert(QStringLiteral("to"), c.to);
 
     // Ties broken by voucher and line, so both engines list alike.
-    QString order = QStringLiteral("COALESCE(VoucherSerial, 0), VoucherID, VoucherDetailID");
-    if (c.sort == DailySort::VoucherDate)
-        order = (cd ? QStringLiteral("DrOrCr DESC, ") : QString())
-                + QStringLiteral("VoucherDate, VoucherID, VoucherDetailID");
-    const QString sql = QStringLiteral("SELECT VoucherID, VoucherDate, VoucherNo, AccountNo, AccountTitle, Debit, "
-                                       "Credit, DrOrCr, Remarks%1 FROM VW_Vouchers WHERE %2 ORDER BY %3")
-                            .arg(cd ? QStringLiteral(", NULL AS SalesVNo") : QString(),
-                                 f.where.join(QStringLiteral(" AND ")), order);
-    return db::gConnection.query(sql, f.params).rows();
+    QVector<OrderKey> order{{QStringLiteral("COALESCE(VoucherSerial, 0)")},
+                            {QStringLiteral("VoucherID")},
+                            {QStringLiteral("VoucherDetailID")}};
+    if (c.sort == DailySort::VoucherDate) {
+        order = {{QStringLiteral("VoucherDate")}, {QStringLiteral("VoucherID")}, {QStringLiteral("VoucherDetailID")}};
+        if (cd)
+            order.prepend({QStringLiteral("DrOrCr"), true});
+    }
+    return std::make_shared<PagedQuery>(
+        QStringLiteral("VoucherID, VoucherDate, VoucherNo, AccountNo, AccountTitle, Debit, Credit, DrOrCr, Remarks%1")
+            .arg(cd ? QStringLiteral(", NULL AS SalesVNo") : QString()),
+        QStringLiteral("FROM VW_Vouchers WHERE ") + f.where.join(QStringLiteral(" AND ")), f.params, order);
 }
 
-reportengine::Rows tradingInvoiceRows(const DailyVoucherCriteria &c)
+std::shared_ptr<reportengine::RowSource> tradingInvoiceRows(const DailyVoucherCriteria &c)
 {
     Filter f;
     f.add(QStringLiteral("Voucher.VoucherPrefix = :kind"), "kind", QStringLiteral("TI-"));
@@ -121,21 +125,21 @@ reportengine::Rows tradingInvoiceRows(const DailyVoucherCriteria &c)
     f.params.insert(QStringLiteral("from"), c.from);
     f.params.insert(QStringLiteral("to"), c.to);
 
-    const QString order = c.sort == DailySort::VoucherNo
-                              ? QStringLiteral("COALESCE(Voucher.VoucherSerial, 0), Voucher.VoucherID")
-                              : QStringLiteral("Voucher.VoucherDate, Voucher.VoucherID");
-    const QString sql =
+    const QVector<OrderKey> order{{c.sort == DailySort::VoucherNo ? QStringLiteral("COALESCE(Voucher.VoucherSerial, 0)")
+                                                                  : QStringLiteral("Voucher.VoucherDate")},
+                                  {QStringLiteral("Voucher.VoucherID")}};
+    return std::make_shared<PagedQuery>(
         QStringLiteral(
-            "SELECT Voucher.VoucherID, Voucher.VoucherDate, Voucher.VoucherNo, Accounts_1.AccountNo, "
+            "Voucher.VoucherID, Voucher.VoucherDate, Voucher.VoucherNo, Accounts_1.AccountNo, "
             "Accounts_1.AccountTitle, Voucher.Remarks, Voucher.VehicleNo, Voucher.StoreID, "
             "Accounts.AccountTitle AS StoreName, Voucher.Amount, Voucher.Expense, Voucher.Discount, "
             "Voucher.TotalAmount, Voucher.NetAmount, Voucher.Cash, Voucher.ComAmountPurchase, Voucher.ComPercent, "
             "Voucher.ComAmount, Voucher.LabourOP, Voucher.LabourOPAmount, Voucher.Labour, Voucher.LabourAmount, "
-            "Voucher.Munshiana, Voucher.OtherExp, Voucher.TotalExp "
-            "FROM Voucher LEFT JOIN Accounts ON Voucher.StoreID = Accounts.AccountNo "
-            "LEFT JOIN Accounts Accounts_1 ON Voucher.BankAccountID = Accounts_1.AccountNo WHERE %1 ORDER BY %2")
-            .arg(f.where.join(QStringLiteral(" AND ")), order);
-    return db::gConnection.query(sql, f.params).rows();
+            "Voucher.Munshiana, Voucher.OtherExp, Voucher.TotalExp"),
+        QStringLiteral("FROM Voucher LEFT JOIN Accounts ON Voucher.StoreID = Accounts.AccountNo "
+                       "LEFT JOIN Accounts Accounts_1 ON Voucher.BankAccountID = Accounts_1.AccountNo WHERE ")
+            + f.where.join(QStringLiteral(" AND ")),
+        f.params, order);
 }
 
 qint64 chosen(const widgets::DataCombo *list) { return list->hasChoice() ? list->boundValue().toLongLong() : 0; }
@@ -149,10 +153,12 @@ void fillFixed(QComboBox *list, const QStringList &entries, int chosenEntry)
 
 } // namespace
 
-reportengine::Rows dailyVoucherRows(const DailyVoucherCriteria &c)
+std::shared_ptr<reportengine::RowSource> dailyVoucherSource(const DailyVoucherCriteria &c)
 {
     return c.style == DailyStyle::E ? tradingInvoiceRows(c) : lineRows(c);
 }
+
+reportengine::Rows dailyVoucherRows(const DailyVoucherCriteria &c) { return dailyVoucherSource(c)->allRows(); }
 
 double leadingNumber(const QString &text) { return shell::leadingNumber(text).toDouble(); }
 
@@ -297,7 +303,7 @@ void frm_rpt_DailyVouchersReport::showProcedure()
 
     shell::ReportRun run;
     run.method = methods[int(*s)];
-    run.rows = dailyVoucherRows(criteria());
+    run.source = dailyVoucherSource(criteria());
     run.alwaysShow = true;
     if (!hide)
         run.title = *s == DailyStyle::E ? QStringLiteral("Trade Invoice Wise Transactions Report")

@@ -7,6 +7,7 @@
 #include "shell/reportform.h"
 
 #include <QDate>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -48,6 +49,8 @@ struct DailyVoucherCriteria {
 };
 
 reportengine::Rows dailyVoucherRows(const DailyVoucherCriteria &c);
+// The same rows for a report that reads them as its pages need them.
+std::shared_ptr<reportengine::RowSource> dailyVoucherSource(const DailyVoucherCriteria &c);
 
 // The number a serial box's text starts with, 0 when it starts with none.
 double leadingNumber(const QString &text);

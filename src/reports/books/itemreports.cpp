@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/money/money.h"
+#include "reports/books/pagedrows.h"
 
 namespace books {
 namespace {
@@ -129,16 +130,17 @@ std::optional<Conditions> oneItemLines(const ItemCriteria &c)
     return stockLines(one);
 }
 
-reportengine::Rows ledgerRows(const ItemCriteria &c)
+std::shared_ptr<reportengine::RowSource> ledgerSource(const ItemCriteria &c)
 {
     const std::optional<Conditions> k = oneItemLines(c);
-    if (!k)
-        return {};
-    return query(QStringLiteral("SELECT VoucherID, VoucherNo, VoucherDate, Remarks, InQty, OutQty FROM "
-                                "vw_VouchersDetail WHERE 0=0%1 AND VoucherDate BETWEEN :from AND :to "
-                                "ORDER BY VoucherDate, VoucherID, VoucherDetailID")
-                     .arg(k->sql),
-                 *k);
+    // No item, no lines: a condition no line meets.
+    return std::make_shared<PagedQuery>(
+        QStringLiteral("VoucherID, VoucherNo, VoucherDate, Remarks, InQty, OutQty"),
+        QStringLiteral("FROM vw_VouchersDetail WHERE %1 AND VoucherDate BETWEEN :from AND :to")
+            .arg(k ? QStringLiteral("0=0") + k->sql : QStringLiteral("1=0")),
+        k ? k->params : db::Params{{"from", c.from}, {"to", c.to}},
+        QVector<OrderKey>{
+            {QStringLiteral("VoucherDate")}, {QStringLiteral("VoucherID")}, {QStringLiteral("VoucherDetailID")}});
 }
 
 reportengine::Rows stockSummary(const ItemCriteria &c)
@@ -205,12 +207,19 @@ Money itemOpening(const ItemCriteria &c)
         k->params));
 }
 
+std::shared_ptr<reportengine::RowSource> itemReportSource(const ItemCriteria &c)
+{
+    if (c.kind == ItemKind::Ledger)
+        return ledgerSource(c);
+    return nullptr;
+}
+
 reportengine::Rows itemReportRows(const ItemCriteria &c)
 {
     switch (c.kind) {
     case ItemKind::Detail:
     case ItemKind::LineDetail: return listing(c);
-    case ItemKind::Ledger: return ledgerRows(c);
+    case ItemKind::Ledger: return ledgerSource(c)->allRows();
     case ItemKind::StockSummary: return stockSummary(c);
     case ItemKind::Summary:
     case ItemKind::GroupSummary: return sums(c);

@@ -8,6 +8,7 @@
 #include "platform/reportengine/report.h"
 
 #include <QDate>
+#include <memory>
 #include <optional>
 
 namespace books {
@@ -31,6 +32,9 @@ struct ItemCriteria {
 // The rows of the kind, in the column order of its layout. The ledger
 // reads one item's lines and is empty without an item.
 reportengine::Rows itemReportRows(const ItemCriteria &c);
+// The rows of a kind whose rows can be many (the ledger), for a report that
+// reads them as its pages need them; null for the others.
+std::shared_ptr<reportengine::RowSource> itemReportSource(const ItemCriteria &c);
 
 // The item's stock at the start of From, as the ledger's first balance:
 // its lines on the stock accounts before From, in the session when given.

@@ -200,7 +200,9 @@ void frm_rpt_ProductA::showProcedure()
     shell::ReportRun run;
     run.method = kReports[int(c.kind)].method;
     run.title = QLatin1String(kReports[int(c.kind)].title);
-    run.rows = itemReportRows(c);
+    run.source = itemReportSource(c);
+    if (!run.source)
+        run.rows = itemReportRows(c);
     switch (c.kind) {
     case ItemKind::Ledger:
         // The layout's running balance starts from its third value: the

@@ -56,7 +56,7 @@ void frm_rpt_DayBookReport::showProcedure()
         &_Cls_Tavo::rpt_TransactionBookReport, &_Cls_Tavo::rpt_CashBookReport, &_Cls_Tavo::rpt_CashBookReportA,
         &_Cls_Tavo::rpt_CashBookReportB};
     run.method = methods[int(*s)];
-    run.rows = cashBookRows(c, *s, CashRows::Main);
+    run.source = cashBookSource(c, *s, CashRows::Main);
     run.title = c.allVouchers ? QStringLiteral("Day Book Report") : QStringLiteral("Cash Book Report");
     const bool withSubs = *s == CashStyle::B || *s == CashStyle::D;
     if (withSubs)

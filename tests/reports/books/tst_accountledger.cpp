@@ -16,6 +16,7 @@
 #include "reports/books/accountledger.h"
 #include "reports/books/registration.h"
 #include "reportwindow.h"
+#include "rowsource.h"
 #include "shell/reportlibrary.h"
 #include "testmain.h"
 
@@ -267,8 +268,12 @@ private slots:
             c, LedgerStyle(style), books::LedgerKey{c.from.addDays(-1), 1 << 30, 1 << 30}, size, CashRows(which));
         QCOMPARE(early.rows, books::ledgerPage(c, LedgerStyle(style), std::nullopt, size, CashRows(which)).rows);
         QCOMPARE(early.opening, before.front());
-        if (!(LedgerStyle(style) == LedgerStyle::C && CashRows(which) != CashRows::Main))
+        if (!(LedgerStyle(style) == LedgerStyle::C && CashRows(which) != CashRows::Main)) {
             QCOMPARE(pages, std::max<int>(1, int((whole.size() + size - 1) / size)));
+            // The report's source of the same lines, read as the viewer reads.
+            testsupport::checkPagesInAnyOrder(*books::ledgerSource(c, LedgerStyle(style), CashRows(which)), whole,
+                                              size);
+        }
     }
 
     // The window: layout, title, rows, criteria and every parameter by

@@ -11,6 +11,7 @@
 #include "reports/books/registration.h"
 #include "reports/books/windows.h"
 #include "reportwindow.h"
+#include "rowsource.h"
 #include "testmain.h"
 
 #include <QCheckBox>
@@ -155,7 +156,10 @@ private slots:
         QFETCH(QStringList, rows);
         FreshDatabase fresh;
         const CashBook book;
-        QCOMPARE(texts(books::cashBookRows(book.criteria(all, everySession), CashStyle(style), CashRows(which))), rows);
+        const books::CashBookCriteria c = book.criteria(all, everySession);
+        QCOMPARE(texts(books::cashBookRows(c, CashStyle(style), CashRows(which))), rows);
+        testsupport::checkPagesInAnyOrder(*books::cashBookSource(c, CashStyle(style), CashRows(which)),
+                                          books::cashBookRows(c, CashStyle(style), CashRows(which)), 2);
     }
 
     // Openings: the session's own on its first day whatever that day holds;

@@ -9,6 +9,7 @@
 #include "reports/books/dailyvouchers.h"
 #include "reports/books/registration.h"
 #include "reportwindow.h"
+#include "rowsource.h"
 #include "testmain.h"
 
 #include <QCheckBox>
@@ -336,6 +337,9 @@ private slots:
         else if (filter == QLatin1String("backwards"))
             c.from = book.d1, c.to = book.d0;
         QCOMPARE(listed(books::dailyVoucherRows(c), false), rows);
+        // Read as the viewer reads its pages: the same rows, ties and all.
+        for (int size : {1, 3})
+            testsupport::checkPagesInAnyOrder(*books::dailyVoucherSource(c), books::dailyVoucherRows(c), size);
     }
 
     // The trading invoices: their own filters on the header, the serial
@@ -415,6 +419,8 @@ private slots:
         else if (filter == QLatin1String("oldSession"))
             c.session = book.t;
         QCOMPARE(listed(books::dailyVoucherRows(c), true), rows);
+        for (int size : {1, 2})
+            testsupport::checkPagesInAnyOrder(*books::dailyVoucherSource(c), books::dailyVoucherRows(c), size);
     }
 
     // Every column where its layout takes it.

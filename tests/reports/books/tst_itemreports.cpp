@@ -9,6 +9,7 @@
 #include "reports/books/itemreportswindow.h"
 #include "reports/books/registration.h"
 #include "reportwindow.h"
+#include "rowsource.h"
 #include "testmain.h"
 #include "tradelines.h"
 
@@ -347,6 +348,7 @@ private slots:
         }
         QCOMPARE(shown, rows);
         QCOMPARE(books::itemOpening(c).toPlainString(), opening);
+        testsupport::checkPagesInAnyOrder(*books::itemReportSource(c), books::itemReportRows(c), 1);
     }
 
     // The window: each kind's layout, title, parameters and criteria; a
