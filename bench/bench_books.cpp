@@ -99,6 +99,14 @@ void timings()
     l->dtp_From->setValue(from);
     l->dtp_To->setValue(to);
     showTwice(l, QStringLiteral("cash ledger A, current session"));
+    if (const auto r = l->shownReport()) {
+        resetPeak();
+        QElapsedTimer t;
+        t.start();
+        (void)r->pageImage(r->pageCount() - 1, 96);
+        report(QStringLiteral("cash ledger A, then its last page"), t.nsecsElapsed() / 1e6);
+        say(QStringLiteral("    peak during the jump %1 MB").arg(statusMb("VmHWM:")));
+    }
     const books::LedgerCriteria c = l->criteria();
     delete l;
 

@@ -702,6 +702,15 @@ void Pagination::ensurePage(int page)
         }
     }
     PageBuilder &b = *st.builder;
+    // Only the rows the placed bands and the next row need stay read, so a
+    // walk over many pages (a jump to the last) holds a page's rows.
+    auto keepRows = [&] {
+        int first = b.nextRow();
+        for (const Placed &pl : placed)
+            if (pl.row >= 0)
+                first = std::min(first, pl.row);
+        st.report->keepRowsFrom(first - 1);
+    };
     while (!b.finished() && b.pagesOpened() <= page + 1) {
         if (b.nextRow() >= rows) {
             b.finish();
@@ -712,17 +721,14 @@ void Pagination::ensurePage(int page)
         b.stepRow();
         for (int p = before; p < b.pagesOpened(); ++p)
             st.starts.try_emplace(p, rolling);
-        if (b.pagesOpened() > before)
+        if (b.pagesOpened() > before) {
             keepFrom(pages[std::min(page, openOne())].first);
+            keepRows();
+        }
     }
     st.kept = page;
     keepFrom(pages[page].first);
-    // The rows the page's bands and the next row need.
-    int first = b.nextRow();
-    for (const Placed &pl : placed)
-        if (pl.row >= 0)
-            first = std::min(first, pl.row);
-    st.report->keepRowsFrom(first - 1);
+    keepRows();
 }
 
 // Drops the bands placed before `at` and the totals only they held.

@@ -222,6 +222,7 @@ void Report::setRowSource(std::shared_ptr<RowSource> source)
     m_held.clear();
     m_heldFirst = 0;
     m_readSize = 0;
+    m_mostHeld = 0;
     m_source = std::move(source);
     // A layout that needs every row reads them without counting them.
     if (m_source && !streams()) {
@@ -294,6 +295,7 @@ const std::vector<Value> &Report::row(int i) const
             return none;
         for (auto &cells : convertRows(part, &part, from + 1))
             m_held.push_back(std::move(cells));
+        m_mostHeld = std::max(m_mostHeld, int(m_held.size()));
     }
     return m_held[size_t(i - m_heldFirst)];
 }

@@ -80,6 +80,9 @@ public:
     // its details in one column, has no subreports or barcodes, and decides
     // no group or band's visibility from the rows or totals.
     bool streams() const;
+    // The most of a streamed report's rows held in memory at once since
+    // its rows were set.
+    int mostRowsHeld() const { return m_mostHeld; }
 
     // 2. A subreport by its name; null when the layout has none of that name.
     Report *openSubreport(const QString &name);
@@ -171,6 +174,7 @@ private:
     // A streamed report's rows held: from row m_heldFirst on.
     mutable std::deque<std::vector<Value>> m_held;
     mutable int m_heldFirst = 0;
+    mutable int m_mostHeld = 0;
     mutable int m_readSize = 0;
 
     void invalidate();

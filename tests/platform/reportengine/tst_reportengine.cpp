@@ -635,7 +635,7 @@ void TestReportEngine::aSourceIsReadAsThePagesNeedThem_data()
     // A ledger's shape: a heading once, a running balance from a parameter
     // and totals, the closing figures kept with the last line, "Page n of m".
     const int perPage = 41; // lines on a page after the heading
-    for (int n : {0, 1, perPage - 1, perPage, perPage + 1, 2 * perPage, 7 * perPage + 3})
+    for (int n : {0, 1, perPage - 1, perPage, perPage + 1, 2 * perPage, 7 * perPage + 3, 150 * perPage})
         QTest::addRow("ledger, %d rows", n) << "ledger" << n << true;
     QTest::newRow("listing, 130 rows") << "listing" << 130 << true;
     // Sorted, or grouped by what the rows hold: read whole, as if handed.
@@ -716,6 +716,10 @@ void TestReportEngine::aSourceIsReadAsThePagesNeedThem()
         // whatever the rows.
         if (v == 0 && streams)
             QVERIFY2(source->furthest <= 100, qPrintable(QStringLiteral("read to row %1").arg(source->furthest)));
+        // The jump to the last page walked every row but held no more than
+        // two reads' worth at once.
+        if (v == 1 && streams && rows > 4000)
+            QVERIFY2(streamed->mostRowsHeld() <= 4000, qPrintable(QString::number(streamed->mostRowsHeld())));
     }
     // Printed whole, page after page.
     QTemporaryDir dir;
