@@ -131,22 +131,26 @@ db::Recordset lineRows(const LedgerCriteria &c, LedgerStyle style, CashRows whic
                            debits ? kCredit + QStringLiteral(" AS Credit") : kDebit + QStringLiteral(" AS Debit"));
     }
     db::Params p = params(c);
-    QString sql = QStringLiteral("SELECT d.VoucherID, d.VoucherDate, v.VoucherNo, d.AccountNo, %1%2 "
-                                 "FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
-                                 "LEFT JOIN Accounts a ON a.AccountNo = d.AccountNo "
-                                 "LEFT JOIN Accounts p ON p.AccountNo = d.PartyID")
-                      .arg(columns, limit > 0 ? QStringLiteral(", d.VoucherDetailID") : QString());
+    // The page's lines are picked from the ledger index alone, then joined:
+    // a plan PostgreSQL keeps for the statement then never sorts the
+    // account's every line to find a page. A line whose voucher is gone has
+    // no date, so none is picked that the join would drop.
     const bool afterKey = after.has_value();
-    sql += conditions(c, afterKey);
+    QString lines = QStringLiteral("SELECT d.* FROM VoucherDetails d") + conditions(c, afterKey);
     if (afterKey) {
         p.insert(QStringLiteral("afterDate"), after->date);
         p.insert(QStringLiteral("afterVoucher"), after->voucher);
         p.insert(QStringLiteral("afterLine"), after->line);
     }
-    sql += sideCondition(which, p);
-    sql += kOrder;
+    lines += sideCondition(which, p);
     if (limit > 0)
-        sql += db::dialect::limit(limit);
+        lines += kOrder + db::dialect::limit(limit);
+    const QString sql = QStringLiteral("SELECT d.VoucherID, d.VoucherDate, v.VoucherNo, d.AccountNo, %1%2 "
+                                       "FROM (%3) d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
+                                       "LEFT JOIN Accounts a ON a.AccountNo = d.AccountNo "
+                                       "LEFT JOIN Accounts p ON p.AccountNo = d.PartyID")
+                            .arg(columns, limit > 0 ? QStringLiteral(", d.VoucherDetailID") : QString(), lines)
+                        + kOrder;
     return db::gConnection.query(sql, p);
 }
 

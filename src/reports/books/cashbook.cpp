@@ -10,11 +10,14 @@ namespace {
 // Cash payment and receipt vouchers, by the kind the view carries.
 const QString kCashKinds = QStringLiteral("VoucherPrefix IN (:cp, :cr)");
 
-// The cash account's own lines of the other documents, found through the
-// ledger index on the lines' own copies of their date and session rather
-// than among every line the cash account ever had.
+// The cash account's own lines of the other documents. SQLite, left to
+// itself, walks every line the cash account ever had: it is pointed at the
+// ledger index on the lines' own copies of their date and session.
+// PostgreSQL finds them from the period's vouchers, faster than that way.
 QString cashLines(bool oneSession)
 {
+    if (!db::gConnection.isSqlite())
+        return QStringLiteral("AccountNo = :cash");
     return QStringLiteral("VoucherDetailID IN (SELECT VoucherDetailID FROM VoucherDetails WHERE AccountNo = :cash "
                           "AND VoucherDate BETWEEN :from AND :to AND SessionID %1)")
         .arg(oneSession ? QStringLiteral("= :session") : QStringLiteral("IN (SELECT SessionID FROM SessionInfo)"));
