@@ -82,6 +82,20 @@ void showTwice(shell::ReportForm *w, const QString &what)
     }
 }
 
+// The shown report's last page, drawn as the viewer's last-page button asks.
+void lastPage(shell::ReportForm *w, const QString &what)
+{
+    const auto r = w->shownReport();
+    if (!r)
+        return;
+    resetPeak();
+    QElapsedTimer t;
+    t.start();
+    (void)r->pageImage(r->pageCount() - 1, 96);
+    report(what + QStringLiteral(", then its last page"), t.nsecsElapsed() / 1e6);
+    say(QStringLiteral("    peak during the jump %1 MB").arg(statusMb("VmHWM:")));
+}
+
 void timings()
 {
     shell::gReportLibrary.setFolder(QCoreApplication::applicationDirPath());
@@ -99,14 +113,7 @@ void timings()
     l->dtp_From->setValue(from);
     l->dtp_To->setValue(to);
     showTwice(l, QStringLiteral("cash ledger A, current session"));
-    if (const auto r = l->shownReport()) {
-        resetPeak();
-        QElapsedTimer t;
-        t.start();
-        (void)r->pageImage(r->pageCount() - 1, 96);
-        report(QStringLiteral("cash ledger A, then its last page"), t.nsecsElapsed() / 1e6);
-        say(QStringLiteral("    peak during the jump %1 MB").arg(statusMb("VmHWM:")));
-    }
+    lastPage(l, QStringLiteral("cash ledger A"));
     const books::LedgerCriteria c = l->criteria();
     delete l;
 
@@ -125,6 +132,7 @@ void timings()
     v->dtp_From->setValue(from.addMonths(2));
     v->dtp_To->setValue(from.addMonths(3).addDays(-1));
     showTwice(v, QStringLiteral("daily vouchers B, one month"));
+    lastPage(v, QStringLiteral("daily vouchers B"));
     delete v;
 
     report(QStringLiteral("cash ledger: the opening"),
