@@ -47,8 +47,8 @@ reportengine::Rows SeekingRows::rowsFrom(int first, int count)
 
 namespace {
 
-// The rows after a key in an order of mixed directions: row values compare
-// one direction only.
+// The rows after a key: a row value where every key runs one way (an index
+// seek), else one term a key, since a row value compares one way only.
 QString afterCondition(const QVector<OrderKey> &order)
 {
     bool mixed = false;
