@@ -602,7 +602,7 @@ void Connection::reconnectIfLost(const QString &sql)
     }
 }
 
-std::shared_ptr<QSqlQuery> Connection::runStatement(const QString &sql, const Params &params)
+std::shared_ptr<QSqlQuery> Connection::runStatement(const QString &sql, const Params &params, bool keepPrepared)
 {
     if (m_lost || !isOpen())
         reconnectIfLost(sql);
@@ -630,6 +630,18 @@ std::shared_ptr<QSqlQuery> Connection::runStatement(const QString &sql, const Pa
     }
 
     std::shared_ptr<QSqlQuery> q;
+    // SQLite's plan does not depend on the values, so it keeps them all.
+    if (!keepPrepared && m_profile.engine == Engine::PostgreSQL) {
+        q = std::make_shared<QSqlQuery>(db);
+        q->setForwardOnly(true);
+        if (!q->prepare(positional))
+            throw fail(*q);
+        for (int i = 0; i < values.size(); ++i)
+            q->bindValue(i, toBindValue(values.at(i), m_profile.engine));
+        if (!q->exec())
+            throw fail(*q);
+        return q;
+    }
     auto it = m_cache.find(positional);
     if (it != m_cache.end()) {
         q = it.value();
@@ -660,8 +672,16 @@ std::shared_ptr<QSqlQuery> Connection::runStatement(const QString &sql, const Pa
 
 Recordset Connection::query(const QString &sql, const Params &params)
 {
-    std::shared_ptr<QSqlQuery> qp = runStatement(sql, params);
-    QSqlQuery &q = *qp;
+    return readAll(*runStatement(sql, params), sql, params);
+}
+
+Recordset Connection::queryPlannedAfresh(const QString &sql, const Params &params)
+{
+    return readAll(*runStatement(sql, params, false), sql, params);
+}
+
+Recordset Connection::readAll(QSqlQuery &q, const QString &sql, const Params &params)
+{
     auto data = std::make_shared<Recordset::Data>();
     const QSqlRecord rec = q.record();
     for (int i = 0; i < rec.count(); ++i) {

@@ -74,6 +74,12 @@ public:
     QString serverName() const { return m_profile.serverName(); }
 
     Recordset query(const QString &sql, const Params &params = {});
+    // As query, for a read that seeks from a key with a limit, run again and
+    // again with other keys: PostgreSQL plans it for its values every time.
+    // The plan it would otherwise keep for any values guesses a few rows, and
+    // fetches and sorts every row after the key instead of reading on in the
+    // index.
+    Recordset queryPlannedAfresh(const QString &sql, const Params &params = {});
     // Runs a statement; returns the number of rows it changed.
     int execute(const QString &sql, const Params &params = {});
     // First column of the first row; an invalid QVariant when there is none.
@@ -99,7 +105,8 @@ private:
     void rollback();
 
     void openSession(const ConnectionProfile &profile);
-    std::shared_ptr<QSqlQuery> runStatement(const QString &sql, const Params &params);
+    std::shared_ptr<QSqlQuery> runStatement(const QString &sql, const Params &params, bool keepPrepared = true);
+    Recordset readAll(QSqlQuery &q, const QString &sql, const Params &params);
     Error statementError(const QSqlQuery &q, const QString &sql);
     // Before a statement on a connection the server ended: connects again
     // when no transaction is under way, else throws.

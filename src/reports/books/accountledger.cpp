@@ -131,10 +131,10 @@ db::Recordset lineRows(const LedgerCriteria &c, LedgerStyle style, CashRows whic
                            debits ? kCredit + QStringLiteral(" AS Credit") : kDebit + QStringLiteral(" AS Debit"));
     }
     db::Params p = params(c);
-    // The page's lines are picked from the ledger index alone, then joined:
-    // a plan PostgreSQL keeps for the statement then never sorts the
-    // account's every line to find a page. A line whose voucher is gone has
-    // no date, so none is picked that the join would drop.
+    // The page's lines are picked from the ledger index alone, then joined,
+    // so a page never sorts the account's every line to find its own. A line
+    // whose voucher is gone has no date, so none is picked that the join
+    // would drop.
     const bool afterKey = after.has_value();
     QString lines = QStringLiteral("SELECT d.* FROM VoucherDetails d") + conditions(c, afterKey);
     if (afterKey) {
@@ -151,7 +151,7 @@ db::Recordset lineRows(const LedgerCriteria &c, LedgerStyle style, CashRows whic
                                        "LEFT JOIN Accounts p ON p.AccountNo = d.PartyID")
                             .arg(columns, limit > 0 ? QStringLiteral(", d.VoucherDetailID") : QString(), lines)
                         + kOrder;
-    return db::gConnection.query(sql, p);
+    return limit > 0 ? db::gConnection.queryPlannedAfresh(sql, p) : db::gConnection.query(sql, p);
 }
 
 // A page's rows without their last column (the line's key).
@@ -261,7 +261,7 @@ protected:
             p.insert(QStringLiteral("afterVoucher"), k->voucher);
             p.insert(QStringLiteral("afterLine"), k->line);
         }
-        const db::Recordset r = db::gConnection.query(
+        const db::Recordset r = db::gConnection.queryPlannedAfresh(
             QStringLiteral("SELECT d.VoucherDate, d.VoucherID, d.VoucherDetailID FROM VoucherDetails d")
                 + conditions(m_c, k.has_value()) + sideOnly + kOrder + db::dialect::limit(1)
                 + QStringLiteral(" OFFSET %1").arg(n - 1),

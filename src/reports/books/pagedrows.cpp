@@ -109,7 +109,7 @@ db::Recordset PagedQuery::query(const std::optional<Key> &after, const QString &
         for (int i = 0; i < after->size(); ++i)
             p.insert(QStringLiteral("seek%1").arg(i), after->at(i));
     }
-    return db::gConnection.query(select(more, tail, rowColumns), p);
+    return db::gConnection.queryPlannedAfresh(select(more, tail, rowColumns), p);
 }
 
 reportengine::Rows PagedQuery::readAfter(const std::optional<Key> &after, int count)

@@ -226,6 +226,38 @@ private slots:
         QVERIFY(empty.eof() && empty.bof());
     }
 
+    // A seek read planned for its values each time: the same rows as a kept
+    // statement's, page after page past the point where PostgreSQL would
+    // keep one plan, and nothing left prepared on the server by the reads.
+    void readsPlannedAfresh()
+    {
+        testsupport::FreshDatabase fresh(testsupport::FreshDatabase::Empty);
+        makeTable();
+        for (int i = 1; i <= 30; ++i)
+            gConnection.execute(QStringLiteral("INSERT INTO t (name, amount) VALUES (:n, :a)"),
+                                {{"n", QStringLiteral("Row %1").arg(i)}, {"a", i}});
+        const bool pg = gConnection.engine() == db::Engine::PostgreSQL;
+        const QString prepared = QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements");
+        const int preparedBefore = pg ? gConnection.scalar(prepared).toInt() : 0;
+        QStringList pages;
+        QVariant after = 0;
+        for (int read = 0; read < 12; ++read) {
+            const db::Recordset r = gConnection.queryPlannedAfresh(
+                QStringLiteral("SELECT id, name FROM t WHERE id > :after ORDER BY id LIMIT 3"), {{"after", after}});
+            if (r.isEmpty())
+                break;
+            for (const auto &row : r.rows())
+                pages << row.at(1).toString();
+            after = r.rows().constLast().at(0);
+        }
+        QCOMPARE(pages, names());
+        if (pg)
+            QCOMPARE(gConnection.scalar(prepared).toInt(), preparedBefore);
+        QVERIFY_THROWS_EXCEPTION(
+            db::Error,
+            gConnection.queryPlannedAfresh(QStringLiteral("SELECT id FROM nosuch WHERE id > :after"), {{"after", 0}}));
+    }
+
     void transactions()
     {
         testsupport::FreshDatabase fresh(testsupport::FreshDatabase::Empty);
