@@ -49,7 +49,7 @@ namespace {
 
 // The rows after a key: a row value where every key runs one way (an index
 // seek), else one term a key, since a row value compares one way only.
-QString afterCondition(const QVector<OrderKey> &order)
+QString afterRows(const QVector<OrderKey> &order)
 {
     bool mixed = false;
     for (const OrderKey &k : order)
@@ -74,6 +74,17 @@ QString afterCondition(const QVector<OrderKey> &order)
         either << u'(' + all.join(QStringLiteral(" AND ")) + u')';
     }
     return u'(' + either.join(QStringLiteral(" OR ")) + u')';
+}
+
+// The rows after a key, the first key's own bound first: a row value over
+// the columns of a view's several tables seeks in no index, and without the
+// bound each read would go over every row from the first.
+QString afterCondition(const QVector<OrderKey> &order)
+{
+    if (order.size() > 1)
+        return order.first().expression + (order.first().descending ? QStringLiteral(" <= ") : QStringLiteral(" >= "))
+               + QStringLiteral(":seek0 AND ") + afterRows(order);
+    return afterRows(order);
 }
 
 } // namespace
