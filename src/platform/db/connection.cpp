@@ -630,19 +630,10 @@ std::shared_ptr<QSqlQuery> Connection::runStatement(const QString &sql, const Pa
     }
 
     std::shared_ptr<QSqlQuery> q;
-    // SQLite's plan does not depend on the values, so it keeps them all.
-    if (!keepPrepared && m_profile.engine == Engine::PostgreSQL) {
-        q = std::make_shared<QSqlQuery>(db);
-        q->setForwardOnly(true);
-        if (!q->prepare(positional))
-            throw fail(*q);
-        for (int i = 0; i < values.size(); ++i)
-            q->bindValue(i, toBindValue(values.at(i), m_profile.engine));
-        if (!q->exec())
-            throw fail(*q);
-        return q;
-    }
-    auto it = m_cache.find(positional);
+    // SQLite's plan does not depend on the values, so it keeps them all; one
+    // not kept is freed with the last reference to it.
+    const bool keep = keepPrepared || m_profile.engine == Engine::SQLite;
+    auto it = keep ? m_cache.find(positional) : m_cache.end();
     if (it != m_cache.end()) {
         q = it.value();
         m_cacheOrder.remove(positional);
@@ -651,13 +642,16 @@ std::shared_ptr<QSqlQuery> Connection::runStatement(const QString &sql, const Pa
         q->setForwardOnly(true);
         if (!q->prepare(positional))
             throw fail(*q);
-        m_cache.insert(positional, q);
-        if (m_cache.size() > kCacheSize) {
-            m_cache.remove(m_cacheOrder.back());
-            m_cacheOrder.pop_back();
+        if (keep) {
+            m_cache.insert(positional, q);
+            if (m_cache.size() > kCacheSize) {
+                m_cache.remove(m_cacheOrder.back());
+                m_cacheOrder.pop_back();
+            }
         }
     }
-    m_cacheOrder.push_front(positional);
+    if (keep)
+        m_cacheOrder.push_front(positional);
     for (int i = 0; i < values.size(); ++i)
         q->bindValue(i, toBindValue(values.at(i), m_profile.engine));
     if (!q->exec()) {
