@@ -508,6 +508,10 @@ private slots:
                            .toInt()
                        == 0)
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                // Each waiter looks for a deadlock once, deadlock_timeout (1 s)
+                // after it began to wait; half a second apart, ours looks first
+                // even on a busy machine, and by then this one waits too.
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
                 c.execute(QStringLiteral("UPDATE t SET amount = 2 WHERE name = 'a'"));
                 t.commit();
             } catch (const db::Error &e) {
