@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace admin {
 
@@ -40,6 +42,11 @@ frmCompanyInfo::frmCompanyInfo(QWidget *parent) : Form(parent)
         b->setFixedHeight(widgets::twips(900));
         return b;
     };
+    // Tall enough for the lines of the longest name, however it wraps.
+    auto showLines = [](widgets::MultiLineBox *b, int lines) {
+        const int margins = 2 * (qCeil(b->document()->documentMargin()) + b->frameWidth());
+        b->setFixedHeight(qMax(b->height(), lines * QFontMetrics(b->font()).lineSpacing() + margins));
+    };
     auto line = [&](const char *name, int limit) {
         auto *b = widgets::box(this, QString::fromLatin1(name));
         b->setMaxLength(limit);
@@ -48,6 +55,7 @@ frmCompanyInfo::frmCompanyInfo(QWidget *parent) : Form(parent)
     };
     txt_CompanyName = multi("txt_CompanyName", 100);
     txt_ReportFooter = multi("txt_ReportFooter", 150);
+    showLines(txt_CompanyName, 4);
     txt_ContactPerson = line("txt_ContactPerson", 50);
     txt_STNNo = line("txt_STNNo", 20);
     txt_NTNNo = line("txt_NTNNo", 20);

@@ -15,7 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextCursor>
 
 using namespace testsupport;
 using admin::frmCompanyInfo;
@@ -199,6 +201,38 @@ private slots:
         QCOMPARE(profiles(), qint64(1));
         QCOMPARE(gConnection.scalar(QStringLiteral("SELECT CompanyName FROM CompanyInfo")).toString(),
                  QStringLiteral("Ours"));
+    }
+
+    // A company name as long as the box takes, wrapped over its lines, is
+    // shown whole: its last line within the box, nothing scrolled away.
+    void longNameShownWhole_data()
+    {
+        QTest::addColumn<QString>("name");
+        const QString name = QStringLiteral("Muhammad Saleem Traders, Wholesale and Retail Dealers of Fresh Vegetables "
+                                            "and Fruit, Gujranwala City");
+        QTest::newRow("words") << name;
+        QTest::newRow("capitals") << name.toUpper();
+    }
+    void longNameShownWhole()
+    {
+        QFETCH(QString, name);
+        QCOMPARE(name.size(), 100);
+        AdminDesk d;
+        gConnection.execute(
+            QStringLiteral("INSERT INTO CompanyInfo (CompanyName, LetterHeadFooter) VALUES (:n, 'Road')"),
+            {{"n", name}});
+        auto *w = openProfile(d);
+        QVERIFY(w && !w->inEntryState());
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        widgets::MultiLineBox *box = w->txt_CompanyName;
+        QCOMPARE(box->text(), name);
+        QTextCursor end(box->document());
+        end.movePosition(QTextCursor::End);
+        QCOMPARE(box->verticalScrollBar()->value(), 0);
+        QVERIFY2(box->cursorRect(end).bottom() < box->viewport()->height(),
+                 qPrintable(QStringLiteral("the last line ends at %1, the box shows %2")
+                                .arg(box->cursorRect(end).bottom())
+                                .arg(box->viewport()->height())));
     }
 
     void failedSaveKeepsEntries()

@@ -243,6 +243,14 @@ void addBook()
     });
     gConnection.execute(QStringLiteral("INSERT INTO PhoneBook (Name, CellNo, GroupID) "
                                        "VALUES ('Muhammad Saleem', '03001234567', 0)"));
+    // A company name as long as the profile takes.
+    gConnection.execute(
+        QStringLiteral("INSERT INTO CompanyInfo (CompanyName, LetterHeadFooter, ContactName) VALUES (:n, :f, :c)"),
+        {{"n", QStringLiteral("Muhammad Saleem Traders, Wholesale and Retail Dealers of Fresh Vegetables and Fruit, "
+                              "Gujranwala City")},
+         {"f", QStringLiteral("Shop 12, Sabzi Mandi, G.T. Road, Gujranwala\nPhone 055-3861234")},
+         {"c", QStringLiteral("Muhammad Saleem")}});
+    core::LoadAppConfig();
 }
 
 // ---- the checks ---------------------------------------------------------------
