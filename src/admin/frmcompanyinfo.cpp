@@ -1,5 +1,6 @@
 #include "admin/frmcompanyinfo.h"
 
+#include "core/appconfig.h"
 #include "platform/db/connection.h"
 #include "platform/db/savepath.h"
 #include "platform/widgets/builders.h"
@@ -284,7 +285,12 @@ bool frmCompanyInfo::SaveProfile()
     });
     if (!saved)
         return false;
-    shell::guardedCall([this] { ShowProfile(); });
+    // What is saved is the program's company at once: the voucher windows'
+    // business unit and the printouts show it without another log-in.
+    shell::guardedCall([this] {
+        core::LoadCompanyProfile();
+        ShowProfile();
+    });
     // The focus stays in the window, so Esc and the keys still reach it.
     cmd_Edit->setFocus();
     return true;

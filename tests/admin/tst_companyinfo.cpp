@@ -1,9 +1,11 @@
 // The company profile: entry state on an empty table, the checks and their
 // order, texts stored trimmed and as typed, pictures stored whole as read
 // when chosen (never read again), a file that is no picture refused, the
-// one row kept when another workstation saved first, Esc closing unasked.
+// one row kept when another workstation saved first, Esc closing unasked,
+// a saved profile the program's company at once, a long name shown whole.
 #include "admin/frmcompanyinfo.h"
 #include "admindesk.h"
+#include "core/appconfig.h"
 #include "modal.h"
 #include "platform/widgets/multilinebox.h"
 #include "testmain.h"
@@ -162,6 +164,10 @@ private slots:
         QCOMPARE(r.text(QStringLiteral("NTNNo")), QString());
         QCOMPARE(r.bytes(QStringLiteral("CompanyLogo")), logo);
         QVERIFY(r.isNull(QStringLiteral("HeaderImage")));
+        // The program's company from now on, without another log-in.
+        QCOMPARE(core::gCompanyName, QStringLiteral("Ali's  Traders"));
+        QCOMPARE(core::gLetterHeadFooter, QStringLiteral("Shop 5, Saddar\nKarachi"));
+        QCOMPARE(core::gSTNNo, QStringLiteral("12-34"));
 
         // Edit: a new header; the logo, not chosen again, stays.
         w->cmd_Edit->click();
