@@ -1,7 +1,9 @@
 #include "admin/frm_backupdb.h"
 
 #include "admin/backup.h"
+#include "core/rights.h"
 #include "platform/db/connection.h"
+#include "platform/login/loginmanager.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/messagebox.h"
 #include "platform/widgets/statusbar.h"
@@ -19,6 +21,21 @@
 #include <QVBoxLayout>
 
 namespace admin {
+
+namespace {
+
+const QString kPasswordTitle = QStringLiteral("Backup-Set Password");
+
+// The backup-set password decides which backups can be restored, so it is
+// changed only by a login that may restore (on a new database, the
+// administrator); any login may take a backup.
+bool mayChangeBackupPassword()
+{
+    return !core::isMenuKeyClosed(QStringLiteral("mnuUtilRestoreDatabase"),
+                                  login::LoginManager::instance().CurrentLoginID());
+}
+
+} // namespace
 
 frm_BackUpDB::frm_BackUpDB(QWidget *parent) : Form(parent)
 {
@@ -72,7 +89,19 @@ frm_BackUpDB::frm_BackUpDB(QWidget *parent) : Form(parent)
     setDefaultButton(cmd_Ok);
     connect(cmd_Ok, &QPushButton::clicked, this, &frm_BackUpDB::ok);
     connect(cmd_Cancel, &QPushButton::clicked, this, &QWidget::close);
+    // Disabled for a login without the right, and refused all the same when
+    // it is pressed by other means.
     connect(cmd_Password, &QPushButton::clicked, this, [this] {
+        bool allowed = false;
+        if (!shell::guardedCall([&] { allowed = mayChangeBackupPassword(); }))
+            return;
+        if (!allowed) {
+            cmd_Password->setEnabled(false);
+            widgets::msgBox(QStringLiteral("Only a login with rights on Restore Database changes the backup-set "
+                                           "password. The administrator gives rights in Users Management."),
+                            widgets::Buttons::Ok, widgets::Icon::Information, kPasswordTitle);
+            return;
+        }
         frm_BackupPassword dialog(this);
         dialog.exec();
     });
@@ -81,7 +110,8 @@ frm_BackUpDB::frm_BackUpDB(QWidget *parent) : Form(parent)
 void frm_BackUpDB::formLoad()
 {
     shell::CenterForm(this);
-    StatusBar1->setPanelText(1, QStringLiteral("Please Select The One of Backup Option."));
+    // There is nothing to choose: the file is the configured one.
+    StatusBar1->setPanelText(1, QStringLiteral("Press Ok to back up the database."));
 }
 
 void frm_BackUpDB::formActivate()
@@ -95,7 +125,14 @@ void frm_BackUpDB::formActivate()
             alias = backup::defaultBackupAlias();
         Cbo_BackUpDevice->clear();
         Cbo_BackUpDevice->addItem(alias);
+        const bool mayChange = mayChangeBackupPassword();
+        cmd_Password->setEnabled(mayChange);
+        cmd_Password->setToolTip(
+            mayChange
+                ? QString()
+                : QStringLiteral("Only a login with rights on Restore Database changes the backup-set password."));
     } catch (const std::exception &e) {
+        cmd_Password->setEnabled(false);
         shell::ShowErrorMessage(e);
     }
     lbl_Folder->setText(QStringLiteral("Backup folder: %1").arg(QDir::toNativeSeparators(backup::backupFolder())));
@@ -119,16 +156,21 @@ void frm_BackUpDB::ok()
 void frm_BackUpDB::StartBackUp()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The wait is over when the outcome is told, whichever it is.
+    auto done = [this] {
+        QApplication::restoreOverrideCursor();
+        StatusBar1->setPanelText(1, QString());
+    };
     try {
         backup::writeBackup(backup::backupFilePath(Cbo_BackUpDevice->currentText()));
-        QApplication::restoreOverrideCursor();
+        done();
         widgets::msgBox(QStringLiteral("Backup of Accounts Data Base Completed Successfully"), widgets::Buttons::Ok,
                         widgets::Icon::Information);
     } catch (const backup::BackupError &e) {
-        QApplication::restoreOverrideCursor();
+        done();
         shell::ShowErrorMessage(e.description());
     } catch (const std::exception &e) {
-        QApplication::restoreOverrideCursor();
+        done();
         shell::ShowErrorMessage(e);
     }
 }
@@ -136,7 +178,7 @@ void frm_BackUpDB::StartBackUp()
 frm_BackupPassword::frm_BackupPassword(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frm_BackupPassword"));
-    setWindowTitle(QStringLiteral("Backup-Set Password"));
+    setWindowTitle(kPasswordTitle);
     setModal(true);
     auto *layout = new QVBoxLayout(this);
     auto *note = widgets::label(this, QString(),
@@ -171,7 +213,7 @@ frm_BackupPassword::frm_BackupPassword(QWidget *parent) : QDialog(parent)
 
 void frm_BackupPassword::change()
 {
-    const QString title = QStringLiteral("Backup-Set Password");
+    const QString &title = kPasswordTitle;
     auto refuse = [&](const QString &text, QLineEdit *box) {
         widgets::msgBox(text, widgets::Buttons::Ok, widgets::Icon::Information, title);
         box->selectAll();

@@ -1,6 +1,7 @@
 // The backup window: backs the database up into the file the configured
-// backup alias names in the backup folder, and changes the backup-set
-// password that every backup carries and every restore checks.
+// backup alias names in the backup folder, and, for a login that may
+// restore, changes the backup-set password that every backup carries and
+// every restore checks.
 #pragma once
 
 #include "shell/form.h"

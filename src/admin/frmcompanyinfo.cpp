@@ -1,5 +1,6 @@
 #include "admin/frmcompanyinfo.h"
 
+#include "core/appconfig.h"
 #include "platform/db/connection.h"
 #include "platform/db/savepath.h"
 #include "platform/widgets/builders.h"
@@ -10,6 +11,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace admin {
 
@@ -40,6 +43,11 @@ frmCompanyInfo::frmCompanyInfo(QWidget *parent) : Form(parent)
         b->setFixedHeight(widgets::twips(900));
         return b;
     };
+    // Tall enough for the lines of the longest name, however it wraps.
+    auto showLines = [](widgets::MultiLineBox *b, int lines) {
+        const int margins = 2 * (qCeil(b->document()->documentMargin()) + b->frameWidth());
+        b->setFixedHeight(qMax(b->height(), lines * QFontMetrics(b->font()).lineSpacing() + margins));
+    };
     auto line = [&](const char *name, int limit) {
         auto *b = widgets::box(this, QString::fromLatin1(name));
         b->setMaxLength(limit);
@@ -48,6 +56,7 @@ frmCompanyInfo::frmCompanyInfo(QWidget *parent) : Form(parent)
     };
     txt_CompanyName = multi("txt_CompanyName", 100);
     txt_ReportFooter = multi("txt_ReportFooter", 150);
+    showLines(txt_CompanyName, 4);
     txt_ContactPerson = line("txt_ContactPerson", 50);
     txt_STNNo = line("txt_STNNo", 20);
     txt_NTNNo = line("txt_NTNNo", 20);
@@ -276,7 +285,12 @@ bool frmCompanyInfo::SaveProfile()
     });
     if (!saved)
         return false;
-    shell::guardedCall([this] { ShowProfile(); });
+    // What is saved is the program's company at once: the voucher windows'
+    // business unit and the printouts show it without another log-in.
+    shell::guardedCall([this] {
+        core::LoadCompanyProfile();
+        ShowProfile();
+    });
     // The focus stays in the window, so Esc and the keys still reach it.
     cmd_Edit->setFocus();
     return true;

@@ -191,6 +191,25 @@ int listPosition(const ListSetting &s, const QVariant &stored)
     return ok && at >= 0 && at < s.entries.size() ? at : 0;
 }
 
+void LoadCompanyProfile()
+{
+    db::Recordset company = db::gConnection.query(QStringLiteral("SELECT * FROM CompanyInfo ORDER BY CompanyInfoID"));
+    if (company.recordCount() < 1) {
+        gCompanyName.clear();
+        gLetterHeadFooter.clear();
+        gSTNNo.clear();
+        gNTNNo.clear();
+    } else {
+        const TextSetting texts[] = {{&gCompanyName, "CompanyName"},
+                                     {&gLetterHeadFooter, "LetterHeadFooter"},
+                                     {&gSTNNo, "STNNo"},
+                                     {&gNTNNo, "NTNNo"}};
+        for (const auto &t : texts)
+            if (!company.isNull(QLatin1String(t.column)))
+                *t.target = company.text(QLatin1String(t.column));
+    }
+}
+
 void LoadAppConfig()
 {
     db::Connection &c = db::gConnection;
@@ -236,21 +255,7 @@ void LoadAppConfig()
     }
     gWorkDate = today;
 
-    db::Recordset company = c.query(QStringLiteral("SELECT * FROM CompanyInfo ORDER BY CompanyInfoID"));
-    if (company.recordCount() < 1) {
-        gCompanyName.clear();
-        gLetterHeadFooter.clear();
-        gSTNNo.clear();
-        gNTNNo.clear();
-    } else {
-        const TextSetting texts[] = {{&gCompanyName, "CompanyName"},
-                                     {&gLetterHeadFooter, "LetterHeadFooter"},
-                                     {&gSTNNo, "STNNo"},
-                                     {&gNTNNo, "NTNNo"}};
-        for (const auto &t : texts)
-            if (!company.isNull(QLatin1String(t.column)))
-                *t.target = company.text(QLatin1String(t.column));
-    }
+    LoadCompanyProfile();
 
     db::Recordset ports = c.query(QStringLiteral("SELECT * FROM Ports ORDER BY PortID"));
     if (ports.recordCount() < 1)

@@ -1,6 +1,7 @@
 // The program-wide settings every window reads: the configuration row, the
 // current session, the company profile, the modem's SIM number and the
-// toolbar choice. LoadAppConfig fills them; nothing else writes them.
+// toolbar choice. LoadAppConfig fills them (LoadCompanyProfile the company
+// profile's alone); nothing else writes them.
 #pragma once
 
 #include <QDate>
@@ -76,6 +77,11 @@ extern int gShowMyToolBar;
 // gives every detail account its opening-balance row in the current session.
 // Throws db::Error when the database fails.
 void LoadAppConfig();
+
+// Fills the company profile's settings (name, footer, tax numbers) from
+// the one CompanyInfo row, as LoadAppConfig does; the company window calls
+// it after a save, so the windows and printouts show what was saved.
+void LoadCompanyProfile();
 
 // Back to the state before the first load (zero, false, empty): for tests.
 void resetAppConfig();

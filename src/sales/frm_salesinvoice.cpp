@@ -102,11 +102,15 @@ void SalesBillForm::buildControls()
         int x, width;
     };
     // Code, item, quantity, rate, [margin, sale rate,] amount, the buttons.
+    // The figure boxes hold a rate of 999,999,999 and an amount of
+    // 99,999,999,900 whole; bill B's row has less room, and their faces give
+    // way for such figures.
     const Column code = {30, 885};
-    const Column item = b ? Column{930, 3945} : Column{930, 4470};
-    const Column qty = b ? Column{4890, 585} : Column{5415, 870};
-    const Column rate = b ? Column{5490, 795} : Column{6300, 1020};
-    const Column amount = b ? Column{7650, 1095} : Column{7335, 1410};
+    const Column item = b ? Column{930, 3130} : Column{930, 4185};
+    const Column qty = b ? Column{4075, 585} : Column{5130, 870};
+    const Column rate = b ? Column{4675, 1100} : Column{6015, 1230};
+    const Column margin = {5790, 525}, saleRate = {6330, 1100}; // bill B
+    const Column amount = b ? Column{7445, 1300} : Column{7260, 1485};
     const int buttons = 8760;
 
     label(QStringLiteral("Code"), at(code.x), kLabelTop, code.width, 240, Qt::AlignCenter);
@@ -121,12 +125,12 @@ void SalesBillForm::buildControls()
     txt_Rate = textBox("txt_Rate", at(rate.x), kBoxTop, rate.width, kBoxHeight, 9);
     txt_Rate->setAlignment(b ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
     if (b) {
-        label(QStringLiteral("M.%"), at(6300), kLabelTop, 525, 240, Qt::AlignCenter);
-        txt_Margin = textBox("txt_Margin", at(6300), kBoxTop, 525, kBoxHeight, 9);
+        label(QStringLiteral("M.%"), at(margin.x), kLabelTop, margin.width, 240, Qt::AlignCenter);
+        txt_Margin = textBox("txt_Margin", at(margin.x), kBoxTop, margin.width, kBoxHeight, 9);
         txt_Margin->setAlignment(Qt::AlignCenter);
-        label(QStringLiteral("S.Rate"), at(6840), kLabelTop, 795, 240, Qt::AlignCenter);
+        label(QStringLiteral("S.Rate"), at(saleRate.x), kLabelTop, saleRate.width, 240, Qt::AlignCenter);
         txt_SRate = widgets::box<widgets::FigureBox>(this, QStringLiteral("txt_SRate"),
-                                                     {at(6840), kBoxTop, 795, kBoxHeight});
+                                                     {at(saleRate.x), kBoxTop, saleRate.width, kBoxHeight});
         txt_SRate->setAlignment(Qt::AlignCenter);
         txt_SRate->setEnabled(false);
         txt_SRate->setFocusPolicy(Qt::NoFocus);
@@ -141,24 +145,25 @@ void SalesBillForm::buildControls()
     cmd_ClearEntry = widgets::button(this, QStringLiteral("cmd_ClearEntry"), QStringLiteral("Clea&r "),
                                      {at(buttons), kLabelTop + 300, 600, 300});
 
+    // The rate and amount columns hold 999,999,999 and 99,999,999,900 whole.
     Grid = widgets::box<widgets::TextGrid>(this, QStringLiteral("Grid"));
     switch (kind()) {
     case SalesKind::B:
         shell::SetupGridColumns(Grid, {QStringLiteral("ItemID"),     0,    1, QStringLiteral("Code"),   900,  4,
-                                       QStringLiteral("Item Title"), 3500, 1, QStringLiteral("Qty"),    600,  4,
-                                       QStringLiteral("Rate"),       810,  4, QStringLiteral("M.%"),    550,  4,
-                                       QStringLiteral("S.Rate"),     800,  4, QStringLiteral("Amount"), 1000, 7,
+                                       QStringLiteral("Item Title"), 2630, 1, QStringLiteral("Qty"),    600,  4,
+                                       QStringLiteral("Rate"),       1170, 4, QStringLiteral("M.%"),    550,  4,
+                                       QStringLiteral("S.Rate"),     1170, 4, QStringLiteral("Amount"), 1380, 7,
                                        QStringLiteral("Stock"),      750,  4});
         break;
     case SalesKind::Return:
         shell::SetupGridColumns(Grid, {QStringLiteral("ItemID"), 0, 1, QStringLiteral("Code"), 810, 4,
-                                       QStringLiteral("Item Title"), 4515, 1, QStringLiteral("Qty"), 840, 4,
-                                       QStringLiteral("Rate"), 900, 4, QStringLiteral("Amount"), 1650, 7});
+                                       QStringLiteral("Item Title"), 4245, 1, QStringLiteral("Qty"), 840, 4,
+                                       QStringLiteral("Rate"), 1170, 4, QStringLiteral("Amount"), 1650, 7});
         break;
     default:
         shell::SetupGridColumns(Grid, {QStringLiteral("ItemID"), 0, 1, QStringLiteral("Code"), 840, 4,
-                                       QStringLiteral("Item Title"), 4440, 1, QStringLiteral("Qty"), 915, 4,
-                                       QStringLiteral("Rate"), 960, 4, QStringLiteral("Amount"), 1635, 7});
+                                       QStringLiteral("Item Title"), 4230, 1, QStringLiteral("Qty"), 915, 4,
+                                       QStringLiteral("Rate"), 1170, 4, QStringLiteral("Amount"), 1635, 7});
         break;
     }
     Grid->setHeaderHeight(qRound(Grid->HeaderHeight() * 1.5));
@@ -242,6 +247,9 @@ void SalesBillForm::buildControls()
     if (b)
         for (QWidget *w : {static_cast<QWidget *>(txt_Margin), static_cast<QWidget *>(txt_SRate)})
             setEntryFace(w, text);
+    for (QLineEdit *figure : {txt_Rate, static_cast<QLineEdit *>(txt_Amount), static_cast<QLineEdit *>(txt_SRate)})
+        if (figure)
+            widgets::showFigureWhole(figure);
 
     // Keys: the numeric boxes; the quantity box takes the point at any time.
     for (QLineEdit *n : {txt_ItemCode, txt_Rate, txt_Expense, txt_DiscPercent, txt_CashPaid})

@@ -174,9 +174,17 @@ void CashVoucherForm::setEntryState(int state)
     LineVoucherForm::setEntryState(state);
 }
 
+void CashVoucherForm::formActivate()
+{
+    LineVoucherForm::formActivate();
+    // The company name as saved since, in whichever window.
+    if (Loaded)
+        showBusinessUnit();
+}
+
 void CashVoucherForm::showOwnHeader()
 {
-    dbc_BusinessUnit->setEditText(core::gCompanyName);
+    showBusinessUnit();
     showGroup(dbc_Group, CurrentRecord.value(QStringLiteral("GroupID")));
 }
 
@@ -263,6 +271,9 @@ void CashVoucherForm::ClearEntryLine()
     const FlagUp filling(m_filling);
     LineVoucherForm::ClearEntryLine();
     dbc_SubParty->clearChoice();
+    // No account, no balance: the last one's figure beside an empty line
+    // reads as the next one's.
+    lbl_Balance->clear();
 }
 
 void CashVoucherForm::takeBackLine(int index)

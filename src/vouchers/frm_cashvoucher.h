@@ -28,6 +28,7 @@ public:
 protected:
     explicit CashVoucherForm(CashKind kind, QWidget *parent = nullptr);
 
+    void formActivate() override;
     void fillLists() override;
     void setEntryState(int state) override;
     void newRecordStarted(qint64 serial) override;

@@ -205,7 +205,7 @@ void frm_TransactionVoucher::setEntryState(int state)
         cbo_PrintStyle->setEnabled(state == 1);
         break;
     case 2:
-        dbc_BusinessUnit->setEditText(core::gCompanyName);
+        showBusinessUnit();
         dbc_Group->clearChoice();
         for (QLineEdit *t : {txt_DebitAc, txt_CreditAc, txt_Amount})
             t->clear();

@@ -282,6 +282,14 @@ void VoucherForm::keepReadable(QWidget *w)
     w->setPalette(p);
 }
 
+void VoucherForm::showBusinessUnit()
+{
+    dbc_BusinessUnit->setEditText(core::gCompanyName);
+    if (QLineEdit *text = dbc_BusinessUnit->lineEdit())
+        text->setCursorPosition(0);
+    dbc_BusinessUnit->setToolTip(core::gCompanyName);
+}
+
 void VoucherForm::tabChain(std::initializer_list<QWidget *> chain)
 {
     QWidget *previous = nullptr;

@@ -120,6 +120,9 @@ protected:
     void setEntryFace(QWidget *w, const QColor &background);
     // A locked box keeps its text readable, only a shade lighter.
     static void keepReadable(QWidget *w);
+    // The business unit shows the company name from its start (a long one
+    // ends out of view), whole in its tip.
+    void showBusinessUnit();
 
     // A control filled by the program sets no other control off.
     bool m_filling = false;

@@ -13,6 +13,7 @@
 #include "core/appconfig.h"
 #include "core/schema.h"
 #include "core/smsqueue.h"
+#include "logins.h"
 #include "modal.h"
 #include "platform/db/leftovers.h"
 #include "platform/settings/settings.h"
@@ -26,6 +27,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -621,13 +623,19 @@ private slots:
         auto *w = d.open<frm_BackUpDB>(QStringLiteral("mnuUtilBackupDatabase"));
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral(" Back Up DataBase"));
-        QCOMPARE(w->StatusBar1->panelText(1), QStringLiteral("Please Select The One of Backup Option."));
+        // Nothing to choose, so nothing asked for.
+        QCOMPARE(w->StatusBar1->panelText(1), QStringLiteral("Press Ok to back up the database."));
         const db::ConnectionProfile &own = gConnection.profile();
         const QString ownName = gConnection.isSqlite() ? QFileInfo(own.file).completeBaseName() : own.database;
         QCOMPARE(w->Cbo_BackUpDevice->currentText(), ownName);
         QVERIFY(!w->Cbo_BackUpDevice->isEnabled());
+        // Behind the outcome's box the window no longer says it is working.
+        QStringList statusBehind;
+        answers.whenShown([&](const widgets::MessageBoxCall &) { statusBehind << w->StatusBar1->panelText(1); });
         answers.expect(widgets::applicationTitle(), kSuccess);
         w->cmd_Ok->click();
+        answers.whenShown({});
+        QCOMPARE(statusBehind, QStringList{QString()});
         QTRY_VERIFY(!shell::openedWindow(QStringLiteral("frm_BackUpDB")));
         QCOMPARE(backupFolderFiles(), QStringList{ownName + QStringLiteral(".bak")});
         admin::backup::checkBackupFile(QDir(folder()).filePath(ownName + QStringLiteral(".bak")));
@@ -661,9 +669,13 @@ private slots:
         first.close();
         settings::saveSetting(QStringLiteral("Backup"), QStringLiteral("PasswordKey"), QStringLiteral("damaged"));
         w = d.open<frm_BackUpDB>(QStringLiteral("mnuUtilBackupDatabase"));
+        statusBehind.clear();
+        answers.whenShown([&](const widgets::MessageBoxCall &) { statusBehind << w->StatusBar1->panelText(1); });
         answers.expectAny();
         w->cmd_Ok->click();
+        answers.whenShown({});
         QCOMPARE(answers.shown().last().title, QStringLiteral("Error occured"));
+        QCOMPARE(statusBehind, QStringList{QString()});
         QVERIFY(first.open(QIODevice::ReadOnly));
         QCOMPARE(first.readAll(), firstBytes);
         QCOMPARE(backupFolderFiles(), QStringList{QStringLiteral("Daily.bak")});
@@ -717,6 +729,73 @@ private slots:
         QCOMPARE(restoreThroughWindow(d, answers, QStringLiteral("Daily.bak")),
                  QStringLiteral("Restore Database:") + kRestored);
         QVERIFY(answers.clean());
+    }
+
+    // The backup-set password decides which backups can be restored: a
+    // login without rights on Restore Database (the shipped Operator) finds
+    // Password... disabled and is refused when it is pressed by other means,
+    // and still takes its daily backup; a login let into Restore Database
+    // changes it.
+    void backupSetPasswordNeedsRestoreRights_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("restore"); // the login's own letter there; empty: its type's
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("shipped Operator") << "Operator"
+                                          << "" << false;
+        QTest::newRow("Operator let into Restore Database") << "Operator"
+                                                            << "A" << true;
+        QTest::newRow("Administrator kept out of Restore Database") << "Administrator"
+                                                                    << "N" << false;
+        QTest::newRow("shipped Administrator") << "Administrator"
+                                               << "" << true;
+    }
+    void backupSetPasswordNeedsRestoreRights()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, restore);
+        QFETCH(bool, allowed);
+        Program program(false);
+        admin::registerAdminWindows();
+        QMap<QString, QChar> letters;
+        if (!restore.isEmpty())
+            letters.insert(QStringLiteral("mnuUtilRestoreDatabase"), restore.at(0));
+        addLogin(2, QStringLiteral("CLERK"), type, typeRightsWith(type == QLatin1String("Operator") ? 2 : 1, letters));
+        program.login(QStringLiteral("CLERK"), QStringLiteral("pw"));
+        setAlias(QStringLiteral("Daily"));
+        ScriptedAnswerer answers;
+        shell::DispatchMenuKey(QStringLiteral("mnuUtilBackupDatabase"));
+        QPointer<frm_BackUpDB> w = qobject_cast<frm_BackUpDB *>(shell::openedWindow(QStringLiteral("frm_BackUpDB")));
+        QVERIFY(w);
+        QTest::qWait(0);
+        QCOMPARE(w->cmd_Password->isEnabled(), allowed);
+
+        ModalScript script;
+        if (allowed) {
+            answers.expectAny(); // changed
+            script.then(QStringLiteral("frm_BackupPassword"), [](QDialog *dlg) {
+                fill(dlg, QStringLiteral("txt_OldPassword"), QStringLiteral("molvet"));
+                fill(dlg, QStringLiteral("txt_NewPassword"), QStringLiteral("s3cret"));
+                fill(dlg, QStringLiteral("txt_ConfirmPassword"), QStringLiteral("s3cret"));
+                click(dlg, QStringLiteral("cmd_Ok"));
+            });
+        } else {
+            answers.expect(QStringLiteral("Backup-Set Password"),
+                           QStringLiteral("Only a login with rights on Restore Database changes the backup-set "
+                                          "password. The administrator gives rights in Users Management."));
+        }
+        emit w->cmd_Password->clicked(); // pressed, whether it looks pressable or not
+        QVERIFY2(script.done() && script.problems().isEmpty(), qPrintable(script.problems().join(u'\n')));
+        QVERIFY(allowed || script.seen().isEmpty());
+        QCOMPARE(admin::backup::backupPasswordMatches(QStringLiteral("s3cret")), allowed);
+        QCOMPARE(admin::backup::backupPasswordMatches(QStringLiteral("molvet")), !allowed);
+
+        // Any login takes its daily backup.
+        answers.expect(widgets::applicationTitle(), kSuccess);
+        w->cmd_Ok->click();
+        QTRY_VERIFY(!w);
+        QVERIFY(QFileInfo::exists(QDir(folder()).filePath(QStringLiteral("Daily.bak"))));
+        QVERIFY2(answers.clean(), qPrintable(answers.problems().join(u'\n')));
     }
 
     void restoreWindowLists()

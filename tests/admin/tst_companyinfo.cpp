@@ -1,9 +1,11 @@
 // The company profile: entry state on an empty table, the checks and their
 // order, texts stored trimmed and as typed, pictures stored whole as read
 // when chosen (never read again), a file that is no picture refused, the
-// one row kept when another workstation saved first, Esc closing unasked.
+// one row kept when another workstation saved first, Esc closing unasked,
+// a saved profile the program's company at once, a long name shown whole.
 #include "admin/frmcompanyinfo.h"
 #include "admindesk.h"
+#include "core/appconfig.h"
 #include "modal.h"
 #include "platform/widgets/multilinebox.h"
 #include "testmain.h"
@@ -15,7 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextCursor>
 
 using namespace testsupport;
 using admin::frmCompanyInfo;
@@ -160,6 +164,10 @@ private slots:
         QCOMPARE(r.text(QStringLiteral("NTNNo")), QString());
         QCOMPARE(r.bytes(QStringLiteral("CompanyLogo")), logo);
         QVERIFY(r.isNull(QStringLiteral("HeaderImage")));
+        // The program's company from now on, without another log-in.
+        QCOMPARE(core::gCompanyName, QStringLiteral("Ali's  Traders"));
+        QCOMPARE(core::gLetterHeadFooter, QStringLiteral("Shop 5, Saddar\nKarachi"));
+        QCOMPARE(core::gSTNNo, QStringLiteral("12-34"));
 
         // Edit: a new header; the logo, not chosen again, stays.
         w->cmd_Edit->click();
@@ -199,6 +207,38 @@ private slots:
         QCOMPARE(profiles(), qint64(1));
         QCOMPARE(gConnection.scalar(QStringLiteral("SELECT CompanyName FROM CompanyInfo")).toString(),
                  QStringLiteral("Ours"));
+    }
+
+    // A company name as long as the box takes, wrapped over its lines, is
+    // shown whole: its last line within the box, nothing scrolled away.
+    void longNameShownWhole_data()
+    {
+        QTest::addColumn<QString>("name");
+        const QString name = QStringLiteral("Muhammad Saleem Traders, Wholesale and Retail Dealers of Fresh Vegetables "
+                                            "and Fruit, Gujranwala City");
+        QTest::newRow("words") << name;
+        QTest::newRow("capitals") << name.toUpper();
+    }
+    void longNameShownWhole()
+    {
+        QFETCH(QString, name);
+        QCOMPARE(name.size(), 100);
+        AdminDesk d;
+        gConnection.execute(
+            QStringLiteral("INSERT INTO CompanyInfo (CompanyName, LetterHeadFooter) VALUES (:n, 'Road')"),
+            {{"n", name}});
+        auto *w = openProfile(d);
+        QVERIFY(w && !w->inEntryState());
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        widgets::MultiLineBox *box = w->txt_CompanyName;
+        QCOMPARE(box->text(), name);
+        QTextCursor end(box->document());
+        end.movePosition(QTextCursor::End);
+        QCOMPARE(box->verticalScrollBar()->value(), 0);
+        QVERIFY2(box->cursorRect(end).bottom() < box->viewport()->height(),
+                 qPrintable(QStringLiteral("the last line ends at %1, the box shows %2")
+                                .arg(box->cursorRect(end).bottom())
+                                .arg(box->viewport()->height())));
     }
 
     void failedSaveKeepsEntries()

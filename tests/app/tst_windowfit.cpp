@@ -14,8 +14,11 @@
 #include "platform/db/savepath.h"
 #include "platform/login/loginmanager.h"
 #include "platform/nastaliq/nastaliq.h"
+#include "platform/widgets/figurebox.h"
+#include "platform/widgets/textgrid.h"
 #include "platform/widgets/urdubox.h"
 #include "purchase/purchasedocument.h"
+#include "sales/frm_salesinvoice.h"
 #include "sales/salesrules.h"
 #include "shell/reportlibrary.h"
 #include "testmain.h"
@@ -240,6 +243,14 @@ void addBook()
     });
     gConnection.execute(QStringLiteral("INSERT INTO PhoneBook (Name, CellNo, GroupID) "
                                        "VALUES ('Muhammad Saleem', '03001234567', 0)"));
+    // A company name as long as the profile takes.
+    gConnection.execute(
+        QStringLiteral("INSERT INTO CompanyInfo (CompanyName, LetterHeadFooter, ContactName) VALUES (:n, :f, :c)"),
+        {{"n", QStringLiteral("Muhammad Saleem Traders, Wholesale and Retail Dealers of Fresh Vegetables and Fruit, "
+                              "Gujranwala City")},
+         {"f", QStringLiteral("Shop 12, Sabzi Mandi, G.T. Road, Gujranwala\nPhone 055-3861234")},
+         {"c", QStringLiteral("Muhammad Saleem")}});
+    core::LoadAppConfig();
 }
 
 // ---- the checks ---------------------------------------------------------------
@@ -530,17 +541,21 @@ struct Checker {
             }
             // The figures of the rows shown: a cut figure is a wrong figure
             // (a long name ends in "...", as lists do).
-            const QFontMetrics cf(g->font());
-            const int cellRoom = h->sectionSize(c) - 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+            // The cell draws its text inside its grid line and the style's
+            // margins, and elides it when it is wider by any fraction.
+            const QFontMetricsF cf(g->font());
+            const int cellRoom = h->sectionSize(c) - (g->showGrid() ? 1 : 0)
+                                 - 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
             for (int r = 0; r < g->rowCount() && r < 40; ++r) {
                 const QTableWidgetItem *item = g->item(r, c);
                 if (!item || !isFigure(item->text()))
                     continue;
-                if (cf.horizontalAdvance(item->text().trimmed()) > cellRoom) {
+                const qreal need = cf.horizontalAdvance(item->text().trimmed());
+                if (need > cellRoom) {
                     fault(g, QStringLiteral("cell \"%1\" in column %2 needs %3 px, has %4")
                                  .arg(item->text())
                                  .arg(c)
-                                 .arg(cf.horizontalAdvance(item->text().trimmed()))
+                                 .arg(need)
                                  .arg(cellRoom));
                     break;
                 }
@@ -855,6 +870,62 @@ private slots:
         }
         if (sub)
             sub->close();
+        QTRY_VERIFY(!shell::openedWindow(window));
+        check.verify();
+    }
+
+    // The sales bills at the largest figures they take: a rate of
+    // 999,999,999 for a hundred pieces, on a line of the grid and again in
+    // the entry line, every figure shown whole.
+    void largestSaleFiguresFit_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QSize>("screen");
+        for (const QSize &s : kScreens)
+            for (const char *w : {"frm_SalesInvoice", "frm_SalesInvoiceB", "frm_SalesReturn"})
+                QTest::addRow("%s %dx%d", w, s.width(), s.height()) << QString::fromLatin1(w) << s;
+    }
+    void largestSaleFiguresFit()
+    {
+        QFETCH(QString, window);
+        QFETCH(QSize, screen);
+        m_boxes.clear();
+        m_boxesAllowed = false;
+        shell::frm_Main *main = testsupport::Program::main();
+        main->showNormal();
+        main->setGeometry(QRect(QPoint(0, 0), screen));
+        QTRY_COMPARE(main->size(), screen);
+        auto *w = qobject_cast<sales::SalesBillForm *>(shell::openWindow(window));
+        QVERIFY(w);
+        QTRY_VERIFY(w->Loaded);
+        w->cmd_New->click();
+        QCOMPARE(w->EditMode, shell::RecordMode::New);
+        auto type = [](QLineEdit *box, const QString &text) {
+            box->setFocus();
+            box->clear();
+            QTest::keyClicks(box, text);
+        };
+        for (int line = 0; line < 2; ++line) {
+            type(w->txt_ItemCode, QStringLiteral("101"));
+            type(w->txt_Qty, QStringLiteral("100"));
+            type(w->txt_Rate, QStringLiteral("999999999"));
+            if (line == 0)
+                w->AddEntry();
+        }
+        QCOMPARE(w->txt_Amount->text(), QStringLiteral("99999999900"));
+        QCOMPARE(w->lines().size(), 1);
+        QTest::qWait(20);
+        saveShot(main, window + QStringLiteral("-largest"), screen);
+        Checker check;
+        check.place(w);
+        for (const QString &box : std::as_const(m_boxes))
+            check.faults << QStringLiteral("entering showed ") + box;
+        m_boxesAllowed = true;
+        for (int i = 0; i < 3 && w->EditMode != shell::RecordMode::Browse; ++i) {
+            w->cmd_Close->setFocus();
+            w->cmd_Close->click();
+        }
+        w->cmd_Close->click();
         QTRY_VERIFY(!shell::openedWindow(window));
         check.verify();
     }

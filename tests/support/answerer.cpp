@@ -8,6 +8,8 @@ ScriptedAnswerer::ScriptedAnswerer()
 {
     widgets::setMessageHandler([this](const widgets::MessageBoxCall &call) {
         m_shown << call;
+        if (m_look)
+            m_look(call);
         if (m_queue.isEmpty()) {
             const QString msg = QStringLiteral("unexpected message box [%1] %2").arg(call.title, call.text);
             m_unexpected << msg;

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace testsupport {
 
@@ -19,6 +20,10 @@ public:
     // The next box may be anything; it gets the reply (for errors whose
     // wording comes from the server).
     void expectAny(widgets::Answer reply = widgets::Answer::Ok);
+
+    // Runs as each box is shown, before it is answered: what the window
+    // shows behind the box.
+    void whenShown(std::function<void(const widgets::MessageBoxCall &)> look) { m_look = std::move(look); }
 
     const QList<widgets::MessageBoxCall> &shown() const { return m_shown; }
     QStringList texts() const;
@@ -36,6 +41,7 @@ private:
     QList<Expectation> m_queue;
     QList<widgets::MessageBoxCall> m_shown;
     QStringList m_unexpected;
+    std::function<void(const widgets::MessageBoxCall &)> m_look;
 };
 
 } // namespace testsupport

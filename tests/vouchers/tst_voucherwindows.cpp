@@ -358,6 +358,8 @@ private slots:
         w->dbc_SubParty->setBoundValue(kSaleem);
         type(w->txt_Amount, QStringLiteral("75"));
         w->cmd_AddEntry->click();
+        // The line added and the entry row emptied: no balance beside it.
+        QCOMPARE(w->lbl_Balance->text(), QString());
         QCOMPARE(w->Grid->TextMatrix(1, 3), QString::number(kSaleem));
         QCOMPARE(w->Grid->TextMatrix(1, 4), QStringLiteral("Saleem Traders"));
         // Taken back: account and sub party as they were on the line.
@@ -365,6 +367,54 @@ private slots:
         QCOMPARE(w->dbc_AccountTitle->boundValue().toLongLong(), kAkram);
         QCOMPARE(w->dbc_SubParty->boundValue().toLongLong(), kSaleem);
         QCOMPARE(w->txt_NetAmount->text(), QStringLiteral("0"));
+        // Cleared by hand: the balance goes with the account.
+        w->cmd_ClearEntry->click();
+        type(w->txt_AccountNo, QString::number(kSaleem));
+        QCOMPARE(w->lbl_Balance->text(), QStringLiteral("200"));
+        w->cmd_ClearEntry->click();
+        QVERIFY(!w->dbc_AccountTitle->hasChoice());
+        QCOMPARE(w->lbl_Balance->text(), QString());
+        QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));
+    }
+
+    // The business unit is the company name: its start in view however
+    // long it is, and the name saved since at the window's next activation.
+    void cashBusinessUnit_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("receipt") << "frm_CashReceiptVoucher";
+        QTest::newRow("payment") << "frm_CashPaymentVoucher";
+    }
+    void cashBusinessUnit()
+    {
+        QFETCH(QString, window);
+        VoucherProgram p;
+        const QString name = QStringLiteral("Muhammad Saleem Traders, Wholesale and Retail Dealers of Fresh "
+                                            "Vegetables and Fruit, Gujranwala City");
+        gConnection.execute(
+            QStringLiteral("INSERT INTO CompanyInfo (CompanyName, LetterHeadFooter) VALUES (:n, 'Road')"),
+            {{"n", name}});
+        core::LoadAppConfig();
+        testsupport::addLine(testsupport::addVoucher(window.contains(QLatin1String("Receipt")) ? QStringLiteral("CR-1")
+                                                                                               : QStringLiteral("CP-1"),
+                                                     core::gWorkDate),
+                             kSaleem, QStringLiteral("Cr"), Money(5));
+        ScriptedAnswerer a;
+        auto *w = qobject_cast<CashVoucherForm *>(shell::openWindow(window));
+        QTRY_VERIFY(w && w->Loaded);
+        QLineEdit *unit = w->dbc_BusinessUnit->lineEdit();
+        QCOMPARE(unit->text(), name);
+        QCOMPARE(unit->cursorPosition(), 0); // the start in view
+        QCOMPARE(w->dbc_BusinessUnit->toolTip(), name);
+
+        // Saved anew in the company profile, which loads the company's
+        // settings again; the window, activated, follows.
+        gConnection.execute(QStringLiteral("UPDATE CompanyInfo SET CompanyName = 'Saleem & Sons'"));
+        core::LoadCompanyProfile();
+        QVERIFY(open<frm_JournalVoucher>("frm_JournalVoucher"));
+        QCOMPARE(unit->text(), name);
+        QCOMPARE(shell::openWindow(window), w);
+        QTRY_COMPARE(unit->text(), QStringLiteral("Saleem & Sons"));
         QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));
     }
 

@@ -26,4 +26,10 @@ private:
     bool m_setting = false;
 };
 
+// A figure cut reads as another figure: while the box's text is wider
+// than its room, its face gives way, half a point at a time down to
+// leastPoints, and takes its own size again when the text fits. Call it
+// once the box has its face.
+void showFigureWhole(QLineEdit *box, qreal leastPoints = 7);
+
 } // namespace widgets
