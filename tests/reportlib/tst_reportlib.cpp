@@ -161,6 +161,7 @@ private slots:
     void aGroupCarriedOverRepeatsItsHeadingMarkedWhole();
     void cashBookSubreportPagesCarryTheirOwnHeads_data();
     void cashBookSubreportPagesCarryTheirOwnHeads();
+    void patientInvoicePagesOfTestsCarryTheTestsHeadsOnly();
     void amountsBeyondTheRangeAreTheReportsError();
     void urduLabelsStandClearOfTheRules();
     void cashBookTakesCreditBeforeDebitButItsSubreportsDebitFirst();
@@ -1566,6 +1567,68 @@ void TestReportLib::cashBookSubreportPagesCarryTheirOwnHeads()
                  qPrintable(text));
     }
     QVERIFY(pdfText(pdf).contains(QRegularExpression(QStringLiteral("Total\\s+72,600.00"))));
+}
+
+void TestReportLib::patientInvoicePagesOfTestsCarryTheTestsHeadsOnly()
+{
+    // Two test groups and 120 tests booked: the pages after the first hold
+    // tests only, under the invoice's particulars, the tests' own heads and
+    // the heading of their group, without the empty heads of the invoice's
+    // test groups.
+    QString err;
+    auto r = shell::gReportLibrary.make(&_Cls_Tavo::rpt_InvoiceA, &err);
+    QVERIFY2(r, qPrintable(err));
+    auto invoice = [](int group, const char *name, double rate) {
+        return QVector<QVariant>{1,
+                                 d5,
+                                 "LAB-5",
+                                 "Dr. Khan Clinic",
+                                 "Asad",
+                                 "DESK-1",
+                                 QDateTime(d5, QTime(9, 30)),
+                                 "Morning",
+                                 d5,
+                                 77,
+                                 "Bilal Ahmed",
+                                 34,
+                                 1,
+                                 "0300-1234567",
+                                 "Model Town",
+                                 1500.0,
+                                 0.0,
+                                 1500.0,
+                                 1500.0,
+                                 0.0,
+                                 group,
+                                 name,
+                                 rate};
+    };
+    r->setRows({invoice(2, "Blood Tests", 900.0), invoice(3, "Urine Tests", 600.0)});
+    Rows tests;
+    for (int i = 1; i <= 120; ++i)
+        tests.append({1, i, "LAB-5", "Bilal Ahmed", i <= 60 ? 2 : 3, i <= 60 ? "Blood Tests" : "Urine Tests", i,
+                      QStringLiteral("Test %1").arg(i), "mg/dL", 1});
+    r->openSubreport(QStringLiteral("Sub_Tests.rpt"))->setRows(tests);
+    const QString pdf = printout(QStringLiteral("patient invoice, tests over pages"));
+    QVERIFY2(r->exportPdf(pdf, &err), qPrintable(err));
+    QVERIFY(r->pageCount() >= 3);
+    const QString first = pdfText(pdf, 1);
+    QVERIFY2(first.contains(QRegularExpression(QStringLiteral("S.No\\s+Test Group\\s+Rate\\s+1\\s+Blood Tests"))),
+             qPrintable(first));
+    for (int page = 2; page <= r->pageCount(); ++page) {
+        const QString text = pdfText(pdf, page);
+        QVERIFY2(!text.contains(QLatin1String("S.No")) && !text.contains(QLatin1String("Test Group")),
+                 qPrintable(text));
+        // Under the heads, the group the page goes on with, marked so
+        // unless the page begins it.
+        const auto m = QRegularExpression(QStringLiteral("Invoice No :\\s+LAB-5[\\s\\S]*Tests\\s+Unit\\s+"
+                                                         "(Blood|Urine) Tests( \\(continued\\))?\\s+Test (\\d+)"))
+                           .match(text);
+        QVERIFY2(m.hasMatch(), qPrintable(text));
+        const int test = m.captured(3).toInt();
+        QCOMPARE(m.captured(1), QLatin1String(test <= 60 ? "Blood" : "Urine"));
+        QCOMPARE(m.hasCaptured(2), test != 1 && test != 61);
+    }
 }
 
 void TestReportLib::amountsBeyondTheRangeAreTheReportsError()
