@@ -163,6 +163,7 @@ private slots:
     void cashBookSubreportPagesCarryTheirOwnHeads();
     void patientInvoicePagesOfTestsCarryTheTestsHeadsOnly();
     void amountsBeyondTheRangeAreTheReportsError();
+    void measuredVoucherRemarksStandClearOfTheDoubleRule();
     void urduLabelsStandClearOfTheRules();
     void cashBookTakesCreditBeforeDebitButItsSubreportsDebitFirst();
     void areaWiseListsRepeatTheirHeadingsOnEveryPage();
@@ -1663,6 +1664,69 @@ void TestReportLib::amountsBeyondTheRangeAreTheReportsError()
     const int windows = int(QApplication::topLevelWidgets().size());
     QVERIFY_THROWS_EXCEPTION(reportengine::ReportError, frm_ReportViewer::preview(shown, 100));
     QCOMPARE(int(QApplication::topLevelWidgets().size()), windows);
+}
+
+void TestReportLib::measuredVoucherRemarksStandClearOfTheDoubleRule()
+{
+    // The remarks under the total begin below its double rule, with white
+    // between them, not on the rule.
+    QString err;
+    auto r = shell::gReportLibrary.make(&_Cls_Tavo::rpt_CPV_Stlyle2_Report, &err);
+    QVERIFY2(r, qPrintable(err));
+    r->setRows({{"2023-2024",
+                 "Acme Glass",
+                 d5,
+                 "QV-1",
+                 "Thank you for your business",
+                 1,
+                 101,
+                 "Glass Sheet",
+                 "Clear 5mm",
+                 "Glass",
+                 2.0,
+                 4.0,
+                 3.0,
+                 24.0,
+                 50.0,
+                 1200.0,
+                 QVariant(),
+                 "Mr Buyer",
+                 "Quotation",
+                 "Body",
+                 100.0,
+                 50.0,
+                 "STN-123",
+                 "NTN-456"}});
+    const QString pdf = printout(QStringLiteral("measured voucher remarks"));
+    QVERIFY2(r->exportPdf(pdf, &err), qPrintable(err));
+    const double dpi = 300, px = dpi / 25.4;
+    const QImage page = testsupport::pdfPage(pdf, 1, int(dpi));
+    QVERIFY(!page.isNull());
+    // Under the remarks (12 to 122 mm across) a rule darkens the whole row;
+    // the double rule is the last two rules less than a millimetre apart.
+    auto ruled = [&](int y) {
+        int dark = 0, all = 0;
+        for (int x = int(14 * px); x < int(120 * px); ++x, ++all)
+            dark += qGray(page.pixel(x, y)) < 110;
+        return dark > all * 0.9;
+    };
+    std::vector<std::pair<int, int>> rules; // first and last pixel row
+    for (int y = 0; y < page.height(); ++y)
+        if (ruled(y)) {
+            if (!rules.empty() && rules.back().second == y - 1)
+                rules.back().second = y;
+            else
+                rules.push_back({y, y});
+        }
+    int below = -1;
+    for (size_t i = 1; i < rules.size(); ++i)
+        if (rules[i].first - rules[i - 1].second < px)
+            below = rules[i].second;
+    QVERIFY2(below > 0, "no double rule");
+    const Ink remarks = inkIn(page, dpi, QRectF(12, (below + 1) / px, 110, 8));
+    QVERIFY(remarks.pixels > 50);
+    QVERIFY2(remarks.top - below / px >= 0.8,
+             qPrintable(QStringLiteral("the remarks begin %1 mm under the rule").arg(remarks.top - below / px)));
 }
 
 void TestReportLib::urduLabelsStandClearOfTheRules()
