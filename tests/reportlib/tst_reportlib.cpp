@@ -157,9 +157,13 @@ private slots:
     void groupsKeepTitlesAndTotalsAcrossPages_data();
     void groupsKeepTitlesAndTotalsAcrossPages();
     void balanceSheetAContinuesAColumnUnderItsGroupTitle();
+    void aGroupCarriedOverRepeatsItsHeadingMarkedWhole_data();
+    void aGroupCarriedOverRepeatsItsHeadingMarkedWhole();
     void cashBookSubreportPagesCarryTheirOwnHeads_data();
     void cashBookSubreportPagesCarryTheirOwnHeads();
+    void patientInvoicePagesOfTestsCarryTheTestsHeadsOnly();
     void amountsBeyondTheRangeAreTheReportsError();
+    void measuredVoucherRemarksStandClearOfTheDoubleRule();
     void urduLabelsStandClearOfTheRules();
     void cashBookTakesCreditBeforeDebitButItsSubreportsDebitFirst();
     void areaWiseListsRepeatTheirHeadingsOnEveryPage();
@@ -1323,6 +1327,190 @@ void TestReportLib::balanceSheetAContinuesAColumnUnderItsGroupTitle()
     QCOMPARE(assetLines, 150);
 }
 
+void TestReportLib::aGroupCarriedOverRepeatsItsHeadingMarkedWhole_data()
+{
+    // A short group, then one of 60 lines under a long name: the second
+    // page goes on under the long group's heading, marked "(continued)",
+    // the mark whole however long the name.
+    QTest::addColumn<Case>("c");
+    QTest::addColumn<QString>("heading"); // the marked heading on page 2
+    QTest::addColumn<QString>("line");    // a line of the group
+    const QString shop = QStringLiteral("Chaudhry & Sons General Store and Wholesale Dealers, Jhang Road, Faisalabad");
+    const QString marked = QStringLiteral("[^\\n]*\\(continued\\)\\s*$");
+    auto add = [](const char *tag, Case c, const QString &heading, const char *line) {
+        QTest::newRow(tag) << c << heading << QString::fromLatin1(line);
+    };
+    auto lines = [](int from, int count, const std::function<QVector<QVariant>(int)> &line) {
+        Rows out;
+        for (int i = from; i < from + count; ++i)
+            out.append(line(i));
+        return out;
+    };
+    Rows bills = lines(1, 3, [](int i) {
+        return QVector<QVariant>{121, d1, "SI-121", "Ali Traders", i, "Bolt", 1, 10.0, 10.0, 0.0, 0.0};
+    });
+    bills += lines(1, 60, [&](int i) {
+        return QVector<QVariant>{122, d5, "SI-122", shop, i, QStringLiteral("Item %1").arg(i), 1, 10.0, 10.0, 5.0, 0.0};
+    });
+    add("bill detail",
+        {"rpt_InvoiceB", bills, {"AB Company", "AB criteria", "AB Footer"}, "Sales Invoice Detail Report", {}, {}, {}},
+        "^\\s*05-Mar-2024\\s+SI-122\\s+Chaudhry" + marked, "^\\s*\\d+\\s+Item \\d+");
+    Rows vouchers = lines(
+        1, 2, [](int i) { return QVector<QVariant>{7, d1, "JV-7", 510000 + i, "Rent", 10.0, 0.0, "Dr", "Rent"}; });
+    vouchers += lines(1, 60, [](int i) {
+        return QVector<QVariant>{8,    d5,  "JV-8", 210000 + i, QStringLiteral("Account %1").arg(i),
+                                 10.0, 0.0, "Dr",   "Salary"};
+    });
+    add("daily vouchers A",
+        {"rpt_DailyVouchersReports",
+         vouchers,
+         {"DA Company", d1, d5, "DA Footer"},
+         "Daily Vouchers Report",
+         {},
+         {},
+         {}},
+        "^\\s*Voucher No :\\s+JV-8\\s+Date :\\s+05-Mar-2024" + marked, "Account \\d+");
+    Rows items = lines(1, 3,
+                       [](int i) { return QVector<QVariant>{i, d1, "SI-1", "Ali Traders", 3, "Bolt", 1, 10.0, 10.0}; });
+    items += lines(1, 60, [&](int i) {
+        return QVector<QVariant>{i,
+                                 d5,
+                                 QStringLiteral("SI-%1").arg(i),
+                                 QStringLiteral("Customer %1").arg(i),
+                                 4,
+                                 QStringLiteral("Gadget of Chaudhry & Sons, Jhang Road, Faisalabad"),
+                                 1,
+                                 10.0,
+                                 10.0};
+    });
+    add("item detail",
+        {"rpt_InvoiceC", items, {"IC Company", "IC criteria", "IC Footer"}, "Product Wise Detail Report", {}, {}, {}},
+        "^\\s*4 - Gadget" + marked, "Customer \\d+");
+    Rows areas = lines(1, 3, [](int i) { return QVector<QVariant>{1, "North", i, "Bolt", 1, 10.0}; });
+    areas += lines(1, 60,
+                   [&](int i) { return QVector<QVariant>{2, shop, i, QStringLiteral("Item %1").arg(i), 1, 10.0}; });
+    add("items by area",
+        {"rpt_InvoiceF", areas, {"IF Company", "IF criteria", "IF Footer"}, "Group Wise Summarize Report", {}, {}, {}},
+        "^\\s*Chaudhry" + marked, "Item \\d+");
+    Rows accounts = lines(1, 3, [](int i) {
+        return QVector<QVariant>{i, d1, "JV-1", 210001, "Ali Traders", 10.0, 0.0, "Dr", "Rent", ""};
+    });
+    accounts += lines(1, 60, [&](int i) {
+        return QVector<QVariant>{i,
+                                 d5,
+                                 QStringLiteral("SI-%1").arg(i),
+                                 210002,
+                                 shop + " (cloth and hosiery)",
+                                 10.0,
+                                 0.0,
+                                 "Dr",
+                                 QStringLiteral("Line %1").arg(i),
+                                 QStringLiteral("SI-%1").arg(i)};
+    });
+    add("account-wise vouchers",
+        {"rpt_DailyVoucherReport4",
+         accounts,
+         {"D4 Company", "D4 criteria", "D4 Footer", 2},
+         "Daily Vouchers Report",
+         {},
+         {},
+         {}},
+        "^\\s*210002 - Chaudhry" + marked, "Line \\d+");
+    // Heads in the column order of each layout: the type first or last.
+    auto heads = [&](bool typeLast, const char *type, const QString &name) {
+        Rows out = lines(1, 3, [&](int i) {
+            QVector<QVariant> r{100000 + i, QStringLiteral("Cash %1").arg(i), 0.0, 0.0, 10.0};
+            return typeLast ? r << 900 << "Cash" << type : r << type << 900 << "Cash";
+        });
+        out += lines(1, 60, [&](int i) {
+            QVector<QVariant> r{110000 + i, QStringLiteral("Account %1").arg(i), 0.0, 0.0, 10.0};
+            return typeLast ? r << 901 << name << type : r << type << 901 << name;
+        });
+        return out;
+    };
+    const QString group = shop + QStringLiteral(" group");
+    add("profit and loss A",
+        {"rpt_ProfitAndLossReport2",
+         heads(false, "EXPENSES", group),
+         {"PL Company", "PL criteria", "PL Footer", 2},
+         "Profit And Loss Report",
+         {},
+         {},
+         {}},
+        "^\\s*Chaudhry" + marked, "Account \\d+");
+    add("profit and loss F",
+        {"rpt_ProfitAndLossReport3",
+         heads(true, "EXPENSES", group),
+         {"PL Company", "PL criteria", "PL Footer"},
+         "Profit And Loss Report",
+         {},
+         {},
+         {}},
+        "^\\s*Chaudhry" + marked, "Account \\d+");
+    add("balance sheet F",
+        {"rpt_BalanceSheetReport6",
+         heads(true, "ASSETS", group),
+         {"BS Company", "BS criteria", "BS Footer"},
+         "Balance Sheet",
+         {},
+         {},
+         {}},
+        "^\\s*Chaudhry" + marked, "Account \\d+");
+    // An Urdu name reads right to left: its mark stands on its left.
+    add("balance sheet F, an Urdu group",
+        {"rpt_BalanceSheetReport6",
+         heads(true, "ASSETS",
+               QStringLiteral("چوہدری اینڈ سنز جنرل سٹور اور ہول سیل ڈیلرز، جھنگ روڈ، فیصل آباد، کپڑا، ہوزری، "
+                              "ریڈی میڈ گارمنٹس اور بستر کی چادریں، تھوک اور پرچون")),
+         {"BS Company", "BS criteria", "BS Footer"},
+         "Balance Sheet",
+         {},
+         {},
+         {}},
+        "^\\s*\\(continued\\)", "Account \\d+");
+    // The balance sheet's assets in a column of 91 mm, beside the
+    // liabilities.
+    Rows assets;
+    for (int i = 1; i <= 70; ++i)
+        assets.append(
+            {110000 + i, QStringLiteral("Asset %1").arg(i), 10.0, 0.0, 0.0, "ASSETS", i <= 3 ? 900 : 901,
+             i <= 3 ? QStringLiteral("Cash") : QStringLiteral("Chaudhry & Sons General Store, Jhang Road group")});
+    add("balance sheet A",
+        {"rpt_BalanceSheetReport5",
+         rows({{1, "container"}}),
+         {"BS Company", "BS criteria", "BS Footer", 2},
+         "Balance Sheet",
+         {{"rpt_Assests.rpt", assets},
+          {"rpt_Liabilities.rpt", rows({{310001, "Capital", -700.0, 0.0, 0.0, "EQUITY", 310000, "Owners Equity"}})},
+          {"rpt_ProfitLoss.rpt", rows({{410001, "Sales", 0.0, 0.0, QVariant(), "BS Company", "REVENUES"}})}},
+         {},
+         {}},
+        "^\\s*Chaudhry & Sons General Store, Jhang Road group \\(continued\\)\\s*$", "Asset \\d+");
+}
+
+void TestReportLib::aGroupCarriedOverRepeatsItsHeadingMarkedWhole()
+{
+    QFETCH(Case, c);
+    QFETCH(QString, heading);
+    QFETCH(QString, line);
+    printAndReadBack(c);
+    if (QTest::currentTestFailed())
+        return;
+    const QString pdf = printout(QString::fromUtf8(QTest::currentDataTag()));
+    const QString first = pdfText(pdf, 1);
+    QVERIFY2(!first.contains(QLatin1String("continued")), qPrintable(first));
+    const QStringList page = pdfText(pdf, 2).split(u'\n');
+    const QRegularExpression headingRx(heading), lineRx(line);
+    int headingAt = -1, lineAt = -1;
+    for (int i = 0; i < page.size(); ++i) {
+        if (headingAt < 0 && headingRx.match(page[i]).hasMatch())
+            headingAt = i;
+        if (lineAt < 0 && lineRx.match(page[i]).hasMatch())
+            lineAt = i;
+    }
+    QVERIFY2(headingAt >= 0 && lineAt > headingAt, qPrintable(page.join(u'\n')));
+}
+
 void TestReportLib::cashBookSubreportPagesCarryTheirOwnHeads_data()
 {
     QTest::addColumn<QString>("method");
@@ -1382,6 +1570,68 @@ void TestReportLib::cashBookSubreportPagesCarryTheirOwnHeads()
     QVERIFY(pdfText(pdf).contains(QRegularExpression(QStringLiteral("Total\\s+72,600.00"))));
 }
 
+void TestReportLib::patientInvoicePagesOfTestsCarryTheTestsHeadsOnly()
+{
+    // Two test groups and 120 tests booked: the pages after the first hold
+    // tests only, under the invoice's particulars, the tests' own heads and
+    // the heading of their group, without the empty heads of the invoice's
+    // test groups.
+    QString err;
+    auto r = shell::gReportLibrary.make(&_Cls_Tavo::rpt_InvoiceA, &err);
+    QVERIFY2(r, qPrintable(err));
+    auto invoice = [](int group, const char *name, double rate) {
+        return QVector<QVariant>{1,
+                                 d5,
+                                 "LAB-5",
+                                 "Dr. Khan Clinic",
+                                 "Asad",
+                                 "DESK-1",
+                                 QDateTime(d5, QTime(9, 30)),
+                                 "Morning",
+                                 d5,
+                                 77,
+                                 "Bilal Ahmed",
+                                 34,
+                                 1,
+                                 "0300-1234567",
+                                 "Model Town",
+                                 1500.0,
+                                 0.0,
+                                 1500.0,
+                                 1500.0,
+                                 0.0,
+                                 group,
+                                 name,
+                                 rate};
+    };
+    r->setRows({invoice(2, "Blood Tests", 900.0), invoice(3, "Urine Tests", 600.0)});
+    Rows tests;
+    for (int i = 1; i <= 120; ++i)
+        tests.append({1, i, "LAB-5", "Bilal Ahmed", i <= 60 ? 2 : 3, i <= 60 ? "Blood Tests" : "Urine Tests", i,
+                      QStringLiteral("Test %1").arg(i), "mg/dL", 1});
+    r->openSubreport(QStringLiteral("Sub_Tests.rpt"))->setRows(tests);
+    const QString pdf = printout(QStringLiteral("patient invoice, tests over pages"));
+    QVERIFY2(r->exportPdf(pdf, &err), qPrintable(err));
+    QVERIFY(r->pageCount() >= 3);
+    const QString first = pdfText(pdf, 1);
+    QVERIFY2(first.contains(QRegularExpression(QStringLiteral("S.No\\s+Test Group\\s+Rate\\s+1\\s+Blood Tests"))),
+             qPrintable(first));
+    for (int page = 2; page <= r->pageCount(); ++page) {
+        const QString text = pdfText(pdf, page);
+        QVERIFY2(!text.contains(QLatin1String("S.No")) && !text.contains(QLatin1String("Test Group")),
+                 qPrintable(text));
+        // Under the heads, the group the page goes on with, marked so
+        // unless the page begins it.
+        const auto m = QRegularExpression(QStringLiteral("Invoice No :\\s+LAB-5[\\s\\S]*Tests\\s+Unit\\s+"
+                                                         "(Blood|Urine) Tests( \\(continued\\))?\\s+Test (\\d+)"))
+                           .match(text);
+        QVERIFY2(m.hasMatch(), qPrintable(text));
+        const int test = m.captured(3).toInt();
+        QCOMPARE(m.captured(1), QLatin1String(test <= 60 ? "Blood" : "Urine"));
+        QCOMPARE(m.hasCaptured(2), test != 1 && test != 61);
+    }
+}
+
 void TestReportLib::amountsBeyondTheRangeAreTheReportsError()
 {
     // A parcel of 999,999,999.99 at 999,999,999.99 comes to more than any
@@ -1414,6 +1664,69 @@ void TestReportLib::amountsBeyondTheRangeAreTheReportsError()
     const int windows = int(QApplication::topLevelWidgets().size());
     QVERIFY_THROWS_EXCEPTION(reportengine::ReportError, frm_ReportViewer::preview(shown, 100));
     QCOMPARE(int(QApplication::topLevelWidgets().size()), windows);
+}
+
+void TestReportLib::measuredVoucherRemarksStandClearOfTheDoubleRule()
+{
+    // The remarks under the total begin below its double rule, with white
+    // between them, not on the rule.
+    QString err;
+    auto r = shell::gReportLibrary.make(&_Cls_Tavo::rpt_CPV_Stlyle2_Report, &err);
+    QVERIFY2(r, qPrintable(err));
+    r->setRows({{"2023-2024",
+                 "Acme Glass",
+                 d5,
+                 "QV-1",
+                 "Thank you for your business",
+                 1,
+                 101,
+                 "Glass Sheet",
+                 "Clear 5mm",
+                 "Glass",
+                 2.0,
+                 4.0,
+                 3.0,
+                 24.0,
+                 50.0,
+                 1200.0,
+                 QVariant(),
+                 "Mr Buyer",
+                 "Quotation",
+                 "Body",
+                 100.0,
+                 50.0,
+                 "STN-123",
+                 "NTN-456"}});
+    const QString pdf = printout(QStringLiteral("measured voucher remarks"));
+    QVERIFY2(r->exportPdf(pdf, &err), qPrintable(err));
+    const double dpi = 300, px = dpi / 25.4;
+    const QImage page = testsupport::pdfPage(pdf, 1, int(dpi));
+    QVERIFY(!page.isNull());
+    // Under the remarks (12 to 122 mm across) a rule darkens the whole row;
+    // the double rule is the last two rules less than a millimetre apart.
+    auto ruled = [&](int y) {
+        int dark = 0, all = 0;
+        for (int x = int(14 * px); x < int(120 * px); ++x, ++all)
+            dark += qGray(page.pixel(x, y)) < 110;
+        return dark > all * 0.9;
+    };
+    std::vector<std::pair<int, int>> rules; // first and last pixel row
+    for (int y = 0; y < page.height(); ++y)
+        if (ruled(y)) {
+            if (!rules.empty() && rules.back().second == y - 1)
+                rules.back().second = y;
+            else
+                rules.push_back({y, y});
+        }
+    int below = -1;
+    for (size_t i = 1; i < rules.size(); ++i)
+        if (rules[i].first - rules[i - 1].second < px)
+            below = rules[i].second;
+    QVERIFY2(below > 0, "no double rule");
+    const Ink remarks = inkIn(page, dpi, QRectF(12, (below + 1) / px, 110, 8));
+    QVERIFY(remarks.pixels > 50);
+    QVERIFY2(remarks.top - below / px >= 0.8,
+             qPrintable(QStringLiteral("the remarks begin %1 mm under the rule").arg(remarks.top - below / px)));
 }
 
 void TestReportLib::urduLabelsStandClearOfTheRules()

@@ -497,7 +497,7 @@ private:
         checkKeys(o, {"kind",   "at",        "text",      "suffix",    "field",    "param",     "formula",
                       "expr",   "total",     "special",   "visibleIf", "format",   "blankZero", "wrap",
                       "shrink", "decimals",  "align",     "valign",    "keepTail", "font",      "color",
-                      "fill",   "lineWidth", "symbology", "comment"},
+                      "fill",   "lineWidth", "symbology", "continued", "comment"},
                   where);
         Item i;
         i.kind = *it;
@@ -519,6 +519,7 @@ private:
             fail(where + QStringLiteral(": valign is middle or top"));
         i.valignTop = valign == QLatin1String("top");
         i.keepTail = o.value(QLatin1String("keepTail")).toString();
+        i.continuedMark = o.value(QLatin1String("continued")).toBool();
         i.decimals = o.value(QLatin1String("decimals")).toInt(-1);
         i.lineWidth = o.value(QLatin1String("lineWidth")).toDouble(0.25);
         if (o.contains(QLatin1String("color")))

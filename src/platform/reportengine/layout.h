@@ -94,6 +94,9 @@ struct Item {
     // price after a company name); the part before gives way: it shrinks,
     // then is cut.
     QString keepTail;
+    // On a heading printed again where its group goes on, the text ends in
+    // "(continued)", which prints whole: the text before it gives way.
+    bool continuedMark = false;
     // Where a figure may reach, mm within the band: up to the items beside
     // it on its line, less a gap, so figures never run together. Worked out
     // when the layout is loaded.

@@ -438,6 +438,18 @@ private:
         return h;
     }
 
+    // The headings of the groups inside this one, which start with it: an
+    // outer heading keeps with them and their first line, never alone at a
+    // page's foot.
+    double headersInside(int group, int row, int seq) const
+    {
+        double h = 0;
+        for (const Band &b : m_layout.bands)
+            if (b.type == BandType::GroupHeader && b.group > group && m_walker.visible(b, row, seq))
+                h += b.height;
+        return h;
+    }
+
     // level: the first group level this row starts; closes: the first level
     // the next row starts (the number of groups when it starts none).
     void placeRow(int row, int seq, int level, int closes, bool first, bool last)
@@ -456,7 +468,7 @@ private:
         m_openGroups = level;
         for (int g = level; g < int(m_layout.groups.size()); ++g) {
             m_walker.resetGroup(g);
-            placeBands(BandType::GroupHeader, g, row, seq, height);
+            placeBands(BandType::GroupHeader, g, row, seq, height + headersInside(g, row, seq));
             m_openGroups = g + 1;
         }
         // Break first, so a page's totals hold only the rows it shows.

@@ -196,9 +196,10 @@ void drawFigure(QPainter &p, const QRectF &r, const Item &item, const QString &t
 // "Company  Rs.150/-" where both do not fit: the tail (the price) prints
 // whole, the head (the company) shrinks and is then cut, and the two stand
 // together as the item's alignment places them.
-void drawKeepingTail(QPainter &p, const QRectF &r, const Item &item, const QString &head, const QString &tail)
+void drawKeepingTail(QPainter &p, const QRectF &r, const Item &item, const QString &head, const QString &sep,
+                     const QString &tail)
 {
-    const QString whole = head + item.keepTail + tail;
+    const QString whole = head + sep + tail;
     QFont f = latinFont(item.font);
     if (QFontMetricsF(f).horizontalAdvance(whole) <= r.width()) {
         p.setFont(f);
@@ -207,8 +208,8 @@ void drawKeepingTail(QPainter &p, const QRectF &r, const Item &item, const QStri
     }
     double tailWidth = 0, headWidth = 0;
     const QFont tailFont = fitted(item.font, tail, r.width(), 0.5, &tailWidth);
-    const double sep = head.isEmpty() ? 0 : QFontMetricsF(tailFont).horizontalAdvance(item.keepTail);
-    const double forHead = r.width() - tailWidth - sep;
+    const double sepWidth = head.isEmpty() ? 0 : QFontMetricsF(tailFont).horizontalAdvance(sep);
+    const double forHead = r.width() - tailWidth - sepWidth;
     QString shownHead;
     QFont headFont = tailFont;
     if (!head.isEmpty() && forHead > 0) {
@@ -217,7 +218,7 @@ void drawKeepingTail(QPainter &p, const QRectF &r, const Item &item, const QStri
         shownHead = QFontMetricsF(headFont).elidedText(head, Qt::ElideRight, forHead);
         headWidth = QFontMetricsF(headFont).horizontalAdvance(shownHead);
     }
-    const double gap = shownHead.isEmpty() ? 0 : sep;
+    const double gap = shownHead.isEmpty() ? 0 : sepWidth;
     const double block = headWidth + gap + tailWidth;
     double x = r.left();
     if (item.align & Qt::AlignRight)
@@ -253,7 +254,8 @@ void drawText(QPainter &p, const QRectF &r, const Item &item, const QString &tex
     if (!item.keepTail.isEmpty()) {
         const int at = text.lastIndexOf(item.keepTail);
         if (at >= 0) {
-            drawKeepingTail(p, r, item, text.left(at).trimmed(), text.mid(at + item.keepTail.size()).trimmed());
+            drawKeepingTail(p, r, item, text.left(at).trimmed(), item.keepTail,
+                            text.mid(at + item.keepTail.size()).trimmed());
             return;
         }
     }
@@ -310,6 +312,51 @@ void drawText(QPainter &p, const QRectF &r, const Item &item, const QString &tex
     p.drawText(lineRect(r, item, f), int(item.align | Qt::AlignAbsolute | Qt::AlignVCenter), shown);
 }
 
+// A heading printed again where its group goes on says so at its end, and
+// that mark is never cut: the text before it shrinks and is then cut. An
+// Urdu text reads right to left, so its mark stands on its left.
+void drawMarked(QPainter &p, const QRectF &r, const Item &item, const QString &text, const RowScope &scope)
+{
+    if (!item.continuedMark || !scope.special(Special::Continued).truth()) {
+        drawText(p, r, item, text);
+        return;
+    }
+    static const QString mark = QStringLiteral("(continued)");
+    if (text.isEmpty()) {
+        drawText(p, r, item, mark);
+        return;
+    }
+    const QString whole = text + u' ' + mark;
+    p.setPen(item.color);
+    if (!nastaliq::hasArabicScript(text)) {
+        drawKeepingTail(p, r, item, text, QStringLiteral(" "), mark);
+        return;
+    }
+    Qt::Alignment align = item.align;
+    if (item.font.urdu && align == Qt::AlignLeft)
+        align = Qt::AlignRight;
+    const double em = unitsOfPoints(item.font.size);
+    const double room = r.width() - ((align & Qt::AlignRight) ? em * 0.3 : 0);
+    if (nastaliq::textWidth(whole, em) <= room || !nastaliq::available()) {
+        drawText(p, r, item, whole);
+        return;
+    }
+    double markWidth = 0;
+    const QFont markFont = fitted(item.font, mark + u' ', r.width(), 0.5, &markWidth);
+    const double width = nastaliq::textWidth(text, em), forText = std::max(0.0, room - markWidth);
+    const double scale = std::clamp(forText / width, 0.7, 1.0);
+    const double textWidth = std::min(width * scale, forText);
+    double x = r.left();
+    if (align & Qt::AlignRight)
+        x = r.left() + room - markWidth - textWidth;
+    else if (align & Qt::AlignHCenter)
+        x = r.center().x() - (markWidth + textWidth) / 2;
+    p.setFont(markFont);
+    p.drawText(lineRect(QRectF(x, r.top(), markWidth, r.height()), item, markFont),
+               int(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter), mark);
+    nastaliq::drawUrdu(p, QRectF(x + markWidth, r.top(), textWidth, r.height()), text, em * scale, Qt::AlignLeft);
+}
+
 void drawItem(QPainter &p, const Item &item, const RowScope &scope, double bandLeft, double bandTop, int decimals)
 {
     if (item.visibleIf && !item.visibleIf->eval(scope).truth())
@@ -326,7 +373,7 @@ void drawItem(QPainter &p, const Item &item, const RowScope &scope, double bandL
         p.drawRect(r);
         p.setBrush(Qt::NoBrush);
         break;
-    case ItemKind::Text: drawText(p, r, item, item.text); break;
+    case ItemKind::Text: drawMarked(p, r, item, item.text, scope); break;
     case ItemKind::Picture: {
         const QImage img = decodePicture(scope.field(item.pictureField).bytes());
         if (img.isNull())
@@ -344,9 +391,7 @@ void drawItem(QPainter &p, const Item &item, const RowScope &scope, double bandL
     case ItemKind::Barcode: drawBarcode(p, r, item, scope.field(item.pictureField).text()); break;
     default: {
         const QString v = formatValue(item, item.value->eval(scope), decimals);
-        if (v.isEmpty())
-            break;
-        drawText(p, r, item, item.text + v + item.suffix);
+        drawMarked(p, r, item, v.isEmpty() ? QString() : item.text + v + item.suffix, scope);
         break;
     }
     }

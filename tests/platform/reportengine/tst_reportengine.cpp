@@ -76,6 +76,7 @@ private slots:
     void figuresShrinkAndAreNeverCut();
     void groupHeadersRepeatAndClosingTotalsKeepWithTheLastRow();
     void aGroupTotalKeepsItsLastLineAndAContinuedGroupSaysSo();
+    void anOuterHeadingKeepsWithTheInnerHeadingAndItsFirstLine();
     void urduIsShapedRightToLeft();
     void urduKeepsLatinLettersAndWraps();
     void marginsAreMillimetresAndHoldAtZero_data();
@@ -471,6 +472,35 @@ void TestReportEngine::aGroupTotalKeepsItsLastLineAndAContinuedGroupSaysSo()
     QVERIFY2(p2.contains(QRegularExpression(QStringLiteral(
                  "^\\s*Region 1 \\(continued\\)\\s+Row 41\\s+Total Region 1\\s+41\\s+Region 2\\s+Row 42"))),
              qPrintable(p2));
+}
+
+void TestReportEngine::anOuterHeadingKeepsWithTheInnerHeadingAndItsFirstLine()
+{
+    // Region 1's 38 lines leave 18 mm above the page's foot: room for
+    // region 2's heading and a line, not for its area's heading too. The
+    // region's heading goes over with them instead of standing alone, and
+    // is not marked as continued there, as region 2 begins on that page.
+    const QByteArray json = R"json({"name": "tst_nested", "page": {"size": "A4", "margins": [10, 10, 10, 10]},
+        "fields": [["Region", "text", 20], ["Area", "text", 20], ["Name", "text", 20]],
+        "groups": [["R", "{Region}"], ["A", "{Area}"]],
+        "bands": [
+          {"type": "groupHeader", "group": "R", "height": 6, "repeat": true, "items": [
+            {"kind": "field", "at": [0, 0, 80, 6], "field": "Region", "continued": true}]},
+          {"type": "groupHeader", "group": "A", "height": 6, "repeat": true, "items": [
+            {"kind": "field", "at": [10, 0, 80, 6], "field": "Area", "continued": true}]},
+          {"type": "detail", "height": 6.5, "items": [
+            {"kind": "field", "at": [20, 0, 60, 6], "field": "Name"}]}]})json";
+    Report r(Layout::fromJson(json, QStringLiteral("tst_nested")));
+    Rows data;
+    for (int i = 1; i <= 45; ++i)
+        data.append({QStringLiteral("Region %1").arg(i <= 38 ? 1 : 2), QStringLiteral("Area 1"),
+                     QStringLiteral("Row %1").arg(i)});
+    r.setRows(data);
+    QTemporaryDir dir;
+    QCOMPARE(r.pageCount(), 2);
+    const QString p1 = printToText(r, dir, 1), p2 = printToText(r, dir, 2);
+    QVERIFY2(p1.trimmed().endsWith(QLatin1String("Row 38")), qPrintable(p1));
+    QVERIFY2(p2.contains(QRegularExpression(QStringLiteral("^\\s*Region 2\\s+Area 1\\s+Row 39"))), qPrintable(p2));
 }
 
 void TestReportEngine::urduIsShapedRightToLeft()
