@@ -164,6 +164,7 @@ private slots:
     void patientInvoicePagesOfTestsCarryTheTestsHeadsOnly();
     void amountsBeyondTheRangeAreTheReportsError();
     void measuredVoucherRemarksStandClearOfTheDoubleRule();
+    void aLedgerOpeningBeyondAnyAmountIsTheReportsError();
     void urduLabelsStandClearOfTheRules();
     void cashBookTakesCreditBeforeDebitButItsSubreportsDebitFirst();
     void areaWiseListsRepeatTheirHeadingsOnEveryPage();
@@ -1727,6 +1728,26 @@ void TestReportLib::measuredVoucherRemarksStandClearOfTheDoubleRule()
     QVERIFY(remarks.pixels > 50);
     QVERIFY2(remarks.top - below / px >= 0.8,
              qPrintable(QStringLiteral("the remarks begin %1 mm under the rule").arg(remarks.top - below / px)));
+}
+
+void TestReportLib::aLedgerOpeningBeyondAnyAmountIsTheReportsError()
+{
+    // An opening balance no amount can hold is the report's error, naming
+    // the ledger and its parameter, as a row or a total beyond the range is.
+    QString err;
+    auto ledger = shell::gReportLibrary.make(&_Cls_Tavo::rpt_AccountLedgerReport, &err);
+    QVERIFY2(ledger, qPrintable(err));
+    ledger->setRows({{1, d5, "SI-1", 210001, "Customer One", 0, 100.0, 0.0, "Dr", "Sale"}});
+    try {
+        ledger->setParameter(3, 1e20);
+        QFAIL("the opening balance was taken");
+    } catch (const reportengine::ReportError &e) {
+        QCOMPARE(e.message(), QStringLiteral("Report \"rpt_AccountLedgerReport\" cannot be printed: parameter 3, "
+                                             "\"OpeningBalance\", holds \"1e+20\", which is a number too large to "
+                                             "print."));
+    } catch (const std::exception &e) {
+        QFAIL(qPrintable(QStringLiteral("not the report's error: ") + QString::fromUtf8(e.what())));
+    }
 }
 
 void TestReportLib::urduLabelsStandClearOfTheRules()
