@@ -81,6 +81,8 @@ private slots:
     void anOuterHeadingKeepsWithTheInnerHeadingAndItsFirstLine();
     void urduIsShapedRightToLeft();
     void urduKeepsLatinLettersAndWraps();
+    void wrappedTextKeepsWholeLinesAndMarksWhatItLeavesOut_data();
+    void wrappedTextKeepsWholeLinesAndMarksWhatItLeavesOut();
     void marginsAreMillimetresAndHoldAtZero_data();
     void marginsAreMillimetresAndHoldAtZero();
     void detailColumnsFillAcrossThenDown();
@@ -644,6 +646,48 @@ void TestReportEngine::urduKeepsLatinLettersAndWraps()
              qPrintable(QStringLiteral("%1..%2").arg(one.first).arg(one.second)));
     QVERIFY2(lines.first >= 29.5 && lines.second - lines.first > 10 && lines.second < 50.5,
              qPrintable(QStringLiteral("%1..%2").arg(lines.first).arg(lines.second)));
+}
+
+void TestReportEngine::wrappedTextKeepsWholeLinesAndMarksWhatItLeavesOut_data()
+{
+    // A wrapped text longer than its box holds, even at its smallest size:
+    // the lines that fit, the last ending in "…", never a line cut through
+    // its middle with the rest lost unmarked.
+    QTest::addColumn<QString>("item"); // the item's options
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown"); // its beginning, read back
+    QTest::addColumn<QString>("left");  // its last words, left out
+    const QString latin = QStringLiteral("Shop 12-14, Main Bazar, Faisalabad. Phone 041-2345678, 0300-1234567. Goods "
+                                         "once sold are not returned without the bill; exchange within seven days.");
+    QTest::newRow("shrinking, centred") << "\"at\": [0, 0, 40, 6], \"wrap\": true, \"shrink\": true" << latin
+                                        << "Shop 12-14, Main"
+                                        << "seven days.";
+    QTest::newRow("at its size, from the top")
+        << "\"at\": [0, 0, 40, 8], \"wrap\": true, \"valign\": \"top\"" << latin << "Shop 12-14, Main"
+        << "seven days.";
+    // Nastaliq's lines stand 1.9 em apart: a 10 mm box holds one at 10 pt.
+    QTest::newRow("Urdu") << "\"at\": [0, 0, 60, 10], \"wrap\": true, \"font\": {\"size\": 10, \"urdu\": true}"
+                          << QStringList(8, QStringLiteral("پاکستان")).join(u' ') << QString() << QString();
+}
+
+void TestReportEngine::wrappedTextKeepsWholeLinesAndMarksWhatItLeavesOut()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QFETCH(QString, left);
+    const QString json = QStringLiteral(R"({"name": "tst_wrap", "page": {"size": "A4", "margins": [10, 10, 10, 10]},
+        "fields": [["Text", "text"]],
+        "bands": [{"type": "detail", "height": 30, "items": [{"kind": "field", "field": "Text", %1}]}]})")
+                             .arg(item);
+    Report r(Layout::fromJson(json.toUtf8(), QStringLiteral("tst_wrap")));
+    r.setRows({{text}});
+    QTemporaryDir dir;
+    const QString read = printToText(r, dir);
+    QVERIFY2(read.contains(QChar(0x2026)), qPrintable(read));
+    QVERIFY2(read.simplified().contains(shown), qPrintable(read));
+    if (!left.isEmpty())
+        QVERIFY2(!read.contains(left), qPrintable(read));
 }
 
 void TestReportEngine::marginsAreMillimetresAndHoldAtZero_data()
