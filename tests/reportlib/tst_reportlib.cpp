@@ -139,6 +139,26 @@ QString totals(std::initializer_list<const char *> amounts, const char *label = 
     return r;
 }
 
+// The longest company name the profile takes (100 characters) and a long
+// letter-head footer.
+const QString kLongCompany = QStringLiteral(
+    "Madina Traders & General Order Suppliers, Wholesale and Retail Dealer in Cloth, Hosiery and Garments");
+const QString kLongFooter = QStringLiteral("Shop 12-14, Main Bazar, Faisalabad. Phone 041-2345678, 0300-1234567. Goods "
+                                           "once sold are not returned without the bill; exchange within seven days.");
+
+// The text's words in order, on one line or broken over several.
+QString words(const QString &t)
+{
+    return QRegularExpression::escape(t).replace(QLatin1String("\\ "), QLatin1String("\\s+"));
+}
+
+// The long footer's lines read back with the page number beside one of them.
+QString footerWords()
+{
+    return QRegularExpression::escape(kLongFooter)
+        .replace(QLatin1String("\\ "), QLatin1String("\\s+(?:Page 1 of 1\\s+)?"));
+}
+
 } // namespace
 
 class TestReportLib : public QObject {
@@ -154,6 +174,8 @@ private slots:
     void layoutsPrint();
     void longNamesAndBillionsPrintWholeAndApart_data();
     void longNamesAndBillionsPrintWholeAndApart();
+    void theLetterHeadFooterWrapsOnEveryPrintout_data();
+    void theLetterHeadFooterWrapsOnEveryPrintout();
     void groupsKeepTitlesAndTotalsAcrossPages_data();
     void groupsKeepTitlesAndTotalsAcrossPages();
     void balanceSheetAContinuesAColumnUnderItsGroupTitle();
@@ -1029,17 +1051,9 @@ void TestReportLib::longNamesAndBillionsPrintWholeAndApart_data()
     // figures stand side by side: every word whole, no figure running into
     // the next.
     QTest::addColumn<Case>("c");
-    const QString company = QStringLiteral(
-        "Madina Traders & General Order Suppliers, Wholesale and Retail Dealer in Cloth, Hosiery and Garments");
-    const QString footer = QStringLiteral("Shop 12-14, Main Bazar, Faisalabad. Phone 041-2345678, 0300-1234567. Goods "
-                                          "once sold are not returned without the bill; exchange within seven days.");
+    const QString &company = kLongCompany, &footer = kLongFooter;
     QCOMPARE(company.size(), 100);
-    auto words = [](const QString &t) {
-        return QRegularExpression::escape(t).replace(QLatin1String("\\ "), QLatin1String("\\s+"));
-    };
-    // The footer's lines read back with the page number beside the first.
-    const QString footerWords = QRegularExpression::escape(footer).replace(QLatin1String("\\ "),
-                                                                           QLatin1String("\\s+(?:Page 1 of 1\\s+)?"));
+    const QString footerWords = ::footerWords();
     // The company's heading on two lines, not one line of tiny letters.
     const QString twoLines = QRegularExpression::escape(company.left(14)) + QStringLiteral("[^\\n]*\\n[^\\n]*")
                              + QRegularExpression::escape(company.right(8));
@@ -1132,6 +1146,42 @@ void TestReportLib::longNamesAndBillionsPrintWholeAndApart()
 {
     QFETCH(Case, c);
     printAndReadBack(c);
+}
+
+void TestReportLib::theLetterHeadFooterWrapsOnEveryPrintout_data()
+{
+    // Every report and voucher that prints the letter-head footer prints a
+    // long one whole, wrapped onto a second line where it must be (the
+    // slips are among the long names above).
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<int>("footer"); // its parameter
+    for (const LayoutContract &c : kContracts) {
+        const QString method = QString::fromLatin1(c.method);
+        if (method.startsWith(QLatin1String("rpt_Slip")))
+            continue;
+        QString err;
+        auto r = shell::gReportLibrary.make(methodNamed(method), &err);
+        QVERIFY2(r, qPrintable(err));
+        const auto &params = r->layout().params;
+        for (size_t i = 0; i < params.size(); ++i)
+            if (params[i].name == QLatin1String("LetterHeadFooter"))
+                QTest::newRow(c.method) << method << int(i + 1);
+    }
+}
+
+void TestReportLib::theLetterHeadFooterWrapsOnEveryPrintout()
+{
+    QFETCH(QString, method);
+    QFETCH(int, footer);
+    QString err;
+    auto r = shell::gReportLibrary.make(methodNamed(method), &err);
+    QVERIFY2(r, qPrintable(err));
+    QVERIFY2(r->setParameter(footer, kLongFooter, &err), qPrintable(err));
+    const QString pdf = printout(QStringLiteral("footer ") + method);
+    QVERIFY2(r->exportPdf(pdf, &err), qPrintable(err));
+    const QString text = pdfText(pdf, 1);
+    QVERIFY2(text.contains(QRegularExpression(footerWords())), qPrintable(text));
+    QVERIFY2(!text.contains(QChar(0x2026)), qPrintable(text));
 }
 
 // Heads of 1 to 53 accounts, 500 in all, in the column order of the
