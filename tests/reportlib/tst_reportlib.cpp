@@ -1140,6 +1140,38 @@ void TestReportLib::longNamesAndBillionsPrintWholeAndApart_data()
         {"LA Company", "LA Footer", 999999999.99, "Account Title : 210001 - Customer One", 2}, "Account Ledger Report",
         {"Sale 30\\s+999,999,999.99\\s+30,999,999,999.69 Dr", totals({"29,999,999,999.70"}),
          "Closing Balance\\s+30,999,999,999.69 Dr"});
+    // The company at the trading bills' signature, wrapped as on the slips.
+    const QVector<QVariant> parcel{1,   "12", d5,  "LEA-1", 220001, 220001,     "Farmer Co", 0.0, 0.0,   0.0,       0.0,
+                                   0.0, 0.0,  0.0, 1,       7,      "Potatoes", "L-1",       10,  150.0, QVariant()};
+    add("trading bill: the company at its signature", "rpt_SaleInvoice", {parcel},
+        {company, "Dated: 05-Mar-2024", footer}, "Sales Bill Invoice",
+        {words(company) + "[\\s\\S]*For\\s+" + words(company), footerWords});
+    QVector<QVariant> urduParcel = parcel;
+    urduParcel[6] = QStringLiteral("علی احمد");
+    urduParcel[16] = QStringLiteral("آلو");
+    add("Urdu trading bill: the company at its signature", "rpt_SaleInvoiceA", {urduParcel},
+        {company, "Dated: 05-Mar-2024", footer}, "Sales Bill Invoice",
+        {words(company) + "[\\s\\S]*" + words(company), footerWords});
+    // Suppliers' names shrink, then wrap onto a second line, in their
+    // column of the purchase summary (the row's date and number beside the
+    // second line).
+    const QString supplier = QStringLiteral("Noor Flour Mills (Pvt) Limited");
+    add("purchase summary: long suppliers", "rpt_InvoiceAA",
+        rows({{1, d1, "PI-1", supplier, 1500.0, 0.0, 1500.0, 0.0, 1500.0},
+              {2, d5, "PI-2", "Al-Rehman Rice Mills & Traders (Private) Limited, Sheikhupura", 2500.0, 100.0, 2600.0,
+               0.0, 2600.0}}),
+        {"PS Company", "PS criteria", "PS Footer"}, "Purchase Invoice Summarize Report",
+        {words(supplier),
+         words("Al-Rehman Rice Mills & Traders") + "\\s*\\n[^\\n]*PI-2\\s+" + words("(Private) Limited, Sheikhupura"),
+         totals({"4,000.00", "100.00", "4,100.00", "0.00", "4,100.00"}, "Total \\(2 bills\\)")});
+    // The sticker sheets' title line, in the top margin above the labels.
+    const Rows sticker = rows({{"Rs.95/-", "Art.# : A-1", "A-1"}});
+    const QString sheetTitle = words(company) + "\\s+-\\s+(?:Sheet 1\\s+)?" + words("Product Barcode Report");
+    add("sticker sheet 33: the title line", "rpt_BarCode", sticker, {1, company}, "Product Barcode Report",
+        {sheetTitle});
+    add("sticker sheet 56: the title line", "rpt_BarCodeB", sticker, {company}, "Product Barcode Report", {sheetTitle});
+    add("sticker sheet 65: the title line", "rpt_BarCodeA", sticker, {company}, "Product Barcode Report", {sheetTitle});
+    add("sticker sheet 96: the title line", "rpt_BarCodeC", sticker, {company}, "Product Barcode Report", {sheetTitle});
 }
 
 void TestReportLib::longNamesAndBillionsPrintWholeAndApart()
@@ -1949,6 +1981,12 @@ void TestReportLib::urduFieldsByPicture_data()
     ledger[3] = 210010;
     ledger[5] = name;
     QTest::newRow("booking ledger: renter's name") << "rpt_LedgerB" << ledger << 5 << QRectF(137, 40.5, 47, 7);
+    // A long address goes on to a second line, below the first (the words
+    // it carries over are few, so they stand on the right).
+    ledger[5] = QVariant();
+    ledger[9] = QStringLiteral("مکان نمبر 12، گلی نمبر 4، محلہ اسلام پورہ، جھنگ روڈ");
+    QTest::newRow("booking ledger: renter's address, second line")
+        << "rpt_LedgerB" << ledger << 9 << QRectF(137, 76, 47, 6);
     QVector<QVariant> bill{1,   "12", d,   "LEA-1", 220001, 220001, name,  0.0, 0.0,  0.0,       0.0,
                            0.0, 0.0,  0.0, 1,       7,      item,   "L-1", 1,   10.0, QVariant()};
     QTest::newRow("Urdu trading bill: party") << "rpt_SaleInvoiceA" << bill << 6 << QRectF(12, 35.5, 165, 7);
