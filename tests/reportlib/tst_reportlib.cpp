@@ -139,6 +139,26 @@ QString totals(std::initializer_list<const char *> amounts, const char *label = 
     return r;
 }
 
+// The longest company name the profile takes (100 characters) and a long
+// letter-head footer.
+const QString kLongCompany = QStringLiteral(
+    "Madina Traders & General Order Suppliers, Wholesale and Retail Dealer in Cloth, Hosiery and Garments");
+const QString kLongFooter = QStringLiteral("Shop 12-14, Main Bazar, Faisalabad. Phone 041-2345678, 0300-1234567. Goods "
+                                           "once sold are not returned without the bill; exchange within seven days.");
+
+// The text's words in order, on one line or broken over several.
+QString words(const QString &t)
+{
+    return QRegularExpression::escape(t).replace(QLatin1String("\\ "), QLatin1String("\\s+"));
+}
+
+// The long footer's lines read back with the page number beside one of them.
+QString footerWords()
+{
+    return QRegularExpression::escape(kLongFooter)
+        .replace(QLatin1String("\\ "), QLatin1String("\\s+(?:Page 1 of 1\\s+)?"));
+}
+
 } // namespace
 
 class TestReportLib : public QObject {
@@ -154,6 +174,8 @@ private slots:
     void layoutsPrint();
     void longNamesAndBillionsPrintWholeAndApart_data();
     void longNamesAndBillionsPrintWholeAndApart();
+    void theLetterHeadFooterWrapsOnEveryPrintout_data();
+    void theLetterHeadFooterWrapsOnEveryPrintout();
     void groupsKeepTitlesAndTotalsAcrossPages_data();
     void groupsKeepTitlesAndTotalsAcrossPages();
     void balanceSheetAContinuesAColumnUnderItsGroupTitle();
@@ -164,6 +186,7 @@ private slots:
     void patientInvoicePagesOfTestsCarryTheTestsHeadsOnly();
     void amountsBeyondTheRangeAreTheReportsError();
     void measuredVoucherRemarksStandClearOfTheDoubleRule();
+    void aLedgerOpeningBeyondAnyAmountIsTheReportsError();
     void urduLabelsStandClearOfTheRules();
     void cashBookTakesCreditBeforeDebitButItsSubreportsDebitFirst();
     void areaWiseListsRepeatTheirHeadingsOnEveryPage();
@@ -1028,17 +1051,9 @@ void TestReportLib::longNamesAndBillionsPrintWholeAndApart_data()
     // figures stand side by side: every word whole, no figure running into
     // the next.
     QTest::addColumn<Case>("c");
-    const QString company = QStringLiteral(
-        "Madina Traders & General Order Suppliers, Wholesale and Retail Dealer in Cloth, Hosiery and Garments");
-    const QString footer = QStringLiteral("Shop 12-14, Main Bazar, Faisalabad. Phone 041-2345678, 0300-1234567. Goods "
-                                          "once sold are not returned without the bill; exchange within seven days.");
+    const QString &company = kLongCompany, &footer = kLongFooter;
     QCOMPARE(company.size(), 100);
-    auto words = [](const QString &t) {
-        return QRegularExpression::escape(t).replace(QLatin1String("\\ "), QLatin1String("\\s+"));
-    };
-    // The footer's lines read back with the page number beside the first.
-    const QString footerWords = QRegularExpression::escape(footer).replace(QLatin1String("\\ "),
-                                                                           QLatin1String("\\s+(?:Page 1 of 1\\s+)?"));
+    const QString footerWords = ::footerWords();
     // The company's heading on two lines, not one line of tiny letters.
     const QString twoLines = QRegularExpression::escape(company.left(14)) + QStringLiteral("[^\\n]*\\n[^\\n]*")
                              + QRegularExpression::escape(company.right(8));
@@ -1125,12 +1140,80 @@ void TestReportLib::longNamesAndBillionsPrintWholeAndApart_data()
         {"LA Company", "LA Footer", 999999999.99, "Account Title : 210001 - Customer One", 2}, "Account Ledger Report",
         {"Sale 30\\s+999,999,999.99\\s+30,999,999,999.69 Dr", totals({"29,999,999,999.70"}),
          "Closing Balance\\s+30,999,999,999.69 Dr"});
+    // The company at the trading bills' signature, wrapped as on the slips.
+    const QVector<QVariant> parcel{1,   "12", d5,  "LEA-1", 220001, 220001,     "Farmer Co", 0.0, 0.0,   0.0,       0.0,
+                                   0.0, 0.0,  0.0, 1,       7,      "Potatoes", "L-1",       10,  150.0, QVariant()};
+    add("trading bill: the company at its signature", "rpt_SaleInvoice", {parcel},
+        {company, "Dated: 05-Mar-2024", footer}, "Sales Bill Invoice",
+        {words(company) + "[\\s\\S]*For\\s+" + words(company), footerWords});
+    QVector<QVariant> urduParcel = parcel;
+    urduParcel[6] = QStringLiteral("علی احمد");
+    urduParcel[16] = QStringLiteral("آلو");
+    add("Urdu trading bill: the company at its signature", "rpt_SaleInvoiceA", {urduParcel},
+        {company, "Dated: 05-Mar-2024", footer}, "Sales Bill Invoice",
+        {words(company) + "[\\s\\S]*" + words(company), footerWords});
+    // Suppliers' names shrink, then wrap onto a second line, in their
+    // column of the purchase summary (the row's date and number beside the
+    // second line).
+    const QString supplier = QStringLiteral("Noor Flour Mills (Pvt) Limited");
+    add("purchase summary: long suppliers", "rpt_InvoiceAA",
+        rows({{1, d1, "PI-1", supplier, 1500.0, 0.0, 1500.0, 0.0, 1500.0},
+              {2, d5, "PI-2", "Al-Rehman Rice Mills & Traders (Private) Limited, Sheikhupura", 2500.0, 100.0, 2600.0,
+               0.0, 2600.0}}),
+        {"PS Company", "PS criteria", "PS Footer"}, "Purchase Invoice Summarize Report",
+        {words(supplier),
+         words("Al-Rehman Rice Mills & Traders") + "\\s*\\n[^\\n]*PI-2\\s+" + words("(Private) Limited, Sheikhupura"),
+         totals({"4,000.00", "100.00", "4,100.00", "0.00", "4,100.00"}, "Total \\(2 bills\\)")});
+    // The sticker sheets' title line, in the top margin above the labels.
+    const Rows sticker = rows({{"Rs.95/-", "Art.# : A-1", "A-1"}});
+    const QString sheetTitle = words(company) + "\\s+-\\s+(?:Sheet 1\\s+)?" + words("Product Barcode Report");
+    add("sticker sheet 33: the title line", "rpt_BarCode", sticker, {1, company}, "Product Barcode Report",
+        {sheetTitle});
+    add("sticker sheet 56: the title line", "rpt_BarCodeB", sticker, {company}, "Product Barcode Report", {sheetTitle});
+    add("sticker sheet 65: the title line", "rpt_BarCodeA", sticker, {company}, "Product Barcode Report", {sheetTitle});
+    add("sticker sheet 96: the title line", "rpt_BarCodeC", sticker, {company}, "Product Barcode Report", {sheetTitle});
 }
 
 void TestReportLib::longNamesAndBillionsPrintWholeAndApart()
 {
     QFETCH(Case, c);
     printAndReadBack(c);
+}
+
+void TestReportLib::theLetterHeadFooterWrapsOnEveryPrintout_data()
+{
+    // Every report and voucher that prints the letter-head footer prints a
+    // long one whole, wrapped onto a second line where it must be (the
+    // slips are among the long names above).
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<int>("footer"); // its parameter
+    for (const LayoutContract &c : kContracts) {
+        const QString method = QString::fromLatin1(c.method);
+        if (method.startsWith(QLatin1String("rpt_Slip")))
+            continue;
+        QString err;
+        auto r = shell::gReportLibrary.make(methodNamed(method), &err);
+        QVERIFY2(r, qPrintable(err));
+        const auto &params = r->layout().params;
+        for (size_t i = 0; i < params.size(); ++i)
+            if (params[i].name == QLatin1String("LetterHeadFooter"))
+                QTest::newRow(c.method) << method << int(i + 1);
+    }
+}
+
+void TestReportLib::theLetterHeadFooterWrapsOnEveryPrintout()
+{
+    QFETCH(QString, method);
+    QFETCH(int, footer);
+    QString err;
+    auto r = shell::gReportLibrary.make(methodNamed(method), &err);
+    QVERIFY2(r, qPrintable(err));
+    QVERIFY2(r->setParameter(footer, kLongFooter, &err), qPrintable(err));
+    const QString pdf = printout(QStringLiteral("footer ") + method);
+    QVERIFY2(r->exportPdf(pdf, &err), qPrintable(err));
+    const QString text = pdfText(pdf, 1);
+    QVERIFY2(text.contains(QRegularExpression(footerWords())), qPrintable(text));
+    QVERIFY2(!text.contains(QChar(0x2026)), qPrintable(text));
 }
 
 // Heads of 1 to 53 accounts, 500 in all, in the column order of the
@@ -1729,6 +1812,26 @@ void TestReportLib::measuredVoucherRemarksStandClearOfTheDoubleRule()
              qPrintable(QStringLiteral("the remarks begin %1 mm under the rule").arg(remarks.top - below / px)));
 }
 
+void TestReportLib::aLedgerOpeningBeyondAnyAmountIsTheReportsError()
+{
+    // An opening balance no amount can hold is the report's error, naming
+    // the ledger and its parameter, as a row or a total beyond the range is.
+    QString err;
+    auto ledger = shell::gReportLibrary.make(&_Cls_Tavo::rpt_AccountLedgerReport, &err);
+    QVERIFY2(ledger, qPrintable(err));
+    ledger->setRows({{1, d5, "SI-1", 210001, "Customer One", 0, 100.0, 0.0, "Dr", "Sale"}});
+    try {
+        ledger->setParameter(3, 1e20);
+        QFAIL("the opening balance was taken");
+    } catch (const reportengine::ReportError &e) {
+        QCOMPARE(e.message(), QStringLiteral("Report \"rpt_AccountLedgerReport\" cannot be printed: parameter 3, "
+                                             "\"OpeningBalance\", holds \"1e+20\", which is a number too large to "
+                                             "print."));
+    } catch (const std::exception &e) {
+        QFAIL(qPrintable(QStringLiteral("not the report's error: ") + QString::fromUtf8(e.what())));
+    }
+}
+
 void TestReportLib::urduLabelsStandClearOfTheRules()
 {
     // The Urdu trading bill's labels at the right edge, under the rule and
@@ -1878,6 +1981,12 @@ void TestReportLib::urduFieldsByPicture_data()
     ledger[3] = 210010;
     ledger[5] = name;
     QTest::newRow("booking ledger: renter's name") << "rpt_LedgerB" << ledger << 5 << QRectF(137, 40.5, 47, 7);
+    // A long address goes on to a second line, below the first (the words
+    // it carries over are few, so they stand on the right).
+    ledger[5] = QVariant();
+    ledger[9] = QStringLiteral("مکان نمبر 12، گلی نمبر 4، محلہ اسلام پورہ، جھنگ روڈ");
+    QTest::newRow("booking ledger: renter's address, second line")
+        << "rpt_LedgerB" << ledger << 9 << QRectF(137, 76, 47, 6);
     QVector<QVariant> bill{1,   "12", d,   "LEA-1", 220001, 220001, name,  0.0, 0.0,  0.0,       0.0,
                            0.0, 0.0,  0.0, 1,       7,      item,   "L-1", 1,   10.0, QVariant()};
     QTest::newRow("Urdu trading bill: party") << "rpt_SaleInvoiceA" << bill << 6 << QRectF(12, 35.5, 165, 7);

@@ -298,10 +298,18 @@ bool drawUrdu(QPainter &painter, const QRectF &box, const QString &text, double 
         const double pitch = pixelSize * kWrappedLinePitch;
         painter.setClipRect(box.adjusted(0, 0, pixelSize * 0.6, 0), Qt::IntersectClip);
         double baseline = rect.top() + pitch * 0.72;
-        for (const QString &l : breakLines(*f, text, pixelSize, rect.width())) {
-            if (baseline - pitch * 0.72 >= rect.bottom())
-                break;
-            drawLine(painter, *f, shape(*f, l, pixelSize), rect, baseline, pixelSize, align);
+        // Only the lines the box holds (a line may give the box's edge the
+        // lowest tenth of its pitch, kept for the rare deep marks); where
+        // words are left over, the last of them ends in the mark, never
+        // half a line.
+        const QStringList lines = breakLines(*f, text, pixelSize, rect.width());
+        const int room = std::max(1, int(rect.height() / pitch + 0.1));
+        for (int i = 0; i < lines.size() && i < room; ++i) {
+            const bool last = i == room - 1 && lines.size() > room;
+            drawLine(painter, *f,
+                     last ? elided(*f, lines.mid(i).join(u' '), pixelSize, rect.width())
+                          : shape(*f, lines[i], pixelSize),
+                     rect, baseline, pixelSize, align);
             baseline += pitch;
         }
     }

@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
 #include <zint.h>
 
 namespace reportengine {
@@ -236,6 +237,44 @@ void drawKeepingTail(QPainter &p, const QRectF &r, const Item &item, const QStri
     p.drawText(QPointF(x + headWidth + gap, baseline), tail);
 }
 
+// Wrapped lines that overflow their box even at the smallest size: the
+// lines the box holds whole, the last of them ending in "…", rather than
+// a line cut through its middle.
+void drawWholeLines(QPainter &p, const QRectF &r, const Item &item, const QFont &f, const QString &text)
+{
+    const QFontMetricsF fm(f);
+    const double pitch = fm.lineSpacing();
+    const int room = std::max(1, int(r.height() / pitch + 1e-6));
+    QString laid = text;
+    laid.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(laid, f);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(r.width());
+        if (int(lines.size()) == room - 1) {
+            lines << laid.mid(line.textStart());
+            break;
+        }
+        lines << laid.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    if (lines.isEmpty())
+        return;
+    lines.back() = fm.elidedText(lines.back().simplified(), Qt::ElideRight, r.width());
+    const bool centred = item.shrink && !item.valignTop;
+    double top = centred ? r.top() + (r.height() - lines.size() * pitch) / 2 : r.top();
+    p.setFont(f);
+    for (const QString &l : lines) {
+        p.drawText(QRectF(r.left(), top, r.width(), pitch), int(item.align | Qt::AlignAbsolute | Qt::AlignVCenter),
+                   l.trimmed());
+        top += pitch;
+    }
+}
+
 // The text as it fits its item: a figure as drawFigure says; a text that
 // may shrink does so down to the floor and is then cut; any other text is
 // cut with "...".
@@ -294,6 +333,10 @@ void drawText(QPainter &p, const QRectF &r, const Item &item, const QString &tex
                     break;
             }
             flags = int(item.align | Qt::AlignAbsolute | vertical) | Qt::TextWordWrap;
+        }
+        if (QFontMetricsF(f).boundingRect(r, flags, text).height() > r.height()) {
+            drawWholeLines(p, r, item, f, text);
+            return;
         }
         p.setFont(f);
         p.save();

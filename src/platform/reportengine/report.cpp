@@ -105,8 +105,14 @@ Value convertCell(const QVariant &v, FieldType type, QString *why)
             return Value(v.value<Money>().toPlainString());
         if (v.typeId() == QMetaType::QDate)
             return Value(QLocale::c().toString(v.toDate(), QStringLiteral("dd-MMM-yyyy")));
-        if (v.typeId() == QMetaType::Double)
-            return Value(Money::fromDouble(v.toDouble()).toPlainString());
+        if (v.typeId() == QMetaType::Double) {
+            try {
+                return Value(Money::fromDouble(v.toDouble()).toPlainString());
+            } catch (const money::Overflow &) {
+                *why = QStringLiteral("a number too large to print");
+                return Value();
+            }
+        }
         return Value(v.toString());
     }
     return Value();
@@ -372,6 +378,17 @@ bool Report::setParameter(int number, const QVariant &value, QString *error)
     if (number < 1 || number > int(m_layout->params.size()))
         return refuse(QStringLiteral("the layout has %1 parameter(s)").arg(m_layout->params.size()));
     const ParamDef &def = m_layout->params[number - 1];
+    // A number beyond any amount is the report's error, as in a row: left
+    // out, the printout would go on with the value before it (an opening
+    // balance of 0) as if it were right.
+    auto tooLarge = [&] {
+        return ReportError(
+            QStringLiteral("Report \"%1\" cannot be printed: parameter %2, \"%3\", holds \"%4\", which is a "
+                           "number too large to print.")
+                .arg(m_layout->name)
+                .arg(number)
+                .arg(def.name, value.toString()));
+    };
     Value v;
     if (!value.isValid() || value.isNull()) {
         v = Value();
@@ -380,9 +397,13 @@ bool Report::setParameter(int number, const QVariant &value, QString *error)
         case ParamType::Text:
             if (value.typeId() == QMetaType::QDate)
                 v = Value(QLocale::c().toString(value.toDate(), QStringLiteral("dd-MMM-yyyy")));
-            else if (value.typeId() == QMetaType::Double)
-                v = Value(Money::fromDouble(value.toDouble()).toPlainString());
-            else if (value.userType() == qMetaTypeId<Money>())
+            else if (value.typeId() == QMetaType::Double) {
+                try {
+                    v = Value(Money::fromDouble(value.toDouble()).toPlainString());
+                } catch (const money::Overflow &) {
+                    throw tooLarge();
+                }
+            } else if (value.userType() == qMetaTypeId<Money>())
                 v = Value(value.value<Money>().toPlainString());
             else if (value.canConvert<QString>())
                 v = Value(value.toString());
@@ -391,7 +412,10 @@ bool Report::setParameter(int number, const QVariant &value, QString *error)
             break;
         case ParamType::Number:
             if (value.typeId() == QMetaType::QString) {
-                auto m = Money::parse(value.toString());
+                bool outOfRange = false;
+                auto m = Money::parse(value.toString(), &outOfRange);
+                if (outOfRange)
+                    throw tooLarge();
                 if (!m)
                     return refuse(QStringLiteral("a number is expected, not \"%1\"").arg(value.toString()));
                 v = Value(*m);
@@ -399,7 +423,11 @@ bool Report::setParameter(int number, const QVariant &value, QString *error)
                        || value.typeId() == QMetaType::QByteArray) {
                 return refuse(QStringLiteral("a number is expected"));
             } else {
-                v = Value(Money::fromVariant(value));
+                try {
+                    v = Value(Money::fromVariant(value));
+                } catch (const money::Overflow &) {
+                    throw tooLarge();
+                }
             }
             break;
         case ParamType::Date: {

@@ -97,6 +97,9 @@ public:
     // 5. Parameter n (from 1): text, number (integer or floating point),
     // date or Boolean. A value of another kind is converted when it can be;
     // otherwise the parameter is left as it was and the reason is returned.
+    // A number beyond the range of amounts (1e20), as number or as text,
+    // throws ReportError naming the report and the parameter, as a row
+    // holding one does; the parameter is left as it was.
     bool setParameter(int number, const QVariant &value, QString *error = nullptr);
     Value parameter(int number) const;
 

@@ -67,6 +67,8 @@ private slots:
     void rowsAreCopiedAndObjectsIndependent();
     void parameters_data();
     void parameters();
+    void numbersBeyondAnyAmountAreTheReportsError_data();
+    void numbersBeyondAnyAmountAreTheReportsError();
     void formulas_data();
     void formulas();
     void pageBreakRepeatsHeaderAndTotalsAreExact();
@@ -79,6 +81,8 @@ private slots:
     void anOuterHeadingKeepsWithTheInnerHeadingAndItsFirstLine();
     void urduIsShapedRightToLeft();
     void urduKeepsLatinLettersAndWraps();
+    void wrappedTextKeepsWholeLinesAndMarksWhatItLeavesOut_data();
+    void wrappedTextKeepsWholeLinesAndMarksWhatItLeavesOut();
     void marginsAreMillimetresAndHoldAtZero_data();
     void marginsAreMillimetresAndHoldAtZero();
     void detailColumnsFillAcrossThenDown();
@@ -210,6 +214,61 @@ void TestReportEngine::parameters()
     QVERIFY2(!text.startsWith(QLatin1String("EXPORT FAILED")), qPrintable(text));
     if (!shown.isEmpty())
         QVERIFY2(text.contains(shown), qPrintable(text));
+}
+
+void TestReportEngine::numbersBeyondAnyAmountAreTheReportsError_data()
+{
+    // A parameter, or a text column, handed a number no amount can hold:
+    // the report's own error naming the report and the parameter (or row and
+    // field), never the money library's exception, and the value before it
+    // kept, not printed as if it were right.
+    QTest::addColumn<int>("number"); // the parameter; 0: the rows' Name column
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("message");
+    const QString param = QStringLiteral(
+        "parameter 2, \"Decimals\", holds \"%1\", which is a number too large to print.");
+    QTest::newRow("number, 1e20") << 2 << QVariant(1e20) << param.arg("1e+20");
+    QTest::newRow("number, -1e20") << 2 << QVariant(-1e20) << param.arg("-1e+20");
+    QTest::newRow("number, infinity") << 2 << QVariant(qInf()) << param.arg("inf");
+    QTest::newRow("number, whole") << 2 << QVariant(qlonglong(1000000000000000000)) << param.arg("1000000000000000000");
+    QTest::newRow("number as text") << 2 << QVariant(QStringLiteral("100000000000000000000"))
+                                    << param.arg("100000000000000000000");
+    QTest::newRow("number as text, exponent") << 2 << QVariant(QStringLiteral("1e20")) << param.arg("1e20");
+    QTest::newRow("text, 1e20") << 1 << QVariant(1e20)
+                                << QStringLiteral("parameter 1, \"Company\", holds \"1e+20\", which is a number too "
+                                                  "large to print.");
+    QTest::newRow("text column, 1e20") << 0 << QVariant(1e20)
+                                       << QStringLiteral("row 1, field \"Name\" holds \"1e+20\", which is a number too "
+                                                         "large to print.");
+}
+
+void TestReportEngine::numbersBeyondAnyAmountAreTheReportsError()
+{
+    QFETCH(int, number);
+    QFETCH(QVariant, value);
+    QFETCH(QString, message);
+    auto r = listing();
+    r->setRows({{1, QStringLiteral("One"), 1234.56}});
+    QVERIFY(r->setParameter(1, QStringLiteral("Before")));
+    QVERIFY(r->setParameter(2, 1));
+    try {
+        if (number == 0)
+            r->setRows({{1, value, 5}});
+        else
+            r->setParameter(number, value);
+        QFAIL("the number was taken");
+    } catch (const ReportError &e) {
+        QCOMPARE(e.message(), QStringLiteral("Report \"tst_listing\" cannot be printed: ") + message);
+    } catch (const std::exception &e) {
+        QFAIL(qPrintable(QStringLiteral("not the report's error: ") + QString::fromUtf8(e.what())));
+    }
+    if (number == 0)
+        return;
+    QCOMPARE(r->parameter(1).text(), QStringLiteral("Before"));
+    QCOMPARE(r->parameter(2).number(), money::Money(1));
+    QTemporaryDir dir;
+    const QString text = printToText(*r, dir);
+    QVERIFY2(text.contains(QLatin1String("1,234.6")), qPrintable(text));
 }
 
 // A scope with nothing in it: formulas of constants only.
@@ -587,6 +646,48 @@ void TestReportEngine::urduKeepsLatinLettersAndWraps()
              qPrintable(QStringLiteral("%1..%2").arg(one.first).arg(one.second)));
     QVERIFY2(lines.first >= 29.5 && lines.second - lines.first > 10 && lines.second < 50.5,
              qPrintable(QStringLiteral("%1..%2").arg(lines.first).arg(lines.second)));
+}
+
+void TestReportEngine::wrappedTextKeepsWholeLinesAndMarksWhatItLeavesOut_data()
+{
+    // A wrapped text longer than its box holds, even at its smallest size:
+    // the lines that fit, the last ending in "…", never a line cut through
+    // its middle with the rest lost unmarked.
+    QTest::addColumn<QString>("item"); // the item's options
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown"); // its beginning, read back
+    QTest::addColumn<QString>("left");  // its last words, left out
+    const QString latin = QStringLiteral("Shop 12-14, Main Bazar, Faisalabad. Phone 041-2345678, 0300-1234567. Goods "
+                                         "once sold are not returned without the bill; exchange within seven days.");
+    QTest::newRow("shrinking, centred") << "\"at\": [0, 0, 40, 6], \"wrap\": true, \"shrink\": true" << latin
+                                        << "Shop 12-14, Main"
+                                        << "seven days.";
+    QTest::newRow("at its size, from the top")
+        << "\"at\": [0, 0, 40, 8], \"wrap\": true, \"valign\": \"top\"" << latin << "Shop 12-14, Main"
+        << "seven days.";
+    // Nastaliq's lines stand 1.9 em apart: a 10 mm box holds one at 10 pt.
+    QTest::newRow("Urdu") << "\"at\": [0, 0, 60, 10], \"wrap\": true, \"font\": {\"size\": 10, \"urdu\": true}"
+                          << QStringList(8, QStringLiteral("پاکستان")).join(u' ') << QString() << QString();
+}
+
+void TestReportEngine::wrappedTextKeepsWholeLinesAndMarksWhatItLeavesOut()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QFETCH(QString, left);
+    const QString json = QStringLiteral(R"({"name": "tst_wrap", "page": {"size": "A4", "margins": [10, 10, 10, 10]},
+        "fields": [["Text", "text"]],
+        "bands": [{"type": "detail", "height": 30, "items": [{"kind": "field", "field": "Text", %1}]}]})")
+                             .arg(item);
+    Report r(Layout::fromJson(json.toUtf8(), QStringLiteral("tst_wrap")));
+    r.setRows({{text}});
+    QTemporaryDir dir;
+    const QString read = printToText(r, dir);
+    QVERIFY2(read.contains(QChar(0x2026)), qPrintable(read));
+    QVERIFY2(read.simplified().contains(shown), qPrintable(read));
+    if (!left.isEmpty())
+        QVERIFY2(!read.contains(left), qPrintable(read));
 }
 
 void TestReportEngine::marginsAreMillimetresAndHoldAtZero_data()
