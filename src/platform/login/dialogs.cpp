@@ -558,11 +558,14 @@ bool RightsDialog::saveRights()
         return false;
     // Asked again: the window may have stayed open across a change.
     bool admin = false;
-    if (!guarded([&] { admin = m_manager.isAdministrator(m_manager.currentLoginId()); }))
+    if (!guarded([&] { admin = m_manager.isAdministrator(m_manager.currentLoginId()); })) {
+        showStoredRights(m_shown);
         return false;
+    }
     if (!admin) {
         widgets::msgBox(QStringLiteral("Only an administrator may change rights."), widgets::Buttons::Ok,
                         widgets::Icon::Information, windowTitle());
+        showStoredRights(m_shown);
         return false;
     }
     const QString letters = m_rights->letters();
@@ -574,15 +577,31 @@ bool RightsDialog::saveRights()
         });
     } catch (const db::Error &e) {
         widgets::msgBox(e.message(), widgets::Buttons::Ok, widgets::Icon::Critical, windowTitle());
+        showStoredRights(m_shown);
         return false;
     }
-    rightsSaved(m_shown, stored);
+    keepStoredRights(m_shown, stored);
     m_rights->setLetters(letters);
     // The logged-in login's own rights may be among those changed.
     m_manager.applyRights();
     widgets::msgBox(QStringLiteral("The rights of %1 have been saved.").arg(ownerName(m_shown)), widgets::Buttons::Ok,
                     widgets::Icon::Information, windowTitle());
     return true;
+}
+
+void RightsDialog::showStoredRights(int row)
+{
+    // Read afresh: the refusal may come of a change made elsewhere. When
+    // the database cannot answer, or the owner is gone, the rights last read.
+    QByteArray stored = storedRights(row);
+    try {
+        if (const std::optional<QByteArray> now = readStoredRights(row)) {
+            stored = *now;
+            keepStoredRights(row, stored);
+        }
+    } catch (const db::Error &) {
+    }
+    m_rights->setLetters(m_manager.rightsRules()->letters(stored));
 }
 
 void RightsDialog::reject()
@@ -658,7 +677,16 @@ void UsersDialog::writeRights(int row, const QByteArray &stored)
         throw db::Error(db::Error::Kind::Usage, QStringLiteral("The login no longer exists."));
 }
 
-void UsersDialog::rightsSaved(int row, const QByteArray &stored)
+std::optional<QByteArray> UsersDialog::readStoredRights(int row) const
+{
+    db::Recordset r = db::gConnection.query(QStringLiteral("SELECT RightsString FROM LoginInfo WHERE LoginId = :id"),
+                                            {{"id", m_list->item(row, 0)->data(Qt::UserRole)}});
+    if (r.isEmpty())
+        return std::nullopt;
+    return r.bytes(QStringLiteral("RightsString"));
+}
+
+void UsersDialog::keepStoredRights(int row, const QByteArray &stored)
 {
     m_list->item(row, 2)->setData(Qt::UserRole, stored);
 }
@@ -766,6 +794,15 @@ void GroupsDialog::writeRights(int row, const QByteArray &stored)
         throw db::Error(db::Error::Kind::Usage, QStringLiteral("The login type no longer exists."));
 }
 
-void GroupsDialog::rightsSaved(int row, const QByteArray &stored) { m_data[row].rights = stored; }
+std::optional<QByteArray> GroupsDialog::readStoredRights(int row) const
+{
+    db::Recordset r = db::gConnection.query(
+        QStringLiteral("SELECT RightsString FROM LoginTypes WHERE LoginTypeID = :id"), {{"id", m_data.at(row).id}});
+    if (r.isEmpty())
+        return std::nullopt;
+    return r.bytes(QStringLiteral("RightsString"));
+}
+
+void GroupsDialog::keepStoredRights(int row, const QByteArray &stored) { m_data[row].rights = stored; }
 
 } // namespace login
