@@ -162,12 +162,22 @@ ConnectionDialog::ConnectionDialog(const db::ConnectionProfile &p, const QString
 
     const db::ConnectionProfile def = defaultProfile();
     m_file->setText(p.engine == db::Engine::SQLite ? p.file : def.file);
-    m_host->setText(p.engine == db::Engine::PostgreSQL ? p.host : QStringLiteral("localhost"));
-    m_port->setText(QString::number(p.engine == db::Engine::PostgreSQL ? p.port : 5432));
-    m_database->setText(p.engine == db::Engine::PostgreSQL ? p.database : QStringLiteral("tavo"));
-    m_user->setText(p.engine == db::Engine::PostgreSQL ? p.user : QString());
+    // The defaults are hints, not text a user would type after: an empty
+    // box means the default it shows.
+    m_host->setPlaceholderText(QStringLiteral("localhost"));
+    m_port->setPlaceholderText(QStringLiteral("5432"));
+    m_database->setPlaceholderText(QStringLiteral("tavo"));
+    const bool server = p.engine == db::Engine::PostgreSQL;
+    m_host->setText(server ? p.host : QString());
+    m_port->setText(server ? QString::number(p.port) : QString());
+    m_database->setText(server ? p.database : QString());
+    m_user->setText(server ? p.user : QString());
     (p.engine == db::Engine::SQLite ? m_sqlite : m_postgres)->setChecked(true);
     engineChanged();
+    // A window is first given at most two thirds of the screen's height,
+    // which a refusal with what to do may need more than: all of it shows.
+    adjustSize();
+    resize(width(), qMax(height(), layout->totalHeightForWidth(width())));
 }
 
 void ConnectionDialog::engineChanged()
@@ -184,8 +194,12 @@ db::ConnectionProfile ConnectionDialog::profile() const
 {
     if (m_sqlite->isChecked())
         return db::ConnectionProfile::sqlite(m_file->text().trimmed());
-    return db::ConnectionProfile::postgres(m_host->text().trimmed(), m_port->text().toInt(),
-                                           m_database->text().trimmed(), m_user->text().trimmed());
+    const auto orDefault = [](const QLineEdit *e) {
+        const QString typed = e->text().trimmed();
+        return typed.isEmpty() ? e->placeholderText() : typed;
+    };
+    return db::ConnectionProfile::postgres(orDefault(m_host), orDefault(m_port).toInt(), orDefault(m_database),
+                                           m_user->text().trimmed());
 }
 
 void ConnectionDialog::tryAccept()
