@@ -439,6 +439,17 @@ private slots:
         QCOMPARE(login::LoginManager::instance().CurrentLoginID(), 1);
         QCOMPARE(p.main()->windowTitle(), caption);
 
+        // The next command still tries the session's database again by
+        // itself, as after any lost connection.
+        try {
+            gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM LoginInfo"));
+            QFAIL("the server is stopped");
+        } catch (const db::Error &e) {
+            QVERIFY2(e.message().startsWith(
+                         QStringLiteral("Tavo cannot reach the database server (127.0.0.1:%1/").arg(server.port())),
+                     qPrintable(e.message()));
+        }
+
         QVERIFY(server.start());
         testsupport::ModalScript script;
         script.then(QStringLiteral("frm_Login"), [](QDialog *d) {

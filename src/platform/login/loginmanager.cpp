@@ -178,8 +178,14 @@ bool LoginManager::Connect()
         return false;
     for (;;) {
         ConnectionDialog dlg(profile, error, m_mainForm && m_mainForm->isVisible() ? m_mainForm.data() : nullptr);
-        if (dlg.exec() != QDialog::Accepted)
+        if (dlg.exec() != QDialog::Accepted) {
+            // Given up during a session (a log off with the server gone): the
+            // next command still connects again by itself, to the session's
+            // database, once the server is back.
+            if (m_hasSession && !db::gConnection.isOpen())
+                db::gConnection.keepLost(m_session);
             return false;
+        }
         profile = dlg.profile();
         if (open(profile, &error)) {
             storeProfile(profile);
