@@ -603,8 +603,8 @@ QString pgText(const QString &text) { return u'\'' + QString(text).replace(u'\''
 
 // A database that stands beside the live one during its restore: the
 // restored copy until it takes the live one's name, then the old one until
-// it is dropped. Fixed names, so a restore finds and drops what a killed
-// one left; within the server's 63 bytes.
+// it is dropped. Fixed names, so a restore (or the next start) finds and
+// drops what a killed one left; within the server's 63 bytes.
 QString besideName(const QString &live, const QString &role)
 {
     const QString name = live + QStringLiteral("_tavo_") + role;
@@ -617,9 +617,10 @@ QString besideName(const QString &live, const QString &role)
 
 // A connection to another database of the server: a database is not
 // created, renamed or dropped from a session connected to it.
-std::unique_ptr<db::Connection> serverConnection(const db::ConnectionProfile &live)
+std::unique_ptr<db::Connection> serverConnection(const db::ConnectionProfile &live,
+                                                 const QString &connectionName = QStringLiteral("tavo_restore_server"))
 {
-    auto c = std::make_unique<db::Connection>(QStringLiteral("tavo_restore_server"));
+    auto c = std::make_unique<db::Connection>(connectionName);
     QString why;
     for (const QString &name : {QStringLiteral("postgres"), QStringLiteral("template1")}) {
         if (name == live.database)
@@ -637,6 +638,25 @@ std::unique_ptr<db::Connection> serverConnection(const db::ConnectionProfile &li
                       QStringLiteral("A restore works from the server's database \"postgres\" (or \"template1\"), "
                                      "which Tavo cannot connect to: %1 Nothing was changed.")
                           .arg(why));
+}
+
+// A restore of the live database holds this lock on its server connection
+// from before it clears what a killed one left until it ends, so that a
+// start elsewhere leaves its databases beside the live one alone even at
+// the moments no session uses them: between their making and the tools'
+// connecting, after the tools and before the swap, and the old one after
+// the swap, which the restore still swaps back when the restored one fails
+// its checks. The lock is the session's, so a killed restore leaves none.
+// Both keys are 32-bit: the program's, and one of the live database's name.
+bool takeRestoreLock(db::Connection &server, const QString &live)
+{
+    constexpr qint32 kProgramKey = 0x5441564f; // "TAVO"
+    const QByteArray hash = QCryptographicHash::hash(live.toUtf8(), QCryptographicHash::Sha256);
+    const qint32 databaseKey = qFromBigEndian<qint32>(hash.constData());
+    return server
+        .scalar(QStringLiteral("SELECT pg_try_advisory_lock(:program, :database)"),
+                {{"program", kProgramKey}, {"database", databaseKey}})
+        .toBool();
 }
 
 // The restore makes the database anew and gives it the old one's name:
@@ -943,7 +963,8 @@ void restorePostgres(const QString &file, const Layout &l, const BackupInfo &)
         server = serverConnection(profile);
         // What a killed restore left beside the database; one in use is
         // another restore's, under way.
-        if (!dropBeside(*server, fresh) || !dropBeside(*server, replaced))
+        if (!takeRestoreLock(*server, profile.database) || !dropBeside(*server, fresh)
+            || !dropBeside(*server, replaced))
             throw BackupError(BackupError::InUse,
                               QStringLiteral("Another restore of the database %1 is under way (the database %2 or %3 "
                                              "is in use). Nothing was changed.")
@@ -1006,6 +1027,37 @@ void restorePostgres(const QString &file, const Layout &l, const BackupInfo &)
 }
 
 } // namespace
+
+QString restoringDatabaseName(const QString &live) { return besideName(live, QStringLiteral("restoring")); }
+
+QString replacedDatabaseName(const QString &live) { return besideName(live, QStringLiteral("replaced")); }
+
+QStringList removeLeftoverDatabases(const db::ConnectionProfile &live)
+{
+    QStringList removed;
+    if (live.engine != Engine::PostgreSQL)
+        return removed;
+    std::unique_ptr<db::Connection> server = serverConnection(live, QStringLiteral("tavo_leftover_server"));
+    if (!takeRestoreLock(*server, live.database))
+        return removed; // a restore is under way
+    for (const QString &name : {restoringDatabaseName(live.database), replacedDatabaseName(live.database)}) {
+        // One a session uses is kept; the drop would refuse it too, but
+        // only after waiting for the session to end.
+        const qint64 sessions = server
+                                    ->scalar(
+                                        QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = :name"),
+                                        {{"name", name}})
+                                    .toLongLong();
+        const bool exists = server
+                                ->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = :name"),
+                                         {{"name", name}})
+                                .toLongLong()
+                            > 0;
+        if (exists && sessions == 0 && dropBeside(*server, name))
+            removed << name;
+    }
+    return removed;
+}
 
 QString backupFolder()
 {
@@ -1115,6 +1167,18 @@ QStringList removeLeftovers(const QDateTime &olderThan)
                 << db::removeLeftovers(folder, restoreCopies, olderThan);
     }
     removed << db::removeLeftovers(backupFolder(), backupFolderFiles, olderThan);
+    if (db::gConnection.isOpen() && p.engine == Engine::PostgreSQL) {
+        // Asked on the connection the program has: most starts find none,
+        // and need no connection to the server's own database.
+        const qint64 found =
+            db::gConnection
+                .scalar(
+                    QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname IN (:restoring, :replaced)"),
+                    {{"restoring", restoringDatabaseName(p.database)}, {"replaced", replacedDatabaseName(p.database)}})
+                .toLongLong();
+        if (found > 0)
+            removed << removeLeftoverDatabases(p);
+    }
     return removed;
 }
 

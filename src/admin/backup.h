@@ -13,6 +13,10 @@
 #include <functional>
 #include <stdexcept>
 
+namespace db {
+struct ConnectionProfile;
+}
+
 namespace admin::backup {
 
 // What went wrong, with a number the restore window shows ("Error# 6").
@@ -95,13 +99,29 @@ void restoreDatabase(const QString &file);
 using RestoreStepHook = std::function<void(const QString &step, const QString &detail)>;
 void setRestoreStepHook(RestoreStepHook hook);
 
+// The databases a PostgreSQL restore makes beside the live one: the
+// restored copy until it takes the live name, then the old one until it
+// is dropped. The live name with "_tavo_restoring" or "_tavo_replaced",
+// or, where that would pass the server's 63 bytes, "tavo_restoring_" or
+// "tavo_replaced_" and a hash of the live name.
+QString restoringDatabaseName(const QString &live);
+QString replacedDatabaseName(const QString &live);
+
 // Removes what a killed backup, restore or first start left behind in the
 // program's own folders, when it is older than olderThan and no running
 // program claims it: beside an SQLite database the new database
 // ".tavo-new-*.db" and the restore's copy ".tavo-restore-*.db" (with their
 // journal files); in the backup folder ".tavo-restore-*.dump",
 // ".tavo-backup-*.tmp" and ".tavo-copy-*". A kept "before-restore" copy is
-// never touched. Returns the names removed.
+// never touched. On PostgreSQL also the connected database's two restore
+// databases above (removeLeftoverDatabases). Returns the names removed.
 QStringList removeLeftovers(const QDateTime &olderThan);
+
+// Drops the two restore databases of the live PostgreSQL database that a
+// killed restore left, each only while no session uses it and no restore
+// of the live database is under way (on any workstation); databases of
+// other names are never touched. Returns the names dropped; throws
+// BackupError when the server's own database cannot be reached.
+QStringList removeLeftoverDatabases(const db::ConnectionProfile &live);
 
 } // namespace admin::backup

@@ -137,6 +137,15 @@ void refuseByRights()
                     widgets::Buttons::Ok, widgets::Icon::Information);
 }
 
+// The ways out: they need no database, and with the server gone they are
+// how the user connects again or leaves, so they run before (and without)
+// the rights read, which would fail then. A login's rights still grey them
+// in the menu.
+bool isWayOut(const QString &key)
+{
+    return key == QLatin1String("mnuGeneral_Logoff") || key == QLatin1String("mnu_General_ShutDown");
+}
+
 } // namespace
 
 void registerWindow(const QString &windowName, WindowFactory factory)
@@ -234,11 +243,15 @@ QString windowForToolbarKey(const QString &key)
 void DispatchMenuKey(const QString &key)
 {
     try {
+        frm_Main *main = frm_Main::instance();
+        if (main && isWayOut(key)) {
+            main->runCommand(key);
+            return;
+        }
         if (closedByRights({key})) {
             refuseByRights();
             return;
         }
-        frm_Main *main = frm_Main::instance();
         if (main && main->runCommand(key))
             return;
         const QString window = windowForMenuKey(key);

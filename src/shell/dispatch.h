@@ -39,7 +39,9 @@ QString windowForToolbarKey(const QString &key);
 QString menuKeyForToolbarKey(const QString &key);
 
 // The handlers of the menu's and the toolbar's click. A key whose rights
-// answer "NOTHING" for the logged-in login is refused with a message.
+// answer "NOTHING" for the logged-in login is refused with a message; Log
+// Off and Shut Down run without reading the rights (they must work with the
+// database server gone), and only the menu's greying follows them.
 void DispatchMenuKey(const QString &key);
 void DispatchToolbarKey(const QString &key);
 

@@ -3,8 +3,9 @@
 // identity counter as at the backup; every kind of bad file is refused with
 // the live database unchanged; a database another program uses is not
 // replaced; the program's own other connection is closed and opened again;
-// an older backup is upgraded; the backup window's checks, the backup-set
-// password and the restore window's lists.
+// an older backup is upgraded; what a killed restore left goes at the next
+// start, and a restore under way keeps its databases; the backup window's
+// checks, the backup-set password and the restore window's lists.
 #include "admin/backup.h"
 #include "admin/frm_backupdb.h"
 #include "admin/frm_restoredb.h"
@@ -204,6 +205,15 @@ bool processEnded(qint64 pid)
     const QByteArray line = stat.readAll();
     const qsizetype close = line.lastIndexOf(')');
     return close > 0 && line.mid(close + 2, 1) == "Z";
+}
+
+// A name in a statement, as the server reads it exactly.
+QString pgQuoted(const QString &name) { return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"'; }
+
+bool databaseExists(db::Connection &c, const QString &name)
+{
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = :n"), {{"n", name}}).toLongLong()
+           > 0;
 }
 
 QStringList backupFolderFiles() { return QDir(folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
@@ -552,6 +562,137 @@ private slots:
         QVERIFY(gConnection.isOpen());
     }
 
+    // What a killed PostgreSQL restore left beside the live database goes
+    // at the next start: the two databases of exactly those names for the
+    // live database (however its name must be quoted, and hashed where it is
+    // long), and only while no session uses them; no other database.
+    void leftoverDatabasesDroppedAtStart_data()
+    {
+        QTest::addColumn<QString>("live"); // empty: the test's own database
+        // "restoring" and "replaced": the restore's names for the live one;
+        // "+..." the live name followed by this; "another's": the restoring
+        // database of another live database.
+        QTest::addColumn<QString>("planted");
+        QTest::addColumn<bool>("inUse");
+        QTest::addColumn<bool>("dropped");
+        // Of this run alone: the server is shared.
+        const QString pid = QString::number(QCoreApplication::applicationPid());
+        const QString quoted = QStringLiteral("Shop \"A\" Books ") + pid;
+        const QString longName = (QStringLiteral("tavo_long_") + pid + u'_').leftJustified(60, u'l'); // 60 bytes
+        QTest::newRow("restoring") << QString() << "restoring" << false << true;
+        QTest::newRow("replaced") << QString() << "replaced" << false << true;
+        QTest::newRow("restoring, in use") << QString() << "restoring" << true << false;
+        QTest::newRow("replaced, in use") << QString() << "replaced" << true << false;
+        QTest::newRow("a name like it") << QString() << "+_tavo_restoring2" << false << false;
+        QTest::newRow("the name in capitals") << QString() << "+_TAVO_REPLACED" << false << false;
+        QTest::newRow("another database's") << QString() << "another's" << false << false;
+        QTest::newRow("quoted name, replaced") << quoted << "replaced" << false << true;
+        QTest::newRow("quoted name, restoring") << quoted << "restoring" << false << true;
+        QTest::newRow("quoted name, a name like it") << quoted << "+_tavo_replaced " << false << false;
+        QTest::newRow("long name, restoring") << longName << "restoring" << false << true;
+        QTest::newRow("long name, replaced") << longName << "replaced" << false << true;
+        // The server cuts a name at 63 bytes: the long name's plain form.
+        QTest::newRow("long name, its plain form cut") << longName << "+_tavo_restoring" << false << false;
+    }
+    void leftoverDatabasesDroppedAtStart()
+    {
+        QFETCH(QString, live);
+        QFETCH(QString, planted);
+        QFETCH(bool, inUse);
+        QFETCH(bool, dropped);
+        if (testEngine() != db::Engine::PostgreSQL)
+            QSKIP("a PostgreSQL restore's databases");
+        FreshDatabase fresh;
+        db::Connection server(QStringLiteral("planter"));
+        server.open(fresh.profile());
+        // Whatever the test made goes with it, passed or not.
+        struct Made {
+            db::Connection &server;
+            QStringList names;
+            ~Made()
+            {
+                for (const QString &n : names)
+                    server.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pgQuoted(n)));
+            }
+        } made{server, {}};
+        db::ConnectionProfile liveProfile = fresh.profile();
+        if (!live.isEmpty()) {
+            liveProfile.database = live;
+            server.execute(QStringLiteral("CREATE DATABASE %1").arg(pgQuoted(live)));
+            made.names << live;
+        }
+        QString name = planted == QLatin1String("restoring")
+                           ? admin::backup::restoringDatabaseName(liveProfile.database)
+                       : planted == QLatin1String("replaced")
+                           ? admin::backup::replacedDatabaseName(liveProfile.database)
+                       : planted == QLatin1String("another's")
+                           ? admin::backup::restoringDatabaseName(liveProfile.database + QStringLiteral("2"))
+                           : liveProfile.database + planted.mid(1);
+        name.truncate(63);
+        server.execute(QStringLiteral("CREATE DATABASE %1").arg(pgQuoted(name)));
+        made.names.prepend(name);
+        QVERIFY(databaseExists(server, name));
+        std::unique_ptr<db::Connection> user;
+        if (inUse) {
+            db::ConnectionProfile p = fresh.profile();
+            p.database = name;
+            user = std::make_unique<db::Connection>(QStringLiteral("user"));
+            user->open(p);
+        }
+
+        // The program starts on the live database.
+        gConnection.open(liveProfile);
+        admin::registerAdminWindows();
+        widgets::setEndProgramHandler([](int) {});
+        QVERIFY(shell::StartUp());
+        shell::EndProgramObjects();
+        widgets::setEndProgramHandler({});
+
+        QCOMPARE(databaseExists(server, name), !dropped);
+        QVERIFY(databaseExists(server, liveProfile.database));
+    }
+
+    // A restore under way on another workstation keeps its databases from
+    // a start's clearing at the moments no session uses them: the restored
+    // copy just made, before the tools connect, and the old database after
+    // the swap, before the restored one has passed its checks.
+    void restoreUnderWayKeepsItsDatabases()
+    {
+        if (testEngine() != db::Engine::PostgreSQL)
+            QSKIP("a PostgreSQL restore's databases");
+        AdminDesk d;
+        fillBook(); // the backup's shift: "Morning"
+        const QString file = QDir(folder()).filePath(QStringLiteral("Daily.bak"));
+        admin::backup::writeBackup(file);
+        changeBook();
+        const db::ConnectionProfile live = gConnection.profile();
+        db::Connection watcher(QStringLiteral("watcher"));
+        watcher.open(newEmptyDatabase());
+        QStringList seen;
+        admin::backup::setRestoreStepHook([&](const QString &step, const QString &) {
+            if (step != QLatin1String("database created") && step != QLatin1String("swapped"))
+                return;
+            const QString beside = step == QLatin1String("swapped")
+                                       ? admin::backup::replacedDatabaseName(live.database)
+                                       : admin::backup::restoringDatabaseName(live.database);
+            const QStringList dropped = admin::backup::removeLeftoverDatabases(live);
+            seen << QStringLiteral("%1: dropped %2, %3")
+                        .arg(step, dropped.join(u','), databaseExists(watcher, beside) ? "kept" : "gone");
+        });
+        try {
+            admin::backup::restoreDatabase(file);
+        } catch (const std::exception &e) {
+            admin::backup::setRestoreStepHook({});
+            QFAIL(e.what());
+        }
+        admin::backup::setRestoreStepHook({});
+        QCOMPARE(seen, (QStringList{"database created: dropped , kept", "swapped: dropped , kept"}));
+        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT ShiftTitle FROM Shifts")).toString(),
+                 QStringLiteral("Morning"));
+        QVERIFY(!databaseExists(watcher, admin::backup::replacedDatabaseName(live.database)));
+        watcher.close();
+    }
+
     // A PostgreSQL restore whose program is killed while the tools work:
     // the tools end with it, and the live database is as it was, then and
     // afterwards; the next restore clears what was left and succeeds.
@@ -602,6 +743,12 @@ private slots:
                                   0, 10000);
         watcher.close();
         gConnection.open(live);
+        QCOMPARE(snapshot(), before);
+        // The next start drops what the killed restore made, once the
+        // server has ended the killed program's sessions.
+        QVERIFY(databaseExists(gConnection, made));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (admin::backup::removeLeftovers(db::programStarted()), !databaseExists(gConnection, made)), 10000);
         QCOMPARE(snapshot(), before);
 
         admin::backup::restoreDatabase(file);

@@ -262,6 +262,115 @@ private slots:
         }
     }
 
+    // After any refused save the boxes show the rights as stored, read
+    // afresh (the refusal may come of a change made elsewhere), not the
+    // ticks that were refused; a row whose owner is gone keeps the rights
+    // last read.
+    void refusedSaveShowsTheStoredRights_data()
+    {
+        QTest::addColumn<bool>("users"); // Users Management, else Group Management
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<QString>("key"); // unticked
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<bool>("closing"); // saved when the window closes
+        QTest::addColumn<QString>("refusal");
+        const QString onlyAdmin = QStringLiteral("Only an administrator may change rights.");
+        QTest::newRow("last administrator, Users Management") << true << "BOSS"
+                                                              << "mnuSecurityLoginInfo"
+                                                              << "" << false << kNoAdministratorLeft;
+        QTest::newRow("last administrator, the Securities Management group") << true << "BOSS"
+                                                                             << "mnuUtilSecurityManagement"
+                                                                             << "" << false << kNoAdministratorLeft;
+        QTest::newRow("last administrator, saved when closing") << true << "BOSS"
+                                                                << "mnuSecurityLoginInfo"
+                                                                << "" << true << kNoAdministratorLeft;
+        QTest::newRow("last administrator, the journal closed elsewhere")
+            << true << "BOSS"
+            << "mnuUtilSecurityManagement"
+            << "journal closed" << false << kNoAdministratorLeft;
+        QTest::newRow("no longer an administrator") << true << "CLERK"
+                                                    << "mnuAccJV"
+                                                    << "demoted" << false << onlyAdmin;
+        QTest::newRow("the login deleted elsewhere") << true << "CLERK"
+                                                     << "mnuAccJV"
+                                                     << "login deleted" << false << "The login no longer exists.";
+        QTest::newRow("group, no longer an administrator, the template changed elsewhere")
+            << false << "Operator"
+            << "mnuAccJV"
+            << "demoted, template changed" << false << onlyAdmin;
+        QTest::newRow("group, the type deleted elsewhere")
+            << false << "Operator"
+            << "mnuAccJV"
+            << "type deleted" << false << "The login type no longer exists.";
+    }
+    void refusedSaveShowsTheStoredRights()
+    {
+        QFETCH(bool, users);
+        QFETCH(QString, owner);
+        QFETCH(QString, key);
+        QFETCH(QString, elsewhere);
+        QFETCH(bool, closing);
+        QFETCH(QString, refusal);
+        Desk d;
+        addLogin(2, QStringLiteral("BOSS"), QStringLiteral("Administrator"), typeRightsWith(1));
+        addLogin(3, QStringLiteral("CLERK"), QStringLiteral("Operator"), typeRightsWith(2));
+        d.logIn(QStringLiteral("BOSS"));
+        if (refusal == kNoAdministratorLeft)
+            gConnection.execute(QStringLiteral("UPDATE LoginInfo SET Password = NULL WHERE EmployeeCode = 1"));
+        const auto stored = [&] {
+            return core::UnscrambleText(
+                users ? storedRights(owner == QLatin1String("BOSS") ? 2 : 3)
+                      : gConnection.scalar(QStringLiteral("SELECT RightsString FROM LoginTypes WHERE LoginTypeID = 2"))
+                            .toByteArray());
+        };
+        const QString before = stored();
+        RightsWindow rw(users, owner);
+        QVERIFY(rw.rights);
+        rw.dialog->show();
+        QVERIFY(rw.rights->rightsOfItem(key) & RightsEditor::Allowed);
+        rw.rights->setTicked(key, RightsEditor::Allowed, false);
+        QVERIFY(rw.rights->isModified());
+
+        // Another workstation, first.
+        if (elsewhere.contains(QLatin1String("demoted")))
+            gConnection.execute(QStringLiteral("UPDATE LoginInfo SET LoginType = :t WHERE EmployeeCode = 2"),
+                                {{"t", core::ScrambleText(QStringLiteral("Operator"), 50)}});
+        if (elsewhere == QLatin1String("journal closed"))
+            gConnection.execute(QStringLiteral("UPDATE LoginInfo SET RightsString = :r WHERE EmployeeCode = 2"),
+                                {{"r", typeRightsWith(1, {{QStringLiteral("mnuAccJV"), u'N'}})}});
+        if (elsewhere.contains(QLatin1String("template changed")))
+            gConnection.execute(QStringLiteral("UPDATE LoginTypes SET RightsString = :r WHERE LoginTypeID = 2"),
+                                {{"r", typeRightsWith(2, {{QStringLiteral("mnuAccCRV"), u'N'}})}});
+        if (elsewhere == QLatin1String("login deleted"))
+            gConnection.execute(QStringLiteral("DELETE FROM LoginInfo WHERE EmployeeCode = 3"));
+        if (elsewhere == QLatin1String("type deleted"))
+            gConnection.execute(QStringLiteral("DELETE FROM LoginTypes WHERE LoginTypeID = 2"));
+        const bool gone = elsewhere.endsWith(QLatin1String("deleted"));
+        const QString expected = gone ? before : stored();
+
+        ScriptedAnswerer answers;
+        const QString title = users ? QStringLiteral("Users Management") : QStringLiteral("Group Management");
+        if (closing) {
+            answers.expect(title, QStringLiteral("Save the changes to the rights of %1?").arg(owner), Answer::Yes);
+            answers.expect(title, refusal);
+            rw.dialog->reject();
+            QVERIFY(rw.dialog->isVisible()); // stays open
+        } else {
+            answers.expect(title, refusal);
+            rw.save()->click();
+        }
+        QVERIFY2(answers.clean(), qPrintable(answers.problems().join(u'\n')));
+        QCOMPARE(rw.rights->letters(), expected);
+        QVERIFY(!rw.rights->isModified());
+        QVERIFY(rw.rights->rightsOfItem(key) & RightsEditor::Allowed);
+        if (!gone)
+            QCOMPARE(stored(), expected); // nothing written
+        if (elsewhere == QLatin1String("journal closed"))
+            QCOMPARE(rw.rights->rightsOfItem(QStringLiteral("mnuAccJV")), 0);
+        if (elsewhere.contains(QLatin1String("template changed")))
+            QCOMPARE(rw.rights->rightsOfItem(QStringLiteral("mnuAccCRV")), 0);
+    }
+
     // Group Management's template reaches the next login of the type, made
     // in the employees window, which starts on the type that grants least.
     void templateReachesANewLogin()

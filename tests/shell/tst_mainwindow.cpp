@@ -11,6 +11,7 @@
 #include "platform/widgets/program.h"
 #include "platform/widgets/statusbar.h"
 #include "program.h"
+#include "serverrelay.h"
 #include "shell/dispatch.h"
 #include "shell/form.h"
 #include "shell/frm_main.h"
@@ -361,14 +362,29 @@ private slots:
         QCOMPARE(p.ended, -1);
     }
 
+    // Log Off asks for its own connection and Shut Down needs none, even
+    // when the database cannot answer the rights read.
+    void logOffWithoutConnection_data()
+    {
+        QTest::addColumn<bool>("rightsUnreadable");
+        QTest::newRow("the rights readable") << false;
+        QTest::newRow("the rights unreadable") << true;
+    }
     void logOffWithoutConnection()
     {
+        QFETCH(bool, rightsUnreadable);
         Program p;
         Probe *child = p.openProbe(QStringLiteral("frm_Child"));
         // The database refuses the connection from now on.
         login::LoginManager::instance().setDatabasePreparer(
             [](db::Connection &) { throw db::Error(db::Error::Kind::Schema, QStringLiteral("refused")); });
+        if (rightsUnreadable)
+            gConnection.execute(QStringLiteral("ALTER TABLE sec_RightsObjects RENAME TO sec_RightsObjectsAway"));
         testsupport::ScriptedAnswerer answers;
+        answers.expect(kExitTitle, kExitQuestion, Answer::No);
+        DispatchMenuKey(QStringLiteral("mnu_General_ShutDown"));
+        QVERIFY2(answers.clean(), qPrintable(answers.problems().join(u'\n')));
+        QCOMPARE(p.ended, -1);
         answers.expect(QStringLiteral("Tavo"), QStringLiteral("Connection Cann't Established with the DB Server"));
         testsupport::ModalScript script;
         const QString caption = p.main()->windowTitle();
@@ -380,6 +396,76 @@ private slots:
         QVERIFY(gConnection.isOpen());
         QCOMPARE(login::LoginManager::instance().CurrentLoginID(), 1);
         QCOMPARE(p.main()->windowTitle(), caption);
+    }
+
+    // The database server stops while the program runs: Shut Down still
+    // asks, and Log Off tries its own connection, says it cannot be made,
+    // and keeps the login; once the server is back, Log Off connects again
+    // and the login form follows.
+    void logOffAndShutDownWithTheServerStopped()
+    {
+        if (testsupport::testEngine() != db::Engine::PostgreSQL)
+            QSKIP("a database server; on SQLite the rights-unreadable case of logOffWithoutConnection stands for it");
+        Program p;
+        testsupport::ServerRelay server(p.fresh.profile().host, p.fresh.profile().port);
+        QVERIFY(server.port() > 0);
+        db::ConnectionProfile relayed = p.fresh.profile();
+        relayed.host = QStringLiteral("127.0.0.1");
+        relayed.port = server.port();
+        login::LoginManager::instance().switchDatabase(relayed);
+        Probe *child = p.openProbe(QStringLiteral("frm_Child"));
+        const QString caption = p.main()->windowTitle();
+        server.stop();
+
+        testsupport::ScriptedAnswerer answers;
+        answers.expect(kExitTitle, kExitQuestion, Answer::No);
+        DispatchMenuKey(QStringLiteral("mnu_General_ShutDown"));
+        QVERIFY2(answers.clean(), qPrintable(answers.problems().join(u'\n')));
+        QCOMPARE(p.ended, -1);
+
+        answers.expect(QStringLiteral("Tavo"), QStringLiteral("Connection Cann't Established with the DB Server"));
+        {
+            // The connection window offers another try; it is given up.
+            testsupport::ModalScript script;
+            script.then(QStringLiteral("frm_Connection"),
+                        [](QDialog *d) { testsupport::click(d, QStringLiteral("cmd_Cancel")); });
+            DispatchMenuKey(QStringLiteral("mnuGeneral_Logoff"));
+            QVERIFY2(script.done(), qPrintable(script.problems().join(u'\n')));
+            QCOMPARE(script.seen(), QStringList{QStringLiteral("frm_Connection")}); // no login form
+        }
+        QVERIFY2(answers.clean(), qPrintable(answers.problems().join(u'\n')));
+        QCOMPARE(child->closeAsked, 0);
+        QCOMPARE(p.children().size(), 1);
+        QCOMPARE(login::LoginManager::instance().CurrentLoginID(), 1);
+        QCOMPARE(p.main()->windowTitle(), caption);
+
+        // The next command still tries the session's database again by
+        // itself, as after any lost connection.
+        try {
+            gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM LoginInfo"));
+            QFAIL("the server is stopped");
+        } catch (const db::Error &e) {
+            QVERIFY2(e.message().startsWith(
+                         QStringLiteral("Tavo cannot reach the database server (127.0.0.1:%1/").arg(server.port())),
+                     qPrintable(e.message()));
+        }
+
+        QVERIFY(server.start());
+        testsupport::ModalScript script;
+        script.then(QStringLiteral("frm_Login"), [](QDialog *d) {
+            testsupport::fill(d, QStringLiteral("txt_LoginName"), QStringLiteral("administrator"));
+            testsupport::fill(d, QStringLiteral("txt_Password"), QStringLiteral("pw"));
+            testsupport::click(d, QStringLiteral("cmd_Login"));
+        });
+        DispatchMenuKey(QStringLiteral("mnuGeneral_Logoff"));
+        QVERIFY2(script.done(), qPrintable(script.problems().join(u'\n')));
+        QVERIFY2(answers.clean(), qPrintable(answers.problems().join(u'\n')));
+        QVERIFY(p.children().isEmpty());
+        QCOMPARE(login::LoginManager::instance().CurrentLoginID(), 1);
+        QCOMPARE(gConnection.profile().port, server.port());
+        QCOMPARE(gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM LoginInfo")).toInt(), 1);
+        QVERIFY(p.main()->SmartMenu()->findChild<QAction *>(QStringLiteral("mnuAccJV"))->isEnabled());
+        QCOMPARE(p.ended, -1);
     }
 
     void logOffStopsAtAWindowThatRefuses()

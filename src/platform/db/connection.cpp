@@ -480,6 +480,13 @@ void Connection::close()
     }
 }
 
+void Connection::keepLost(const ConnectionProfile &profile)
+{
+    close();
+    m_profile = profile;
+    m_lost = profile.engine == Engine::PostgreSQL;
+}
+
 void Connection::clearCache()
 {
     m_cache.clear();

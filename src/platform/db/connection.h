@@ -67,6 +67,9 @@ public:
     // that may only be read, or one another program keeps locked.
     void checkWritable();
     void close();
+    // A PostgreSQL connection that could not be made again after it was
+    // lost stays lost: the next statement tries that database again.
+    void keepLost(const ConnectionProfile &profile);
     bool isOpen() const;
     Engine engine() const { return m_profile.engine; }
     bool isSqlite() const { return m_profile.engine == Engine::SQLite; }

@@ -162,12 +162,22 @@ ConnectionDialog::ConnectionDialog(const db::ConnectionProfile &p, const QString
 
     const db::ConnectionProfile def = defaultProfile();
     m_file->setText(p.engine == db::Engine::SQLite ? p.file : def.file);
-    m_host->setText(p.engine == db::Engine::PostgreSQL ? p.host : QStringLiteral("localhost"));
-    m_port->setText(QString::number(p.engine == db::Engine::PostgreSQL ? p.port : 5432));
-    m_database->setText(p.engine == db::Engine::PostgreSQL ? p.database : QStringLiteral("tavo"));
-    m_user->setText(p.engine == db::Engine::PostgreSQL ? p.user : QString());
+    // The defaults are hints, not text a user would type after: an empty
+    // box means the default it shows.
+    m_host->setPlaceholderText(QStringLiteral("localhost"));
+    m_port->setPlaceholderText(QStringLiteral("5432"));
+    m_database->setPlaceholderText(QStringLiteral("tavo"));
+    const bool server = p.engine == db::Engine::PostgreSQL;
+    m_host->setText(server ? p.host : QString());
+    m_port->setText(server ? QString::number(p.port) : QString());
+    m_database->setText(server ? p.database : QString());
+    m_user->setText(server ? p.user : QString());
     (p.engine == db::Engine::SQLite ? m_sqlite : m_postgres)->setChecked(true);
     engineChanged();
+    // A window is first given at most two thirds of the screen's height,
+    // which a refusal with what to do may need more than: all of it shows.
+    adjustSize();
+    resize(width(), qMax(height(), layout->totalHeightForWidth(width())));
 }
 
 void ConnectionDialog::engineChanged()
@@ -184,8 +194,12 @@ db::ConnectionProfile ConnectionDialog::profile() const
 {
     if (m_sqlite->isChecked())
         return db::ConnectionProfile::sqlite(m_file->text().trimmed());
-    return db::ConnectionProfile::postgres(m_host->text().trimmed(), m_port->text().toInt(),
-                                           m_database->text().trimmed(), m_user->text().trimmed());
+    const auto orDefault = [](const QLineEdit *e) {
+        const QString typed = e->text().trimmed();
+        return typed.isEmpty() ? e->placeholderText() : typed;
+    };
+    return db::ConnectionProfile::postgres(orDefault(m_host), orDefault(m_port).toInt(), orDefault(m_database),
+                                           m_user->text().trimmed());
 }
 
 void ConnectionDialog::tryAccept()
@@ -558,11 +572,14 @@ bool RightsDialog::saveRights()
         return false;
     // Asked again: the window may have stayed open across a change.
     bool admin = false;
-    if (!guarded([&] { admin = m_manager.isAdministrator(m_manager.currentLoginId()); }))
+    if (!guarded([&] { admin = m_manager.isAdministrator(m_manager.currentLoginId()); })) {
+        showStoredRights(m_shown);
         return false;
+    }
     if (!admin) {
         widgets::msgBox(QStringLiteral("Only an administrator may change rights."), widgets::Buttons::Ok,
                         widgets::Icon::Information, windowTitle());
+        showStoredRights(m_shown);
         return false;
     }
     const QString letters = m_rights->letters();
@@ -574,15 +591,31 @@ bool RightsDialog::saveRights()
         });
     } catch (const db::Error &e) {
         widgets::msgBox(e.message(), widgets::Buttons::Ok, widgets::Icon::Critical, windowTitle());
+        showStoredRights(m_shown);
         return false;
     }
-    rightsSaved(m_shown, stored);
+    keepStoredRights(m_shown, stored);
     m_rights->setLetters(letters);
     // The logged-in login's own rights may be among those changed.
     m_manager.applyRights();
     widgets::msgBox(QStringLiteral("The rights of %1 have been saved.").arg(ownerName(m_shown)), widgets::Buttons::Ok,
                     widgets::Icon::Information, windowTitle());
     return true;
+}
+
+void RightsDialog::showStoredRights(int row)
+{
+    // Read afresh: the refusal may come of a change made elsewhere. When
+    // the database cannot answer, or the owner is gone, the rights last read.
+    QByteArray stored = storedRights(row);
+    try {
+        if (const std::optional<QByteArray> now = readStoredRights(row)) {
+            stored = *now;
+            keepStoredRights(row, stored);
+        }
+    } catch (const db::Error &) {
+    }
+    m_rights->setLetters(m_manager.rightsRules()->letters(stored));
 }
 
 void RightsDialog::reject()
@@ -658,7 +691,16 @@ void UsersDialog::writeRights(int row, const QByteArray &stored)
         throw db::Error(db::Error::Kind::Usage, QStringLiteral("The login no longer exists."));
 }
 
-void UsersDialog::rightsSaved(int row, const QByteArray &stored)
+std::optional<QByteArray> UsersDialog::readStoredRights(int row) const
+{
+    db::Recordset r = db::gConnection.query(QStringLiteral("SELECT RightsString FROM LoginInfo WHERE LoginId = :id"),
+                                            {{"id", m_list->item(row, 0)->data(Qt::UserRole)}});
+    if (r.isEmpty())
+        return std::nullopt;
+    return r.bytes(QStringLiteral("RightsString"));
+}
+
+void UsersDialog::keepStoredRights(int row, const QByteArray &stored)
 {
     m_list->item(row, 2)->setData(Qt::UserRole, stored);
 }
@@ -766,6 +808,15 @@ void GroupsDialog::writeRights(int row, const QByteArray &stored)
         throw db::Error(db::Error::Kind::Usage, QStringLiteral("The login type no longer exists."));
 }
 
-void GroupsDialog::rightsSaved(int row, const QByteArray &stored) { m_data[row].rights = stored; }
+std::optional<QByteArray> GroupsDialog::readStoredRights(int row) const
+{
+    db::Recordset r = db::gConnection.query(
+        QStringLiteral("SELECT RightsString FROM LoginTypes WHERE LoginTypeID = :id"), {{"id", m_data.at(row).id}});
+    if (r.isEmpty())
+        return std::nullopt;
+    return r.bytes(QStringLiteral("RightsString"));
+}
+
+void GroupsDialog::keepStoredRights(int row, const QByteArray &stored) { m_data[row].rights = stored; }
 
 } // namespace login

@@ -6,6 +6,7 @@
 #include "platform/login/loginmanager.h"
 
 #include <QDialog>
+#include <optional>
 
 class QDialogButtonBox;
 class QHBoxLayout;
@@ -119,13 +120,18 @@ protected:
     // the row before.
     void showRightsOf(int row);
     bool saveRights();
+    // After a refused save: the boxes show the row's rights as stored.
+    void showStoredRights(int row);
 
-    // The owner of a row's rights: its name, its stored rights, and the
-    // statements that write them (run in the save's transaction).
+    // The owner of a row's rights: its name, its stored rights as last
+    // read, those read afresh (none when the owner is gone), the
+    // statements that write them (run in the save's transaction), and the
+    // stored rights kept for the row after a save or a fresh read.
     virtual QString ownerName(int row) const = 0;
     virtual QByteArray storedRights(int row) const = 0;
+    virtual std::optional<QByteArray> readStoredRights(int row) const = 0;
     virtual void writeRights(int row, const QByteArray &stored) = 0;
-    virtual void rightsSaved(int row, const QByteArray &stored) = 0;
+    virtual void keepStoredRights(int row, const QByteArray &stored) = 0;
 
     LoginManager &m_manager;
     RightsEditor *m_rights = nullptr;
@@ -146,8 +152,9 @@ private:
     void setPasswordOfSelected();
     QString ownerName(int row) const override;
     QByteArray storedRights(int row) const override;
+    std::optional<QByteArray> readStoredRights(int row) const override;
     void writeRights(int row, const QByteArray &stored) override;
-    void rightsSaved(int row, const QByteArray &stored) override;
+    void keepStoredRights(int row, const QByteArray &stored) override;
     QTableWidget *m_list;
     QPushButton *m_setPassword;
 };
@@ -163,8 +170,9 @@ private:
     void showMembers();
     QString ownerName(int row) const override;
     QByteArray storedRights(int row) const override;
+    std::optional<QByteArray> readStoredRights(int row) const override;
     void writeRights(int row, const QByteArray &stored) override;
-    void rightsSaved(int row, const QByteArray &stored) override;
+    void keepStoredRights(int row, const QByteArray &stored) override;
     QTableWidget *m_groups, *m_members;
     struct Group {
         qint64 id;

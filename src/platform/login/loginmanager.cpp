@@ -1,5 +1,6 @@
 #include "platform/login/loginmanager.h"
 
+#include "platform/login/connectionwords.h"
 #include "platform/login/dialogs.h"
 #include "platform/login/password.h"
 #include "platform/login/profile.h"
@@ -116,7 +117,7 @@ bool LoginManager::open(db::ConnectionProfile profile, QString *error, bool firs
             m_hasSession = true;
             return true;
         } catch (const db::Error &e) {
-            *error = e.message();
+            *error = connectionRefusal(profile, e);
             if (profile.engine == db::Engine::PostgreSQL && profile.password.isEmpty()
                 && e.kind() == db::Error::Kind::Connection && wantsPassword(e.message())) {
                 ServerPasswordDialog ask(profile, m_mainForm && m_mainForm->isVisible() ? m_mainForm.data() : nullptr);
@@ -146,7 +147,7 @@ bool LoginManager::openSessionDatabase(QString *error, db::ConnectionProfile *tr
                 m_prepare(c);
             return true;
         } catch (const db::Error &e) {
-            *error = e.message();
+            *error = connectionRefusal(c.profile(), e);
             // A live connection to a database that now refuses stays as it
             // is (a log off carries on under it); a lost one is opened afresh.
             if (alive) {
@@ -177,8 +178,14 @@ bool LoginManager::Connect()
         return false;
     for (;;) {
         ConnectionDialog dlg(profile, error, m_mainForm && m_mainForm->isVisible() ? m_mainForm.data() : nullptr);
-        if (dlg.exec() != QDialog::Accepted)
+        if (dlg.exec() != QDialog::Accepted) {
+            // Given up during a session (a log off with the server gone): the
+            // next command still connects again by itself, to the session's
+            // database, once the server is back.
+            if (m_hasSession && !db::gConnection.isOpen())
+                db::gConnection.keepLost(m_session);
             return false;
+        }
         profile = dlg.profile();
         if (open(profile, &error)) {
             storeProfile(profile);

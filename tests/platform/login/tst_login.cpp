@@ -10,6 +10,7 @@
 #include "platform/login/profile.h"
 #include "platform/settings/settings.h"
 #include "platform/widgets/program.h"
+#include "serverrelay.h"
 #include "testmain.h"
 
 #include <QAbstractButton>
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -170,6 +172,48 @@ struct ReadOnlyFile {
         file.clear();
     }
     ~ReadOnlyFile() { undo(); }
+};
+
+// A folder in which this process may make no file: immutable for root, who
+// may write in any folder whatever its mode; by its mode otherwise.
+struct ReadOnlyFolder {
+    QString folder;
+    bool immutable = false;
+    static bool setImmutable(const QString &path, bool on)
+    {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        bool done = false;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (fd >= 0)
+            ::close(fd);
+        return done;
+    }
+    bool make(const QString &f)
+    {
+        folder = f;
+        if (::geteuid() == 0)
+            immutable = setImmutable(f, true);
+        else
+            QFile::setPermissions(f, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QFile probe(QDir(f).filePath(QStringLiteral("probe")));
+        const bool writable = probe.open(QIODevice::WriteOnly);
+        probe.remove();
+        return !writable;
+    }
+    void undo()
+    {
+        if (folder.isEmpty())
+            return;
+        if (immutable)
+            setImmutable(folder, false);
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        folder.clear();
+    }
+    ~ReadOnlyFolder() { undo(); }
 };
 
 QString registryFileText()
@@ -517,6 +561,174 @@ private slots:
         QVERIFY(!gConnection.isOpen());
         // A workstation of a server makes no database file of its own.
         QVERIFY(!QFileInfo::exists(login::defaultProfile().file));
+    }
+
+    // What the connection window says when the database cannot be opened:
+    // the engine's refusal in plain words with what to do, and the engine's
+    // own words on a line of their own.
+    void refusalsInPlainWords_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QStringList>("words"); // each shown
+        QTest::addColumn<QString>("engineWords");
+        QTest::newRow("server not running")
+            << "server stopped" << QStringList{"No PostgreSQL server answers at 127.0.0.1, port ", "Start the server"}
+            << "Connection refused";
+        QTest::newRow("host unknown") << "host unknown"
+                                      << QStringList{"The server name no-such-host.invalid is not known",
+                                                     "Check the host"}
+                                      << "could not translate host name";
+        QTest::newRow("wrong password") << "wrong password"
+                                        << QStringList{"The server refused the password of the user ",
+                                                       "Type the password again"}
+                                        << "password authentication failed";
+        QTest::newRow("no password given")
+            << "no password"
+            << QStringList{"The server asks for the password of the user ", "type the password when it is asked for"}
+            << "no password supplied";
+        QTest::newRow("missing database") << "missing database"
+                                          << QStringList{"The database tavo_missing_", "does not exist on the server",
+                                                         "Tavo does not make a PostgreSQL database", "createdb -O "}
+                                          << "does not exist";
+        QTest::newRow("read-only folder")
+            << "read-only folder"
+            << QStringList{"Tavo cannot write in the folder ", "Give your login the right to write"}
+            << "unable to open database file";
+        QTest::newRow("read-only folder, a rollback journal")
+            << "read-only folder, rollback" << QStringList{"Tavo cannot write in the folder "} << "";
+        QTest::newRow("not a database") << "text file"
+                                        << QStringList{" is not a database", "Browse...", "New Database File..."}
+                                        << "file is not a database";
+        QTest::newRow("truncated database") << "truncated" << QStringList{" is damaged", "restore the last backup"}
+                                            << "database disk image is malformed";
+    }
+    void refusalsInPlainWords()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QStringList, words);
+        QFETCH(QString, engineWords);
+        const bool server = !setup.contains(QLatin1String("file"))
+                            && !setup.startsWith(QLatin1String("read-only folder"))
+                            && setup != QLatin1String("truncated");
+        if (server && testsupport::testEngine() != db::Engine::PostgreSQL)
+            QSKIP("needs the PostgreSQL run");
+        QTemporaryDir dir;
+        ReadOnlyFolder readOnly;
+        std::unique_ptr<testsupport::ServerRelay> relay;
+        const QByteArray oldPassFile = qgetenv("PGPASSFILE");
+        qputenv("PGPASSFILE", dir.filePath(QStringLiteral("pgpass")).toLocal8Bit());
+        const auto restorePassFile = qScopeGuard([&] {
+            if (oldPassFile.isEmpty())
+                qunsetenv("PGPASSFILE");
+            else
+                qputenv("PGPASSFILE", oldPassFile);
+        });
+        db::ConnectionProfile p;
+        if (server) {
+            p = testsupport::newEmptyDatabase();
+            if (setup == QLatin1String("server stopped")) {
+                relay = std::make_unique<testsupport::ServerRelay>(p.host, p.port);
+                relay->stop();
+                p.host = QStringLiteral("127.0.0.1");
+                p.port = relay->port();
+            } else if (setup == QLatin1String("host unknown")) {
+                p.host = QStringLiteral("no-such-host.invalid");
+            } else if (setup == QLatin1String("missing database")) {
+                p.database = QStringLiteral("tavo_missing_%1").arg(QCoreApplication::applicationPid());
+            }
+            if (!setup.contains(QLatin1String("password"))) {
+                // The password from libpq's own file; the other rows type it.
+                QFile f(dir.filePath(QStringLiteral("pgpass")));
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write(QStringLiteral("*:*:*:%1:%2\n").arg(p.user, p.password).toUtf8());
+                f.close();
+                f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            }
+        } else {
+            const QString file = dir.filePath(QStringLiteral("books.db"));
+            if (setup == QLatin1String("text file")) {
+                makeFile(file, QStringLiteral("text"));
+            } else {
+                QVERIFY(db::createSqliteDatabase(file, [&](db::Connection &c) {
+                    core::schema::prepareDatabase(c);
+                    if (setup.endsWith(QLatin1String("rollback")))
+                        c.query(QStringLiteral("PRAGMA journal_mode = DELETE"));
+                }));
+                if (setup == QLatin1String("truncated")) {
+                    QFile f(file);
+                    QVERIFY(f.resize(f.size() / 2));
+                } else if (!readOnly.make(dir.path())) {
+                    QSKIP("the folder cannot be made read-only here");
+                }
+            }
+            p = db::ConnectionProfile::sqlite(file);
+        }
+        login::storeProfile(p);
+        QString shown;
+        testsupport::ModalScript script;
+        if (setup == QLatin1String("wrong password"))
+            script.then(QStringLiteral("frm_ServerPassword"), [](QDialog *d) {
+                testsupport::fill(d, QStringLiteral("txt_Password"), QStringLiteral("not the password"));
+                testsupport::click(d, QStringLiteral("cmd_OK"));
+            });
+        if (setup == QLatin1String("no password"))
+            script.then(QStringLiteral("frm_ServerPassword"),
+                        [](QDialog *d) { testsupport::click(d, QStringLiteral("cmd_Cancel")); });
+        bool whole = false;
+        script.then(QStringLiteral("frm_Connection"), [&](QDialog *d) {
+            const QLabel *label = d->findChild<QLabel *>(QStringLiteral("lbl_Error"));
+            shown = label->text();
+            whole = label->height() >= label->heightForWidth(label->width());
+            testsupport::click(d, QStringLiteral("cmd_Cancel"));
+        });
+        QVERIFY(!manager().Connect());
+        QVERIFY2(script.done(), qPrintable(script.problems().join(u'\n')));
+        QVERIFY(whole); // no line cut off
+        for (const QString &w : words)
+            QVERIFY2(shown.contains(w), qPrintable(shown));
+        if (!engineWords.isEmpty())
+            QVERIFY2(shown.section(u'\n', -1).contains(engineWords), qPrintable(shown));
+    }
+
+    // The server's host, port and database show their defaults as hints:
+    // what is typed is the whole value, and a box left empty means the
+    // default it shows; a stored server's values are the boxes' text.
+    void serverBoxesShowTheDefaultsAsHints_data()
+    {
+        QTest::addColumn<bool>("storedServer");
+        QTest::addColumn<QString>("typedPort");
+        QTest::addColumn<QString>("expected"); // host:port/database
+        QTest::newRow("from a file, the port typed") << false << "5433"
+                                                     << "localhost:5433/tavo";
+        QTest::newRow("from a file, nothing typed") << false << ""
+                                                    << "localhost:5432/tavo";
+        QTest::newRow("a stored server") << true << ""
+                                         << "books.example:6543/shop";
+    }
+    void serverBoxesShowTheDefaultsAsHints()
+    {
+        QFETCH(bool, storedServer);
+        QFETCH(QString, typedPort);
+        QFETCH(QString, expected);
+        login::ConnectionDialog dlg(storedServer ? db::ConnectionProfile::postgres(QStringLiteral("books.example"),
+                                                                                   6543, QStringLiteral("shop"),
+                                                                                   QStringLiteral("clerk"))
+                                                 : db::ConnectionProfile::sqlite(QStringLiteral("/tmp/books.db")));
+        dlg.show();
+        dlg.findChild<QRadioButton *>(QStringLiteral("opt_PostgreSQL"))->setChecked(true);
+        const auto box = [&](const char *name) { return dlg.findChild<QLineEdit *>(QLatin1String(name)); };
+        QCOMPARE(box("txt_Host")->placeholderText(), QStringLiteral("localhost"));
+        QCOMPARE(box("txt_Port")->placeholderText(), QStringLiteral("5432"));
+        QCOMPARE(box("txt_Database")->placeholderText(), QStringLiteral("tavo"));
+        if (!storedServer)
+            for (const char *name : {"txt_Host", "txt_Port", "txt_Database"})
+                QCOMPARE(box(name)->text(), QString());
+        box("txt_Port")->setFocus();
+        QTest::keyClicks(box("txt_Port"), typedPort);
+        QTest::keyClicks(box("txt_User"), QStringLiteral("clerk"));
+        QCOMPARE(dlg.profile().serverName(), expected);
+        testsupport::click(&dlg, QStringLiteral("cmd_Connect"));
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
     }
 
     // Files that are not the program's database are refused and left byte
