@@ -9,9 +9,11 @@
 #include "shell/frm_main.h"
 #include "shell/mdi.h"
 
+#include <QAction>
 #include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPointer>
 #include <QWidget>
 #include <span>
@@ -139,11 +141,18 @@ void refuseByRights()
 
 // The ways out: they need no database, and with the server gone they are
 // how the user connects again or leaves, so they run before (and without)
-// the rights read, which would fail then. A login's rights still grey them
-// in the menu.
+// the rights read, which would fail then.
 bool isWayOut(const QString &key)
 {
     return key == QLatin1String("mnuGeneral_Logoff") || key == QLatin1String("mnu_General_ShutDown");
+}
+
+// A way out's rights as read at the log-in: its menu item is greyed when
+// they close it, so that is asked instead of the database.
+bool closedAtLogIn(const frm_Main &main, const QString &key)
+{
+    const QAction *item = main.SmartMenu()->findChild<QAction *>(key);
+    return item && !item->isEnabled();
 }
 
 } // namespace
@@ -245,7 +254,10 @@ void DispatchMenuKey(const QString &key)
     try {
         frm_Main *main = frm_Main::instance();
         if (main && isWayOut(key)) {
-            main->runCommand(key);
+            if (closedAtLogIn(*main, key))
+                refuseByRights();
+            else
+                main->runCommand(key);
             return;
         }
         if (closedByRights({key})) {

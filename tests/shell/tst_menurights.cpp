@@ -46,6 +46,9 @@ struct RightsProgram : Program {
         addLogin(3, QStringLiteral("CLERK"), QStringLiteral("Operator"),
                  testsupport::typeRightsWith(
                      2, {{QStringLiteral("mnuAccCPV"), u'N'}, {QStringLiteral("mnuUtilBackupDatabase"), u'N'}}));
+        addLogin(4, QStringLiteral("KEEPER"), QStringLiteral("Operator"),
+                 testsupport::typeRightsWith(
+                     2, {{QStringLiteral("mnuGeneral_Logoff"), u'N'}, {QStringLiteral("mnu_General_ShutDown"), u'N'}}));
         for (const char *w : kWindows)
             shell::registerWindow(QLatin1String(w), [] { return new Probe; });
         login(who, QStringLiteral("pw"));
@@ -161,6 +164,45 @@ private slots:
             QCOMPARE(shell::openWindow(key) != nullptr, opens);
         }
         QCOMPARE(shell::openedWindow(window) != nullptr, opens);
+        QVERIFY2(answers.clean(), qPrintable(answers.problems().join(u'\n')));
+    }
+
+    // Log Off and Shut Down skip the database's rights read (they must work
+    // with the server gone), yet a login whose rights close them is refused
+    // them however they are asked for, as its menu showed since its log-in.
+    void waysOutKeepTheRightsOfTheLogIn_data()
+    {
+        QTest::addColumn<QString>("who");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("runs");
+        for (const char *key : {"mnuGeneral_Logoff", "mnu_General_ShutDown"}) {
+            QTest::addRow("keeper, %s", key) << QStringLiteral("KEEPER") << QString::fromLatin1(key) << false;
+            QTest::addRow("operator, %s", key) << QStringLiteral("OPERATOR") << QString::fromLatin1(key) << true;
+        }
+    }
+    void waysOutKeepTheRightsOfTheLogIn()
+    {
+        QFETCH(QString, who);
+        QFETCH(QString, key);
+        QFETCH(bool, runs);
+        RightsProgram p(who);
+        QCOMPARE(p.menuItem(key)->isEnabled(), runs);
+        ScriptedAnswerer answers;
+        testsupport::ModalScript script;
+        const bool logOff = key == QLatin1String("mnuGeneral_Logoff");
+        if (!runs)
+            answers.expect(QStringLiteral("Tavo"), kRefused);
+        else if (logOff)
+            script.then(QStringLiteral("frm_Login"), [who](QDialog *d) {
+                testsupport::fill(d, QStringLiteral("txt_LoginName"), who);
+                testsupport::fill(d, QStringLiteral("txt_Password"), QStringLiteral("pw"));
+                testsupport::click(d, QStringLiteral("cmd_Login"));
+            });
+        else
+            answers.expect(QStringLiteral("Exit Confirmation"), QStringLiteral("Are You Sure You Want to Exit....."),
+                           widgets::Answer::No);
+        shell::DispatchMenuKey(key);
+        QVERIFY2(script.done() && script.problems().isEmpty(), qPrintable(script.problems().join(u'\n')));
         QVERIFY2(answers.clean(), qPrintable(answers.problems().join(u'\n')));
     }
 
