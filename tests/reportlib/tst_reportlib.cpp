@@ -193,6 +193,7 @@ private slots:
     void urduAndEnglishByPicture();
     void urduFieldsByPicture_data();
     void urduFieldsByPicture();
+    void anUrduTitleStandsAfterItsNumber();
     void stickerSheetsHoldTheirLabelsAndEveryBarcodeScans_data();
     void stickerSheetsHoldTheirLabelsAndEveryBarcodeScans();
     void codesTooLongToScanAreRefused();
@@ -346,6 +347,17 @@ void TestReportLib::layoutsPrint_data()
          {rx("LA Footer"), rx("Account Title : 210001 - Customer One"), "Opening Balance\\s+1,000.00 Dr",
           "Cash received\\s+500.00\\s+500.00 Dr", "Sale\\s+1,200.00\\s+1,700.00 Dr", totals({"1,200.00", "500.00"}),
           "Closing Balance\\s+1,700.00 Dr"}});
+    // An Urdu title after the English words and the number: the line still
+    // reads left to right from "Account", the title after the number.
+    add("ledger A: an Urdu account title",
+        {"rpt_AccountLedgerReport",
+         rows({{1, d1, "CR-1", 120000, QStringLiteral("محمد علی ولد غلام رسول"), 0, 0.0, 500.0, "Cr", "Cash"}}),
+         {"LA Company", "LA Footer", 0.0, QStringLiteral("Account Title : 120000 - محمد علی"), 2},
+         "Account Ledger Report",
+         {},
+         {},
+         {"\\n\\s*Account Title : 120000 -", "\\n\\s*Account : 120000 -"},
+         {"Title Account", "120000 : Account"}});
     add("ledger B", {"rpt_AccountLedgerReportB",
                      rows({{1, d1, "SI-1", 210001, "Customer One", 5.0, 1000.0, 0.0, "Dr", "Item A"}}),
                      {"LB Company", "LB Footer", -200.0, "LB criteria", 0, 0},
@@ -2021,6 +2033,45 @@ void TestReportLib::urduFieldsByPicture()
     const QRectF rightHalf(place.center().x(), place.top(), place.width() / 2, place.height());
     QVERIFY(inkIn(with, dpi, rightHalf).pixels > ink.pixels * 0.9);
     QCOMPARE(inkIn(without, dpi, place).pixels, 0);
+}
+
+void TestReportLib::anUrduTitleStandsAfterItsNumber()
+{
+    // The ledger's account line and its criteria read left to right from
+    // "Account": the Urdu title (ink, as pdftotext cannot read Nastaliq)
+    // stands right of the "-" after the number, and nothing before
+    // "Account".
+    QString err;
+    auto r = shell::gReportLibrary.make(&_Cls_Tavo::rpt_AccountLedgerReport, &err);
+    QVERIFY2(r, qPrintable(err));
+    r->setRows(rows({{1, d1, "CR-1", 120000, QStringLiteral("محمد علی ولد غلام رسول"), 0, 0.0, 500.0, "Cr", "Cash"}}));
+    r->setParameter(4, QStringLiteral("Account Title : 120000 - محمد علی"));
+    const QString pdf = printout(QStringLiteral("ledger with an Urdu title"));
+    QVERIFY2(r->exportPdf(pdf, &err), qPrintable(err));
+    const double dpi = 200, px = dpi / 25.4;
+    const QImage page = testsupport::pdfPage(pdf, 1, int(dpi));
+    auto ink = [&](double fromMm, double toMm, const QRectF &line) {
+        int n = 0;
+        for (int y = int((line.top() - 1) * px); y < int((line.bottom() + 1) * px); ++y)
+            for (int x = int(fromMm * px); x < int(toMm * px); ++x)
+                n += qGray(page.pixel(x, y)) < 128;
+        return n;
+    };
+    const QList<testsupport::PdfWord> words = testsupport::pdfWords(pdf, 1);
+    int lines = 0;
+    for (int i = 0; i + 3 < words.size(); ++i) {
+        const bool titled = words[i + 1].text == QLatin1String("Title");
+        if (words[i].text != QLatin1String("Account") || (!titled && words[i + 1].text != QLatin1String(":")))
+            continue;
+        const int number = titled ? i + 3 : i + 2;
+        QCOMPARE(words[number].text, QStringLiteral("120000"));
+        const testsupport::PdfWord &dash = words[number + 1];
+        QCOMPARE(dash.text, QStringLiteral("-"));
+        QVERIFY2(ink(dash.mm.right() + 0.5, dash.mm.right() + 12, dash.mm) > 100, "no title after the number");
+        QCOMPARE(ink(0, words[i].mm.left() - 0.5, words[i].mm), 0);
+        ++lines;
+    }
+    QCOMPARE(lines, 2);
 }
 
 void TestReportLib::stickerSheetsHoldTheirLabelsAndEveryBarcodeScans_data()

@@ -196,13 +196,16 @@ void drawFigure(QPainter &p, const QRectF &r, const Item &item, const QString &t
 
 // "Company  Rs.150/-" where both do not fit: the tail (the price) prints
 // whole, the head (the company) shrinks and is then cut, and the two stand
-// together as the item's alignment places them.
+// together as the item's alignment places them. An Urdu company shaped in
+// Nastaliq gives way alike, and stands on the price's right, as the line
+// reads from the right.
 void drawKeepingTail(QPainter &p, const QRectF &r, const Item &item, const QString &head, const QString &sep,
                      const QString &tail)
 {
     const QString whole = head + sep + tail;
+    const bool urduHead = nastaliq::hasArabicScript(head) && nastaliq::available();
     QFont f = latinFont(item.font);
-    if (QFontMetricsF(f).horizontalAdvance(whole) <= r.width()) {
+    if (!urduHead && QFontMetricsF(f).horizontalAdvance(whole) <= r.width()) {
         p.setFont(f);
         p.drawText(lineRect(r, item, f), int(item.align | Qt::AlignAbsolute | Qt::AlignVCenter), whole);
         return;
@@ -211,11 +214,18 @@ void drawKeepingTail(QPainter &p, const QRectF &r, const Item &item, const QStri
     const QFont tailFont = fitted(item.font, tail, r.width(), 0.5, &tailWidth);
     const double sepWidth = head.isEmpty() ? 0 : QFontMetricsF(tailFont).horizontalAdvance(sep);
     const double forHead = r.width() - tailWidth - sepWidth;
+    const double headFloor = std::min(item.font.size, std::max(4.0, item.font.size * 0.7));
     QString shownHead;
     QFont headFont = tailFont;
-    if (!head.isEmpty() && forHead > 0) {
-        headFont = fitted(item.font, head, forHead, std::min(item.font.size, std::max(4.0, item.font.size * 0.7)),
-                          &headWidth);
+    double headEm = unitsOfPoints(item.font.size);
+    if (!head.isEmpty() && forHead > 0 && urduHead) {
+        const double full = nastaliq::textWidth(head, headEm, &f);
+        if (full > forHead)
+            headEm = std::max(unitsOfPoints(headFloor), headEm * forHead / full);
+        headWidth = std::min(forHead, nastaliq::textWidth(head, headEm, &f));
+        shownHead = head;
+    } else if (!head.isEmpty() && forHead > 0) {
+        headFont = fitted(item.font, head, forHead, headFloor, &headWidth);
         shownHead = QFontMetricsF(headFont).elidedText(head, Qt::ElideRight, forHead);
         headWidth = QFontMetricsF(headFont).horizontalAdvance(shownHead);
     }
@@ -226,15 +236,21 @@ void drawKeepingTail(QPainter &p, const QRectF &r, const Item &item, const QStri
         x = r.right() - block;
     else if (item.align & Qt::AlignHCenter)
         x = r.center().x() - block / 2;
+    const bool tailFirst = urduHead && nastaliq::readsRightToLeft(whole);
+    const double headX = tailFirst ? x + tailWidth + gap : x, tailX = tailFirst ? x : x + headWidth + gap;
     // One baseline for both, centred as the tail's line.
     const QFontMetricsF tm(tailFont);
     const double baseline = item.valignTop ? r.top() + tm.ascent() : r.center().y() + (tm.ascent() - tm.descent()) / 2;
-    if (!shownHead.isEmpty()) {
+    if (!shownHead.isEmpty() && urduHead) {
+        // A hair of room, so the width measured is never taken for too narrow.
+        nastaliq::drawUrdu(p, QRectF(headX, r.top(), headWidth + 1, r.height()), head, headEm, Qt::AlignLeft, false,
+                           &f);
+    } else if (!shownHead.isEmpty()) {
         p.setFont(headFont);
-        p.drawText(QPointF(x, baseline), shownHead);
+        p.drawText(QPointF(headX, baseline), shownHead);
     }
     p.setFont(tailFont);
-    p.drawText(QPointF(x + headWidth + gap, baseline), tail);
+    p.drawText(QPointF(tailX, baseline), tail);
 }
 
 // Wrapped lines that overflow their box even at the smallest size: the
@@ -283,20 +299,24 @@ void drawText(QPainter &p, const QRectF &r, const Item &item, const QString &tex
     if (text.isEmpty())
         return;
     p.setPen(item.color);
+    if (!item.keepTail.isEmpty()) {
+        const int at = text.lastIndexOf(item.keepTail);
+        const QString tail = at >= 0 ? text.mid(at + item.keepTail.size()).trimmed() : QString();
+        if (at >= 0 && !nastaliq::hasArabicScript(tail)) {
+            drawKeepingTail(p, r, item, text.left(at).trimmed(), item.keepTail, tail);
+            return;
+        }
+    }
     if (nastaliq::hasArabicScript(text)) {
         Qt::Alignment a = item.align;
         if (item.font.urdu && a == Qt::AlignLeft)
             a = Qt::AlignRight;
-        if (nastaliq::drawUrdu(p, r, text, unitsOfPoints(item.font.size), a, item.wrap))
+        // English words in an item of a Latin face keep its face; Urdu
+        // items keep the Latin face matched to Nastaliq.
+        const QFont latin = latinFont(item.font);
+        if (nastaliq::drawUrdu(p, r, text, unitsOfPoints(item.font.size), a, item.wrap,
+                               item.font.urdu ? nullptr : &latin))
             return;
-    }
-    if (!item.keepTail.isEmpty()) {
-        const int at = text.lastIndexOf(item.keepTail);
-        if (at >= 0) {
-            drawKeepingTail(p, r, item, text.left(at).trimmed(), item.keepTail,
-                            text.mid(at + item.keepTail.size()).trimmed());
-            return;
-        }
     }
     if (item.figure && !item.wrap) {
         drawFigure(p, r, item, text);
