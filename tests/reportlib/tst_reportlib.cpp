@@ -3,6 +3,7 @@
 // field-order traps, Urdu by picture, and a library that cannot be found.
 #include "contracts.h"
 #include "pdftools.h"
+#include "platform/nastaliq/nastaliq.h"
 #include "platform/reportengine/viewer.h"
 #include "shell/frm_reportviewer.h"
 #include "shell/reportlibrary.h"
@@ -194,6 +195,8 @@ private slots:
     void urduFieldsByPicture_data();
     void urduFieldsByPicture();
     void anUrduTitleStandsAfterItsNumber();
+    void urduSlipNamesAPurchasesChargesItsExpense_data();
+    void urduSlipNamesAPurchasesChargesItsExpense();
     void stickerSheetsHoldTheirLabelsAndEveryBarcodeScans_data();
     void stickerSheetsHoldTheirLabelsAndEveryBarcodeScans();
     void codesTooLongToScanAreRefused();
@@ -2072,6 +2075,67 @@ void TestReportLib::anUrduTitleStandsAfterItsNumber()
         ++lines;
     }
     QCOMPARE(lines, 2);
+}
+
+void TestReportLib::urduSlipNamesAPurchasesChargesItsExpense_data()
+{
+    QTest::addColumn<QString>("billNo");
+    QTest::addColumn<bool>("expense");
+    QTest::newRow("sale") << "SI-13" << false;
+    QTest::newRow("sales return") << "SR-13" << false;
+    QTest::newRow("purchase") << "PI-13" << true;
+    QTest::newRow("purchase return") << "PR-13" << true;
+}
+
+void TestReportLib::urduSlipNamesAPurchasesChargesItsExpense()
+{
+    // The charges' label stands just right of their figure. pdftotext cannot
+    // read Nastaliq back, so the label is told by its width: the ink of the
+    // word expected, drawn by the same shaping, is as wide.
+    QFETCH(QString, billNo);
+    QFETCH(bool, expense);
+    const QString service = QStringLiteral("سروس چارجز"), expenses = QStringLiteral("اخراجات");
+    const QString label = expense ? expenses : service, other = expense ? service : expenses;
+    QString err;
+    auto slip = shell::gReportLibrary.make(&_Cls_Tavo::rpt_SlipB, &err);
+    QVERIFY2(slip, qPrintable(err));
+    slip->setRows(
+        rows({{1, d5, billNo, "Party One", 12.34, 0.0, 3, QStringLiteral("پنکھا"), 2, 150.0, 300.0, QVariant()}}));
+    const QString pdf = printout(QStringLiteral("Urdu slip charges ") + billNo);
+    QVERIFY2(slip->exportPdf(pdf, &err), qPrintable(err));
+    const double dpi = 300, px = dpi / 25.4;
+    auto inkWidth = [&](const QImage &img, const QRectF &mm) {
+        int left = img.width(), right = -1;
+        for (int y = int(mm.top() * px); y < int(mm.bottom() * px); ++y)
+            for (int x = int(mm.left() * px); x < int(mm.right() * px); ++x)
+                if (qGray(img.pixel(x, y)) < 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return right < 0 ? 0.0 : (right - left + 1) / px;
+    };
+    QRectF figure;
+    for (const testsupport::PdfWord &w : testsupport::pdfWords(pdf, 1))
+        if (w.text == QLatin1String("12.34"))
+            figure = w.mm;
+    QVERIFY(figure.isValid());
+    const QImage page = testsupport::pdfPage(pdf, 1, int(dpi));
+    const double printed = inkWidth(page, QRectF(figure.right() + 0.5, figure.center().y() - 3.5, 40, 7));
+    // The words drawn alone at the label's size (9 pt), in mm.
+    auto alone = [&](const QString &word) {
+        QImage img(int(60 * px), int(20 * px), QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.scale(px, px);
+        p.setPen(Qt::black);
+        nastaliq::drawUrdu(p, QRectF(5, 5, 50, 10), word, 9 * 25.4 / 72, Qt::AlignRight);
+        p.end();
+        return inkWidth(img, QRectF(0, 0, 60, 20));
+    };
+    const double expected = alone(label);
+    QVERIFY(std::abs(alone(other) - expected) > 1.5);
+    QVERIFY2(std::abs(printed - expected) < 0.4,
+             qPrintable(QStringLiteral("label %1 mm wide, the word %2 mm").arg(printed).arg(expected)));
 }
 
 void TestReportLib::stickerSheetsHoldTheirLabelsAndEveryBarcodeScans_data()
