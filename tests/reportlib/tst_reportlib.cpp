@@ -1566,6 +1566,34 @@ void TestReportLib::aGroupCarriedOverRepeatsItsHeadingMarkedWhole_data()
          {},
          {}},
         "^\\s*\\(continued\\)", "Account \\d+");
+    // A name that reads left to right, from its English words, ends in its
+    // mark on the right, its Urdu words before the mark.
+    Rows mixed = lines(1, 3, [](int i) {
+        return QVector<QVariant>{i, d1, "JV-1", 210001, "Ali Traders", 10.0, 0.0, "Dr", "Rent", ""};
+    });
+    mixed += lines(1, 60, [&](int i) {
+        return QVector<QVariant>{
+            i,
+            d5,
+            QStringLiteral("SI-%1").arg(i),
+            210002,
+            QStringLiteral("Chaudhry & Sons چوہدری اینڈ سنز جنرل سٹور اور ہول سیل ڈیلرز، جھنگ روڈ، "
+                           "فیصل آباد، کپڑا، ہوزری، ریڈی میڈ گارمنٹس اور بستر کی چادریں"),
+            10.0,
+            0.0,
+            "Dr",
+            QStringLiteral("Line %1").arg(i),
+            QStringLiteral("SI-%1").arg(i)};
+    });
+    add("account-wise vouchers, English and Urdu",
+        {"rpt_DailyVoucherReport4",
+         mixed,
+         {"D4 Company", "D4 criteria", "D4 Footer", 2},
+         "Daily Vouchers Report",
+         {},
+         {},
+         {}},
+        "^\\s*210002 - Chaudhry & Sons" + marked, "Line \\d+");
     // The balance sheet's assets in a column of 91 mm, beside the
     // liabilities.
     Rows assets;

@@ -400,13 +400,16 @@ void drawMarked(QPainter &p, const QRectF &r, const Item &item, const QString &t
         align = Qt::AlignRight;
     const double em = unitsOfPoints(item.font.size);
     const double room = r.width() - ((align & Qt::AlignRight) ? em * 0.3 : 0);
-    if (nastaliq::textWidth(whole, em) <= room || !nastaliq::available()) {
+    // Measured in the face drawText draws its English words in.
+    const QFont latin = latinFont(item.font);
+    const QFont *face = item.font.urdu ? nullptr : &latin;
+    if (nastaliq::textWidth(whole, em, face) <= room || !nastaliq::available()) {
         drawText(p, r, item, whole);
         return;
     }
     double markWidth = 0;
     const QFont markFont = fitted(item.font, mark + u' ', r.width(), 0.5, &markWidth);
-    const double width = nastaliq::textWidth(text, em), forText = std::max(0.0, room - markWidth);
+    const double width = nastaliq::textWidth(text, em, face), forText = std::max(0.0, room - markWidth);
     const double scale = std::clamp(forText / width, 0.7, 1.0);
     const double textWidth = std::min(width * scale, forText);
     double x = r.left();
@@ -414,10 +417,15 @@ void drawMarked(QPainter &p, const QRectF &r, const Item &item, const QString &t
         x = r.left() + room - markWidth - textWidth;
     else if (align & Qt::AlignHCenter)
         x = r.center().x() - (markWidth + textWidth) / 2;
+    // The mark ends the line: on the left of a name that reads right to
+    // left, on the right of one that reads left to right from an English
+    // word.
+    const bool markFirst = nastaliq::readsRightToLeft(whole);
     p.setFont(markFont);
-    p.drawText(lineRect(QRectF(x, r.top(), markWidth, r.height()), item, markFont),
-               int(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter), mark);
-    nastaliq::drawUrdu(p, QRectF(x + markWidth, r.top(), textWidth, r.height()), text, em * scale, Qt::AlignLeft);
+    p.drawText(lineRect(QRectF(markFirst ? x : x + textWidth, r.top(), markWidth, r.height()), item, markFont),
+               int((markFirst ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute | Qt::AlignVCenter), mark);
+    nastaliq::drawUrdu(p, QRectF(markFirst ? x + markWidth : x, r.top(), textWidth, r.height()), text, em * scale,
+                       Qt::AlignLeft, false, face);
 }
 
 void drawItem(QPainter &p, const Item &item, const RowScope &scope, double bandLeft, double bandTop, int decimals)
