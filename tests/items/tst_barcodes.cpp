@@ -167,28 +167,38 @@ private slots:
 
     // A full sheet with "Include Company Name in BarCode" ticked and a long
     // company name: every sticker scans as its code and prints its price
-    // whole; the company's name gives way to it.
+    // whole; the company's name gives way to it. An Urdu name reads from
+    // the right: it stands on the right of the price, which keeps its order
+    // ("Rs.999000/-", not "-/Rs.999000").
     void companyStickersKeepTheirPrice_data()
     {
         QTest::addColumn<int>("sheet");
+        QTest::addColumn<QString>("company");
+        QTest::addColumn<int>("firstPrice");
+        const QString english = QStringLiteral("Madina Traders & General Order Suppliers, Wholesale Dealers");
+        const QString urdu = QStringLiteral("مدینہ ٹریڈرز اینڈ جنرل آرڈر سپلائرز، ہول سیل ڈیلرز");
         for (int sheet : {33, 56, 65, 96})
-            QTest::newRow(qPrintable(QString::number(sheet))) << sheet;
+            QTest::newRow(qPrintable(QString::number(sheet))) << sheet << english << 1200;
+        for (int sheet : {33, 56, 65, 96})
+            QTest::newRow(qPrintable(QStringLiteral("%1, Urdu company").arg(sheet))) << sheet << urdu << 999000;
+        QTest::newRow("96, short Urdu company") << 96 << QStringLiteral("مدینہ") << 2850;
     }
     void companyStickersKeepTheirPrice()
     {
         QFETCH(int, sheet);
+        QFETCH(QString, company);
+        QFETCH(int, firstPrice);
         FreshDatabase fresh;
         const qint64 g = addGroup(1, QStringLiteral("Fans"), 1);
         QList<LabelLine> lines;
         QStringList codes, prices;
         for (int i = 0; i < sheet; ++i) {
-            const qint64 item = addItem(201 + i, QStringLiteral("Item %1").arg(i), g, Money(1200 + 7 * i));
+            const qint64 item = addItem(201 + i, QStringLiteral("Item %1").arg(i), g, Money(firstPrice + 7 * i));
             lines.append({item, QString(), QString(), Money(1)});
             codes << QStringLiteral("CODE-128:%1").arg(201 + i);
-            prices << QStringLiteral("Rs.%1/-").arg(1200 + 7 * i);
+            prices << QStringLiteral("Rs.%1/-").arg(firstPrice + 7 * i);
         }
-        const LabelStyle style{sheet, true, QString(),
-                               QStringLiteral("Madina Traders & General Order Suppliers, Wholesale Dealers")};
+        const LabelStyle style{sheet, true, QString(), company};
         QTemporaryDir dir;
         const QString pdf = printSheet(lines, style, dir);
         QVERIFY(!pdf.isEmpty());
@@ -201,6 +211,24 @@ private slots:
             QVERIFY2(text.contains(
                          QRegularExpression(QStringLiteral("(^|\\s)%1(\\s|$)").arg(QRegularExpression::escape(price)))),
                      qPrintable(price + QStringLiteral(" in:\n") + text));
+        if (company.isRightToLeft()) {
+            // Nastaliq does not read back as text: the name is the ink just
+            // right of the price, on its line.
+            const QImage page = pdfPage(pdf, 1, 300);
+            const double px = 300 / 25.4;
+            int named = 0;
+            for (const PdfWord &w : pdfWords(pdf, 1)) {
+                if (!prices.contains(w.text))
+                    continue;
+                int ink = 0;
+                for (int y = int(w.mm.top() * px); y < int(w.mm.bottom() * px); ++y)
+                    for (int x = int((w.mm.right() + 0.4) * px); x < int((w.mm.right() + 3) * px); ++x)
+                        ink += qGray(page.pixel(x, y)) < 128;
+                named += ink > 10;
+            }
+            QCOMPARE(named, sheet);
+            return;
+        }
         // The name, shrunk or cut, still opens every sticker's price line
         // (and the sheet's heading).
         QCOMPARE(int(text.count(QLatin1String("Madina"))), sheet + 1);

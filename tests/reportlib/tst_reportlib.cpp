@@ -3,6 +3,7 @@
 // field-order traps, Urdu by picture, and a library that cannot be found.
 #include "contracts.h"
 #include "pdftools.h"
+#include "platform/nastaliq/nastaliq.h"
 #include "platform/reportengine/viewer.h"
 #include "shell/frm_reportviewer.h"
 #include "shell/reportlibrary.h"
@@ -193,6 +194,9 @@ private slots:
     void urduAndEnglishByPicture();
     void urduFieldsByPicture_data();
     void urduFieldsByPicture();
+    void anUrduTitleStandsAfterItsNumber();
+    void urduSlipNamesAPurchasesChargesItsExpense_data();
+    void urduSlipNamesAPurchasesChargesItsExpense();
     void stickerSheetsHoldTheirLabelsAndEveryBarcodeScans_data();
     void stickerSheetsHoldTheirLabelsAndEveryBarcodeScans();
     void codesTooLongToScanAreRefused();
@@ -346,6 +350,17 @@ void TestReportLib::layoutsPrint_data()
          {rx("LA Footer"), rx("Account Title : 210001 - Customer One"), "Opening Balance\\s+1,000.00 Dr",
           "Cash received\\s+500.00\\s+500.00 Dr", "Sale\\s+1,200.00\\s+1,700.00 Dr", totals({"1,200.00", "500.00"}),
           "Closing Balance\\s+1,700.00 Dr"}});
+    // An Urdu title after the English words and the number: the line still
+    // reads left to right from "Account", the title after the number.
+    add("ledger A: an Urdu account title",
+        {"rpt_AccountLedgerReport",
+         rows({{1, d1, "CR-1", 120000, QStringLiteral("محمد علی ولد غلام رسول"), 0, 0.0, 500.0, "Cr", "Cash"}}),
+         {"LA Company", "LA Footer", 0.0, QStringLiteral("Account Title : 120000 - محمد علی"), 2},
+         "Account Ledger Report",
+         {},
+         {},
+         {"\\n\\s*Account Title : 120000 -", "\\n\\s*Account : 120000 -"},
+         {"Title Account", "120000 : Account"}});
     add("ledger B", {"rpt_AccountLedgerReportB",
                      rows({{1, d1, "SI-1", 210001, "Customer One", 5.0, 1000.0, 0.0, "Dr", "Item A"}}),
                      {"LB Company", "LB Footer", -200.0, "LB criteria", 0, 0},
@@ -1551,6 +1566,34 @@ void TestReportLib::aGroupCarriedOverRepeatsItsHeadingMarkedWhole_data()
          {},
          {}},
         "^\\s*\\(continued\\)", "Account \\d+");
+    // A name that reads left to right, from its English words, ends in its
+    // mark on the right, its Urdu words before the mark.
+    Rows mixed = lines(1, 3, [](int i) {
+        return QVector<QVariant>{i, d1, "JV-1", 210001, "Ali Traders", 10.0, 0.0, "Dr", "Rent", ""};
+    });
+    mixed += lines(1, 60, [&](int i) {
+        return QVector<QVariant>{
+            i,
+            d5,
+            QStringLiteral("SI-%1").arg(i),
+            210002,
+            QStringLiteral("Chaudhry & Sons چوہدری اینڈ سنز جنرل سٹور اور ہول سیل ڈیلرز، جھنگ روڈ، "
+                           "فیصل آباد، کپڑا، ہوزری، ریڈی میڈ گارمنٹس اور بستر کی چادریں"),
+            10.0,
+            0.0,
+            "Dr",
+            QStringLiteral("Line %1").arg(i),
+            QStringLiteral("SI-%1").arg(i)};
+    });
+    add("account-wise vouchers, English and Urdu",
+        {"rpt_DailyVoucherReport4",
+         mixed,
+         {"D4 Company", "D4 criteria", "D4 Footer", 2},
+         "Daily Vouchers Report",
+         {},
+         {},
+         {}},
+        "^\\s*210002 - Chaudhry & Sons" + marked, "Line \\d+");
     // The balance sheet's assets in a column of 91 mm, beside the
     // liabilities.
     Rows assets;
@@ -2021,6 +2064,106 @@ void TestReportLib::urduFieldsByPicture()
     const QRectF rightHalf(place.center().x(), place.top(), place.width() / 2, place.height());
     QVERIFY(inkIn(with, dpi, rightHalf).pixels > ink.pixels * 0.9);
     QCOMPARE(inkIn(without, dpi, place).pixels, 0);
+}
+
+void TestReportLib::anUrduTitleStandsAfterItsNumber()
+{
+    // The ledger's account line and its criteria read left to right from
+    // "Account": the Urdu title (ink, as pdftotext cannot read Nastaliq)
+    // stands right of the "-" after the number, and nothing before
+    // "Account".
+    QString err;
+    auto r = shell::gReportLibrary.make(&_Cls_Tavo::rpt_AccountLedgerReport, &err);
+    QVERIFY2(r, qPrintable(err));
+    r->setRows(rows({{1, d1, "CR-1", 120000, QStringLiteral("محمد علی ولد غلام رسول"), 0, 0.0, 500.0, "Cr", "Cash"}}));
+    r->setParameter(4, QStringLiteral("Account Title : 120000 - محمد علی"));
+    const QString pdf = printout(QStringLiteral("ledger with an Urdu title"));
+    QVERIFY2(r->exportPdf(pdf, &err), qPrintable(err));
+    const double dpi = 200, px = dpi / 25.4;
+    const QImage page = testsupport::pdfPage(pdf, 1, int(dpi));
+    auto ink = [&](double fromMm, double toMm, const QRectF &line) {
+        int n = 0;
+        for (int y = int((line.top() - 1) * px); y < int((line.bottom() + 1) * px); ++y)
+            for (int x = int(fromMm * px); x < int(toMm * px); ++x)
+                n += qGray(page.pixel(x, y)) < 128;
+        return n;
+    };
+    const QList<testsupport::PdfWord> words = testsupport::pdfWords(pdf, 1);
+    int lines = 0;
+    for (int i = 0; i + 3 < words.size(); ++i) {
+        const bool titled = words[i + 1].text == QLatin1String("Title");
+        if (words[i].text != QLatin1String("Account") || (!titled && words[i + 1].text != QLatin1String(":")))
+            continue;
+        const int number = titled ? i + 3 : i + 2;
+        QCOMPARE(words[number].text, QStringLiteral("120000"));
+        const testsupport::PdfWord &dash = words[number + 1];
+        QCOMPARE(dash.text, QStringLiteral("-"));
+        QVERIFY2(ink(dash.mm.right() + 0.5, dash.mm.right() + 12, dash.mm) > 100, "no title after the number");
+        QCOMPARE(ink(0, words[i].mm.left() - 0.5, words[i].mm), 0);
+        ++lines;
+    }
+    QCOMPARE(lines, 2);
+}
+
+void TestReportLib::urduSlipNamesAPurchasesChargesItsExpense_data()
+{
+    QTest::addColumn<QString>("billNo");
+    QTest::addColumn<bool>("expense");
+    QTest::newRow("sale") << "SI-13" << false;
+    QTest::newRow("sales return") << "SR-13" << false;
+    QTest::newRow("purchase") << "PI-13" << true;
+    QTest::newRow("purchase return") << "PR-13" << true;
+}
+
+void TestReportLib::urduSlipNamesAPurchasesChargesItsExpense()
+{
+    // The charges' label stands just right of their figure. pdftotext cannot
+    // read Nastaliq back, so the label is told by its width: the ink of the
+    // word expected, drawn by the same shaping, is as wide.
+    QFETCH(QString, billNo);
+    QFETCH(bool, expense);
+    const QString service = QStringLiteral("سروس چارجز"), expenses = QStringLiteral("اخراجات");
+    const QString label = expense ? expenses : service, other = expense ? service : expenses;
+    QString err;
+    auto slip = shell::gReportLibrary.make(&_Cls_Tavo::rpt_SlipB, &err);
+    QVERIFY2(slip, qPrintable(err));
+    slip->setRows(
+        rows({{1, d5, billNo, "Party One", 12.34, 0.0, 3, QStringLiteral("پنکھا"), 2, 150.0, 300.0, QVariant()}}));
+    const QString pdf = printout(QStringLiteral("Urdu slip charges ") + billNo);
+    QVERIFY2(slip->exportPdf(pdf, &err), qPrintable(err));
+    const double dpi = 300, px = dpi / 25.4;
+    auto inkWidth = [&](const QImage &img, const QRectF &mm) {
+        int left = img.width(), right = -1;
+        for (int y = int(mm.top() * px); y < int(mm.bottom() * px); ++y)
+            for (int x = int(mm.left() * px); x < int(mm.right() * px); ++x)
+                if (qGray(img.pixel(x, y)) < 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return right < 0 ? 0.0 : (right - left + 1) / px;
+    };
+    QRectF figure;
+    for (const testsupport::PdfWord &w : testsupport::pdfWords(pdf, 1))
+        if (w.text == QLatin1String("12.34"))
+            figure = w.mm;
+    QVERIFY(figure.isValid());
+    const QImage page = testsupport::pdfPage(pdf, 1, int(dpi));
+    const double printed = inkWidth(page, QRectF(figure.right() + 0.5, figure.center().y() - 3.5, 40, 7));
+    // The words drawn alone at the label's size (9 pt), in mm.
+    auto alone = [&](const QString &word) {
+        QImage img(int(60 * px), int(20 * px), QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.scale(px, px);
+        p.setPen(Qt::black);
+        nastaliq::drawUrdu(p, QRectF(5, 5, 50, 10), word, 9 * 25.4 / 72, Qt::AlignRight);
+        p.end();
+        return inkWidth(img, QRectF(0, 0, 60, 20));
+    };
+    const double expected = alone(label);
+    QVERIFY(std::abs(alone(other) - expected) > 1.5);
+    QVERIFY2(std::abs(printed - expected) < 0.4,
+             qPrintable(QStringLiteral("label %1 mm wide, the word %2 mm").arg(printed).arg(expected)));
 }
 
 void TestReportLib::stickerSheetsHoldTheirLabelsAndEveryBarcodeScans_data()

@@ -6,7 +6,9 @@
 
 #include <QRectF>
 #include <QString>
+#include <vector>
 
+class QFont;
 class QPainter;
 
 namespace nastaliq {
@@ -14,21 +16,42 @@ namespace nastaliq {
 // True when the text holds letters of the Arabic script.
 bool hasArabicScript(const QString &text);
 
+// True when the text reads right to left as a whole: its first strong
+// letter is of a right-to-left script, or it has no strong letter at all
+// (Urdu's own direction, for a text of digits and signs).
+bool readsRightToLeft(const QString &text);
+
+// A stretch of a line that reads one way.
+struct BidiRun {
+    int start = 0, length = 0;
+    bool rightToLeft = false;
+};
+
+// The runs of one line as they stand from left to right, by the Unicode
+// bidirectional algorithm for text without explicit direction marks, in a
+// paragraph of the direction given. Separators and signs written against a
+// run of Latin letters or digits, with no blank between ("Rs.145/-",
+// "-5"), stay with it, so a price keeps its order inside Urdu text.
+std::vector<BidiRun> visualRuns(const QString &text, bool rightToLeft);
+
 // True when the Nastaliq font is installed (nothing is drawn without it).
 bool available();
 
-// Draws the text right to left (digits and Latin runs inside it left to
-// right) in the rectangle, with the font's em at pixelSize painter units:
-// on one line centred on the rectangle's middle (a text too long for it
-// ends, on the left, in a mark that shows it is cut), or wrapped at blanks
-// from its top. Right-aligned, it keeps a little room from the box's right
-// edge. Returns false when the Nastaliq font is not installed.
+// Draws the text in the rectangle, with the font's em at pixelSize painter
+// units, as its first strong letter says: right to left from an Urdu
+// letter, left to right from a Latin one, each run of the other direction
+// inside it in its own order; on one line centred on the rectangle's middle
+// (a text too long for it ends in a mark that shows it is cut, on the left
+// of a right-to-left text), or wrapped at blanks from its top.
+// Right-aligned, it keeps a little room from the box's right edge. Latin
+// runs are drawn in the face given, else in a Latin face matched to
+// Nastaliq's em. Returns false when the Nastaliq font is not installed.
 bool drawUrdu(QPainter &painter, const QRectF &box, const QString &text, double pixelSize, Qt::Alignment align,
-              bool wrap = false);
+              bool wrap = false, const QFont *latin = nullptr);
 
 // The width of the text on one line at that em, in painter units (0 without
 // the font).
-double textWidth(const QString &text, double pixelSize);
+double textWidth(const QString &text, double pixelSize, const QFont *latin = nullptr);
 
 // The height of one drawn line, in ems: what a box must give a text to show
 // it uncut. Nastaliq stands much taller than Latin faces of the same em.

@@ -196,13 +196,16 @@ void drawFigure(QPainter &p, const QRectF &r, const Item &item, const QString &t
 
 // "Company  Rs.150/-" where both do not fit: the tail (the price) prints
 // whole, the head (the company) shrinks and is then cut, and the two stand
-// together as the item's alignment places them.
+// together as the item's alignment places them. An Urdu company shaped in
+// Nastaliq gives way alike, and stands on the price's right, as the line
+// reads from the right.
 void drawKeepingTail(QPainter &p, const QRectF &r, const Item &item, const QString &head, const QString &sep,
                      const QString &tail)
 {
     const QString whole = head + sep + tail;
+    const bool urduHead = nastaliq::hasArabicScript(head) && nastaliq::available();
     QFont f = latinFont(item.font);
-    if (QFontMetricsF(f).horizontalAdvance(whole) <= r.width()) {
+    if (!urduHead && QFontMetricsF(f).horizontalAdvance(whole) <= r.width()) {
         p.setFont(f);
         p.drawText(lineRect(r, item, f), int(item.align | Qt::AlignAbsolute | Qt::AlignVCenter), whole);
         return;
@@ -211,11 +214,18 @@ void drawKeepingTail(QPainter &p, const QRectF &r, const Item &item, const QStri
     const QFont tailFont = fitted(item.font, tail, r.width(), 0.5, &tailWidth);
     const double sepWidth = head.isEmpty() ? 0 : QFontMetricsF(tailFont).horizontalAdvance(sep);
     const double forHead = r.width() - tailWidth - sepWidth;
+    const double headFloor = std::min(item.font.size, std::max(4.0, item.font.size * 0.7));
     QString shownHead;
     QFont headFont = tailFont;
-    if (!head.isEmpty() && forHead > 0) {
-        headFont = fitted(item.font, head, forHead, std::min(item.font.size, std::max(4.0, item.font.size * 0.7)),
-                          &headWidth);
+    double headEm = unitsOfPoints(item.font.size);
+    if (!head.isEmpty() && forHead > 0 && urduHead) {
+        const double full = nastaliq::textWidth(head, headEm, &f);
+        if (full > forHead)
+            headEm = std::max(unitsOfPoints(headFloor), headEm * forHead / full);
+        headWidth = std::min(forHead, nastaliq::textWidth(head, headEm, &f));
+        shownHead = head;
+    } else if (!head.isEmpty() && forHead > 0) {
+        headFont = fitted(item.font, head, forHead, headFloor, &headWidth);
         shownHead = QFontMetricsF(headFont).elidedText(head, Qt::ElideRight, forHead);
         headWidth = QFontMetricsF(headFont).horizontalAdvance(shownHead);
     }
@@ -226,15 +236,21 @@ void drawKeepingTail(QPainter &p, const QRectF &r, const Item &item, const QStri
         x = r.right() - block;
     else if (item.align & Qt::AlignHCenter)
         x = r.center().x() - block / 2;
+    const bool tailFirst = urduHead && nastaliq::readsRightToLeft(whole);
+    const double headX = tailFirst ? x + tailWidth + gap : x, tailX = tailFirst ? x : x + headWidth + gap;
     // One baseline for both, centred as the tail's line.
     const QFontMetricsF tm(tailFont);
     const double baseline = item.valignTop ? r.top() + tm.ascent() : r.center().y() + (tm.ascent() - tm.descent()) / 2;
-    if (!shownHead.isEmpty()) {
+    if (!shownHead.isEmpty() && urduHead) {
+        // A hair of room, so the width measured is never taken for too narrow.
+        nastaliq::drawUrdu(p, QRectF(headX, r.top(), headWidth + 1, r.height()), head, headEm, Qt::AlignLeft, false,
+                           &f);
+    } else if (!shownHead.isEmpty()) {
         p.setFont(headFont);
-        p.drawText(QPointF(x, baseline), shownHead);
+        p.drawText(QPointF(headX, baseline), shownHead);
     }
     p.setFont(tailFont);
-    p.drawText(QPointF(x + headWidth + gap, baseline), tail);
+    p.drawText(QPointF(tailX, baseline), tail);
 }
 
 // Wrapped lines that overflow their box even at the smallest size: the
@@ -283,20 +299,24 @@ void drawText(QPainter &p, const QRectF &r, const Item &item, const QString &tex
     if (text.isEmpty())
         return;
     p.setPen(item.color);
+    if (!item.keepTail.isEmpty()) {
+        const int at = text.lastIndexOf(item.keepTail);
+        const QString tail = at >= 0 ? text.mid(at + item.keepTail.size()).trimmed() : QString();
+        if (at >= 0 && !nastaliq::hasArabicScript(tail)) {
+            drawKeepingTail(p, r, item, text.left(at).trimmed(), item.keepTail, tail);
+            return;
+        }
+    }
     if (nastaliq::hasArabicScript(text)) {
         Qt::Alignment a = item.align;
         if (item.font.urdu && a == Qt::AlignLeft)
             a = Qt::AlignRight;
-        if (nastaliq::drawUrdu(p, r, text, unitsOfPoints(item.font.size), a, item.wrap))
+        // English words in an item of a Latin face keep its face; Urdu
+        // items keep the Latin face matched to Nastaliq.
+        const QFont latin = latinFont(item.font);
+        if (nastaliq::drawUrdu(p, r, text, unitsOfPoints(item.font.size), a, item.wrap,
+                               item.font.urdu ? nullptr : &latin))
             return;
-    }
-    if (!item.keepTail.isEmpty()) {
-        const int at = text.lastIndexOf(item.keepTail);
-        if (at >= 0) {
-            drawKeepingTail(p, r, item, text.left(at).trimmed(), item.keepTail,
-                            text.mid(at + item.keepTail.size()).trimmed());
-            return;
-        }
     }
     if (item.figure && !item.wrap) {
         drawFigure(p, r, item, text);
@@ -380,13 +400,16 @@ void drawMarked(QPainter &p, const QRectF &r, const Item &item, const QString &t
         align = Qt::AlignRight;
     const double em = unitsOfPoints(item.font.size);
     const double room = r.width() - ((align & Qt::AlignRight) ? em * 0.3 : 0);
-    if (nastaliq::textWidth(whole, em) <= room || !nastaliq::available()) {
+    // Measured in the face drawText draws its English words in.
+    const QFont latin = latinFont(item.font);
+    const QFont *face = item.font.urdu ? nullptr : &latin;
+    if (nastaliq::textWidth(whole, em, face) <= room || !nastaliq::available()) {
         drawText(p, r, item, whole);
         return;
     }
     double markWidth = 0;
     const QFont markFont = fitted(item.font, mark + u' ', r.width(), 0.5, &markWidth);
-    const double width = nastaliq::textWidth(text, em), forText = std::max(0.0, room - markWidth);
+    const double width = nastaliq::textWidth(text, em, face), forText = std::max(0.0, room - markWidth);
     const double scale = std::clamp(forText / width, 0.7, 1.0);
     const double textWidth = std::min(width * scale, forText);
     double x = r.left();
@@ -394,10 +417,15 @@ void drawMarked(QPainter &p, const QRectF &r, const Item &item, const QString &t
         x = r.left() + room - markWidth - textWidth;
     else if (align & Qt::AlignHCenter)
         x = r.center().x() - (markWidth + textWidth) / 2;
+    // The mark ends the line: on the left of a name that reads right to
+    // left, on the right of one that reads left to right from an English
+    // word.
+    const bool markFirst = nastaliq::readsRightToLeft(whole);
     p.setFont(markFont);
-    p.drawText(lineRect(QRectF(x, r.top(), markWidth, r.height()), item, markFont),
-               int(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter), mark);
-    nastaliq::drawUrdu(p, QRectF(x + markWidth, r.top(), textWidth, r.height()), text, em * scale, Qt::AlignLeft);
+    p.drawText(lineRect(QRectF(markFirst ? x : x + textWidth, r.top(), markWidth, r.height()), item, markFont),
+               int((markFirst ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute | Qt::AlignVCenter), mark);
+    nastaliq::drawUrdu(p, QRectF(markFirst ? x + markWidth : x, r.top(), textWidth, r.height()), text, em * scale,
+                       Qt::AlignLeft, false, face);
 }
 
 void drawItem(QPainter &p, const Item &item, const RowScope &scope, double bandLeft, double bandTop, int decimals)

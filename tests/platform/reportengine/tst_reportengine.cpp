@@ -2,6 +2,7 @@
 // the report object's operations, page breaks, exact totals, bad input,
 // Urdu shaping and printing without a printer.
 #include "pdftools.h"
+#include "platform/nastaliq/nastaliq.h"
 #include "platform/reportengine/report.h"
 #include "testmain.h"
 
@@ -83,6 +84,8 @@ private slots:
     void urduKeepsLatinLettersAndWraps();
     void wrappedTextKeepsWholeLinesAndMarksWhatItLeavesOut_data();
     void wrappedTextKeepsWholeLinesAndMarksWhatItLeavesOut();
+    void mixedTextStandsInReadingOrder_data();
+    void mixedTextStandsInReadingOrder();
     void marginsAreMillimetresAndHoldAtZero_data();
     void marginsAreMillimetresAndHoldAtZero();
     void detailColumnsFillAcrossThenDown();
@@ -641,6 +644,12 @@ void TestReportEngine::urduKeepsLatinLettersAndWraps()
     // Too long for its one line, it ends (on the left) in a mark.
     r->setRows({{1, QStringLiteral("Latin"), 1, QVariant(), QStringList(8, QStringLiteral("پاکستان")).join(u' ')}});
     QVERIFY2(printToText(*r, dir).contains(QChar(0x2026)), "no mark at the end of a cut Urdu text");
+    // One that reads left to right, from an English word, keeps its
+    // beginning on the left and ends, cut, on the right.
+    r->setRows({{1, QStringLiteral("Latin"), 1, QVariant(),
+                 QStringLiteral("Account : 120000 - ") + QStringList(8, QStringLiteral("پاکستان")).join(u' ')}});
+    const QString cut = printToText(*r, dir);
+    QVERIFY2(cut.contains(QRegularExpression(QStringLiteral("Account : 120000 -\\s*\u2026"))), qPrintable(cut));
     const auto one = tall(false), lines = tall(true);
     QVERIFY2(one.first > 0 && one.second - one.first < 8,
              qPrintable(QStringLiteral("%1..%2").arg(one.first).arg(one.second)));
@@ -688,6 +697,43 @@ void TestReportEngine::wrappedTextKeepsWholeLinesAndMarksWhatItLeavesOut()
     QVERIFY2(read.simplified().contains(shown), qPrintable(read));
     if (!left.isEmpty())
         QVERIFY2(!read.contains(left), qPrintable(read));
+}
+
+void TestReportEngine::mixedTextStandsInReadingOrder_data()
+{
+    // A line's runs from left to right, each right-to-left one in <> with
+    // its letters in the order they were written.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("English first: left to right, Urdu name after the number")
+        << QStringLiteral("Account : 120000 - محمد علی ولد غلام رسول")
+        << QStringLiteral("Account : 120000 - <محمد علی ولد غلام رسول>");
+    QTest::newRow("Urdu first: the price keeps its order and its /-")
+        << QStringLiteral("مدینہ ٹریڈرز  Rs.145/-") << QStringLiteral("Rs.145/-<مدینہ ٹریڈرز  >");
+    QTest::newRow("a price inside Urdu") << QStringLiteral("قیمت 145/- روپے") << QStringLiteral("< روپے>145/-<قیمت >");
+    QTest::newRow("a minus sign before its number") << QStringLiteral("کل -5") << QStringLiteral("-5<کل >");
+    QTest::newRow("a hyphen between Urdu and a number") << QStringLiteral("محمد-123") << QStringLiteral("123<محمد->");
+    QTest::newRow("a date") << QStringLiteral("تاریخ 12/03/2024") << QStringLiteral("12/03/2024<تاریخ >");
+    QTest::newRow("English words and numbers in one run")
+        << QStringLiteral("ٹی وی LED 32 inch") << QStringLiteral("LED 32 inch<ٹی وی >");
+    QTest::newRow("English in brackets inside Urdu")
+        << QStringLiteral("مزدوری (OP) بلاک C") << QStringLiteral("C<) بلاک >OP<مزدوری (>");
+    QTest::newRow("Urdu in brackets inside English")
+        << QStringLiteral("Ali (علی) Traders") << QStringLiteral("Ali (<علی>) Traders");
+    QTest::newRow("Urdu digits after Urdu letters") << QStringLiteral("رقم ۱۲۳") << QStringLiteral("۱۲۳<رقم >");
+    QTest::newRow("Urdu alone") << QStringLiteral("پاکستان") << QStringLiteral("<پاکستان>");
+}
+
+void TestReportEngine::mixedTextStandsInReadingOrder()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QString runs;
+    for (const nastaliq::BidiRun &run : nastaliq::visualRuns(text, nastaliq::readsRightToLeft(text))) {
+        const QString part = text.mid(run.start, run.length);
+        runs += run.rightToLeft ? u'<' + part + u'>' : part;
+    }
+    QCOMPARE(runs, shown);
 }
 
 void TestReportEngine::marginsAreMillimetresAndHoldAtZero_data()
