@@ -284,10 +284,16 @@ void Connection::open(const ConnectionProfile &profile)
     openSession(p);
 }
 
+namespace {
+std::atomic<quint64> gOpenings{0};
+std::atomic<quint64> gMarksInTransaction{0};
+} // namespace
+
 void Connection::openSession(const ConnectionProfile &profile)
 {
     close();
     m_profile = profile;
+    m_opening = ++gOpenings;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(
             profile.engine == Engine::SQLite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), m_name);
@@ -716,6 +722,23 @@ int Connection::execute(const QString &sql, const Params &params)
     const int n = q->numRowsAffected();
     q->finish();
     return n;
+}
+
+QString Connection::changeMark()
+{
+    // The transaction's own writes move neither figure below until it ends.
+    if (inTransaction())
+        return QStringLiteral("transaction %1").arg(++gMarksInTransaction);
+    // SQLite: this connection's own changes, and the data version, which
+    // moves with every commit of another connection; both start again with
+    // a new session, so the session is part of the mark.
+    if (isSqlite())
+        return QString::number(m_opening) + u':'
+               + scalar(QStringLiteral("SELECT total_changes() || ':' || data_version FROM pragma_data_version"))
+                     .toString();
+    // PostgreSQL: the snapshot a statement reads with. Two equal snapshots
+    // see the same transactions committed, so the same rows.
+    return scalar(QStringLiteral("SELECT CAST(pg_current_snapshot() AS TEXT)")).toString();
 }
 
 QVariant Connection::scalar(const QString &sql, const Params &params)
