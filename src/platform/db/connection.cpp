@@ -339,6 +339,11 @@ void Connection::openSession(const ConnectionProfile &profile)
             // the pages it comes back to, instead of asking the system for
             // every one again.
             execute(QStringLiteral("PRAGMA cache_size = -32768"));
+            // A statement that writes many rows (a document's lines, with the
+            // triggers they fire) keeps what it would undo of its own in
+            // memory: on disk, SQLite made, wrote and removed a file of half
+            // a megabyte for every save.
+            execute(QStringLiteral("PRAGMA temp_store = MEMORY"));
         } else {
             execute(QStringLiteral("SET client_min_messages TO warning"));
             // The program's statements are short (seeks, a document, one

@@ -366,6 +366,20 @@ private slots:
         other.close();
     }
 
+    // A save's commit reaches the disk whole (full synchronous writes to the
+    // log), while what a statement would undo of its own stays in memory:
+    // SQLite otherwise wrote it to a temporary file, made and removed for
+    // every document saved.
+    void sqliteSessionWritesToDisk()
+    {
+        testsupport::FreshDatabase fresh;
+        if (!gConnection.isSqlite())
+            QSKIP("SQLite's own settings");
+        QCOMPARE(gConnection.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+        QCOMPARE(gConnection.scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 2); // FULL
+        QCOMPARE(gConnection.scalar(QStringLiteral("PRAGMA temp_store")).toInt(), 2);  // MEMORY
+    }
+
     // Counted rows are kept while the mark stands: it must move with every
     // commit, this connection's or another's.
     void changeMark_data()
