@@ -1,6 +1,8 @@
 // The document windows on the benchmark book (made by bench_ledger): each
 // window opened (its lists, its navigation and the newest document shown)
-// and each move a bookkeeper makes in it, through the window's own buttons.
+// and each move a bookkeeper makes in it, through the window's own buttons;
+// Next and Previous also right after another workstation saved something,
+// when the window counts its documents again.
 // Run on demand (scripts/bench.sh); it asserts nothing.
 //
 //   bench_documents sqlite <file>
@@ -19,10 +21,13 @@
 #include "vouchers/frm_transactionvoucher.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 using bench::report;
 using bench::say;
@@ -32,6 +37,26 @@ using db::gConnection;
 namespace {
 
 int gMessages = 0;
+db::Connection *gOther = nullptr; // another workstation
+int gOtherSaves = 0;
+const QString kOtherSetting = QStringLiteral("bench_documents other ");
+
+// Median of n runs of f, each after another workstation committed a change
+// (one that no window shows), in milliseconds.
+double timeAfterOtherSave(int n, const std::function<void()> &f)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < n; ++i) {
+        gOther->execute(QStringLiteral("INSERT INTO SystemSettings (SettingName, SettingValue) VALUES (:n, 'x')"),
+                        {{"n", kOtherSetting + QString::number(++gOtherSaves)}});
+        QElapsedTimer t;
+        t.start();
+        f();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
 
 shell::DocumentForm *opened(const std::function<shell::DocumentForm *()> &make)
 {
@@ -72,6 +97,10 @@ void window(const QString &name, const QString &prefix, const std::function<shel
         report(name + QStringLiteral(": Next"), timeIt(20, click(w->cmd_Next)));
         report(name + QStringLiteral(": Previous"), timeIt(20, click(w->cmd_Previous)));
         say(QStringLiteral("    shown %1").arg(w->stb_Message->panelText(1)));
+        report(name + QStringLiteral(": Next after another's save"), timeAfterOtherSave(20, click(w->cmd_Next)));
+        report(name + QStringLiteral(": Previous after another's save"),
+               timeAfterOtherSave(20, click(w->cmd_Previous)));
+        say(QStringLiteral("    shown %1").arg(w->stb_Message->panelText(1)));
     }
     delete w;
 }
@@ -85,6 +114,9 @@ void timings()
         ++gMessages;
         return widgets::Answer::Yes;
     });
+    db::Connection other(QStringLiteral("bench_other"));
+    other.open(gConnection.profile());
+    gOther = &other;
     window(QStringLiteral("journal voucher"), QStringLiteral("JV"), [] { return new vouchers::frm_JournalVoucher; });
     window(QStringLiteral("cash payment voucher"), QStringLiteral("CP"),
            [] { return new vouchers::frm_CashPaymentVoucher; });
@@ -94,6 +126,10 @@ void timings()
     window(QStringLiteral("purchase invoice"), QStringLiteral("PI"), [] { return new purchase::frm_PurchaseInvoice; });
     window(QStringLiteral("trading invoice"), QStringLiteral("TI"), [] { return new trading::frm_TradingInvoice; });
     widgets::setMessageHandler({});
+    gOther = nullptr;
+    other.execute(QStringLiteral("DELETE FROM SystemSettings WHERE SettingName LIKE :n"),
+                  {{"n", kOtherSetting + u'%'}});
+    other.close();
     say(QStringLiteral("messages shown: %1").arg(gMessages));
 }
 

@@ -133,6 +133,9 @@ MoveResult MoveRecord(const NavigationQuery &query, db::Recordset &recordset, Na
         return MoveResult::AtLast;
     if (mode == NavPrevious && !(state.CurrentID > state.MinID))
         return MoveResult::AtFirst;
+    // Taken before anything is read: a commit after it moves the next mark,
+    // so what this move reads is never kept past a change.
+    const QString mark = db::gConnection.changeMark();
 
     db::Params p = query.params;
     const QString position = targetPosition(sql, state, mode, p);
@@ -153,11 +156,11 @@ MoveResult MoveRecord(const NavigationQuery &query, db::Recordset &recordset, Na
     const bool any = !ends.isNull(QStringLiteral("MxID"));
     next.MaxID = ends.integer(QStringLiteral("MxID"));
     next.MinID = ends.integer(QStringLiteral("MnID"));
-    next.CountedFor = signature(query);
+    next.CountedFor = signature(query) + u'\x1e' + mark;
 
     // The counts follow a step from a position known for this query while
-    // the ends stand; rows added or removed elsewhere are counted at the
-    // next opening, Go or write of this window.
+    // nothing was committed since they were taken (so no row came or went,
+    // here or at another workstation) and the ends stand.
     const bool follows = any && mode != NavNewest && state.CountedFor == next.CountedFor
                          && state.CountedAt == state.CurrentID && state.MaxID == next.MaxID
                          && state.MinID == next.MinID;

@@ -19,10 +19,11 @@ struct NavigationState {
     qint64 RecCount = 0;   // rows of the window's query
     qint64 TotalCount = 0; // rows of the table under the query's WHERE clause
 
-    // What the counts were taken for: the query with its values, and the
-    // row RecNo is the position of. A step to a neighbour or an end follows
-    // from them while both hold and the ends are where they were; otherwise
-    // the move counts again. A window that wrote rows forgets them.
+    // What the counts were taken for: the query with its values and the
+    // database as it stood (its change mark), and the row RecNo is the
+    // position of. A step to a neighbour or an end follows from them while
+    // all hold and the ends are where they were; otherwise the move counts
+    // again. A window that wrote rows forgets them.
     QString CountedFor;
     qint64 CountedAt = 0;
     void forgetCounts() { CountedFor.clear(); }
@@ -65,9 +66,10 @@ bool FindWhereClause(const QString &query, QString *clause);
 // shown: an end or a stored first or last key lands on the nearest row that
 // is there; a key follows the match rule. The first and last keys are read
 // afresh on every move (index seeks); the rows are counted on the newest
-// (the window's opening) and whenever the counts cannot follow the move,
-// and the position of a key that is neither end is counted when the move
-// gives no other way to know it.
+// (the window's opening), after anything was committed to the database
+// since the last count, by any workstation, and whenever the counts cannot
+// follow the move; the position of a key that is neither end is counted
+// when the move gives no other way to know it.
 MoveResult MoveRecord(const NavigationQuery &query, db::Recordset &recordset, NavigationState &state, qint64 mode,
                       KeyMatch match = KeyMatch::Nearest);
 

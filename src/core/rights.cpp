@@ -1,7 +1,6 @@
 #include "core/rights.h"
 
 #include "core/scrambler.h"
-#include "ledger/items.h"
 #include "platform/db/connection.h"
 
 namespace core {

@@ -749,11 +749,26 @@ void stepLedgerOrder(Connection &c)
             c.execute(QStringLiteral("ANALYZE ") + QLatin1String(index));
 }
 
+// Most voucher lines name no item, and each entered the item index all the
+// same: a twenty-line voucher's save wrote twenty of its pages for nothing.
+// The index keeps only the lines that name an item; every read through it
+// asks for an item, so it still finds them there.
+void stepItemLinesIndex(Connection &c)
+{
+    c.execute(QStringLiteral("DROP INDEX IF EXISTS IX_VoucherDetails_Item"));
+    c.execute(QStringLiteral("CREATE INDEX IX_VoucherDetails_Item ON VoucherDetails "
+                             "(ItemID, AccountNo, VoucherID, DrOrCr, Qty) WHERE ItemID IS NOT NULL"));
+    // As for the ledger's indexes: statistics where the others have them.
+    if (c.isSqlite()
+        && c.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_stat1'")).toInt() > 0)
+        c.execute(QStringLiteral("ANALYZE IX_VoucherDetails_Item"));
+}
+
 // Steps that bring version n - 1 to n; index 0 brings an empty database to 1.
 using Step = void (*)(Connection &);
 const Step kSteps[] = {
-    createV1,         stepV2,          totals::addTotals,    stepV4,         smsQueueStep, stepAdminRules,
-    vouchersViewStep, stepMasterCodes, operatorTemplateStep, stepLedgerOrder};
+    createV1,         stepV2,          totals::addTotals,    stepV4,          smsQueueStep,      stepAdminRules,
+    vouchersViewStep, stepMasterCodes, operatorTemplateStep, stepLedgerOrder, stepItemLinesIndex};
 static_assert(std::size(kSteps) == kCurrentVersion);
 
 void setVersion(Connection &c, int version)

@@ -11,7 +11,7 @@
 
 namespace core::schema {
 
-constexpr int kCurrentVersion = 10;
+constexpr int kCurrentVersion = 11;
 
 // Creates the schema in an empty database, upgrades an older one, loads
 // the database's own settings (the scrambler's key) and switches SQLite to

@@ -114,10 +114,10 @@ private slots:
     // After every move the state holds what a full count says, though the
     // counts are taken only when the move cannot follow from the last one.
     // Steps: newest, first, last, next, previous, "go N" (a key), "add N"
-    // and "remove N" (another workstation; the window learns of it at the
-    // ends or its next count), "write add N" and "write remove N" (the
-    // window's own write, after which it forgets its counts), "query T"
-    // (the window's query now reads type T).
+    // and "remove N" (another workstation, on a connection of its own),
+    // "write add N" and "write remove N" (the window's own write, after
+    // which it forgets its counts), "query T" (the window's query now reads
+    // type T).
     void countsAfterEveryMove_data()
     {
         QTest::addColumn<QStringList>("steps");
@@ -130,6 +130,14 @@ private slots:
         QTest::newRow("first removed elsewhere")
             << QStringList{"newest", "go 3", "remove 1", "previous", "next", "first", "last"};
         QTest::newRow("last removed elsewhere") << QStringList{"first", "next", "remove 15", "next", "next", "first"};
+        QTest::newRow("the shown one removed elsewhere")
+            << QStringList{"newest", "go 4", "remove 4", "previous", "next", "next", "previous"};
+        QTest::newRow("removed elsewhere behind the shown one")
+            << QStringList{"newest", "go 8", "remove 3", "next", "previous", "previous"};
+        QTest::newRow("removed elsewhere ahead of the shown one")
+            << QStringList{"newest", "go 3", "remove 8", "next", "next", "previous", "previous"};
+        QTest::newRow("removed and added elsewhere")
+            << QStringList{"first", "next", "remove 8", "add 20", "next", "remove 20", "previous", "next"};
         QTest::newRow("written here") << QStringList{"newest",      "go 8",     "write remove 8", "previous",
                                                      "write add 6", "next",     "write remove 4", "next",
                                                      "write add 7", "previous", "first",          "next"};
@@ -178,9 +186,20 @@ private slots:
                 type = int(n);
                 continue;
             }
-            if (words.first() == QLatin1String("add") || step.startsWith(QLatin1String("write add")))
+            if (words.first() == QLatin1String("add") || words.first() == QLatin1String("remove")) {
+                db::Connection other(QStringLiteral("other_station"));
+                other.open(fresh.profile());
+                if (words.first() == QLatin1String("add"))
+                    other.execute(QStringLiteral("INSERT INTO Groups (GroupID, GroupCode, GroupName, Type) "
+                                                 "VALUES (:k, :k, :n, 2)"),
+                                  {{"k", n}, {"n", QStringLiteral("G%1").arg(n)}});
+                else
+                    other.execute(QStringLiteral("DELETE FROM Groups WHERE GroupID = :k"), {{"k", n}});
+                other.close();
+            }
+            if (step.startsWith(QLatin1String("write add")))
                 addGroups({int(n)}, 2);
-            if (words.first() == QLatin1String("remove") || step.startsWith(QLatin1String("write remove")))
+            if (step.startsWith(QLatin1String("write remove")))
                 gConnection.execute(QStringLiteral("DELETE FROM Groups WHERE GroupID = :k"), {{"k", n}});
             if (words.first() == QLatin1String("write"))
                 st.forgetCounts();

@@ -140,7 +140,8 @@ private slots:
     // every move, whatever the move and whatever this window or another
     // workstation wrote before it. Steps: first, previous, next, last,
     // "go N", "save" (a new voucher through the window), "delete" (the one
-    // shown), "elsewhere N" (another workstation saves JV-N).
+    // shown), "elsewhere N" (another workstation saves JV-N), "removed
+    // elsewhere N" (another workstation deletes JV-N).
     void recordNumberAfterEveryMove_data()
     {
         QTest::addColumn<QStringList>("steps");
@@ -155,6 +156,14 @@ private slots:
             << QStringList{"first", "delete", "next", "last", "delete", "previous", "first"};
         QTest::newRow("saved elsewhere") << QStringList{"go 4",     "elsewhere 6", "next", "next",
                                                         "previous", "elsewhere 7", "last", "first"};
+        QTest::newRow("the one shown removed elsewhere")
+            << QStringList{"go 2", "removed elsewhere 2", "previous", "next", "next"};
+        QTest::newRow("removed elsewhere behind the one shown")
+            << QStringList{"go 4", "removed elsewhere 2", "next", "previous", "previous"};
+        QTest::newRow("removed elsewhere ahead of the one shown")
+            << QStringList{"go 2", "removed elsewhere 4", "next", "next", "previous"};
+        QTest::newRow("removed and saved elsewhere")
+            << QStringList{"go 3", "removed elsewhere 2", "elsewhere 6", "previous", "next", "last", "first"};
     }
     void recordNumberAfterEveryMove()
     {
@@ -208,10 +217,29 @@ private slots:
                 a.expect(QStringLiteral("Delete Confirmation"),
                          QStringLiteral("Are you sure you want to Delete this Record..."), Answer::Yes);
                 w->cmd_Delete->click();
-            } else if (verb == QLatin1String("elsewhere")) {
-                const qint64 id = testsupport::addVoucher(QStringLiteral("JV-") + arg, core::gWorkDate);
-                testsupport::addLine(id, kRent, QStringLiteral("Dr"), Money(1));
-                testsupport::addLine(id, kBank, QStringLiteral("Cr"), Money(1));
+            } else if (verb == QLatin1String("elsewhere") || verb == QLatin1String("removed")) {
+                db::Connection other(QStringLiteral("other_station"));
+                other.open(p.fresh.profile());
+                if (verb == QLatin1String("removed")) {
+                    const db::Params no{{"no", QStringLiteral("JV-") + step.section(u' ', 2)},
+                                        {"s", core::gCurrentSessionID}};
+                    other.execute(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID IN (SELECT VoucherID "
+                                                 "FROM Voucher WHERE VoucherNo = :no AND SessionID = :s)"),
+                                  no);
+                    QCOMPARE(other.execute(
+                                 QStringLiteral("DELETE FROM Voucher WHERE VoucherNo = :no AND SessionID = :s"), no),
+                             1);
+                } else {
+                    const qint64 id = other.insertReturning(
+                        QStringLiteral("INSERT INTO Voucher (VoucherDate, VoucherNo, SessionID) VALUES (:d, :no, :s) "
+                                       "RETURNING VoucherID"),
+                        {{"d", core::gWorkDate}, {"no", QStringLiteral("JV-") + arg}, {"s", core::gCurrentSessionID}});
+                    for (const auto &[account, side] : {std::pair{kRent, "Dr"}, std::pair{kBank, "Cr"}})
+                        other.execute(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, "
+                                                     "DrOrCr) VALUES (:v, :a, 1, :s)"),
+                                      {{"v", id}, {"a", account}, {"s", QString::fromLatin1(side)}});
+                }
+                other.close();
                 continue; // nothing moved in this window
             } else {
                 QFAIL(qPrintable(QStringLiteral("unknown step ") + step));

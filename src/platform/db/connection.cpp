@@ -284,10 +284,16 @@ void Connection::open(const ConnectionProfile &profile)
     openSession(p);
 }
 
+namespace {
+std::atomic<quint64> gOpenings{0};
+std::atomic<quint64> gMarksInTransaction{0};
+} // namespace
+
 void Connection::openSession(const ConnectionProfile &profile)
 {
     close();
     m_profile = profile;
+    m_opening = ++gOpenings;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(
             profile.engine == Engine::SQLite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), m_name);
@@ -333,6 +339,11 @@ void Connection::openSession(const ConnectionProfile &profile)
             // the pages it comes back to, instead of asking the system for
             // every one again.
             execute(QStringLiteral("PRAGMA cache_size = -32768"));
+            // A statement that writes many rows (a document's lines, with the
+            // triggers they fire) keeps what it would undo of its own in
+            // memory: on disk, SQLite made, wrote and removed a file of half
+            // a megabyte for every save.
+            execute(QStringLiteral("PRAGMA temp_store = MEMORY"));
         } else {
             execute(QStringLiteral("SET client_min_messages TO warning"));
             // The program's statements are short (seeks, a document, one
@@ -716,6 +727,23 @@ int Connection::execute(const QString &sql, const Params &params)
     const int n = q->numRowsAffected();
     q->finish();
     return n;
+}
+
+QString Connection::changeMark()
+{
+    // The transaction's own writes move neither figure below until it ends.
+    if (inTransaction())
+        return QStringLiteral("transaction %1").arg(++gMarksInTransaction);
+    // SQLite: this connection's own changes, and the data version, which
+    // moves with every commit of another connection; both start again with
+    // a new session, so the session is part of the mark.
+    if (isSqlite())
+        return QString::number(m_opening) + u':'
+               + scalar(QStringLiteral("SELECT total_changes() || ':' || data_version FROM pragma_data_version"))
+                     .toString();
+    // PostgreSQL: the snapshot a statement reads with. Two equal snapshots
+    // see the same transactions committed, so the same rows.
+    return scalar(QStringLiteral("SELECT CAST(pg_current_snapshot() AS TEXT)")).toString();
 }
 
 QVariant Connection::scalar(const QString &sql, const Params &params)

@@ -93,6 +93,12 @@ public:
     int transactionDepth() const { return m_depth; }
     bool inTransaction() const { return m_depth > 0; }
 
+    // A text that two calls outside a transaction give alike only when
+    // nothing was committed to the database in between, by this connection
+    // or any other: what counted rows may be kept by. Inside a transaction
+    // every call gives a mark of its own.
+    QString changeMark();
+
     // Tables of the open database, in upper case.
     QStringList tableNames();
     // Columns of a table, in upper case; empty when the table is missing.
@@ -122,6 +128,7 @@ private:
     int m_savepointSeq = 0;
     int m_abortedDepth = 0; // PostgreSQL: the level at which a statement failed
     bool m_lost = false;    // PostgreSQL: the server or the network ended the connection
+    quint64 m_opening = 0;  // which opening of any connection this session is
     QHash<QString, std::shared_ptr<QSqlQuery>> m_cache;
     std::list<QString> m_cacheOrder;
 };

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <optional>
 #include <thread>
 
 using db::gConnection;
@@ -362,6 +363,62 @@ private slots:
         QCOMPARE(other.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 0);
         t.commit();
         QCOMPARE(other.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 1);
+        other.close();
+    }
+
+    // A save's commit reaches the disk whole (full synchronous writes to the
+    // log), while what a statement would undo of its own stays in memory:
+    // SQLite otherwise wrote it to a temporary file, made and removed for
+    // every document saved.
+    void sqliteSessionWritesToDisk()
+    {
+        testsupport::FreshDatabase fresh;
+        if (!gConnection.isSqlite())
+            QSKIP("SQLite's own settings");
+        QCOMPARE(gConnection.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+        QCOMPARE(gConnection.scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 2); // FULL
+        QCOMPARE(gConnection.scalar(QStringLiteral("PRAGMA temp_store")).toInt(), 2);  // MEMORY
+    }
+
+    // Counted rows are kept while the mark stands: it must move with every
+    // commit, this connection's or another's.
+    void changeMark_data()
+    {
+        QTest::addColumn<QString>("between");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("nothing") << "" << false;
+        QTest::newRow("reads here and elsewhere") << "read" << false;
+        QTest::newRow("a write here") << "write" << true;
+        QTest::newRow("a write elsewhere") << "write elsewhere" << true;
+        QTest::newRow("a delete elsewhere") << "delete elsewhere" << true;
+        QTest::newRow("within a transaction") << "transaction" << true;
+    }
+    void changeMark()
+    {
+        QFETCH(QString, between);
+        QFETCH(bool, moves);
+        testsupport::FreshDatabase fresh(testsupport::FreshDatabase::Empty);
+        makeTable();
+        gConnection.execute(QStringLiteral("INSERT INTO t (name) VALUES ('a')"));
+        if (!moves && !gConnection.isSqlite())
+            QSKIP("a PostgreSQL snapshot also moves with the other databases of the server the suite shares");
+        db::Connection other(QStringLiteral("workstation2"));
+        other.open(fresh.profile());
+        std::optional<db::Transaction> t;
+        if (between == QLatin1String("transaction"))
+            t.emplace(gConnection);
+        const QString before = gConnection.changeMark();
+        if (between == QLatin1String("read") || between == QLatin1String("transaction")) {
+            gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM t"));
+            other.scalar(QStringLiteral("SELECT COUNT(*) FROM t"));
+        } else if (between == QLatin1String("write")) {
+            gConnection.execute(QStringLiteral("INSERT INTO t (name) VALUES ('b')"));
+        } else if (between == QLatin1String("write elsewhere")) {
+            other.execute(QStringLiteral("INSERT INTO t (name) VALUES ('b')"));
+        } else if (between == QLatin1String("delete elsewhere")) {
+            other.execute(QStringLiteral("DELETE FROM t"));
+        }
+        QCOMPARE(gConnection.changeMark() != before, moves);
         other.close();
     }
 
