@@ -45,17 +45,10 @@ const QString kOtherSetting = QStringLiteral("bench_documents other ");
 // (one that no window shows), in milliseconds.
 double timeAfterOtherSave(int n, const std::function<void()> &f)
 {
-    std::vector<double> ms;
-    for (int i = 0; i < n; ++i) {
+    return bench::timeIt(n, f, [] {
         gOther->execute(QStringLiteral("INSERT INTO SystemSettings (SettingName, SettingValue) VALUES (:n, 'x')"),
                         {{"n", kOtherSetting + QString::number(++gOtherSaves)}});
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
+    });
 }
 
 shell::DocumentForm *opened(const std::function<shell::DocumentForm *()> &make)

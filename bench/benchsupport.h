@@ -30,12 +30,15 @@ inline void say(const QString &s)
     std::fflush(stdout);
 }
 
-// Median of n runs after one to warm up, in milliseconds.
-inline double timeIt(int n, const std::function<void()> &f)
+// Median of n runs after one to warm up, in milliseconds; `before`, when
+// given, runs untimed ahead of each timed run.
+inline double timeIt(int n, const std::function<void()> &f, const std::function<void()> &before = {})
 {
     std::vector<double> ms;
     f();
     for (int i = 0; i < n; ++i) {
+        if (before)
+            before();
         QElapsedTimer t;
         t.start();
         f();
