@@ -7,6 +7,7 @@
 #include "platform/db/leftovers.h"
 #include "platform/login/password.h"
 #include "platform/settings/settings.h"
+#include "platform/wallclock/wallclock.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -335,7 +336,7 @@ QJsonObject newHeader(int schema, const QString &database)
     h.insert(QLatin1String("program"), QStringLiteral("Tavo"));
     h.insert(QLatin1String("engine"), engineName(db::gConnection.engine()));
     h.insert(QLatin1String("schema"), schema);
-    h.insert(QLatin1String("created"), QDateTime::currentDateTime().toString(Qt::ISODateWithMs));
+    h.insert(QLatin1String("created"), wallclock::now().toString(Qt::ISODateWithMs));
     h.insert(QLatin1String("database"), database);
     return h;
 }
@@ -758,7 +759,7 @@ void openRestored(const db::ConnectionProfile &profile)
     core::schema::prepareDatabase(db::gConnection);
 }
 
-QString stamp() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")); }
+QString stamp() { return wallclock::now().toString(QStringLiteral("yyyyMMdd-HHmmss")); }
 
 // The old file is kept under a second name before the new one takes the
 // live name: a hard link where the file system has them, else a whole copy

@@ -5,6 +5,7 @@
 #include "core/storedprocs.h"
 #include "platform/db/connection.h"
 #include "platform/settings/settings.h"
+#include "platform/wallclock/wallclock.h"
 
 #include <algorithm>
 
@@ -213,7 +214,7 @@ void LoadCompanyProfile()
 void LoadAppConfig()
 {
     db::Connection &c = db::gConnection;
-    const QDate today = QDate::currentDate();
+    const QDate today = wallclock::today();
 
     db::Recordset cfg = c.query(QStringLiteral("SELECT * FROM AppConfig ORDER BY AppConfigID"));
     if (cfg.recordCount() < 1) {

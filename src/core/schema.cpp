@@ -5,6 +5,7 @@
 #include "core/scrambler.h"
 #include "core/totals.h"
 #include "platform/db/dialect.h"
+#include "platform/wallclock/wallclock.h"
 
 #include <QRegularExpression>
 #include <map>
@@ -565,7 +566,7 @@ void createV1(Connection &c)
     for (const char *sql : kViewsV1)
         c.execute(QString::fromLatin1(sql));
     c.execute(QString::fromLatin1(kVouchersView).arg(QString()));
-    seedV1(c, QDate::currentDate());
+    seedV1(c, wallclock::today());
 }
 
 // Group codes are numbered per kind; a code taken twice (two workstations

@@ -1,6 +1,7 @@
 #include "core/smsqueue.h"
 
 #include "platform/db/connection.h"
+#include "platform/wallclock/wallclock.h"
 
 #include <QSysInfo>
 
@@ -54,7 +55,7 @@ bool QueueSms(db::Connection &c, const QString &fromNo, const QString &toNo, con
                    {"to", to},
                    {"body", body},
                    {"time", time},
-                   {"now", QDateTime::currentDateTime()},
+                   {"now", wallclock::now()},
                    {"host", QSysInfo::machineHostName().left(50)},
                    {"sms", received ? 0 : 1}});
         t.commit();

@@ -5,6 +5,7 @@
 #include "ledger/conn.h"
 #include "ledger/items.h"
 #include "platform/db/connection.h"
+#include "platform/wallclock/wallclock.h"
 
 namespace ledger {
 namespace {
@@ -57,9 +58,9 @@ QDateTime GetSessionDate(qint32 session, bool end)
         QStringLiteral("SELECT SessionID, SessionTitle, SessionFrom, SessionTo FROM SessionInfo WHERE SessionID = :s"),
         {{"s", session}});
     if (r.recordCount() == 0)
-        return QDateTime::currentDateTime();
+        return wallclock::now();
     const QDate d = r.date(end ? QStringLiteral("SessionTo") : QStringLiteral("SessionFrom"));
-    return d.isValid() ? d.startOfDay() : QDateTime::currentDateTime();
+    return d.isValid() ? d.startOfDay() : wallclock::now();
 }
 
 std::optional<Money> GetAccountBalance(qint64 account, const QDate &date, qint32 session, bool wholeSession)

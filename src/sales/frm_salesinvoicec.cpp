@@ -2,6 +2,7 @@
 
 #include "core/appconfig.h"
 #include "platform/db/connection.h"
+#include "platform/wallclock/wallclock.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/datebox.h"
@@ -193,7 +194,7 @@ void frm_SalesInvoiceC::showDocument()
     txt_ModelNo->setText(text("ModelNo"));
     txt_ReceiptNo->setText(text("ReceiptNo"));
     const QDate delivery = CurrentRecord.date(QStringLiteral("DateDelivery"));
-    dtp_DateDel->setValue(delivery.isValid() ? delivery : QDate::currentDate());
+    dtp_DateDel->setValue(delivery.isValid() ? delivery : wallclock::today());
     txt_Amount->setText(amount("Amount"));
     txt_SecurityExpense->setText(amount("Cash"));
     txt_MonthlyRentDiscount->setText(amount("MonthRent"));

@@ -4,6 +4,7 @@
 #include "core/menutable.h"
 #include "platform/login/loginmanager.h"
 #include "platform/searchlist/searchlist.h"
+#include "platform/wallclock/wallclock.h"
 #include "platform/widgets/messagebox.h"
 #include "platform/widgets/program.h"
 #include "platform/widgets/statusbar.h"
@@ -36,7 +37,7 @@ namespace {
 
 frm_Main *gMain = nullptr;
 
-QString dateText(const char *format) { return QLocale::c().toString(QDate::currentDate(), QLatin1String(format)); }
+QString dateText(const char *format) { return QLocale::c().toString(wallclock::today(), QLatin1String(format)); }
 
 QString temporaryFolder()
 {

@@ -4,6 +4,7 @@
 #include "core/smsqueue.h"
 #include "platform/db/connection.h"
 #include "platform/db/savepath.h"
+#include "platform/wallclock/wallclock.h"
 #include "platform/widgets/messagebox.h"
 #include "shell/formhelpers.h"
 
@@ -17,7 +18,7 @@ void Queued::add(const QString &number, const QString &body)
 {
     ++total;
     QString why;
-    if (!core::QueueSms(core::gSimNo, number, body, QDateTime::currentDateTime(), false, &why)) {
+    if (!core::QueueSms(core::gSimNo, number, body, wallclock::now(), false, &why)) {
         ++failed;
         if (reason.isEmpty())
             reason = why;

@@ -5,6 +5,7 @@
 #include "ledger/accounts.h"
 #include "ledger/items.h"
 #include "platform/db/savepath.h"
+#include "platform/wallclock/wallclock.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/datebox.h"
@@ -441,8 +442,8 @@ void frm_AccSMS::SaveBill()
                              {"amount", numericValue(txt_Amount->text()).toVariant()},
                              {"fine", numericValue(txt_Fine->text()).toVariant()}});
         QString why;
-        if (!core::QueueSms(core::gSimNo, txt_CellNo->text().trimmed(), bodyText().trimmed(),
-                            QDateTime::currentDateTime(), false, &why))
+        if (!core::QueueSms(core::gSimNo, txt_CellNo->text().trimmed(), bodyText().trimmed(), wallclock::now(), false,
+                            &why))
             throw std::runtime_error(QStringLiteral("The reminder could not be queued: %1\r\nThe bill was not saved.")
                                          .arg(why)
                                          .toStdString());
@@ -492,8 +493,8 @@ void frm_AccSMS::sendToCell()
         != Answer::Yes)
         return;
     QString why;
-    const bool queued = core::QueueSms(core::gSimNo, txt_CellNo->text().trimmed(), bodyText(),
-                                       QDateTime::currentDateTime(), false, &why);
+    const bool queued = core::QueueSms(core::gSimNo, txt_CellNo->text().trimmed(), bodyText(), wallclock::now(), false,
+                                       &why);
     QCoreApplication::processEvents();
     if (queued)
         widgets::msgBox(QStringLiteral("Your SMS data has been saved in outbox..."), Buttons::Ok, Icon::Information);

@@ -5,6 +5,7 @@
 #include "platform/db/dialect.h"
 #include "platform/db/savepath.h"
 #include "platform/settings/settings.h"
+#include "platform/wallclock/wallclock.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/keyfilters.h"
@@ -353,7 +354,7 @@ void frm_SMSComposer::listFolder()
     if (!kind)
         return;
     QTreeWidgetItem *folder = node(m_folderCode + u':' + m_folderSim);
-    const QDate today = QDate::currentDate();
+    const QDate today = wallclock::today();
     Grid->clearRows();
     Grid->setVisible(true);
     QCoreApplication::processEvents();
@@ -541,7 +542,7 @@ void frm_SMSComposer::resendFailed()
                         widgets::Icon::Question)
         != widgets::Answer::Yes)
         return;
-    const QDate today = QDate::currentDate();
+    const QDate today = wallclock::today();
     try {
         db::runInTransaction(gConnection, [&] {
             gConnection.execute(

@@ -6,6 +6,7 @@
 #include "platform/db/savepath.h"
 #include "platform/reportengine/report.h"
 #include "platform/settings/settings.h"
+#include "platform/wallclock/wallclock.h"
 #include "platform/widgets/builders.h"
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/messagebox.h"
@@ -325,7 +326,7 @@ void frm_SMSComposer1::insertSms()
 
 void frm_SMSComposer1::PrintSmsList()
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = wallclock::today();
     const QString criteria = QStringLiteral("Session: %1, College: %2, Course: %3, Section: %4, Date: %5, Day: %6")
                                  .arg(dbc_Session->currentText(), dbc_College->currentText(), dbc_Course->currentText(),
                                       dbc_Section->currentText(),
@@ -352,7 +353,7 @@ void frm_SMSComposer1::PrintSmsList()
             return nothing();
         // The list's date is the time of printing, in the layout's third column.
         reportengine::Rows rows = rs.rows();
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = wallclock::now();
         for (auto &row : rows)
             row.insert(2, now);
         std::shared_ptr<reportengine::Report> report = reportengine::Report::fromFile(

@@ -6,6 +6,7 @@
 #include "platform/modem/comports.h"
 #include "platform/modem/gsm.h"
 #include "platform/modem/listing.h"
+#include "platform/wallclock/wallclock.h"
 #include "sms/smsrules.h"
 
 #include <QSysInfo>
@@ -436,7 +437,7 @@ void Gateway::recordDirect(const QString &fromNo, const QString &toNo, const QSt
 {
     auto clean = [](QString s) { return s.trimmed().remove(QLatin1String("\r\n")); };
     db::runInTransaction(m_conn, [&] {
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = wallclock::now();
         m_conn.execute(
             QStringLiteral("INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, HostName, IsSMS, "
                            "IsProcessed, IsFailed) VALUES (:from, :to, :body, :now, :now, :host, 1, :sent, 0)"),
@@ -451,7 +452,7 @@ void Gateway::recordDirect(const QString &fromNo, const QString &toNo, const QSt
 
 QVector<Gateway::PendingRow> Gateway::pendingRows(const QString &fromNo)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = wallclock::today();
     db::Recordset rs = m_conn.query(
         QStringLiteral("SELECT SrNo, FromNo, ToNo, Body FROM ComRecords WHERE IsSMS = 1 AND IsProcessed = 0 "
                        "AND IsFailed = 0 AND FromNo = :from AND ComTime BETWEEN :d0 AND :d1 ORDER BY SrNo"),
@@ -470,7 +471,7 @@ void Gateway::markSent(qint64 srNo)
         db::runInTransaction(m_conn, [&] {
             m_conn.execute(QStringLiteral("UPDATE ComRecords SET IsProcessed = 1, SentTime = :now, FailReason = NULL "
                                           "WHERE SrNo = :sr"),
-                           {{"now", QDateTime::currentDateTime()}, {"sr", srNo}});
+                           {{"now", wallclock::now()}, {"sr", srNo}});
         });
     } catch (const std::exception &e) {
         note(QStringLiteral("The sent message %1 could not be marked: %2\r\n")
@@ -485,7 +486,7 @@ void Gateway::markFailed(qint64 srNo, const QString &reason)
         db::runInTransaction(m_conn, [&] {
             m_conn.execute(QStringLiteral("UPDATE ComRecords SET IsFailed = 1, SentTime = :now, FailReason = :why "
                                           "WHERE SrNo = :sr"),
-                           {{"now", QDateTime::currentDateTime()}, {"why", reason.left(200)}, {"sr", srNo}});
+                           {{"now", wallclock::now()}, {"why", reason.left(200)}, {"sr", srNo}});
         });
     } catch (const std::exception &e) {
         note(QStringLiteral("The failed message %1 could not be marked: %2\r\n")

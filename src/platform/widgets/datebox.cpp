@@ -1,4 +1,5 @@
 #include "platform/widgets/datebox.h"
+#include "platform/wallclock/wallclock.h"
 
 #include <QCalendarWidget>
 #include <QKeyEvent>
@@ -18,7 +19,7 @@ DateBox::DateBox(QWidget *parent) : QDateEdit(parent)
     setMinimumDate(emptyMark());
     setMaximumDate(QDate(9999, 12, 31));
     setSpecialValueText(QStringLiteral(" "));
-    setDate(QDate::currentDate());
+    setDate(wallclock::today());
     connect(this, &QDateEdit::dateChanged, this,
             [this](const QDate &d) { emit valueChanged(d == emptyMark() ? QDate() : d); });
 }
@@ -34,7 +35,7 @@ bool DateBox::isEmpty() const { return date() == emptyMark(); }
 void DateBox::setValue(const QDate &d)
 {
     if (!d.isValid() || d <= emptyMark()) {
-        setDate(m_allowEmpty ? emptyMark() : QDate::currentDate());
+        setDate(m_allowEmpty ? emptyMark() : wallclock::today());
         return;
     }
     setDate(d);
@@ -45,13 +46,13 @@ void DateBox::setAllowEmpty(bool allow)
     m_allowEmpty = allow;
     setSpecialValueText(allow ? QStringLiteral(" ") : QString());
     if (!allow && isEmpty())
-        setDate(QDate::currentDate());
+        setDate(wallclock::today());
 }
 
 void DateBox::stepBy(int steps)
 {
     if (isEmpty()) {
-        setDate(QDate::currentDate());
+        setDate(wallclock::today());
         return;
     }
     QDateEdit::stepBy(steps);
@@ -67,7 +68,7 @@ void DateBox::keyPressEvent(QKeyEvent *e)
     }
     if (isEmpty() && !e->text().isEmpty() && e->text().at(0).isLetterOrNumber()) {
         // Typing into an empty box fills in today and types over its day.
-        setDate(QDate::currentDate());
+        setDate(wallclock::today());
         setCurrentSection(QDateTimeEdit::DaySection);
         setSelectedSection(QDateTimeEdit::DaySection);
     }
@@ -80,8 +81,8 @@ void DateBox::mousePressEvent(QMouseEvent *e)
     QDateEdit::mousePressEvent(e);
     // An empty box opens its calendar on today, not on the empty mark.
     if (wasEmpty && calendarWidget() && calendarWidget()->isVisible()) {
-        calendarWidget()->setSelectedDate(QDate::currentDate());
-        calendarWidget()->setCurrentPage(QDate::currentDate().year(), QDate::currentDate().month());
+        calendarWidget()->setSelectedDate(wallclock::today());
+        calendarWidget()->setCurrentPage(wallclock::today().year(), wallclock::today().month());
     }
 }
 

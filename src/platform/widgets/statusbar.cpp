@@ -1,4 +1,5 @@
 #include "platform/widgets/statusbar.h"
+#include "platform/wallclock/wallclock.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -152,7 +153,7 @@ void StatusBar::refreshStates()
 
 void StatusBar::tick()
 {
-    const QString now = QLocale::c().toString(QTime::currentTime(), QStringLiteral("h:mm AP"));
+    const QString now = QLocale::c().toString(wallclock::now().time(), QStringLiteral("h:mm AP"));
     for (const Entry &e : std::as_const(m_panels))
         if (e.kind == Panel::Time && e.label->text() != now)
             e.label->setText(now);
