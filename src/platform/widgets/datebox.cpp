@@ -81,8 +81,11 @@ void DateBox::mousePressEvent(QMouseEvent *e)
     QDateEdit::mousePressEvent(e);
     // An empty box opens its calendar on today, not on the empty mark.
     if (wasEmpty && calendarWidget() && calendarWidget()->isVisible()) {
-        calendarWidget()->setSelectedDate(wallclock::today());
-        calendarWidget()->setCurrentPage(wallclock::today().year(), wallclock::today().month());
+        // Read once: three readings across the midnight of 31 December showed
+        // the next year's January.
+        const QDate today = wallclock::today();
+        calendarWidget()->setSelectedDate(today);
+        calendarWidget()->setCurrentPage(today.year(), today.month());
     }
 }
 

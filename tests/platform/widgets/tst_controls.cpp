@@ -9,8 +9,10 @@
 #include "platform/widgets/statusbar.h"
 #include "platform/widgets/textgrid.h"
 #include "platform/widgets/urdubox.h"
+#include "programclock.h"
 #include "testmain.h"
 
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -244,8 +246,11 @@ private slots:
     // ------------------------------------------------------------ date box
     void dateBoxMayBeEmpty()
     {
+        // Today is the program's today.
+        const QDate today(2031, 1, 31);
+        testsupport::ProgramClock clock(QDateTime(today, QTime(12, 0)));
         DateBox d;
-        QCOMPARE(d.value(), QDate::currentDate());
+        QCOMPARE(d.value(), today);
         QSignalSpy changes(&d, &DateBox::valueChanged);
         d.setValue(QDate(2024, 3, 5));
         QCOMPARE(d.text(), QStringLiteral("05-Mar-2024")); // English months, whatever the locale
@@ -258,11 +263,13 @@ private slots:
         d.setAllowEmpty(false);
         QVERIFY(!d.isEmpty());
         d.setValue(QDate());
-        QCOMPARE(d.value(), QDate::currentDate());
+        QCOMPARE(d.value(), today);
     }
 
     void dateBoxKeys()
     {
+        const QDate today(2031, 1, 31);
+        testsupport::ProgramClock clock(QDateTime(today, QTime(12, 0)));
         DateBox d;
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
@@ -274,11 +281,37 @@ private slots:
         QVERIFY(d.isEmpty());
         // A step on an empty box starts from today, not from the empty mark.
         QTest::keyClick(&d, Qt::Key_Up);
-        QCOMPARE(d.value(), QDate::currentDate());
+        QCOMPARE(d.value(), today);
         d.clearValue();
         QTest::keyClicks(&d, QStringLiteral("1"));
         QVERIFY(!d.isEmpty());
-        QVERIFY(d.value().year() == QDate::currentDate().year());
+        QCOMPARE(d.value().year(), today.year());
+    }
+
+    // An empty box opens its calendar on today's page, read once: a clock
+    // that turns the year between two readings must not show another page.
+    void anEmptyBoxOpensItsCalendarOnToday()
+    {
+        QDateTime t(QDate(2030, 12, 31), QTime(23, 59, 59));
+        bool ticking = false; // from the click on, each reading is a second later
+        testsupport::ProgramClock clock([&] {
+            const QDateTime now = t;
+            if (ticking)
+                t = t.addSecs(1);
+            return now;
+        });
+        DateBox d;
+        d.setAllowEmpty(true);
+        d.clearValue();
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        ticking = true;
+        QTest::mouseClick(&d, Qt::LeftButton, {}, QPoint(d.width() - 5, d.height() / 2));
+        QCalendarWidget *c = d.calendarWidget();
+        QTRY_VERIFY(c->isVisible());
+        QCOMPARE(c->selectedDate(), QDate(2030, 12, 31));
+        QCOMPARE(QDate(c->yearShown(), c->monthShown(), 1), QDate(2030, 12, 1));
+        c->window()->close();
     }
 
     // ------------------------------------------------------------ status bar
