@@ -540,8 +540,14 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("left over");
             f.flush();
-            if (p.old)
-                QVERIFY(f.setFileTime(old, QFileDevice::FileModificationTime));
+            if (p.old && !f.setFileTime(old, QFileDevice::FileModificationTime)) {
+                f.remove();
+                // libfaketime's futimens passes a file time it shifted with a nanosecond field
+                // out of range, which the kernel refuses: a fault of the faked clock, not ours.
+                if (qEnvironmentVariableIsSet("FAKETIME"))
+                    QSKIP("a file's time cannot be set under a faked clock (faketime)");
+                QFAIL("the file's modification time could not be set");
+            }
             f.close();
             expected << QStringLiteral("%1 %2").arg(QLatin1String(p.name), p.removed ? "gone" : "kept");
         }

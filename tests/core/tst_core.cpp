@@ -12,6 +12,7 @@
 #include "logins.h"
 #include "platform/db/connection.h"
 #include "platform/settings/settings.h"
+#include "programclock.h"
 #include "testmain.h"
 
 using db::gConnection;
@@ -37,6 +38,8 @@ private slots:
     void settingsDefaults()
     {
         FreshDatabase fresh;
+        const QDate today(2028, 2, 29);
+        testsupport::ProgramClock clock(QDateTime(today, QTime(12, 0)));
         LoadAppConfig();
         QCOMPARE(gCashAccount, 110001);
         QCOMPARE(gSaleAccount, 0);
@@ -46,7 +49,7 @@ private slots:
         QCOMPARE(gSMSHeader, QStringLiteral("Alert!"));
         QCOMPARE(gCurrentSessionID, currentSession());
         QCOMPARE(gSessionStartDate, sessionStart());
-        QCOMPARE(gWorkDate, QDate::currentDate());
+        QCOMPARE(gWorkDate, today);
         QCOMPARE(gCompanyName, QString());
         QCOMPARE(gSimNo, QString());
         QCOMPARE(gFailedListLimit, 5000);
@@ -136,8 +139,10 @@ private slots:
         gConnection.execute(
             QStringLiteral("INSERT INTO Ports (PortName, ComNo, SimNo) VALUES ('B', '2', '03002222222')"));
         gLetterHeadFooter = QStringLiteral("kept");
+        const QDate today(2028, 2, 29);
+        testsupport::ProgramClock clock(QDateTime(today, QTime(12, 0)));
         LoadAppConfig();
-        QCOMPARE(gSessionStartDate, QDate::currentDate());
+        QCOMPARE(gSessionStartDate, today);
         QCOMPARE(gCompanyName, QStringLiteral("Khan & Sons"));
         QCOMPARE(gLetterHeadFooter, QStringLiteral("kept"));
         QCOMPARE(gSimNo, QStringLiteral("03001111111"));
@@ -148,8 +153,7 @@ private slots:
         gConnection.execute(QStringLiteral("UPDATE SessionInfo SET CurrentSession = 0"));
         LoadAppConfig();
         QCOMPARE(gCurrentSessionID, 1);
-        const int y = QDate::currentDate().year();
-        QCOMPARE(gCurrentSessionTitle, QStringLiteral("%1 - %2").arg(y).arg(y + 1));
+        QCOMPARE(gCurrentSessionTitle, QStringLiteral("2028 - 2029"));
     }
 
     void toolbarSetting_data()

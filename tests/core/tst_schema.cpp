@@ -6,6 +6,7 @@
 #include "core/scrambler.h"
 #include "logins.h"
 #include "platform/db/connection.h"
+#include "programclock.h"
 #include "testmain.h"
 
 using db::gConnection;
@@ -58,7 +59,10 @@ private slots:
 
     void shippedRows()
     {
-        testsupport::FreshDatabase fresh;
+        // The session is the business year of the day the database is made.
+        testsupport::ProgramClock clock(QDateTime(QDate(2031, 6, 30), QTime(12, 0)));
+        testsupport::FreshDatabase fresh(testsupport::FreshDatabase::Empty);
+        schema::prepareDatabase(gConnection);
         db::Recordset a = gConnection.query(QStringLiteral("SELECT * FROM Accounts ORDER BY AccountNo"));
         QCOMPARE(a.recordCount(), 7);
         QCOMPARE(a.integer("AccountNo"), 100000);
@@ -77,9 +81,9 @@ private slots:
         QCOMPARE(s.recordCount(), 1);
         QCOMPARE(s.integer("SessionCode"), 1);
         QCOMPARE(s.integer("CurrentSession"), 1);
-        const auto span = schema::businessYearOf(QDate::currentDate());
-        QCOMPARE(s.date("SessionFrom"), span.from);
-        QCOMPARE(s.text("SessionTitle"), span.title);
+        QCOMPARE(s.date("SessionFrom"), QDate(2030, 7, 1));
+        QCOMPARE(s.date("SessionTo"), QDate(2031, 6, 30));
+        QCOMPARE(s.text("SessionTitle"), QStringLiteral("2030 - 2031"));
         QCOMPARE(gConnection
                      .scalar(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = 110001 "
                                             "AND SessionID = :s AND OpeningBal = 0"),

@@ -3,6 +3,7 @@
 #include "core/appconfig.h"
 #include "ledger/accounts.h"
 #include "platform/db/connection.h"
+#include "programclock.h"
 #include "testmain.h"
 
 #include <QTimer>
@@ -206,13 +207,16 @@ private slots:
     void sessionDates()
     {
         FreshDatabase fresh;
+        // A session or an end that is not there gives today.
+        const QDate today(2031, 1, 31);
+        testsupport::ProgramClock clock(QDateTime(today, QTime(12, 0)));
         const qint32 s = currentSession();
         QCOMPARE(ledger::GetSessionDate(s, false).date(), sessionStart());
         QCOMPARE(ledger::GetSessionDate(s, true).date(), sessionStart().addYears(1).addDays(-1));
         QCOMPARE(ledger::GetSessionDate(s, false).time(), QTime(0, 0));
-        QCOMPARE(ledger::GetSessionDate(9999, false).date(), QDate::currentDate());
+        QCOMPARE(ledger::GetSessionDate(9999, false).date(), today);
         gConnection.execute(QStringLiteral("UPDATE SessionInfo SET SessionTo = NULL"));
-        QCOMPARE(ledger::GetSessionDate(s, true).date(), QDate::currentDate());
+        QCOMPARE(ledger::GetSessionDate(s, true).date(), today);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "platform/widgets/program.h"
 #include "platform/widgets/statusbar.h"
 #include "program.h"
+#include "programclock.h"
 #include "serverrelay.h"
 #include "shell/dispatch.h"
 #include "shell/form.h"
@@ -82,6 +83,7 @@ private slots:
     void captionAndStatusBar()
     {
         QCOMPARE(versionText(1, 0, 38), QStringLiteral("1.0.38"));
+        testsupport::ProgramClock clock(QDateTime(QDate(2028, 2, 29), QTime(12, 0)));
         Program p;
         QCOMPARE(p.main()->windowTitle(), QStringLiteral("Kessan M < Version : ") + versionText()
                                               + QStringLiteral(" > - < Server :  ") + gConnection.serverName()
@@ -90,7 +92,7 @@ private slots:
         QCOMPARE(bar->objectName(), QStringLiteral("sbStatusBar"));
         QCOMPARE(bar->panelCount(), 7);
         QCOMPARE(bar->panelText(1), QStringLiteral("Kessan M"));
-        QCOMPARE(bar->panelText(2), QLocale::c().toString(QDate::currentDate(), QStringLiteral("dddd, dd MMMM, yyyy")));
+        QCOMPARE(bar->panelText(2), QStringLiteral("Tuesday, 29 February, 2028"));
         setMainStatusText(QStringLiteral("Please Wait While loading Report..."));
         QCOMPARE(bar->panelText(2), QStringLiteral("Please Wait While loading Report..."));
         restoreMainStatusDate();
@@ -585,13 +587,12 @@ private slots:
 
     void informationBox()
     {
+        testsupport::ProgramClock clock(QDateTime(QDate(2028, 2, 29), QTime(12, 0)));
         Program p;
         testsupport::ScriptedAnswerer answers;
-        answers.expect(QStringLiteral("Tavo"),
-                       QStringLiteral("Kessan\r\n \r\n Product Version : ") + versionText()
-                           + QStringLiteral(" \r\n \r\n Current Date : ")
-                           + QLocale::c().toString(QDate::currentDate(), QStringLiteral("dddd dd-MMMM-yyyy"))
-                           + QStringLiteral(" "));
+        answers.expect(QStringLiteral("Tavo"), QStringLiteral("Kessan\r\n \r\n Product Version : ") + versionText()
+                                                   + QStringLiteral(" \r\n \r\n Current Date : ")
+                                                   + QStringLiteral("Tuesday 29-February-2028 "));
         DispatchMenuKey(QStringLiteral("mnuWinNew"));
         QVERIFY(answers.clean());
         QCOMPARE(answers.shown().first().icon, widgets::Icon::Information);
