@@ -380,6 +380,7 @@ void Gateway::startSender() { m_senderTimer.start(); }
 void Gateway::setupTick()
 {
     ++m_setupStep;
+    emit setupStepDue(m_setupStep);
     m_setupTimer.stop();
     m_setupDone = true;
     m_setupTimer.setInterval(m_timing.setupStepMs);

@@ -64,6 +64,7 @@ public:
     bool isSetupRunning() const { return m_setupTimer.isActive(); }
     bool isSenderStarted() const { return m_senderTimer.isActive() || m_passRunning; }
     int senderInterval() const { return m_senderTimer.interval(); }
+    int setupInterval() const { return m_setupTimer.interval(); }
     // Starts the sender timer with its present interval (a direct send).
     void startSender();
 
@@ -104,6 +105,9 @@ signals:
     void boxAppended(const QString &text);
     void passCountChanged(int sent);
     void portOpened();
+    // A set-up step (1 to 7) is due: its timer has fired, with the interval
+    // setupInterval() still gives, and the step's command goes next.
+    void setupStepDue(int step);
     // The port failed; it is closed. Delivered after the work it broke has
     // ended.
     void modemLost();

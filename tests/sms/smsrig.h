@@ -7,6 +7,7 @@
 #include "fakemodem.h"
 #include "platform/db/connection.h"
 #include "platform/settings/settings.h"
+#include "programclock.h"
 #include "testdb.h"
 
 #include <QDateTime>
@@ -16,14 +17,25 @@ namespace testsupport {
 
 inline const QString kSim = QStringLiteral("03001112222");
 
-// The modem on COM n (by the settings store's table) with short wait units.
+// The wait unit of the tests' modem line. The program waits two units for
+// the shortest answer (the prompt), and the modem on the pseudo-terminal
+// answers in a few ms on an idle machine but took up to 0.4 s on one loaded
+// far beyond its cores: an answer late for its wait is a retry or a failure
+// the test did not ask for.
+inline constexpr int kWaitUnitMs = 250;
+// How long a test waits for the gateway to get through its work (a pass
+// with its gaps of 15 units, the tries of a failing message) before it
+// gives up; the wait ends as soon as the work is done.
+inline constexpr int kGatewayWaitMs = 60000;
+
+// The modem on COM n (by the settings store's table) with the tests' unit.
 struct ModemOnPort {
     FakeModem modem;
     QString com;
     explicit ModemOnPort(int n = 3) : com(QStringLiteral("COM%1").arg(n))
     {
         settings::saveSetting(QStringLiteral("ComPorts"), com, modem.devicePath());
-        settings::saveSetting(QStringLiteral("Modem"), QStringLiteral("WaitUnitMs"), QStringLiteral("25"));
+        settings::saveSetting(QStringLiteral("Modem"), QStringLiteral("WaitUnitMs"), QString::number(kWaitUnitMs));
     }
     ~ModemOnPort()
     {
@@ -33,6 +45,7 @@ struct ModemOnPort {
 };
 
 struct SmsRig {
+    ProgramClock clock; // today stays today while the gateway sends today's rows
     FreshDatabase fresh;
     ModemOnPort port;
     FakeModem &modem = port.modem;
@@ -44,7 +57,7 @@ struct SmsRig {
     }
 
     // A pending outgoing row; its key.
-    static qint64 queue(const QString &to, const QString &body, const QDateTime &at = QDateTime::currentDateTime(),
+    static qint64 queue(const QString &to, const QString &body, const QDateTime &at = wallclock::now(),
                         const QString &from = kSim)
     {
         QString error;

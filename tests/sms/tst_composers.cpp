@@ -34,6 +34,7 @@
 using namespace sms;
 using db::gConnection;
 using money::Money;
+using testsupport::kGatewayWaitMs;
 using testsupport::kSim;
 using testsupport::Program;
 using testsupport::ScriptedAnswerer;
@@ -43,7 +44,9 @@ using widgets::Answer;
 namespace {
 const QString kNoTitle = widgets::applicationTitle();
 
-struct Composers : Program {
+// Reminders are queued now and sent by the gateway as today's: the clock is
+// held before the program starts.
+struct Composers : testsupport::ProgramClock, Program {
     Composers()
     {
         sms::registerSmsWindows();
@@ -392,10 +395,10 @@ private slots:
         t.firstSetupMs = t.setupStepMs = 10;
         t.firstSenderMs = t.senderMs = 60;
         gw->gateway().setTiming(t);
-        QTRY_COMPARE_WITH_TIMEOUT(com3.modem.sent().size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(com3.modem.sent().size(), 1, kGatewayWaitMs);
         QCOMPARE(com3.modem.sent().first().number, QStringLiteral("03001234567"));
         QCOMPARE(com3.modem.sent().first().body, reminder);
-        QTRY_COMPARE(SmsRig::count(QStringLiteral("IsProcessed = 1")), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(SmsRig::count(QStringLiteral("IsProcessed = 1")), 1, kGatewayWaitMs);
         gw->selectNode(gw->node(QStringLiteral("13:") + kSim));
         QCOMPARE(gw->node(QStringLiteral("13:") + kSim)->text(0), QStringLiteral("Sent (1)"));
         gw->close();

@@ -11,7 +11,9 @@
 using namespace sms;
 using db::gConnection;
 using testsupport::FakeModem;
+using testsupport::kGatewayWaitMs;
 using testsupport::kSim;
+using testsupport::kWaitUnitMs;
 using testsupport::SmsRig;
 
 namespace {
@@ -40,7 +42,7 @@ struct Rig : SmsRig {
     {
         QSignalSpy done(&g, &Gateway::setupFinished);
         QVERIFY(g.openPort(QStringLiteral("3")));
-        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, kGatewayWaitMs);
     }
     QStringList sends() const
     {
@@ -60,22 +62,38 @@ class TestGateway : public QObject {
     Q_OBJECT
 private slots:
     // The seven commands verbatim, the first 2000 ms after opening and the
-    // others 1000 ms apart, then the inbox, then the sender every 5 s.
+    // others 1000 ms apart, then the inbox, then the sender every 5 s. The
+    // spacing is the set-up timer's: each command goes on a tick of its own,
+    // and reaches the modem after its tick however busy the machine is (the
+    // modem's own times of arrival vary with the load, not with the program).
     void setUpOrderAndSpacing()
     {
         SmsRig rig;
         Gateway g;
+        QList<qint64> ticks;  // on the modem's clock
+        QList<int> intervals; // the interval that ended at each tick
+        QObject::connect(&g, &Gateway::setupStepDue, [&](int step) {
+            QCOMPARE(step, ticks.size() + 1);
+            ticks << rig.modem.now();
+            intervals << g.setupInterval();
+        });
         QVERIFY(g.openPort(QStringLiteral(" 3 ")));
         QVERIFY(!g.isSenderStarted());
-        QTRY_COMPARE_WITH_TIMEOUT(rig.modem.commands().size(), 8, 12000);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.modem.commands().size(), 8, kGatewayWaitMs);
         QCOMPARE(rig.modem.commands(), kSetup);
+        QCOMPARE(intervals, (QList<int>{2000, 1000, 1000, 1000, 1000, 1000, 1000}));
         const QList<qint64> t = rig.modem.commandTimes();
-        for (int i = 1; i < 7; ++i) {
-            const qint64 gap = t[i] - t[i - 1];
-            QVERIFY2(gap >= 900 && gap <= 1400, qPrintable(QStringLiteral("gap %1: %2 ms").arg(i).arg(gap)));
+        for (int i = 0; i < 7; ++i) {
+            QVERIFY2(t[i] >= ticks[i], qPrintable(QStringLiteral("command %1 before its tick").arg(i + 1)));
+            // A timer of a second may fire up to 5% early (Qt's coarse timers).
+            const qint64 gap = i > 0 ? ticks[i] - ticks[i - 1] : 1000;
+            QVERIFY2(gap >= 900, qPrintable(QStringLiteral("gap %1: %2 ms").arg(i).arg(gap)));
         }
-        QVERIFY(t[7] - t[6] < 600); // the reading follows the last command at once
-        QTRY_VERIFY(g.isSenderStarted());
+        // The reading follows the last command at once, on no tick of its own.
+        QCOMPARE(ticks.size(), 7);
+        QVERIFY(t[7] >= ticks[6]);
+        QTRY_VERIFY_WITH_TIMEOUT(g.isSenderStarted(), kGatewayWaitMs);
+        QCOMPARE(ticks.size(), 7);
         QCOMPARE(g.senderInterval(), 5000);
         QVERIFY(!g.isSetupRunning());
         QCOMPARE(g.setupStep(), 7);
@@ -88,21 +106,21 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         QVERIFY(g.openPort(QStringLiteral("3")));
-        QTRY_COMPARE_WITH_TIMEOUT(rig.modem.commands().size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.modem.commands().size(), 1, kGatewayWaitMs);
         QVERIFY2(clock.elapsed() >= 1900, qPrintable(QString::number(clock.elapsed())));
         // A lost modem closes the port; opening again waits the shorter time.
         rig.modem.pullCable();
-        QTRY_VERIFY(!g.isPortOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(!g.isPortOpen(), kGatewayWaitMs);
     }
 
     void connectOnAnOpenPortChangesNothing()
     {
         Rig r;
         QVERIFY(r.g.openPort(QStringLiteral("3")));
-        QTRY_VERIFY(r.g.setupStep() >= 2);
+        QTRY_VERIFY_WITH_TIMEOUT(r.g.setupStep() >= 2, kGatewayWaitMs);
         QVERIFY(!r.g.openPort(QStringLiteral("3")));
         QVERIFY(r.g.isSetupRunning()); // the set-up goes on to its end
-        QTRY_VERIFY(r.g.isSenderStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(r.g.isSenderStarted(), kGatewayWaitMs);
         QCOMPARE(r.modem.commands(), kSetup);
     }
 
@@ -133,10 +151,10 @@ private slots:
         t.setupStepMs = 80;
         r.g.setTiming(t);
         QVERIFY(r.g.openPort(QStringLiteral("3")));
-        QTRY_VERIFY(r.modem.commands().size() >= 2);
+        QTRY_VERIFY_WITH_TIMEOUT(r.modem.commands().size() >= 2, kGatewayWaitMs);
         r.g.closePort();
-        QTRY_COMPARE(r.g.setupStep(), 7);
-        QTRY_VERIFY(r.g.isSenderStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(r.g.setupStep(), 7, kGatewayWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(r.g.isSenderStarted(), kGatewayWaitMs);
         QVERIFY(r.modem.commands().size() <= 3);
         QVERIFY(!r.modem.commands().contains(QStringLiteral("AT+CMGL=\"ALL\"")));
     }
@@ -147,14 +165,14 @@ private slots:
         const qint64 dashed = r.queue(QStringLiteral("0300-1234567\r\n"), QStringLiteral("first"));
         const qint64 ring = r.queue(QStringLiteral("03001234568"), QStringLiteral("Ring"));
         const qint64 old = r.queue(QStringLiteral("03001234569"), QStringLiteral("yesterday"),
-                                   QDateTime::currentDateTime().addDays(-1));
-        const qint64 other = r.queue(QStringLiteral("03001234570"), QStringLiteral("other sim"),
-                                     QDateTime::currentDateTime(), QStringLiteral("03009998888"));
+                                   wallclock::now().addDays(-1));
+        const qint64 other = r.queue(QStringLiteral("03001234570"), QStringLiteral("other sim"), wallclock::now(),
+                                     QStringLiteral("03009998888"));
         const qint64 second = r.queue(QStringLiteral("03001234571"), QStringLiteral("second"));
         const qint64 third = r.queue(QStringLiteral("03001234572"), QStringLiteral("third"));
         QSignalSpy passCount(&r.g, &Gateway::passCountChanged);
         r.ready();
-        QTRY_COMPARE_WITH_TIMEOUT(r.state(third), QStringLiteral("sent"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(r.state(third), QStringLiteral("sent"), kGatewayWaitMs);
         QCOMPARE(r.state(dashed), QStringLiteral("sent"));
         QCOMPARE(r.state(second), QStringLiteral("sent"));
         QCOMPARE(r.state(ring), QStringLiteral("pending"));
@@ -163,12 +181,14 @@ private slots:
         QCOMPARE(r.sends(),
                  (QStringList{"AT+CMGS=\"03001234567\"", "AT+CMGS=\"03001234571\"", "AT+CMGS=\"03001234572\""}));
         QCOMPARE(r.modem.sent()[0].body, QStringLiteral("first"));
-        // Messages after the first wait 15 units (25 ms each) before they go.
+        // Messages after the first wait 15 units before they go. A load can
+        // only lengthen the gap; a wait of two seconds or more may end up to
+        // 5% early (Qt's coarse timers).
         const QList<qint64> t = r.modem.commandTimes();
         const QStringList c = r.modem.commands();
         const qint64 gap = t[c.indexOf(QStringLiteral("AT+CMGS=\"03001234571\""))]
                            - t[c.indexOf(QStringLiteral("AT+CMGS=\"03001234567\""))];
-        QVERIFY2(gap >= 15 * 25, qPrintable(QString::number(gap)));
+        QVERIFY2(gap >= 15 * kWaitUnitMs * 95 / 100, qPrintable(QString::number(gap)));
         QCOMPARE(passCount.count(), 3);
         QCOMPARE(passCount.last().first().toInt(), 3);
         QVERIFY(r.row(third).sent.isValid());
@@ -177,7 +197,7 @@ private slots:
         // The count starts again with each pass; nothing is sent twice.
         passCount.clear();
         const qint64 later = r.queue(QStringLiteral("03001234573"), QStringLiteral("later"));
-        QTRY_COMPARE_WITH_TIMEOUT(r.state(later), QStringLiteral("sent"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(r.state(later), QStringLiteral("sent"), kGatewayWaitMs);
         QCOMPARE(passCount.count(), 1);
         QCOMPARE(passCount.last().first().toInt(), 1);
         QTest::qWait(300);
@@ -189,10 +209,10 @@ private slots:
         Rig r;
         r.g.setSenderNumber([] { return QStringLiteral("03009998888"); });
         const qint64 mine = r.queue(QStringLiteral("03001234567"), QStringLiteral("mine"));
-        const qint64 other = r.queue(QStringLiteral("03001234570"), QStringLiteral("other"),
-                                     QDateTime::currentDateTime(), QStringLiteral("03009998888"));
+        const qint64 other = r.queue(QStringLiteral("03001234570"), QStringLiteral("other"), wallclock::now(),
+                                     QStringLiteral("03009998888"));
         r.ready();
-        QTRY_COMPARE_WITH_TIMEOUT(r.state(other), QStringLiteral("sent"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(r.state(other), QStringLiteral("sent"), kGatewayWaitMs);
         QCOMPARE(r.state(mine), QStringLiteral("pending"));
     }
 
@@ -259,13 +279,13 @@ private slots:
                 {{"s", sr}});
         const qint64 next = r.queue(QStringLiteral("03007654321"), QStringLiteral("next"));
         r.ready();
-        QTRY_COMPARE_WITH_TIMEOUT(r.state(sr), QStringLiteral("failed"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(r.state(sr), QStringLiteral("failed"), kGatewayWaitMs);
         QCOMPARE(r.row(sr).reason, reason);
         QVERIFY(r.row(sr).sent.isValid());
         QCOMPARE(r.sends().count(QStringLiteral("AT+CMGS=\"%1\"").arg(to)), commands);
         // The pass goes on with the next row.
         if (cmgsAnswer.isNull()) {
-            QTRY_COMPARE_WITH_TIMEOUT(r.state(next), QStringLiteral("sent"), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(r.state(next), QStringLiteral("sent"), kGatewayWaitMs);
         }
         for (const auto &m : r.modem.sent())
             QVERIFY(m.number != to || m.body != body);
@@ -277,7 +297,7 @@ private slots:
         const QString body = QString(160, u'a') + QString(160, u'b') + QStringLiteral("c@$");
         const qint64 sr = r.queue(QStringLiteral("03001234567"), body);
         r.ready();
-        QTRY_COMPARE_WITH_TIMEOUT(r.state(sr), QStringLiteral("sent"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(r.state(sr), QStringLiteral("sent"), kGatewayWaitMs);
         const auto sent = r.modem.sent();
         QCOMPARE(sent.size(), 3);
         QCOMPARE(sent[0].body, QString(160, u'a'));
@@ -292,11 +312,11 @@ private slots:
         const qint64 a = r.queue(QStringLiteral("03001234567"), QStringLiteral("one"));
         const qint64 b = r.queue(QStringLiteral("03001234568"), QStringLiteral("two"));
         r.ready();
-        QTRY_VERIFY_WITH_TIMEOUT(!r.sends().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!r.sends().isEmpty(), kGatewayWaitMs);
         r.modem.inject(QStringLiteral("RING"));
         r.modem.inject(QStringLiteral("+CLIP: \"+923001234567\",145,\"\",,\"\",0"));
         r.modem.inject(QStringLiteral("+CMTI: \"SM\",5"));
-        QTRY_COMPARE_WITH_TIMEOUT(r.state(b), QStringLiteral("sent"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(r.state(b), QStringLiteral("sent"), kGatewayWaitMs);
         QCOMPARE(r.state(a), QStringLiteral("sent"));
         QCOMPARE(r.modem.sent().size(), 2);
     }
@@ -311,12 +331,12 @@ private slots:
         const qint64 b = r.queue(QStringLiteral("03001234568"), QStringLiteral("two"));
         QSignalSpy lost(&r.g, &Gateway::modemLost);
         r.ready();
-        QTRY_VERIFY_WITH_TIMEOUT(!r.sends().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!r.sends().isEmpty(), kGatewayWaitMs);
         QTest::qWait(100);
         r.modem.pullCable();
-        QTRY_COMPARE(r.state(a), QStringLiteral("failed"));
+        QTRY_COMPARE_WITH_TIMEOUT(r.state(a), QStringLiteral("failed"), kGatewayWaitMs);
         QCOMPARE(r.row(a).reason, QStringLiteral("The modem was lost."));
-        QTRY_COMPARE(lost.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(lost.count(), 1, kGatewayWaitMs);
         QVERIFY(!r.g.isPortOpen());
         QTest::qWait(300);
         QCOMPARE(r.state(b), QStringLiteral("pending"));
@@ -343,14 +363,14 @@ private slots:
         r.modem.scriptSends(outcomes);
         // An ERROR the modem sent earlier plays no part.
         r.modem.inject(QStringLiteral("ERROR"));
-        QTRY_VERIFY(r.box.join(QString()).contains(QStringLiteral("ERROR")));
+        QTRY_VERIFY_WITH_TIMEOUT(r.box.join(QString()).contains(QStringLiteral("ERROR")), kGatewayWaitMs);
         bool done = false;
         Gateway::DirectResult result;
         r.g.sendDirect(QStringLiteral("03001234567"), QStringLiteral("now"), [&](const Gateway::DirectResult &x) {
             result = x;
             done = true;
         });
-        QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(done, kGatewayWaitMs);
         QCOMPARE(result.sent, sent);
         QCOMPARE(result.reason, reason);
         r.g.recordDirect(kSim, QStringLiteral(" 03001234567\r\n"), QStringLiteral(" now "), result.sent);
@@ -442,7 +462,7 @@ private slots:
         core::gSimNo = kSim;
         bool done = false;
         r.g.readInbox([&] { done = true; });
-        QTRY_VERIFY(done);
+        QTRY_VERIFY_WITH_TIMEOUT(done, kGatewayWaitMs);
         QCOMPARE(r.count(), 2);
         QVERIFY(r.modem.storedIndexes().isEmpty());
     }
@@ -500,7 +520,7 @@ private slots:
         gConnection.execute(
             QStringLiteral("INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, HostName, IsSMS, "
                            "IsFailed) VALUES ('1', '2', 'old', :t, :t, 'h', 1, 1)"),
-            {{"t", QDateTime::currentDateTime()}});
+            {{"t", wallclock::now()}});
         core::schema::prepareDatabase(gConnection);
         QCOMPARE(core::schema::schemaVersion(gConnection), core::schema::kCurrentVersion);
         QVERIFY(gConnection.columnNames(QStringLiteral("ComRecords")).contains(QStringLiteral("FAILREASON")));
@@ -526,7 +546,7 @@ private slots:
         r.g.note(QStringLiteral("old text"));
         bool done = false;
         r.g.readInbox([&] { done = true; });
-        QTRY_VERIFY(done);
+        QTRY_VERIFY_WITH_TIMEOUT(done, kGatewayWaitMs);
         QVERIFY(r.box.isEmpty());
         QVERIFY(r.modem.commands().isEmpty());
     }

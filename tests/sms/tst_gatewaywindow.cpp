@@ -20,6 +20,7 @@
 
 using namespace sms;
 using db::gConnection;
+using testsupport::kGatewayWaitMs;
 using testsupport::kSim;
 using testsupport::ModemOnPort;
 using testsupport::Program;
@@ -35,7 +36,9 @@ void addPort(const QString &name, const QString &com, const QString &sim, bool a
     testsupport::addPort(name, com, sim, 9600, autoStart);
 }
 
-struct GatewayProgram : Program {
+// The window lists and sends by today's date: the clock is held before the
+// program starts.
+struct GatewayProgram : testsupport::ProgramClock, Program {
     GatewayProgram()
     {
         sms::registerSmsWindows();
@@ -104,10 +107,10 @@ private slots:
         // A number typed later is not used: the first port's stays.
         w->txt_PortNo->setText(QStringLiteral("7"));
         QTest::mouseClick(w->Cmd_Connect, Qt::LeftButton);
-        QTRY_VERIFY(w->gateway().isPortOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(w->gateway().isPortOpen(), kGatewayWaitMs);
         QCOMPARE(w->portNumber(), QStringLiteral("5"));
         QCOMPARE(w->node(QStringLiteral("00:") + kSim)->text(0), kSim + QStringLiteral(" (ON)"));
-        QTRY_VERIFY_WITH_TIMEOUT(com5.modem.commands().contains(QStringLiteral("AT+CMGL=\"ALL\"")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(com5.modem.commands().contains(QStringLiteral("AT+CMGL=\"ALL\"")), kGatewayWaitMs);
         QCOMPARE(p.panel(w, 3), QStringLiteral(" SMS: 1 "));
         w->close();
     }
@@ -133,8 +136,8 @@ private slots:
         ModemOnPort com3;
         addPort(QStringLiteral("Main"), QStringLiteral("3"), kSim, true);
         frm_SMSComposer *w = p.open();
-        QTRY_VERIFY(w->gateway().isPortOpen());
-        QTRY_VERIFY_WITH_TIMEOUT(w->gateway().isSenderStarted(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(w->gateway().isPortOpen(), kGatewayWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(w->gateway().isSenderStarted(), kGatewayWaitMs);
         QCOMPARE(com3.modem.commands().first(), QStringLiteral("AT"));
         w->close();
         QTRY_VERIFY(!shell::openedWindow(QStringLiteral("frm_SMSComposer")));
@@ -144,7 +147,7 @@ private slots:
     {
         GatewayProgram p;
         addPort(QStringLiteral("Main"), QStringLiteral("3"), kSim);
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = wallclock::now();
         for (int i = 0; i < 7; ++i)
             addSent(kSim, now.addSecs(-i * 60), 1, 0);
         for (int i = 0; i < 3; ++i)
@@ -170,10 +173,13 @@ private slots:
         QCOMPARE(w->Grid->Rows(), 8);
         QCOMPARE(w->Grid->TextMatrix(1, 0), QStringLiteral("1"));
         QCOMPARE(w->Grid->TextMatrix(1, 1), QStringLiteral("03001234567"));
-        QVERIFY(w->Grid->TextMatrix(1, 2).contains(QLocale::c().toString(now.date(), QStringLiteral("dd-MMM-yyyy"))));
+        // The row's own date: six minutes before a run just after midnight is yesterday.
+        const QDateTime newestTime = now.addSecs(-6 * 60);
+        QVERIFY(w->Grid->TextMatrix(1, 2).contains(
+            QLocale::c().toString(newestTime.date(), QStringLiteral("dd-MMM-yyyy"))));
         QVERIFY(w->Grid->TextMatrix(1, 2).endsWith(QLatin1String("M")));
         const QString newest = w->Grid->TextMatrix(1, 3);
-        QCOMPARE(newest, QStringLiteral("msg ") + now.addSecs(-6 * 60).toString()); // highest SrNo first
+        QCOMPARE(newest, QStringLiteral("msg ") + newestTime.toString()); // highest SrNo first
         // A click on the message shows it whole.
         w->Grid->cellClicked(0, 3);
         QCOMPARE(w->Grid->toolTip(), newest);
@@ -194,12 +200,13 @@ private slots:
         addPort(QStringLiteral("Main"), QStringLiteral("3"), kSim);
         gConnection.execute(QStringLiteral("INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, HostName, "
                                            "IsSMS) VALUES ('+923001111111', :s, 'earlier', :t, :t, 'h', 0)"),
-                            {{"s", kSim}, {"t", QDateTime::currentDateTime()}});
+                            {{"s", kSim}, {"t", wallclock::now()}});
         frm_SMSComposer *w = p.open();
         // Closed port: the box is emptied, the stored rows listed.
         w->txt_Buffer_1st->setPlainText(QStringLiteral("old"));
         w->selectNode(w->node(QStringLiteral("11:") + kSim));
-        QTRY_COMPARE(w->node(QStringLiteral("11:") + kSim)->text(0), QStringLiteral("In Box (1)"));
+        QTRY_COMPARE_WITH_TIMEOUT(w->node(QStringLiteral("11:") + kSim)->text(0), QStringLiteral("In Box (1)"),
+                                  kGatewayWaitMs);
         QCOMPARE(w->txt_Buffer_1st->toPlainText(), QString());
         QVERIFY(com3.modem.commands().isEmpty());
         w->close();
@@ -371,7 +378,7 @@ private slots:
     {
         GatewayProgram p;
         addPort(QStringLiteral("Main"), QStringLiteral("3"), kSim);
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = wallclock::now();
         const qint64 eleven = addSent(kSim, now, 0, 1);
         const qint64 twelve = addSent(kSim, now, 0, 1, QStringLiteral("030012345678"));
         const qint64 old = addSent(kSim, now.addDays(-3), 0, 1);
@@ -394,7 +401,7 @@ private slots:
         GatewayProgram p;
         addPort(QStringLiteral("Main"), QStringLiteral("3"), kSim);
         for (int i = 0; i < 3; ++i)
-            addSent(kSim, QDateTime::currentDateTime(), 1, 0);
+            addSent(kSim, wallclock::now(), 1, 0);
         frm_SMSComposer *w = p.open();
         w->selectNode(w->node(QStringLiteral("13:") + kSim));
         QCOMPARE(w->node(QStringLiteral("13:") + kSim)->text(0), QStringLiteral("Sent (3)"));
@@ -455,7 +462,7 @@ private slots:
         settings::saveSetting(QStringLiteral("SC"), QStringLiteral("DSM"),
                               directOnly ? QStringLiteral("1") : QStringLiteral("0"));
         frm_SMSComposer *w = p.open();
-        QTRY_VERIFY_WITH_TIMEOUT(w->gateway().isSenderStarted(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(w->gateway().isSenderStarted(), kGatewayWaitMs);
         com3.modem.scriptSends(outcomes);
         setTo(w, QStringLiteral("0300-1234567"));
         setBody(w, QStringLiteral(" Your order is ready "));
@@ -464,7 +471,7 @@ private slots:
             a.expect(kNoTitle, failure);
         QTest::mouseClick(w->cmd_Send, Qt::LeftButton);
         QCOMPARE(p.panel(w, 5), QStringLiteral(" please wait while sending sms..........."));
-        QTRY_VERIFY_WITH_TIMEOUT(w->cmd_Send->isEnabled(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(w->cmd_Send->isEnabled(), kGatewayWaitMs);
         QVERIFY2(a.clean(), qPrintable(a.problems().join('\n')));
         QCOMPARE(SmsRig::count(), rows);
         QCOMPARE(SmsRig::count(QStringLiteral("IsProcessed = 1")), processed);
@@ -505,7 +512,7 @@ private slots:
         ModemOnPort com3;
         addPort(QStringLiteral("Main"), QStringLiteral("3"), kSim, true);
         frm_SMSComposer *w = p.open();
-        QTRY_VERIFY_WITH_TIMEOUT(w->gateway().isSenderStarted(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(w->gateway().isSenderStarted(), kGatewayWaitMs);
         setTo(w, to);
         setBody(w, body);
         ScriptedAnswerer a;
@@ -524,7 +531,7 @@ private slots:
         ModemOnPort com3;
         addPort(QStringLiteral("Main"), QStringLiteral("3"), kSim, true);
         frm_SMSComposer *w = p.open();
-        QTRY_VERIFY_WITH_TIMEOUT(w->gateway().isSenderStarted(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(w->gateway().isSenderStarted(), kGatewayWaitMs);
         ScriptedAnswerer a;
         a.expect(kNoTitle, QStringLiteral("1st Port Modem is Powered Off... \r\n OR \r\n1st Port Modem Not Connected "
                                           "Properly..."));

@@ -59,6 +59,8 @@ public:
     // Every command line, in order, and when it came (ms since start).
     QStringList commands() const;
     QList<qint64> commandTimes() const;
+    // The modem's clock: ms since it started.
+    qint64 now() const;
     struct LogEntry {
         qint64 ms;
         bool fromProgram;
@@ -74,7 +76,6 @@ private:
     void onMessageEnd();
     void reply(const QByteArray &bytes);
     void flushWrites();
-    qint64 now() const;
 
     int m_master = -1, m_slave = -1, m_wake[2] = {-1, -1};
     QString m_slavePath;

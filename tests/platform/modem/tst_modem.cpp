@@ -47,15 +47,22 @@ Reply ask(Link &link, const QString &cmd, int units = 5, Expect expect = Expect:
             },
             expect, settle);
     }));
-    if (!QTest::qWaitFor([&] { return done; }, 5000))
+    if (!QTest::qWaitFor([&] { return done; }, 30000))
         qWarning("no reply");
     return out;
 }
 
+// The modem on the pseudo-terminal answers in a few ms on an idle machine
+// but took up to 0.4 s on one loaded far beyond its cores: a line whose
+// answers are awaited waits units long enough for that; a test of a wait
+// running out gives a short unit.
+constexpr int kAnsweredUnitMs = 250;
+constexpr int kShortUnitMs = 20;
+
 struct Line {
     FakeModem modem;
     Link link;
-    Line(int unitMs = 20)
+    explicit Line(int unitMs = kAnsweredUnitMs)
     {
         link.setUnitMs(unitMs);
         QString err;
@@ -224,7 +231,7 @@ private slots:
         QFETCH(int, end);
         QFETCH(QString, result);
         QFETCH(QStringList, lines);
-        Line l;
+        Line l(end == int(Reply::End::Silence) ? kShortUnitMs : kAnsweredUnitMs);
         l.modem.setEcho(echo);
         if (end == int(Reply::End::Silence) || !scripted.isEmpty())
             l.modem.answer(QStringLiteral("AT+CSQ"), scripted);
@@ -235,13 +242,14 @@ private slots:
         QCOMPARE(r.result, result);
         QCOMPARE(r.lines, lines);
         if (end == int(Reply::End::Silence))
-            QVERIFY(t.elapsed() >= 5 * 20);
-        QCOMPARE(l.modem.commands(), QStringList{"AT+CSQ"});
+            QVERIFY(t.elapsed() >= 5 * kShortUnitMs);
+        // The modem may read the command after a short wait has run out.
+        QTRY_COMPARE(l.modem.commands(), QStringList{"AT+CSQ"});
     }
 
     void unsolicitedLinesAnswerNothing()
     {
-        Line l(30);
+        Line l;
         QSignalSpy spy(&l.link, &Link::unsolicited);
         l.modem.answer(QStringLiteral("AT+CSQ"), QStringLiteral("RING\r\n+CLIP: \"+923001234567\",145\r\n"
                                                                 "+CMTI: \"SM\",4\r\n+CSQ: 9,0\r\n\r\nOK"));
