@@ -9,6 +9,11 @@
 //    answers at once, with a wait unit of 1 ms: each sent once, the time
 //    per message.
 // 3. A series of 10,000 numbers queued by the series generator.
+//
+// The queue ends at a fixed moment, and the program's clock runs from that
+// moment while the benchmark runs: the day's rows and the week's folders
+// are the same on any day it runs (and a run across midnight does not leave
+// the modem run's messages as yesterday's).
 #include "benchsupport.h"
 #include "core/appconfig.h"
 #include "core/schema.h"
@@ -16,6 +21,7 @@
 #include "fakemodem.h"
 #include "platform/db/connection.h"
 #include "platform/settings/settings.h"
+#include "platform/wallclock/wallclock.h"
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/messagebox.h"
 #include "sms/folders.h"
@@ -38,6 +44,8 @@ namespace {
 constexpr int kQueue = 1000000;
 const QString kBusySim = QStringLiteral("03001112222");  // the SIM whose folders are timed
 const QString kBenchSim = QStringLiteral("03009990000"); // the SIM the modem run sends for
+// When the generated queue ends: the benchmark's "now".
+const QDateTime kQueueEnd(QDate(2026, 3, 4), QTime(15, 0));
 
 using bench::say;
 
@@ -60,12 +68,12 @@ double timeMs(F f, int runs = 15)
     return median(t);
 }
 
-// A million messages, one every ten seconds up to now (four months), from
-// 50 SIMs; the busy SIM sends one in eight: some 7,500 a week, about 5,900
-// of them sent and 80 of today's pending.
+// A million messages, one every ten seconds up to the queue's end (four
+// months), from 50 SIMs; the busy SIM sends one in eight: some 7,500 a week,
+// about 5,900 of them sent and 80 of the day's pending.
 void generate()
 {
-    const QDateTime start = QDateTime::currentDateTime().addSecs(-qint64(kQueue) * 10);
+    const QDateTime start = kQueueEnd.addSecs(-qint64(kQueue) * 10);
     const bool lite = gConnection.isSqlite();
     // i-th message: SIM i % 50, queued at start + i * 120 days / N.
     const QString time = lite ? QStringLiteral("datetime(:start, '+' || (i * 10) || ' seconds')")
@@ -92,7 +100,7 @@ void generate()
 
 void folderQueries()
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = wallclock::today();
     sms::Gateway g;
     int pending = 0;
     const double pass = timeMs([&] { pending = int(g.pendingRows(kBusySim).size()); });
@@ -118,7 +126,7 @@ void modemRun()
         db::Transaction t(gConnection);
         for (int i = 0; i < kMessages; ++i)
             core::QueueSms(kBenchSim, QStringLiteral("0333%1").arg(1000000 + i),
-                           QStringLiteral("Bench message %1").arg(i), QDateTime::currentDateTime(), false);
+                           QStringLiteral("Bench message %1").arg(i), wallclock::now(), false);
         t.commit();
     }
     testsupport::FakeModem modem;
@@ -220,7 +228,18 @@ int main(int argc, char **argv)
         bench::openBook(*profile);
         core::LoadAppConfig();
         say(QStringLiteral("engine: %1").arg(bench::engineName()));
-        if (gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM ComRecords")).toLongLong() < kQueue) {
+        QElapsedTimer sinceStart;
+        sinceStart.start();
+        wallclock::setSource([&sinceStart] { return kQueueEnd.addMSecs(sinceStart.elapsed()); });
+        // A queue that ends elsewhere (made by an earlier build up to the
+        // day it ran) is made again.
+        const QDateTime end = gConnection
+                                  .scalar(
+                                      QStringLiteral("SELECT MAX(ComTime) FROM ComRecords WHERE HostName = 'bench'"))
+                                  .toDateTime();
+        if (gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM ComRecords")).toLongLong() < kQueue
+            || end != kQueueEnd) {
+            gConnection.execute(QStringLiteral("DELETE FROM ComRecords WHERE HostName = 'bench'"));
             say(QStringLiteral("generating %1 queued messages ...").arg(kQueue));
             QElapsedTimer c;
             c.start();

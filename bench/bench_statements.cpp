@@ -1,7 +1,8 @@
 // The statements on the benchmark book (made by bench_ledger), current
-// session, From in mid-session: the rows of each statement, and the trial
-// balance from its rows to its first page drawn, as Show builds it. Run on
-// demand; it asserts nothing.
+// session, from mid-session to the session's last day: the rows of each
+// statement, and the trial balance from its rows to its first page drawn, as
+// Show builds it. The period is the book's, not the day's, so every run
+// times the same work whatever the date. Run on demand; it asserts nothing.
 //
 //   bench_statements sqlite <file>
 //   bench_statements postgres <host> <port> <database> <user> [password]
@@ -42,7 +43,9 @@ int main(int argc, char **argv)
         core::LoadAppConfig();
         say(QStringLiteral("engine: %1")
                 .arg(gConnection.isSqlite() ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL")));
-        const statements::Period p{core::gCurrentSessionID, core::gSessionStartDate.addDays(180), core::gWorkDate};
+        const statements::Period p{core::gCurrentSessionID, core::gSessionStartDate.addDays(180),
+                                   core::gSessionStartDate.addYears(1).addDays(-1)};
+        say(QStringLiteral("period: %1 to %2").arg(p.from.toString(Qt::ISODate), p.to.toString(Qt::ISODate)));
         shell::gReportLibrary.setFolder(QCoreApplication::applicationDirPath());
         report(QStringLiteral("trial balance: Show to its first page"), timeIt(5, [&] {
                    auto r = shell::gReportLibrary.makeOrTell(&_Cls_Tavo::rpt_TrialBalanceReport2);

@@ -16,8 +16,8 @@ QDateTime now();
 // The local date.
 QDate today();
 
-// For tests: the program's clock reads the source instead of the system's
-// clock; an empty source gives it the system's clock again.
+// For tests and benchmarks: the program's clock reads the source instead of
+// the system's clock; an empty source gives it the system's clock again.
 void setSource(std::function<QDateTime()> source);
 
 } // namespace wallclock
