@@ -10,6 +10,7 @@
 #include "testmain.h"
 
 #include <QBuffer>
+#include <QLockFile>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -102,11 +103,30 @@ QByteArray jpeg(int width, int height)
 }
 
 // Where the printouts of a run are kept for a look: the build's
-// tests/printouts, one file per case.
+// tests/printouts. A second run at the same time (two copies of the suite
+// on one build) writes into a folder of its own, removed when it ends, so
+// that neither reads a file the other is writing.
+QString printoutFolder()
+{
+    static const QString tests = QDir(QStringLiteral(TAVO_BIN_DIR "/..")).filePath(QStringLiteral("tests"));
+    static QLockFile held(tests + QStringLiteral("/printouts.lock"));
+    static std::unique_ptr<QTemporaryDir> own;
+    static const QString folder = [] {
+        held.setStaleLockTime(0); // stale only when its program is gone
+        if (held.tryLock(0)) {
+            QDir().mkpath(tests + QStringLiteral("/printouts"));
+            return tests + QStringLiteral("/printouts");
+        }
+        own = std::make_unique<QTemporaryDir>(tests + QStringLiteral("/printouts-XXXXXX"));
+        return own->path();
+    }();
+    return folder;
+}
+
+// One file per case in the printouts' folder.
 QString printout(const QString &tag, const char *ext = "pdf")
 {
-    const QString out = QDir(QStringLiteral(TAVO_BIN_DIR "/..")).filePath(QStringLiteral("tests/printouts"));
-    QDir().mkpath(out);
+    const QString out = printoutFolder();
     QString name = tag;
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
     return out + u'/' + name + u'.' + QLatin1String(ext);
@@ -1972,8 +1992,7 @@ void TestReportLib::urduAndEnglishByPicture()
         rows({{110001, "Cash In Hand", "ASSETS", "Detail", 110000, 3, QStringLiteral("نقد رقم پاکستان"), false, 0},
               {110002, "Bank Account", "ASSETS", "Detail", 110000, 3, QVariant(), false, 0}}));
     r->setTitle(QStringLiteral("Chart Of Accounts"));
-    const QString out = QDir(QStringLiteral(TAVO_BIN_DIR "/..")).filePath(QStringLiteral("tests/printouts"));
-    QDir().mkpath(out);
+    const QString out = printoutFolder();
     const QString pdf = out + QStringLiteral("/coa.pdf");
     QVERIFY(r->exportPdf(pdf, &err));
     QVERIFY(pdfText(pdf).contains(QLatin1String("Cash In Hand")));

@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -347,6 +348,11 @@ private slots:
         QFETCH(bool, file);
         Program p;
         const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("TIPOFDAY.TXT"));
+        // The file is the program's, beside it: a second run of these tests
+        // at the same time waits its turn.
+        QLockFile turn(path + QStringLiteral(".lock"));
+        turn.setStaleLockTime(0);
+        QVERIFY(turn.lock());
         QFile::remove(path);
         if (file) {
             QFile f(path);
