@@ -8,6 +8,7 @@
 #include "ledger/accounts.h"
 #include "ledger/totals.h"
 #include "platform/db/savepath.h"
+#include "programclock.h"
 #include "testmain.h"
 
 #include <QElapsedTimer>
@@ -747,9 +748,17 @@ private slots:
     // its totals are filled at once and read as a new database's.
     void upgradeFromFirstVersion()
     {
+        // Both books in one business year: the database made now on the day
+        // the shipped copy was made, whichever business year it is now.
+        QDate shippedDay;
+        {
+            FreshDatabase fresh;
+            shippedDay = sessionStart();
+        }
         std::vector<ledger::AccountTotals> upgraded;
         QStringList upgradedRows;
         {
+            testsupport::ProgramClock clock(QDateTime(shippedDay, QTime(12, 0)));
             FreshDatabase fresh(FreshDatabase::Empty);
             core::schema::prepareDatabase(gConnection, {core::schema::versionSteps().front()});
             QCOMPARE(core::schema::schemaVersion(gConnection), 1);
