@@ -161,8 +161,10 @@ void ServerRelay::run()
                 }
             }
         }
+        // Only the pairs that were polled: one just accepted has no entry yet.
+        const size_t polled = (fds.size() - firstPair) / 2;
         std::vector<size_t> ended;
-        for (size_t i = 0; i < m_pairs.size(); ++i) {
+        for (size_t i = 0; i < polled; ++i) {
             const Pair p = m_pairs[i];
             for (int side = 0; side < 2; ++side) {
                 const pollfd &f = fds[firstPair + 2 * i + size_t(side)];

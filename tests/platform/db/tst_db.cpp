@@ -511,30 +511,51 @@ private slots:
             QCOMPARE(ran, 0);
             QVERIFY(!gConnection.inTransaction());
         }
-        // Let go after three busy timeouts: a single wait would have failed.
-        std::promise<QString> locked;
+        // Let go two and a half busy waits after our save began: a single wait
+        // would have failed. Six attempts wait more than twice that, room for a
+        // busy machine's slow commit.
+        gConnection.execute(QStringLiteral("PRAGMA busy_timeout = 200"));
+        std::promise<bool> locked;
+        QString holderError;
+        std::promise<void> saving;
+        std::shared_future<void> savingFuture = saving.get_future().share();
         std::thread holder([&] {
             db::Connection c(QStringLiteral("holder2"));
             try {
                 c.open(fresh.profile());
                 db::Transaction held(c);
                 c.execute(QStringLiteral("INSERT INTO t (name) VALUES ('first')"));
-                locked.set_value(QString());
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                locked.set_value(true);
+                savingFuture.wait();
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
                 held.commit();
             } catch (const db::Error &e) {
-                locked.set_value(e.message());
+                holderError = e.message();
             }
             c.close();
+            try {
+                locked.set_value(false);
+            } catch (const std::future_error &) {
+            }
         });
-        const QString holderError = locked.get_future().get();
+        if (!locked.get_future().get()) {
+            holder.join();
+            QFAIL(qPrintable(holderError));
+        }
         int ran = 0;
-        db::runInTransaction(gConnection, [&] {
-            ++ran;
-            gConnection.execute(QStringLiteral("INSERT INTO t (name) VALUES ('second')"));
-        });
+        QString saveError;
+        saving.set_value();
+        try {
+            db::runInTransaction(gConnection, [&] {
+                ++ran;
+                gConnection.execute(QStringLiteral("INSERT INTO t (name) VALUES ('second')"));
+            });
+        } catch (const db::Error &e) {
+            saveError = e.message();
+        }
         holder.join();
         QVERIFY2(holderError.isEmpty(), qPrintable(holderError));
+        QVERIFY2(saveError.isEmpty(), qPrintable(saveError));
         QCOMPARE(ran, 1);
         QCOMPARE(names(), QStringList({QStringLiteral("first"), QStringLiteral("second")}));
     }
@@ -551,6 +572,8 @@ private slots:
         const qint64 ourPid = gConnection.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
         std::promise<void> bHeld;
         std::shared_future<void> bHeldFuture = bHeld.get_future().share();
+        std::promise<void> otherDone;
+        std::shared_future<void> otherDoneFuture = otherDone.get_future().share();
         QString otherError;
         std::thread other([&] {
             db::Connection c(QStringLiteral("other"));
@@ -579,12 +602,17 @@ private slots:
                 }
             }
             c.close();
+            otherDone.set_value();
         });
         int ran = 0;
         QString firstCode;
         try {
             db::runInTransaction(gConnection, [&] {
                 ++ran;
+                // The rerun starts once the other has committed: begun earlier,
+                // its snapshot would miss that commit and fail to serialize.
+                if (ran > 1)
+                    otherDoneFuture.wait();
                 gConnection.execute(QStringLiteral("UPDATE t SET amount = 1 WHERE name = 'a'"));
                 if (ran == 1)
                     bHeldFuture.wait();
