@@ -618,7 +618,7 @@ private slots:
             ~Made()
             {
                 for (const QString &n : names)
-                    server.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pgQuoted(n)));
+                    testsupport::dropPgDatabase(server, pgQuoted(n));
             }
         } made{server, {}};
         db::ConnectionProfile liveProfile = fresh.profile();

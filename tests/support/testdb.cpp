@@ -10,6 +10,22 @@
 #include <memory>
 
 namespace testsupport {
+
+// Drops with every other session ended; failing that, drops once the server's
+// own workers have left: FORCE refuses to end an autovacuum worker the
+// test's role does not own ("must be a member of the role whose process is
+// being terminated"), a plain DROP stops it.
+void dropPgDatabase(db::Connection &c, const QString &sqlName) noexcept
+{
+    for (const char *sql : {"DROP DATABASE IF EXISTS %1 WITH (FORCE)", "DROP DATABASE IF EXISTS %1"}) {
+        try {
+            c.execute(QString::fromLatin1(sql).arg(sqlName));
+            return;
+        } catch (...) {
+        }
+    }
+}
+
 namespace {
 
 struct State {
@@ -46,6 +62,18 @@ void pgAdmin(const QString &sql)
     admin.close();
 }
 
+// Drops on the server's maintenance database; never throws.
+void pgDrop(const QString &sqlName) noexcept
+{
+    try {
+        db::Connection admin(QStringLiteral("tavo_test_admin"));
+        admin.open(pgProfile(QStringLiteral("postgres")));
+        dropPgDatabase(admin, sqlName);
+        admin.close();
+    } catch (...) {
+    }
+}
+
 // CREATE DATABASE name [TEMPLATE template]. From version 15 the server
 // writes the copy through its log by default; on a test server that flushes
 // nothing (fsync off) copying the files of a small database is several times
@@ -72,12 +100,8 @@ void pgCreate(const QString &name, const QString &from = QString())
 void dropAll()
 {
     State &s = state();
-    for (const QString &name : std::as_const(s.pgDatabases)) {
-        try {
-            pgAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-        } catch (...) {
-        }
-    }
+    for (const QString &name : std::as_const(s.pgDatabases))
+        pgDrop(name);
     s.pgDatabases.clear();
 }
 
@@ -170,11 +194,8 @@ FreshDatabase::~FreshDatabase()
         QFile::remove(m_profile.file + QStringLiteral("-wal"));
         QFile::remove(m_profile.file + QStringLiteral("-shm"));
     } else {
-        try {
-            pgAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_profile.database));
-            state().pgDatabases.removeAll(m_profile.database);
-        } catch (...) {
-        }
+        pgDrop(m_profile.database);
+        state().pgDatabases.removeAll(m_profile.database);
     }
 }
 

@@ -31,4 +31,8 @@ private:
 // program ends; for tests that open connections themselves.
 db::ConnectionProfile newEmptyDatabase();
 
+// Drops a PostgreSQL database (its name as SQL spells it) and whatever
+// sessions it still has, through `c` on another database; never throws.
+void dropPgDatabase(db::Connection &c, const QString &sqlName) noexcept;
+
 } // namespace testsupport
