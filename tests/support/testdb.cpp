@@ -15,15 +15,16 @@ namespace testsupport {
 // own workers have left: FORCE refuses to end an autovacuum worker the
 // test's role does not own ("must be a member of the role whose process is
 // being terminated"), a plain DROP stops it.
-void dropPgDatabase(db::Connection &c, const QString &sqlName) noexcept
+bool dropPgDatabase(db::Connection &c, const QString &sqlName) noexcept
 {
     for (const char *sql : {"DROP DATABASE IF EXISTS %1 WITH (FORCE)", "DROP DATABASE IF EXISTS %1"}) {
         try {
             c.execute(QString::fromLatin1(sql).arg(sqlName));
-            return;
+            return true;
         } catch (...) {
         }
     }
+    return false;
 }
 
 namespace {
@@ -63,14 +64,16 @@ void pgAdmin(const QString &sql)
 }
 
 // Drops on the server's maintenance database; never throws.
-void pgDrop(const QString &sqlName) noexcept
+bool pgDrop(const QString &sqlName) noexcept
 {
     try {
         db::Connection admin(QStringLiteral("tavo_test_admin"));
         admin.open(pgProfile(QStringLiteral("postgres")));
-        dropPgDatabase(admin, sqlName);
+        const bool dropped = dropPgDatabase(admin, sqlName);
         admin.close();
+        return dropped;
     } catch (...) {
+        return false;
     }
 }
 
@@ -194,8 +197,9 @@ FreshDatabase::~FreshDatabase()
         QFile::remove(m_profile.file + QStringLiteral("-wal"));
         QFile::remove(m_profile.file + QStringLiteral("-shm"));
     } else {
-        pgDrop(m_profile.database);
-        state().pgDatabases.removeAll(m_profile.database);
+        // One not dropped now is tried again when the program ends.
+        if (pgDrop(m_profile.database))
+            state().pgDatabases.removeAll(m_profile.database);
     }
 }
 

@@ -32,7 +32,8 @@ private:
 db::ConnectionProfile newEmptyDatabase();
 
 // Drops a PostgreSQL database (its name as SQL spells it) and whatever
-// sessions it still has, through `c` on another database; never throws.
-void dropPgDatabase(db::Connection &c, const QString &sqlName) noexcept;
+// sessions it still has, through `c` on another database; never throws,
+// says whether it is gone.
+bool dropPgDatabase(db::Connection &c, const QString &sqlName) noexcept;
 
 } // namespace testsupport
