@@ -167,7 +167,6 @@ void frm_HirearichalChartofAccounts::BuildAccountTree()
 {
     TV->setUpdatesEnabled(false);
     TV->clear();
-    m_nodePicked = false;
     QHash<QString, QTreeWidgetItem *> nodes;
     QList<QTreeWidgetItem *> topLevel;
     // Accounts the three levels cannot place stand at the top, after the
@@ -246,7 +245,6 @@ void frm_HirearichalChartofAccounts::nodeClicked(QTreeWidgetItem *item)
 {
     if (!item || EditMode() != ModeBrowse)
         return;
-    m_nodePicked = true;
     // The chart's numbers have six digits; a node with another number shows
     // nothing rather than some other account.
     const qint64 no = item->data(0, kNumberRole).toLongLong();
@@ -308,7 +306,9 @@ void frm_HirearichalChartofAccounts::SetEntryState(int state)
 
 bool frm_HirearichalChartofAccounts::BeforeNew()
 {
-    if (!m_nodePicked || !hasShownRow() || Cbo_Nature->currentText() == QLatin1String("Detail")) {
+    // The new account lies under the account shown, whichever node the user
+    // has moved to since; the window selects the shown account's node itself.
+    if (!TV->currentItem() || !hasShownRow() || Cbo_Nature->currentText() == QLatin1String("Detail")) {
         widgets::msgBox(
             QStringLiteral("Please Select On A Valid General Account No From Given Account Tree View on Left Side..."),
             widgets::Buttons::Ok, widgets::Icon::Critical);

@@ -74,9 +74,6 @@ private:
     qint64 typedNumber() const;
     // The columns of the account row that New and Edit write.
     QList<ledger::AccountColumn> accountColumns() const;
-    // Whether a node has been picked since the tree was built (the tree's
-    // current item alone is not a choice: taking the focus makes one).
-    bool m_nodePicked = false;
     int levelOfNew() const;
 
     // What New proposes, worked out before the window leaves browsing.

@@ -413,9 +413,6 @@ private slots:
         const QString text = QStringLiteral(
             "Please Select On A Valid General Account No From Given Account Tree View on Left Side...");
         ScriptedAnswerer answers;
-        // Nothing picked yet.
-        answers.expect(QStringLiteral("Tavo"), text);
-        w->cmd_New->click();
         QVERIFY(click(w, QStringLiteral("D:110001")));
         answers.expect(QStringLiteral("Tavo"), text);
         w->cmd_New->click();
@@ -434,6 +431,86 @@ private slots:
         QCOMPARE(w->Cbo_Nature->currentText(), QStringLiteral("General"));
         QCOMPARE(w->dbc_Parent->currentText(), QStringLiteral("ASSETS"));
         QVERIFY(answers.clean());
+    }
+
+    // New works on the account the window shows, its node selected by the
+    // window or by a click: no click is needed first.
+    void newOnTheAccountShown_data()
+    {
+        QTest::addColumn<QString>("book");   // "new", "chart" or "empty"
+        QTest::addColumn<QString>("steps");  // what the user did before New
+        QTest::addColumn<QString>("parent"); // empty: refused
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("new database, no click") << "new"
+                                                << ""
+                                                << "EXPENSES"
+                                                << "0";
+        QTest::newRow("chart, no click") << "chart"
+                                         << ""
+                                         << "EXPENSES"
+                                         << "0";
+        QTest::newRow("after a save") << "chart"
+                                      << "save"
+                                      << "EXPENSES"
+                                      << "0";
+        QTest::newRow("moved to a ledger's node") << "chart"
+                                                  << "move"
+                                                  << "EXPENSES"
+                                                  << "0";
+        QTest::newRow("head clicked") << "chart"
+                                      << "head"
+                                      << "Current Assets"
+                                      << "110003";
+        QTest::newRow("ledger shown") << "chart"
+                                      << "ledger"
+                                      << ""
+                                      << "";
+        QTest::newRow("empty chart") << "empty"
+                                     << ""
+                                     << ""
+                                     << "";
+    }
+    void newOnTheAccountShown()
+    {
+        QFETCH(QString, book);
+        QFETCH(QString, steps);
+        QFETCH(QString, parent);
+        QFETCH(QString, proposed);
+        Desk d;
+        if (book == QLatin1String("chart"))
+            loadChart();
+        else if (book == QLatin1String("empty"))
+            gConnection.execute(QStringLiteral("DELETE FROM Accounts"));
+        auto *w = openChart(d);
+        QVERIFY(w);
+        ScriptedAnswerer answers;
+        if (steps == QLatin1String("save")) {
+            QVERIFY(click(w, QStringLiteral("G:120000")));
+            w->cmd_New->click();
+            w->txt_Title->setText(QStringLiteral("Vehicles"));
+            w->cmd_New->click();
+            QCOMPARE(w->EditMode(), 0);
+        } else if (steps == QLatin1String("move")) {
+            // The keyboard moves the tree's selection without showing it.
+            w->TV->setCurrentItem(w->node(QStringLiteral("D:110001")));
+        } else if (steps == QLatin1String("head")) {
+            QVERIFY(click(w, QStringLiteral("G:110000")));
+        } else if (steps == QLatin1String("ledger")) {
+            QVERIFY(click(w, QStringLiteral("D:110001")));
+        }
+        if (parent.isEmpty())
+            answers.expect(QStringLiteral("Tavo"), QStringLiteral("Please Select On A Valid General Account No From "
+                                                                  "Given Account Tree View on Left Side..."));
+        w->cmd_New->click();
+        QVERIFY2(answers.clean(), qPrintable(answers.problems().join('\n')));
+        if (parent.isEmpty()) {
+            QCOMPARE(w->EditMode(), 0);
+            return;
+        }
+        QCOMPARE(w->EditMode(), 2);
+        QCOMPARE(w->dbc_Parent->currentText(), parent);
+        QCOMPARE(w->txt_AccountNo->text(), proposed);
+        QVERIFY(w->txt_Title->text().isEmpty());
     }
 
     void failedSaveWritesNothing()
