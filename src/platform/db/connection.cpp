@@ -509,7 +509,7 @@ QString lostMessage(const ConnectionProfile &p, bool inTransaction)
 {
     return QStringLiteral("The connection to the database server (%1) was lost: the server ended it, or the network "
                           "failed. %2 Tavo connects again by itself at your next command once the server can be "
-                          "reached; Window, Log Off also connects again.")
+                          "reached; General, Log Off also connects again.")
         .arg(p.serverName(), inTransaction ? QStringLiteral("Nothing of what was being saved was written.")
                                            : QStringLiteral("This was not done."));
 }
@@ -614,7 +614,7 @@ void Connection::reconnectIfLost(const QString &sql)
         throw Error(Error::Kind::Connection,
                     QStringLiteral("Tavo cannot reach the database server (%1): the connection was lost and cannot "
                                    "be made again yet. This was not done. Try again once the server is back: Tavo "
-                                   "then connects again by itself; Window, Log Off also connects again.")
+                                   "then connects again by itself; General, Log Off also connects again.")
                         .arg(profile.serverName()),
                     sql);
     }

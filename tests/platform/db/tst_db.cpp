@@ -712,6 +712,8 @@ private slots:
                                             "it, or the network failed.")
                                  .arg(fresh.profile().serverName());
         auto count = [] { return gConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(); };
+        // Log Off is in the General menu.
+        const QString logOffHint = QStringLiteral("General, Log Off also connects again.");
 
         if (when == QLatin1String("read")) {
             endOurs();
@@ -719,6 +721,7 @@ private slots:
             QCOMPARE(e.kind(), db::Error::Kind::Connection);
             QVERIFY2(e.message().startsWith(lost + QStringLiteral(" This was not done.")), qPrintable(e.message()));
             QVERIFY(!e.message().contains(QLatin1String("terminating")));
+            QVERIFY2(e.message().endsWith(logOffHint), qPrintable(e.message()));
             QCOMPARE(count(), 0); // connected again
         } else if (when == QLatin1String("save")) {
             endOurs();
@@ -748,6 +751,7 @@ private slots:
                 refused.startsWith(
                     QStringLiteral("Tavo cannot reach the database server (%1)").arg(fresh.profile().serverName())),
                 qPrintable(refused));
+            QVERIFY2(refused.endsWith(logOffHint), qPrintable(refused));
             QVERIFY(failure([&] { db::runInTransaction(gConnection, [&] { insert("refused"); }); })
                         .message()
                         .startsWith(QLatin1String("Tavo cannot reach")));
