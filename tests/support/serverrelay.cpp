@@ -1,7 +1,9 @@
 #include "serverrelay.h"
 
+#include <QByteArray>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -186,6 +188,111 @@ void ServerRelay::run()
             m_pairs.erase(m_pairs.begin() + std::ptrdiff_t(*it));
         }
     }
+}
+
+} // namespace testsupport
+
+namespace testsupport {
+
+namespace {
+// Reads exactly n bytes, or fails.
+bool readAll(int fd, char *data, size_t n)
+{
+    while (n > 0) {
+        const ssize_t r = ::recv(fd, data, n, 0);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return false;
+        data += r;
+        n -= size_t(r);
+    }
+    return true;
+}
+
+quint32 bigEndian(const char *p)
+{
+    quint32 v;
+    std::memcpy(&v, p, 4);
+    return ntohl(v);
+}
+} // namespace
+
+RefusingServer::RefusingServer(const QByteArray &words) : m_words(words)
+{
+    m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a = address(QStringLiteral("127.0.0.1"), 0);
+    if (m_listen < 0 || ::bind(m_listen, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 || ::listen(m_listen, 16) != 0
+        || ::pipe2(m_wake, O_CLOEXEC) != 0)
+        return;
+    socklen_t len = sizeof a;
+    ::getsockname(m_listen, reinterpret_cast<sockaddr *>(&a), &len);
+    m_port = ntohs(a.sin_port);
+    m_thread = std::thread([this] {
+        for (;;) {
+            pollfd fds[2] = {{m_wake[0], POLLIN, 0}, {m_listen, POLLIN, 0}};
+            if (::poll(fds, 2, -1) < 0 && errno != EINTR)
+                return;
+            if (fds[0].revents)
+                return;
+            if (fds[1].revents & POLLIN) {
+                const int client = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+                if (client >= 0) {
+                    answer(client);
+                    ::close(client);
+                }
+            }
+        }
+    });
+}
+
+RefusingServer::~RefusingServer()
+{
+    if (m_thread.joinable()) {
+        const char byte = 1;
+        (void)!::write(m_wake[1], &byte, 1);
+        m_thread.join();
+    }
+    for (int fd : {m_listen, m_wake[0], m_wake[1]})
+        if (fd >= 0)
+            ::close(fd);
+}
+
+void RefusingServer::answer(int client) const
+{
+    // The client may ask for encryption first (each asked for is declined
+    // with "N"); then comes its start-up message, which the refusal answers.
+    constexpr quint32 sslRequest = 80877103, gssRequest = 80877104;
+    for (;;) {
+        char head[8];
+        if (!readAll(client, head, sizeof head))
+            return;
+        const quint32 length = bigEndian(head), code = bigEndian(head + 4);
+        if (code == sslRequest || code == gssRequest) {
+            if (!writeAll(client, "N", 1))
+                return;
+            continue;
+        }
+        if (length < 8 || length > 10000)
+            return;
+        std::vector<char> rest(length - 8);
+        if (!readAll(client, rest.data(), rest.size()))
+            return;
+        break;
+    }
+    QByteArray fields;
+    for (const auto &[type, value] :
+         {std::pair<char, QByteArray>{'S', "FATAL"}, {'V', "FATAL"}, {'C', "28000"}, {'M', m_words}}) {
+        fields += type;
+        fields += value;
+        fields += '\0';
+    }
+    fields += '\0';
+    QByteArray message(1, 'E');
+    const quint32 length = htonl(quint32(fields.size() + 4));
+    message.append(reinterpret_cast<const char *>(&length), 4);
+    message += fields;
+    writeAll(client, message.constData(), message.size());
 }
 
 } // namespace testsupport

@@ -1,3 +1,5 @@
+// Stand-ins for a PostgreSQL server on a loopback port.
+//
 // A database server that a test can stop and start again without touching
 // the real one, which other tests share: a loopback port that passes every
 // connection on to the real server. Stopped, it ends the connections it
@@ -5,6 +7,7 @@
 // it listens on the same port.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <condition_variable>
 #include <mutex>
@@ -47,6 +50,30 @@ private:
     std::condition_variable m_done;
     Command m_command = Command::None;
     bool m_result = false;
+    std::thread m_thread;
+};
+
+// A server that lets nobody in: every connection made to its loopback port
+// is answered, after the start-up message, with a fatal error of the words
+// given (with the code 28000, as a server's own login rules answer), and
+// closed.
+class RefusingServer {
+public:
+    explicit RefusingServer(const QByteArray &words);
+    ~RefusingServer();
+    RefusingServer(const RefusingServer &) = delete;
+    RefusingServer &operator=(const RefusingServer &) = delete;
+
+    // The port to connect to; 0 when the server could not listen.
+    int port() const { return m_port; }
+
+private:
+    void answer(int client) const;
+
+    QByteArray m_words;
+    int m_listen = -1;
+    int m_port = 0;
+    int m_wake[2] = {-1, -1};
     std::thread m_thread;
 };
 

@@ -69,6 +69,11 @@ QString serverWords(const db::ConnectionProfile &p, const QString &m)
         return QStringLiteral("The server does not let this workstation in as the user %1 to the database %2 (its "
                               "file pg_hba.conf has no entry for it). Ask the server's administrator to allow it.")
             .arg(p.user, p.database);
+    if (says(m, "pg_hba.conf rejects"))
+        return QStringLiteral("The server's rules refuse the user %1 from this workstation to the database %2 (a "
+                              "line of its file pg_hba.conf turns it away). Ask the server's administrator to allow "
+                              "it.")
+            .arg(p.user, p.database);
     if (says(m, "the database system is starting up") || says(m, "the database system is shutting down")
         || says(m, "in recovery mode"))
         return QStringLiteral("The server is starting or stopping. Wait a moment and connect again.");

@@ -586,6 +586,11 @@ private slots:
             << "no password"
             << QStringList{"The server asks for the password of the user ", "type the password when it is asked for"}
             << "no password supplied";
+        QTest::newRow("refused by the server's rules")
+            << "rules refuse"
+            << QStringList{"The server's rules refuse the user ", " from this workstation to the database ",
+                           "Ask the server's administrator to allow it."}
+            << "pg_hba.conf rejects connection";
         QTest::newRow("missing database") << "missing database"
                                           << QStringList{"The database tavo_missing_", "does not exist on the server",
                                                          "Tavo does not make a PostgreSQL database", "createdb -O "}
@@ -615,6 +620,7 @@ private slots:
         QTemporaryDir dir;
         ReadOnlyFolder readOnly;
         std::unique_ptr<testsupport::ServerRelay> relay;
+        std::unique_ptr<testsupport::RefusingServer> refusing;
         const QByteArray oldPassFile = qgetenv("PGPASSFILE");
         qputenv("PGPASSFILE", dir.filePath(QStringLiteral("pgpass")).toLocal8Bit());
         const auto restorePassFile = qScopeGuard([&] {
@@ -631,6 +637,17 @@ private slots:
                 relay->stop();
                 p.host = QStringLiteral("127.0.0.1");
                 p.port = relay->port();
+            } else if (setup == QLatin1String("rules refuse")) {
+                // A line "host all <user> 127.0.0.1/32 reject" turns the user
+                // away before any password is asked for.
+                refusing = std::make_unique<testsupport::RefusingServer>(
+                    QStringLiteral("pg_hba.conf rejects connection for host \"127.0.0.1\", user \"%1\", database "
+                                   "\"%2\", no encryption")
+                        .arg(p.user, p.database)
+                        .toUtf8());
+                QVERIFY(refusing->port());
+                p.host = QStringLiteral("127.0.0.1");
+                p.port = refusing->port();
             } else if (setup == QLatin1String("host unknown")) {
                 p.host = QStringLiteral("no-such-host.invalid");
             } else if (setup == QLatin1String("missing database")) {
