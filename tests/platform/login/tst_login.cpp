@@ -221,6 +221,19 @@ QString registryFileText()
     QFile f(settings::storePath());
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
+
+// Whether other logins may pass through the folder and every one above it.
+bool othersMayEnter(const QString &folder)
+{
+    for (QDir d(folder);;) {
+        struct stat st;
+        if (::stat(QFile::encodeName(d.absolutePath()).constData(), &st) != 0 || !(st.st_mode & S_IXOTH))
+            return false;
+        if (d.isRoot() || !d.cdUp())
+            return true;
+    }
+}
+
 } // namespace
 
 class TestLogin : public QObject {
@@ -940,6 +953,10 @@ private slots:
         const struct passwd *nobody = ::getpwnam("nobody");
         if (setpriv.isEmpty() || !nobody)
             QSKIP("no setpriv or no login \"nobody\" here");
+        if (!othersMayEnter(QDir::tempPath()))
+            QSKIP(qPrintable(QStringLiteral("other logins cannot enter the temporary folder %1 (set TMPDIR to one "
+                                            "they can)")
+                                 .arg(QDir::tempPath())));
         QTemporaryDir shared, home;
         QVERIFY(::chmod(QFile::encodeName(shared.path()).constData(), 0777) == 0);
         const QString file = shared.filePath(QStringLiteral("books.db"));
@@ -967,11 +984,22 @@ private slots:
         env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
         const QStringList before = QDir(shared.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        // The build may sit below a folder other logins cannot enter (a
+        // checkout in root's home): the other login runs a copy of the
+        // program, with the program's own libraries, from a folder it can.
+        QTemporaryDir runnable;
+        QVERIFY(::chmod(QFile::encodeName(runnable.path()).constData(), 0755) == 0);
+        const QString program = runnable.filePath(QStringLiteral("tavo_firststart"));
+        QVERIFY(QFile::copy(QStringLiteral(TAVO_FIRSTSTART), program));
+        const QDir libraries(QStringLiteral(TAVO_BIN_DIR));
+        for (const QString &lib : libraries.entryList({QStringLiteral("lib*.so")}, QDir::Files))
+            QVERIFY(QFile::copy(libraries.filePath(lib), runnable.filePath(lib)));
+        env.insert(QStringLiteral("LD_LIBRARY_PATH"), runnable.path());
         QProcess start;
         start.setProcessEnvironment(env);
         start.start(setpriv,
                     {QStringLiteral("--reuid=%1").arg(nobody->pw_uid), QStringLiteral("--regid=%1").arg(nobody->pw_gid),
-                     QStringLiteral("--clear-groups"), QStringLiteral("--"), QStringLiteral(TAVO_FIRSTSTART)});
+                     QStringLiteral("--clear-groups"), QStringLiteral("--"), program});
         QVERIFY(start.waitForFinished(60000));
         const QString said = QString::fromLocal8Bit(start.readAllStandardError());
         QCOMPARE(start.exitCode(), 1);
