@@ -3,6 +3,7 @@
 #include "core/rights.h"
 #include "core/schema.h"
 #include "core/scrambler.h"
+#include "platform/db/savepath.h"
 #include "platform/login/loginmanager.h"
 #include "platform/widgets/messagebox.h"
 #include "shell/frm_main.h"
@@ -56,6 +57,14 @@ void prepareApplication()
     // No application display name: Qt would add it to every title the
     // window manager shows ("Exit Confirmation — Tavo").
     QApplication::setWindowIcon(applicationIcon());
+    // A save kept waiting by another program's lock freezes the window for
+    // seconds: the cursor says why.
+    db::setWaitSignal([](bool waiting) {
+        if (waiting)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    });
 }
 
 bool StartUp()

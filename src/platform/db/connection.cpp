@@ -31,6 +31,8 @@ Connection gConnection;
 
 namespace {
 constexpr int kCacheSize = 128;
+// How long an SQLite statement waits for another connection's write lock.
+constexpr int kBusyWaitMs = 10000;
 
 bool isIdentStart(QChar c) { return c.isLetter() || c == u'_'; }
 bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
@@ -303,7 +305,8 @@ void Connection::openSession(const ConnectionProfile &profile)
         }
         if (profile.engine == Engine::SQLite) {
             db.setDatabaseName(profile.file);
-            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyWaitMs));
+            m_busyWaitMs = kBusyWaitMs;
         } else {
             db.setHostName(profile.host);
             db.setPort(profile.port);
@@ -394,15 +397,12 @@ void Connection::checkWritable()
         throw Error(Error::Kind::Connection, readOnly);
     // A short wait: a lock held longer than a save takes is another
     // program's, and the user hears of it now rather than after the log-in.
-    execute(QStringLiteral("PRAGMA busy_timeout = 2000"));
+    limitBusyWait(2000);
     try {
         execute(QStringLiteral("BEGIN IMMEDIATE"));
         execute(QStringLiteral("ROLLBACK"));
     } catch (const Error &e) {
-        try {
-            execute(QStringLiteral("PRAGMA busy_timeout = 10000"));
-        } catch (const Error &) {
-        }
+        limitBusyWait(0);
         if (isBusy(e))
             throw Error(Error::Kind::Connection,
                         QStringLiteral("The database file %1 is locked by another program, which keeps Tavo from "
@@ -411,7 +411,21 @@ void Connection::checkWritable()
                             .arg(file));
         throw Error(Error::Kind::Connection, readOnly + QStringLiteral("\n(") + e.message() + u')');
     }
-    execute(QStringLiteral("PRAGMA busy_timeout = 10000"));
+    limitBusyWait(0);
+}
+
+void Connection::setBusyWait(int ms)
+{
+    m_busyWaitMs = ms;
+    limitBusyWait(0);
+}
+
+void Connection::limitBusyWait(int ms)
+{
+    if (!isSqlite() || !isOpen())
+        return;
+    if (sqlite3 *h = sqliteHandle(database()))
+        sqlite3_busy_timeout(h, ms > 0 ? std::min(ms, m_busyWaitMs) : m_busyWaitMs);
 }
 
 bool createSqliteDatabase(const QString &file, const std::function<void(Connection &)> &build)

@@ -90,6 +90,14 @@ public:
     // Runs "INSERT ... RETURNING key" and gives the new row's key.
     qint64 insertReturning(const QString &sql, const Params &params = {});
 
+    // SQLite: how long a statement waits for another connection's write
+    // lock before it fails as busy (10 s once opened). limitBusyWait waits
+    // less for a while, without changing the setting, until called with 0.
+    // Nothing on PostgreSQL.
+    void setBusyWait(int ms);
+    int busyWait() const { return m_busyWaitMs; }
+    void limitBusyWait(int ms);
+
     int transactionDepth() const { return m_depth; }
     bool inTransaction() const { return m_depth > 0; }
 
@@ -129,6 +137,7 @@ private:
     int m_abortedDepth = 0; // PostgreSQL: the level at which a statement failed
     bool m_lost = false;    // PostgreSQL: the server or the network ended the connection
     quint64 m_opening = 0;  // which opening of any connection this session is
+    int m_busyWaitMs = 0;
     QHash<QString, std::shared_ptr<QSqlQuery>> m_cache;
     std::list<QString> m_cacheOrder;
 };

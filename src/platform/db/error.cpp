@@ -15,13 +15,20 @@ bool Error::isUniqueViolation() const
 bool Error::isRetryable() const
 {
     // PostgreSQL gives the five-character SQLSTATE: serialization failure,
-    // deadlock. SQLite gives its result code, with the extended ones when
-    // the driver asks for them: any kind of SQLITE_BUSY (5) is another
-    // connection holding the database. SQLITE_LOCKED (6) is not: without
-    // a shared cache it is a clash within this very connection, which a
-    // rerun meets again.
+    // deadlock.
     if (m_code.size() == 5)
         return m_code == QLatin1String("40001") || m_code == QLatin1String("40P01");
+    return isBusy();
+}
+
+bool Error::isBusy() const
+{
+    // SQLite gives its result code, with the extended ones when the driver
+    // asks for them: any kind of SQLITE_BUSY (5) is another connection
+    // holding the database. SQLITE_LOCKED (6) is not: without a shared cache
+    // it is a clash within this very connection, which a rerun meets again.
+    if (m_code.size() == 5)
+        return false;
     bool numeric = false;
     const int sqliteCode = m_code.toInt(&numeric);
     if (numeric)

@@ -23,6 +23,8 @@ public:
     // Worth running the whole transaction again: a serialization failure,
     // a deadlock, or a busy database.
     bool isRetryable() const;
+    // SQLite: another connection holds the database's write lock.
+    bool isBusy() const;
 
 private:
     Kind m_kind;

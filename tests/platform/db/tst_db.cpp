@@ -6,7 +6,9 @@
 #include "testmain.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <chrono>
 #include <functional>
@@ -488,7 +490,7 @@ private slots:
             QSKIP("SQLite's write lock");
         testsupport::FreshDatabase fresh(testsupport::FreshDatabase::Empty);
         makeTable();
-        gConnection.execute(QStringLiteral("PRAGMA busy_timeout = 100"));
+        gConnection.setBusyWait(100);
         {
             db::Connection holder(QStringLiteral("holder"));
             holder.open(fresh.profile());
@@ -514,7 +516,7 @@ private slots:
         // Let go two and a half busy waits after our save began: a single wait
         // would have failed. Six attempts wait more than twice that, room for a
         // busy machine's slow commit.
-        gConnection.execute(QStringLiteral("PRAGMA busy_timeout = 200"));
+        gConnection.setBusyWait(200);
         std::promise<bool> locked;
         QString holderError;
         std::promise<void> saving;
@@ -558,6 +560,97 @@ private slots:
         QVERIFY2(saveError.isEmpty(), qPrintable(saveError));
         QCOMPARE(ran, 1);
         QCOMPARE(names(), QStringList({QStringLiteral("first"), QStringLiteral("second")}));
+    }
+
+    // Another program holds SQLite's write lock (a BEGIN EXCLUSIVE left
+    // open) while a save runs: the save waits about ten seconds in all, not
+    // an attempt's wait for each of its attempts, showing the wait, then
+    // says so in plain words; a lock let go within that time lets it through.
+    void busySaveWaitsItsTimeOnly_data()
+    {
+        QTest::addColumn<int>("holdMs"); // after the save began; 0: past the save's end
+        QTest::newRow("held past the save's time") << 0;
+        QTest::newRow("let go after three seconds") << 3000;
+    }
+    void busySaveWaitsItsTimeOnly()
+    {
+        QFETCH(int, holdMs);
+        if (testsupport::testEngine() != db::Engine::SQLite)
+            QSKIP("SQLite's write lock");
+        testsupport::FreshDatabase fresh(testsupport::FreshDatabase::Empty);
+        makeTable();
+        QList<bool> shown;
+        db::setWaitSignal([&](bool waiting) { shown << waiting; });
+        const auto unset = qScopeGuard([] { db::setWaitSignal({}); });
+        std::promise<bool> locked;
+        std::promise<void> saving, saved;
+        std::shared_future<void> savingFuture = saving.get_future().share(), savedFuture = saved.get_future().share();
+        QString holderError;
+        std::thread holder([&] {
+            db::Connection c(QStringLiteral("other program"));
+            try {
+                c.open(fresh.profile());
+                c.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+                c.execute(QStringLiteral("INSERT INTO t (name) VALUES ('first')"));
+                locked.set_value(true);
+                savingFuture.wait();
+                if (holdMs > 0)
+                    savedFuture.wait_for(std::chrono::milliseconds(holdMs));
+                else
+                    savedFuture.wait();
+                c.execute(QStringLiteral("COMMIT"));
+            } catch (const db::Error &e) {
+                holderError = e.message();
+            }
+            c.close();
+            try {
+                locked.set_value(false);
+            } catch (const std::future_error &) {
+            }
+        });
+        if (!locked.get_future().get()) {
+            holder.join();
+            QFAIL(qPrintable(holderError));
+        }
+        int ran = 0;
+        std::optional<db::Error> failure;
+        QElapsedTimer waited;
+        waited.start();
+        saving.set_value();
+        try {
+            db::runInTransaction(gConnection, [&] {
+                ++ran;
+                gConnection.execute(QStringLiteral("INSERT INTO t (name) VALUES ('second')"));
+            });
+        } catch (const db::Error &e) {
+            failure = e;
+        }
+        const qint64 ms = waited.elapsed();
+        saved.set_value();
+        holder.join();
+        QVERIFY2(holderError.isEmpty(), qPrintable(holderError));
+        QVERIFY(!gConnection.inTransaction());
+        QCOMPARE(shown, (QList<bool>{true, false}));
+        if (holdMs > 0) {
+            QVERIFY2(!failure, qPrintable(failure ? failure->message() : QString()));
+            QCOMPARE(ran, 1);
+            QCOMPARE(names(), QStringList({QStringLiteral("first"), QStringLiteral("second")}));
+            return;
+        }
+        QVERIFY(failure);
+        QVERIFY(failure->isBusy());
+        QCOMPARE(ran, 0);
+        QCOMPARE(names(), QStringList{QStringLiteral("first")});
+        // It waited for the lock its whole time, and no longer: six attempts
+        // of a full wait each took a minute.
+        QVERIFY2(ms >= db::kSaveWaitMs - 50 && ms < 3 * db::kSaveWaitMs, qPrintable(QString::number(ms)));
+        const QStringList lines = failure->message().split(u'\n');
+        QCOMPARE(lines.size(), 2);
+        for (const char *words :
+             {"Another program or workstation is writing to the database",
+              "Nothing of what was being saved was written", "what you entered is kept", "Save again"})
+            QVERIFY2(lines.first().contains(QLatin1String(words)), qPrintable(lines.first()));
+        QCOMPARE(lines.last(), QStringLiteral("SQLite's own words: database is locked"));
     }
 
     // Two workstations lock two rows in opposite orders; the server picks
