@@ -49,8 +49,9 @@ struct KindLook {
 
 const KindLook &lookOf(PurchaseKind kind)
 {
-    static const KindLook purchase{QColor(0xFF, 0xFF, 0xC0), QColor(Qt::black), {840, 4455, 885, 945, 1635}};
-    static const KindLook issue{QColor(0xC0, 0xFF, 0xC0), QColor(0x00, 0x80, 0x80), {810, 4515, 840, 930, 1665}};
+    // The rate and amount columns hold 999,999,999 and 99,999,999,900 whole.
+    static const KindLook purchase{QColor(0xFF, 0xFF, 0xC0), QColor(Qt::black), {840, 4230, 885, 1170, 1635}};
+    static const KindLook issue{QColor(0xC0, 0xFF, 0xC0), QColor(0x00, 0x80, 0x80), {810, 4275, 840, 1170, 1665}};
     return kind == PurchaseKind::StockIssue ? issue : purchase;
 }
 
@@ -145,26 +146,27 @@ PurchaseDocumentForm::PurchaseDocumentForm(PurchaseKind kind, QWidget *parent)
     label(QStringLiteral("Remarks"), 7860, kHeaderLabel, 4725, 240);
     txt_Remarks = textBox("txt_Remarks", 7860, kHeaderBox, 4725, kBoxHeight, issue ? 20 : 100);
 
-    // Entry line.
+    // Entry line. The rate and amount boxes hold a rate of 999,999,999 and
+    // an amount of 99,999,999,900 whole.
     label(QStringLiteral("Code"), kLeft, kEntryLabel, 840, 240, Qt::AlignCenter);
     txt_ItemCode = textBox("txt_ItemCode", kLeft, kEntryBox, 840, kBoxHeight, 6);
     txt_ItemCode->setAlignment(Qt::AlignCenter);
     widgets::installKeyFilter(txt_ItemCode, widgets::KeyFilter::Number);
     txt_ItemCode->setProperty("ownsEnter", true);
-    dbc_Item = widgets::box<widgets::DataCombo>(this, QStringLiteral("dbc_Item"), {1020, kEntryBox, 3700, kBoxHeight});
-    label(QStringLiteral("Product &Title"), 1020, kEntryLabel, 3700, 240)->setBuddy(dbc_Item);
-    label(QStringLiteral("QTY"), 4780, kEntryLabel, 900, 240, Qt::AlignCenter);
-    txt_Qty = textBox("txt_Qty", 4780, kEntryBox, 900, kBoxHeight, 9);
+    dbc_Item = widgets::box<widgets::DataCombo>(this, QStringLiteral("dbc_Item"), {1020, kEntryBox, 3185, kBoxHeight});
+    label(QStringLiteral("Product &Title"), 1020, kEntryLabel, 3185, 240)->setBuddy(dbc_Item);
+    label(QStringLiteral("QTY"), 4265, kEntryLabel, 900, 240, Qt::AlignCenter);
+    txt_Qty = textBox("txt_Qty", 4265, kEntryBox, 900, kBoxHeight, 9);
     txt_Qty->setAlignment(Qt::AlignCenter);
     widgets::installKeyFilter(txt_Qty, widgets::KeyFilter::Quantity);
-    label(QStringLiteral("@ Rate"), 5740, kEntryLabel, 1000, 240, Qt::AlignCenter);
-    txt_Rate = textBox("txt_Rate", 5740, kEntryBox, 1000, kBoxHeight, 9);
+    label(QStringLiteral("@ Rate"), 5225, kEntryLabel, 1230, 240, Qt::AlignCenter);
+    txt_Rate = textBox("txt_Rate", 5225, kEntryBox, 1230, kBoxHeight, 9);
     txt_Rate->setAlignment(Qt::AlignCenter);
     widgets::installKeyFilter(txt_Rate, widgets::KeyFilter::Number);
     txt_Rate->setProperty("ownsEnter", true);
-    label(QStringLiteral("Amount"), 6800, kEntryLabel, 1200, 240, Qt::AlignCenter);
+    label(QStringLiteral("Amount"), 6515, kEntryLabel, 1485, 240, Qt::AlignCenter);
     txt_Amount = widgets::box<widgets::FigureBox>(this, QStringLiteral("txt_Amount"),
-                                                  {6800, kEntryBox, 1200, kBoxHeight});
+                                                  {6515, kEntryBox, 1485, kBoxHeight});
     txt_Amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txt_Amount->setEnabled(false);
     cmd_AddEntry = widgets::button(this, QStringLiteral("cmd_AddEntry"), QStringLiteral("&Add "),
@@ -255,6 +257,8 @@ PurchaseDocumentForm::PurchaseDocumentForm(PurchaseKind kind, QWidget *parent)
           static_cast<QWidget *>(txt_Remarks), static_cast<QWidget *>(txt_ItemCode), static_cast<QWidget *>(dbc_Item),
           static_cast<QWidget *>(txt_Qty), static_cast<QWidget *>(txt_Rate), static_cast<QWidget *>(txt_Amount)})
         setFace(w, look.entry, look.entryText);
+    for (QLineEdit *figure : {txt_Rate, static_cast<QLineEdit *>(txt_Amount)})
+        widgets::showFigureWhole(figure);
 
     shell::tabChain(this, QList<QWidget *>{dtp_Date,     txt_VNo,         cmd_GO,       dbc_Account,   txt_Remarks,
                                            txt_ItemCode, dbc_Item,        txt_Qty,      txt_Rate,      txt_Amount,

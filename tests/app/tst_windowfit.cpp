@@ -17,6 +17,7 @@
 #include "platform/widgets/figurebox.h"
 #include "platform/widgets/textgrid.h"
 #include "platform/widgets/urdubox.h"
+#include "purchase/frm_purchasedocument.h"
 #include "purchase/purchasedocument.h"
 #include "sales/frm_salesinvoice.h"
 #include "sales/salesrules.h"
@@ -889,14 +890,48 @@ private slots:
     {
         QFETCH(QString, window);
         QFETCH(QSize, screen);
+        largestFiguresFit(window, screen);
+    }
+
+    // The purchase bills and the stock issue, likewise.
+    void largestPurchaseFiguresFit_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QSize>("screen");
+        for (const QSize &s : kScreens)
+            for (const char *w : {"frm_PurchaseInvoice", "frm_PurchaseReturn", "frm_StockIssue"})
+                QTest::addRow("%s %dx%d", w, s.width(), s.height()) << QString::fromLatin1(w) << s;
+    }
+    void largestPurchaseFiguresFit()
+    {
+        QFETCH(QString, window);
+        QFETCH(QSize, screen);
+        largestFiguresFit(window, screen);
+    }
+
+private:
+    void largestFiguresFit(const QString &window, const QSize &screen)
+    {
         m_boxes.clear();
         m_boxesAllowed = false;
         shell::frm_Main *main = testsupport::Program::main();
         main->showNormal();
         main->setGeometry(QRect(QPoint(0, 0), screen));
         QTRY_COMPARE(main->size(), screen);
-        auto *w = qobject_cast<sales::SalesBillForm *>(shell::openWindow(window));
-        QVERIFY(w);
+        QWidget *opened = shell::openWindow(window);
+        if (auto *sale = qobject_cast<sales::SalesBillForm *>(opened))
+            enterLargestLine(main, window, screen, sale);
+        else if (auto *bill = qobject_cast<purchase::PurchaseDocumentForm *>(opened))
+            enterLargestLine(main, window, screen, bill);
+        else
+            QFAIL(qPrintable(window + QStringLiteral(" is not a bill")));
+    }
+
+    // Enters a line at the largest rate twice, once into the grid and once
+    // left in the entry line, and checks that every figure shows whole.
+    template <class Bill>
+    void enterLargestLine(QWidget *main, const QString &window, const QSize &screen, Bill *w)
+    {
         QTRY_VERIFY(w->Loaded);
         w->cmd_New->click();
         QCOMPARE(w->EditMode, shell::RecordMode::New);
@@ -930,6 +965,7 @@ private slots:
         check.verify();
     }
 
+private slots:
     void dialogFits_data()
     {
         QTest::addColumn<QString>("dialog");
