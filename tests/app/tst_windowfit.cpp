@@ -878,14 +878,7 @@ private slots:
     // The sales bills at the largest figures they take: a rate of
     // 999,999,999 for a hundred pieces, on a line of the grid and again in
     // the entry line, every figure shown whole.
-    void largestSaleFiguresFit_data()
-    {
-        QTest::addColumn<QString>("window");
-        QTest::addColumn<QSize>("screen");
-        for (const QSize &s : kScreens)
-            for (const char *w : {"frm_SalesInvoice", "frm_SalesInvoiceB", "frm_SalesReturn"})
-                QTest::addRow("%s %dx%d", w, s.width(), s.height()) << QString::fromLatin1(w) << s;
-    }
+    void largestSaleFiguresFit_data() { billRows({"frm_SalesInvoice", "frm_SalesInvoiceB", "frm_SalesReturn"}); }
     void largestSaleFiguresFit()
     {
         QFETCH(QString, window);
@@ -894,14 +887,7 @@ private slots:
     }
 
     // The purchase bills and the stock issue, likewise.
-    void largestPurchaseFiguresFit_data()
-    {
-        QTest::addColumn<QString>("window");
-        QTest::addColumn<QSize>("screen");
-        for (const QSize &s : kScreens)
-            for (const char *w : {"frm_PurchaseInvoice", "frm_PurchaseReturn", "frm_StockIssue"})
-                QTest::addRow("%s %dx%d", w, s.width(), s.height()) << QString::fromLatin1(w) << s;
-    }
+    void largestPurchaseFiguresFit_data() { billRows({"frm_PurchaseInvoice", "frm_PurchaseReturn", "frm_StockIssue"}); }
     void largestPurchaseFiguresFit()
     {
         QFETCH(QString, window);
@@ -910,6 +896,16 @@ private slots:
     }
 
 private:
+    // A row for each window on each screen.
+    static void billRows(std::initializer_list<const char *> windows)
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QSize>("screen");
+        for (const QSize &s : kScreens)
+            for (const char *w : windows)
+                QTest::addRow("%s %dx%d", w, s.width(), s.height()) << QString::fromLatin1(w) << s;
+    }
+
     void largestFiguresFit(const QString &window, const QSize &screen)
     {
         m_boxes.clear();

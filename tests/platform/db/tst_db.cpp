@@ -19,6 +19,59 @@
 using db::gConnection;
 using money::Money;
 
+namespace {
+
+// Another program on the same SQLite file, in a thread of its own: it takes
+// the write lock (BEGIN EXCLUSIVE) with a row 'first' written, and commits
+// once letGo returns.
+class WriteLockHolder {
+public:
+    WriteLockHolder(const db::ConnectionProfile &profile, std::function<void()> letGo)
+    {
+        std::future<bool> locked = m_locked.get_future();
+        m_thread = std::thread([this, profile, letGo = std::move(letGo)] {
+            db::Connection c(QStringLiteral("lock holder"));
+            try {
+                c.open(profile);
+                c.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+                c.execute(QStringLiteral("INSERT INTO t (name) VALUES ('first')"));
+                m_locked.set_value(true);
+                letGo();
+                c.execute(QStringLiteral("COMMIT"));
+            } catch (const db::Error &e) {
+                m_error = e.message();
+            }
+            c.close();
+            try {
+                m_locked.set_value(false);
+            } catch (const std::future_error &) {
+            }
+        });
+        m_holding = locked.get();
+    }
+    ~WriteLockHolder() { join(); }
+    WriteLockHolder(const WriteLockHolder &) = delete;
+    WriteLockHolder &operator=(const WriteLockHolder &) = delete;
+
+    // Whether it took the lock; error() says why not.
+    bool holding() const { return m_holding; }
+    void join()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    // Its failure, once joined; empty when it held and committed.
+    const QString &error() const { return m_error; }
+
+private:
+    std::promise<bool> m_locked;
+    bool m_holding = false;
+    QString m_error;
+    std::thread m_thread;
+};
+
+} // namespace
+
 class TestDb : public QObject {
     Q_OBJECT
 
@@ -37,6 +90,21 @@ class TestDb : public QObject {
                                 .arg(db::dialect::autoKey(gConnection.engine()),
                                      db::dialect::dateTimeType(gConnection.engine()),
                                      db::dialect::bytesType(gConnection.engine())));
+    }
+
+    // Saves the row 'second' through the save path, counting the runs of its
+    // work; the error that ended the save, if any.
+    static std::optional<db::Error> saveSecondRow(int &ran)
+    {
+        try {
+            db::runInTransaction(gConnection, [&] {
+                ++ran;
+                gConnection.execute(QStringLiteral("INSERT INTO t (name) VALUES ('second')"));
+            });
+        } catch (const db::Error &e) {
+            return e;
+        }
+        return std::nullopt;
     }
 
     // The sum as an amount's text, or the error's message.
@@ -517,47 +585,20 @@ private slots:
         // would have failed. Six attempts wait more than twice that, room for a
         // busy machine's slow commit.
         gConnection.setBusyWait(200);
-        std::promise<bool> locked;
-        QString holderError;
         std::promise<void> saving;
         std::shared_future<void> savingFuture = saving.get_future().share();
-        std::thread holder([&] {
-            db::Connection c(QStringLiteral("holder2"));
-            try {
-                c.open(fresh.profile());
-                db::Transaction held(c);
-                c.execute(QStringLiteral("INSERT INTO t (name) VALUES ('first')"));
-                locked.set_value(true);
-                savingFuture.wait();
-                std::this_thread::sleep_for(std::chrono::milliseconds(500));
-                held.commit();
-            } catch (const db::Error &e) {
-                holderError = e.message();
-            }
-            c.close();
-            try {
-                locked.set_value(false);
-            } catch (const std::future_error &) {
-            }
+        WriteLockHolder holder(fresh.profile(), [&] {
+            savingFuture.wait();
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
         });
-        if (!locked.get_future().get()) {
-            holder.join();
-            QFAIL(qPrintable(holderError));
-        }
+        if (!holder.holding())
+            QFAIL(qPrintable(holder.error()));
         int ran = 0;
-        QString saveError;
         saving.set_value();
-        try {
-            db::runInTransaction(gConnection, [&] {
-                ++ran;
-                gConnection.execute(QStringLiteral("INSERT INTO t (name) VALUES ('second')"));
-            });
-        } catch (const db::Error &e) {
-            saveError = e.message();
-        }
+        const std::optional<db::Error> failure = saveSecondRow(ran);
         holder.join();
-        QVERIFY2(holderError.isEmpty(), qPrintable(holderError));
-        QVERIFY2(saveError.isEmpty(), qPrintable(saveError));
+        QVERIFY2(holder.error().isEmpty(), qPrintable(holder.error()));
+        QVERIFY2(!failure, qPrintable(failure ? failure->message() : QString()));
         QCOMPARE(ran, 1);
         QCOMPARE(names(), QStringList({QStringLiteral("first"), QStringLiteral("second")}));
     }
@@ -582,53 +623,26 @@ private slots:
         QList<bool> shown;
         db::setWaitSignal([&](bool waiting) { shown << waiting; });
         const auto unset = qScopeGuard([] { db::setWaitSignal({}); });
-        std::promise<bool> locked;
         std::promise<void> saving, saved;
         std::shared_future<void> savingFuture = saving.get_future().share(), savedFuture = saved.get_future().share();
-        QString holderError;
-        std::thread holder([&] {
-            db::Connection c(QStringLiteral("other program"));
-            try {
-                c.open(fresh.profile());
-                c.execute(QStringLiteral("BEGIN EXCLUSIVE"));
-                c.execute(QStringLiteral("INSERT INTO t (name) VALUES ('first')"));
-                locked.set_value(true);
-                savingFuture.wait();
-                if (holdMs > 0)
-                    savedFuture.wait_for(std::chrono::milliseconds(holdMs));
-                else
-                    savedFuture.wait();
-                c.execute(QStringLiteral("COMMIT"));
-            } catch (const db::Error &e) {
-                holderError = e.message();
-            }
-            c.close();
-            try {
-                locked.set_value(false);
-            } catch (const std::future_error &) {
-            }
+        WriteLockHolder holder(fresh.profile(), [&] {
+            savingFuture.wait();
+            if (holdMs > 0)
+                savedFuture.wait_for(std::chrono::milliseconds(holdMs));
+            else
+                savedFuture.wait();
         });
-        if (!locked.get_future().get()) {
-            holder.join();
-            QFAIL(qPrintable(holderError));
-        }
+        if (!holder.holding())
+            QFAIL(qPrintable(holder.error()));
         int ran = 0;
-        std::optional<db::Error> failure;
         QElapsedTimer waited;
         waited.start();
         saving.set_value();
-        try {
-            db::runInTransaction(gConnection, [&] {
-                ++ran;
-                gConnection.execute(QStringLiteral("INSERT INTO t (name) VALUES ('second')"));
-            });
-        } catch (const db::Error &e) {
-            failure = e;
-        }
+        const std::optional<db::Error> failure = saveSecondRow(ran);
         const qint64 ms = waited.elapsed();
         saved.set_value();
         holder.join();
-        QVERIFY2(holderError.isEmpty(), qPrintable(holderError));
+        QVERIFY2(holder.error().isEmpty(), qPrintable(holder.error()));
         QVERIFY(!gConnection.inTransaction());
         QCOMPARE(shown, (QList<bool>{true, false}));
         if (holdMs > 0) {
