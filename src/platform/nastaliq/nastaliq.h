@@ -27,11 +27,13 @@ struct BidiRun {
     bool rightToLeft = false;
 };
 
-// The runs of one line as they stand from left to right, by the Unicode
-// bidirectional algorithm for text without explicit direction marks, in a
-// paragraph of the direction given. Separators and signs written against a
-// run of Latin letters or digits, with no blank between ("Rs.145/-",
-// "-5"), stay with it, so a price keeps its order inside Urdu text.
+// The runs of one line as they stand from left to right, laid out by GNU
+// FriBidi (the Unicode bidirectional algorithm, brackets and isolates
+// included) in a paragraph of the direction given. One step of our own
+// stands beside it: a date, an amount with its sign or currency (with a
+// price's "/-") or a voucher number between blanks ("12-Aug-2024",
+// "-1,250.00", "Rs.145/-", "JV-12") reads left to right as one unit,
+// wherever it stands.
 std::vector<BidiRun> visualRuns(const QString &text, bool rightToLeft);
 
 // True when the Nastaliq font is installed (nothing is drawn without it).

@@ -702,7 +702,8 @@ void TestReportEngine::wrappedTextKeepsWholeLinesAndMarksWhatItLeavesOut()
 void TestReportEngine::mixedTextStandsInReadingOrder_data()
 {
     // A line's runs from left to right, each right-to-left one in <> with
-    // its letters in the order they were written.
+    // its letters in the order they were written. A line reads right to
+    // left from an Urdu first letter, left to right from a Latin one.
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
     QTest::newRow("English first: left to right, Urdu name after the number")
@@ -711,11 +712,34 @@ void TestReportEngine::mixedTextStandsInReadingOrder_data()
     QTest::newRow("Urdu first: the price keeps its order and its /-")
         << QStringLiteral("مدینہ ٹریڈرز  Rs.145/-") << QStringLiteral("Rs.145/-<مدینہ ٹریڈرز  >");
     QTest::newRow("a price inside Urdu") << QStringLiteral("قیمت 145/- روپے") << QStringLiteral("< روپے>145/-<قیمت >");
+    QTest::newRow("a price with its currency apart")
+        << QStringLiteral("قیمت Rs 145/-") << QStringLiteral("Rs 145/-<قیمت >");
     QTest::newRow("a minus sign before its number") << QStringLiteral("کل -5") << QStringLiteral("-5<کل >");
+    QTest::newRow("a negative amount inside Urdu")
+        << QStringLiteral("بقایا -1,250.00 روپے") << QStringLiteral("< روپے>-1,250.00<بقایا >");
     QTest::newRow("a hyphen between Urdu and a number") << QStringLiteral("محمد-123") << QStringLiteral("123<محمد->");
     QTest::newRow("a date") << QStringLiteral("تاریخ 12/03/2024") << QStringLiteral("12/03/2024<تاریخ >");
+    QTest::newRow("a date with its month") << QStringLiteral("تا 01-Jul-2024") << QStringLiteral("01-Jul-2024<تا >");
+    QTest::newRow("Arabic commas after numbers stay after them")
+        << QStringLiteral("مکان نمبر 45، گلی نمبر 3، محلہ اسلام پورہ")
+        << QStringLiteral("<، محلہ اسلام پورہ>3<، گلی نمبر >45<مکان نمبر >");
+    QTest::newRow("an Arabic comma after a house number")
+        << QStringLiteral("مکان نمبر 45-B، گلی نمبر 3") << QStringLiteral("3<، گلی نمبر >45-B<مکان نمبر >");
+    QTest::newRow("a letter-head's shop number")
+        << QStringLiteral("دکان نمبر 12، کارخانہ بازار") << QStringLiteral("<، کارخانہ بازار>12<دکان نمبر >");
+    QTest::newRow("a date after an Urdu name in English")
+        << QStringLiteral("Paid to کریم برادرز 12-Aug-2024 by cheque")
+        << QStringLiteral("Paid to <کریم برادرز> 12-Aug-2024 by cheque");
+    QTest::newRow("a date after an Urdu name and a comma")
+        << QStringLiteral("Entered by کریم, 12-Apr-2025") << QStringLiteral("Entered by <کریم>, 12-Apr-2025");
+    QTest::newRow("a voucher number in brackets inside Urdu")
+        << QStringLiteral("رسید (JV-12) جمع") << QStringLiteral("<) جمع>JV-12<رسید (>");
     QTest::newRow("English words and numbers in one run")
         << QStringLiteral("ٹی وی LED 32 inch") << QStringLiteral("LED 32 inch<ٹی وی >");
+    QTest::newRow("a Latin word at the start: the line reads from it")
+        << QStringLiteral("LED ٹی وی کا سیٹ") << QStringLiteral("LED <ٹی وی کا سیٹ>");
+    QTest::newRow("a Latin word at an Urdu line's end")
+        << QStringLiteral("ٹی وی کا سیٹ Sony") << QStringLiteral("Sony<ٹی وی کا سیٹ >");
     QTest::newRow("English in brackets inside Urdu")
         << QStringLiteral("مزدوری (OP) بلاک C") << QStringLiteral("C<) بلاک >OP<مزدوری (>");
     QTest::newRow("Urdu in brackets inside English")
