@@ -215,6 +215,8 @@ private slots:
     void urduFieldsByPicture_data();
     void urduFieldsByPicture();
     void anUrduTitleStandsAfterItsNumber();
+    void mixedLinesReadInOrder_data();
+    void mixedLinesReadInOrder();
     void urduSlipNamesAPurchasesChargesItsExpense_data();
     void urduSlipNamesAPurchasesChargesItsExpense();
     void stickerSheetsHoldTheirLabelsAndEveryBarcodeScans_data();
@@ -2122,6 +2124,120 @@ void TestReportLib::anUrduTitleStandsAfterItsNumber()
         ++lines;
     }
     QCOMPARE(lines, 2);
+}
+
+void TestReportLib::mixedLinesReadInOrder_data()
+{
+    // A line of a printout mixing English and Urdu, as pdftotext reads its
+    // English words and figures back (it cannot read Nastaliq): the words
+    // from the left, "|" where Urdu stands between them a blank clear of
+    // the words beside it, "~" where it touches the word (an Arabic comma).
+    QTest::addColumn<Case>("c");
+    QTest::addColumn<QString>("line");
+    auto add = [](const char *tag, const char *method, const Rows &r, const QVariantList &params, const char *line) {
+        QTest::newRow(tag) << Case{method, r, params, {}, {}, {}, {}} << QString::fromUtf8(line);
+    };
+    add("journal voucher: a date after an Urdu name", "rpt_JV_Stlyle1_Report",
+        rows({{"2023-2024", "JV Co", d5, "JV-00007", "Adjust", 510002, "Salary Expense", "Dr", 3000.0,
+               QStringLiteral("Paid to کریم برادرز 12-Aug-2024 by cheque"), QVariant()}}),
+        {"JV Company", "Dated: 05-Mar-2024", "JV Footer"}, "Paid to | 12-Aug-2024 by cheque");
+    QVector<QVariant> booking(35);
+    booking[0] = 1;
+    booking[1] = d1;
+    booking[2] = "SI-7";
+    booking[3] = 210010;
+    booking[4] = "Ali Traders";
+    booking[9] = QStringLiteral("مکان نمبر 45-B، گلی نمبر 3، محلہ اسلام پورہ");
+    booking[29] = 50000.0;
+    booking[30] = 0.0;
+    add("booking ledger: a house number and its comma", "rpt_LedgerB", {booking}, {}, "~ 45-B |");
+    add("account ledger: the letter-head footer", "rpt_AccountLedgerReport",
+        rows({{1, d1, "CR-1", 210001, "Customer One", 0, 0.0, 500.0, "Cr", "Cash received"}}),
+        {"LA Company", QStringLiteral("دکان نمبر 12-A، کارخانہ بازار، فیصل آباد"), 0.0, "Account Title : 210001", 2},
+        "~ 12-A |");
+}
+
+void TestReportLib::mixedLinesReadInOrder()
+{
+    QFETCH(Case, c);
+    QFETCH(QString, line);
+    QString err;
+    auto r = shell::gReportLibrary.make(methodNamed(c.method), &err);
+    QVERIFY2(r, qPrintable(err));
+    r->setRows(c.rows);
+    for (int i = 0; i < c.params.size(); ++i)
+        QVERIFY2(r->setParameter(i + 1, c.params[i], &err), qPrintable(err));
+    const QString pdf = printout(QStringLiteral("mixed line ") + QTest::currentDataTag());
+    QVERIFY2(r->exportPdf(pdf, &err), qPrintable(err));
+    const QStringList tokens = line.split(u' ');
+    QStringList expected;
+    for (const QString &t : tokens)
+        if (t != u'|' && t != u'~')
+            expected << t;
+    // The words on the line of the first expected word, from the left.
+    const QList<testsupport::PdfWord> all = testsupport::pdfWords(pdf, 1);
+    const auto first = std::find_if(all.begin(), all.end(), [&](const auto &w) { return w.text == expected[0]; });
+    QVERIFY2(first != all.end(), qPrintable(expected[0]));
+    QList<testsupport::PdfWord> words;
+    for (const auto &w : all)
+        if (std::abs(w.mm.center().y() - first->mm.center().y()) < 1)
+            words << w;
+    std::sort(words.begin(), words.end(), [](const auto &a, const auto &b) { return a.mm.left() < b.mm.left(); });
+    int at = 0;
+    while (at < words.size() && words[at].text != expected[0])
+        ++at;
+    QStringList read;
+    for (int i = at; i < words.size() && read.size() < expected.size(); ++i)
+        read << words[i].text;
+    QCOMPARE(read, expected);
+
+    const double dpi = 400, px = dpi / 25.4;
+    const QImage page = testsupport::pdfPage(pdf, 1, int(dpi));
+    QVERIFY(!page.isNull());
+    // The ink between two places on the line, as its left and right edge.
+    const QRectF row = first->mm;
+    auto inkBetween = [&](double from, double to) {
+        double left = to, right = from;
+        for (int y = int(row.top() * px); y < int(row.bottom() * px); ++y)
+            for (int x = int(from * px); x < int(to * px); ++x)
+                if (qGray(page.pixel(x, y)) < 128) {
+                    left = std::min(left, x / px);
+                    right = std::max(right, (x + 1) / px);
+                }
+        return std::pair(left, right);
+    };
+    // A blank of the line's English face (7 to 7.5 pt), less what a
+    // letter's side leaves.
+    const double blank = 0.5;
+    int word = at - 1;
+    for (int i = 0; i < tokens.size(); ++i) {
+        if (tokens[i] != u'|' && tokens[i] != u'~') {
+            ++word;
+            continue;
+        }
+        const double from = word >= at ? words[word].mm.right() : words[at].mm.left() - 15;
+        const double to = word + 1 < at + expected.size() ? words[word + 1].mm.left() : words[word].mm.right() + 15;
+        const auto [left, right] = inkBetween(from, to);
+        QVERIFY2(left < right, qPrintable(QStringLiteral("no Urdu at %1").arg(i)));
+        if (tokens[i] == u'|') {
+            if (word >= at)
+                QVERIFY2(left - from >= blank,
+                         qPrintable(QStringLiteral("%1 mm after %2").arg(left - from).arg(words[word].text)));
+            if (word + 1 < at + expected.size())
+                QVERIFY2(to - right >= blank,
+                         qPrintable(QStringLiteral("%1 mm before %2").arg(to - right).arg(words[word + 1].text)));
+        }
+    }
+    // Nothing but blanks between words that stand side by side.
+    for (int i = 0, w = at; i + 1 < tokens.size(); ++i) {
+        if (tokens[i] == u'|' || tokens[i] == u'~')
+            continue;
+        if (tokens[i + 1] != u'|' && tokens[i + 1] != u'~') {
+            const auto [left, right] = inkBetween(words[w].mm.right() + 0.1, words[w + 1].mm.left() - 0.1);
+            QVERIFY2(left >= right, qPrintable(words[w].text + QStringLiteral(" and ") + words[w + 1].text));
+        }
+        ++w;
+    }
 }
 
 void TestReportLib::urduSlipNamesAPurchasesChargesItsExpense_data()

@@ -250,6 +250,42 @@ struct Stretch {
     bool latin = false;
 };
 
+// The blanks on one side of a stretch as it is drawn, taken from it: the
+// left of a right-to-left run is its logical end.
+QString takeBlanks(Stretch &stretch, bool left)
+{
+    QString &t = stretch.text;
+    int n = 0;
+    if (left == stretch.rightToLeft) {
+        while (n < t.size() && t[t.size() - 1 - n].isSpace())
+            ++n;
+        const QString blanks = t.right(n);
+        t.chop(n);
+        return blanks;
+    }
+    while (n < t.size() && t[n].isSpace())
+        ++n;
+    const QString blanks = t.left(n);
+    t.remove(0, n);
+    return blanks;
+}
+
+// Where Urdu meets an English word, the blank between them is drawn as the
+// English face's: Nastaliq's own blank is a sliver, and the two words would
+// read as one ("groupبلال").
+void blanksToLatin(std::vector<Stretch> &stretches)
+{
+    for (size_t i = 0; i < stretches.size(); ++i) {
+        if (!stretches[i].latin)
+            continue;
+        if (i > 0 && !stretches[i - 1].latin)
+            stretches[i].text.prepend(takeBlanks(stretches[i - 1], false));
+        if (i + 1 < stretches.size() && !stretches[i + 1].latin)
+            stretches[i].text.append(takeBlanks(stretches[i + 1], true));
+    }
+    std::erase_if(stretches, [](const Stretch &p) { return p.text.isEmpty(); });
+}
+
 // The line [from, to) of a laid-out text, shaped in the order drawn.
 ShapedLine shape(const Style &st, const LaidText &t, int from, int to)
 {
@@ -262,6 +298,7 @@ ShapedLine shape(const Style &st, const LaidText &t, int from, int to)
         stretch.latin = !run.rightToLeft && !nastaliqCarries(f, stretch.text);
         stretches.push_back(std::move(stretch));
     }
+    blanksToLatin(stretches);
 
     const double k = st.pixelSize / f.upem;
     ShapedLine line;

@@ -86,6 +86,8 @@ private slots:
     void wrappedTextKeepsWholeLinesAndMarksWhatItLeavesOut();
     void mixedTextStandsInReadingOrder_data();
     void mixedTextStandsInReadingOrder();
+    void aBlankBetweenUrduAndEnglishIsAWholeBlank_data();
+    void aBlankBetweenUrduAndEnglishIsAWholeBlank();
     void marginsAreMillimetresAndHoldAtZero_data();
     void marginsAreMillimetresAndHoldAtZero();
     void detailColumnsFillAcrossThenDown();
@@ -758,6 +760,36 @@ void TestReportEngine::mixedTextStandsInReadingOrder()
         runs += run.rightToLeft ? u'<' + part + u'>' : part;
     }
     QCOMPARE(runs, shown);
+}
+
+void TestReportEngine::aBlankBetweenUrduAndEnglishIsAWholeBlank_data()
+{
+    // Where an English word meets an Urdu one, the blank between them is as
+    // wide as the English face's: Nastaliq's own is a sliver, and the two
+    // words would read as one ("groupبلال").
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("urdu");
+    QTest::addColumn<QString>("latin");
+    QTest::newRow("Urdu, then a date") << QStringLiteral("تا 01-Jul-2024") << QStringLiteral("تا")
+                                       << QStringLiteral("01-Jul-2024");
+    QTest::newRow("English, then Urdu") << QStringLiteral("group بلال") << QStringLiteral("بلال")
+                                        << QStringLiteral("group");
+    QTest::newRow("Urdu, then English") << QStringLiteral("بلال group") << QStringLiteral("بلال")
+                                        << QStringLiteral("group");
+}
+
+void TestReportEngine::aBlankBetweenUrduAndEnglishIsAWholeBlank()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, urdu);
+    QFETCH(QString, latin);
+    QFont face(QStringLiteral("DejaVu Sans"));
+    face.setPixelSize(40);
+    const double em = 50;
+    const double blank = nastaliq::textWidth(text, em, &face) - nastaliq::textWidth(urdu, em, &face)
+                         - nastaliq::textWidth(latin, em, &face);
+    const double expected = QFontMetricsF(face).horizontalAdvance(u' ');
+    QVERIFY2(std::abs(blank - expected) < 0.5, qPrintable(QStringLiteral("%1 wide, not %2").arg(blank).arg(expected)));
 }
 
 void TestReportEngine::marginsAreMillimetresAndHoldAtZero_data()
