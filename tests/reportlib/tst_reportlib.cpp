@@ -217,6 +217,8 @@ private slots:
     void anUrduTitleStandsAfterItsNumber();
     void mixedLinesReadInOrder_data();
     void mixedLinesReadInOrder();
+    void anUrduSupplierGivesWayInItsColumn_data();
+    void anUrduSupplierGivesWayInItsColumn();
     void urduSlipNamesAPurchasesChargesItsExpense_data();
     void urduSlipNamesAPurchasesChargesItsExpense();
     void stickerSheetsHoldTheirLabelsAndEveryBarcodeScans_data();
@@ -2238,6 +2240,47 @@ void TestReportLib::mixedLinesReadInOrder()
         }
         ++w;
     }
+}
+
+void TestReportLib::anUrduSupplierGivesWayInItsColumn_data()
+{
+    // The purchase summary's supplier column (38 mm at 7.5 pt) wraps and
+    // shrinks: an Urdu name gives way as an English one does, a little
+    // smaller on its one line; one far too long shows the line it holds
+    // whole, ending in "…". Nastaliq's tall lines leave room for one.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("cut");
+    const QString name = QStringLiteral("کریم برادرز ہول سیل گھی ڈیلرز، سرگودھا روڈ");
+    QTest::newRow("whole, a little smaller") << name << false;
+    QTest::newRow("far too long") << QStringList(3, name).join(u' ') << true;
+}
+
+void TestReportLib::anUrduSupplierGivesWayInItsColumn()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, cut);
+    QString err;
+    auto r = shell::gReportLibrary.make(&_Cls_Tavo::rpt_InvoiceAA, &err);
+    QVERIFY2(r, qPrintable(err));
+    r->setRows(rows({{1, d1, "PI-1", name, 1500.0, 0.0, 1500.0, 0.0, 1500.0}}));
+    r->setTitle(QStringLiteral("Purchase Invoice Summarize Report"));
+    const QString pdf = printout(QStringLiteral("Urdu supplier ") + QTest::currentDataTag());
+    QVERIFY2(r->exportPdf(pdf, &err), qPrintable(err));
+    QCOMPARE(pdfText(pdf, 1).contains(QChar(0x2026)), cut);
+    // The name's ink stands in its column on the bill's line, clear of the
+    // bill number and of the amount beside it (above the total's rule; an
+    // initial kaf's stroke may reach a little beyond the column's right).
+    QRectF bill;
+    for (const testsupport::PdfWord &w : testsupport::pdfWords(pdf, 1))
+        if (w.text == QLatin1String("PI-1"))
+            bill = w.mm;
+    QVERIFY(bill.isValid());
+    const double dpi = 300;
+    const QImage page = testsupport::pdfPage(pdf, 1, int(dpi));
+    const double top = bill.top() - 1.5, bottom = bill.bottom() + 1;
+    QVERIFY(inkIn(page, dpi, QRectF(12 + 40, top, 30, bottom - top)).pixels > 100);
+    QCOMPARE(inkIn(page, dpi, QRectF(bill.right() + 0.3, top, 12 + 37 - bill.right() - 0.4, bottom - top)).pixels, 0);
+    QCOMPARE(inkIn(page, dpi, QRectF(12 + 77, top, 8, bottom - top)).pixels, 0);
 }
 
 void TestReportLib::urduSlipNamesAPurchasesChargesItsExpense_data()

@@ -411,8 +411,8 @@ ShapedLine elided(const Style &st, const LaidText &t, int from, int to, double w
 
 // Breaks a text of single blanks into lines no wider than the width, each
 // a stretch [from, to) of it; a word wider than the line stands alone (and
-// is cut when drawn).
-std::vector<std::pair<int, int>> breakLines(const Style &st, const LaidText &t, double width)
+// is cut when drawn, which `fits` tells).
+std::vector<std::pair<int, int>> breakLines(const Style &st, const LaidText &t, double width, bool *fits = nullptr)
 {
     std::vector<std::pair<int, int>> lines;
     const int n = int(t.text.size());
@@ -426,12 +426,33 @@ std::vector<std::pair<int, int>> breakLines(const Style &st, const LaidText &t, 
             lines.push_back({word, end});
         word = end + 1;
     }
+    if (fits)
+        *fits = std::all_of(lines.begin(), lines.end(), [&](const auto &line) {
+            return t.text.indexOf(u' ', line.first) < line.second
+                   || shape(st, t, line.first, line.second).width <= width;
+        });
     return lines;
 }
 
 Style styleOf(const NastaliqFont &f, const QString &text, double pixelSize, const QFont *latin)
 {
     return {f, pixelSize, latin ? *latin : latinFace(pixelSize), readsRightToLeft(text)};
+}
+
+// The room a text is laid in: right-aligned, a word's first letter, on the
+// right, stands upright at its very edge, so the word keeps a little room
+// from its box's edge and that letter never sits on the end of a rule or a
+// shaded heading and reads as cut.
+QRectF roomIn(const QRectF &box, double pixelSize, Qt::Alignment align)
+{
+    return (align & Qt::AlignRight) ? box.adjusted(0, 0, -pixelSize * kRightRoom, 0) : box;
+}
+
+// Wrapped lines a room holds: a line may give the room's edge the lowest
+// tenth of its pitch, kept for the rare deep marks.
+int linesHeld(const QRectF &room, double pixelSize)
+{
+    return std::max(1, int(room.height() / (pixelSize * kWrappedLinePitch) + 0.1));
 }
 
 } // namespace
@@ -447,6 +468,19 @@ double textWidth(const QString &text, double pixelSize, const QFont *latin)
     return shape(st, laidOut(st, text)).width;
 }
 
+bool fitsWrapped(const QRectF &box, const QString &text, double pixelSize, Qt::Alignment align, const QFont *latin)
+{
+    const NastaliqFont *f = loadedFont();
+    if (!f)
+        return true;
+    const QString words = text.simplified();
+    const Style st = styleOf(*f, words, pixelSize, latin);
+    const QRectF room = roomIn(box, pixelSize, align);
+    bool fits = true;
+    const auto lines = breakLines(st, laidOut(st, words), room.width(), &fits);
+    return fits && int(lines.size()) <= linesHeld(room, pixelSize);
+}
+
 bool drawUrdu(QPainter &painter, const QRectF &box, const QString &text, double pixelSize, Qt::Alignment align,
               bool wrap, const QFont *latin)
 {
@@ -456,11 +490,7 @@ bool drawUrdu(QPainter &painter, const QRectF &box, const QString &text, double 
     const Style st = styleOf(*f, text, pixelSize, latin);
     const double k = pixelSize / f->upem;
     const double asc = f->ascender * k, desc = f->descender * k;
-    // A word's first letter, on the right, stands upright at its very edge:
-    // right-aligned, the word keeps a little room from its box's edge, so
-    // that letter never sits on the end of a rule or a shaded heading and
-    // reads as cut.
-    const QRectF rect = (align & Qt::AlignRight) ? box.adjusted(0, 0, -pixelSize * 0.3, 0) : box;
+    const QRectF rect = roomIn(box, pixelSize, align);
     painter.save();
     if (!wrap) {
         // Nastaliq stands tall: centre its ascender-to-descender box on the
@@ -482,15 +512,16 @@ bool drawUrdu(QPainter &painter, const QRectF &box, const QString &text, double 
         // far above and below that few words carry.
         const double pitch = pixelSize * kWrappedLinePitch;
         painter.setClipRect(box.adjusted(0, 0, pixelSize * 0.6, 0), Qt::IntersectClip);
-        double baseline = rect.top() + pitch * 0.72;
-        // Only the lines the box holds (a line may give the box's edge the
-        // lowest tenth of its pitch, kept for the rare deep marks); where
-        // words are left over, the last of them ends in the mark, never
-        // half a line.
+        // Only the lines the box holds; where words are left over, the last
+        // of them ends in the mark, never half a line.
         const LaidText t = laidOut(st, text.simplified());
         const auto lines = breakLines(st, t, rect.width());
-        const int room = std::max(1, int(rect.height() / pitch + 0.1));
-        for (int i = 0; i < int(lines.size()) && i < room; ++i) {
+        const int room = linesHeld(rect, pixelSize);
+        const int shown = std::min(room, int(lines.size()));
+        double baseline = rect.top() + pitch * 0.72;
+        if (align & Qt::AlignVCenter)
+            baseline += std::max(0.0, (rect.height() - shown * pitch) / 2);
+        for (int i = 0; i < shown; ++i) {
             const bool last = i == room - 1 && int(lines.size()) > room;
             const auto [from, to] = lines[size_t(i)];
             drawLine(painter, st, last ? elided(st, t, from, int(t.text.size()), rect.width()) : shape(st, t, from, to),

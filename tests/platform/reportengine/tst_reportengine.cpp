@@ -88,6 +88,8 @@ private slots:
     void mixedTextStandsInReadingOrder();
     void aBlankBetweenUrduAndEnglishIsAWholeBlank_data();
     void aBlankBetweenUrduAndEnglishIsAWholeBlank();
+    void urduInAWrappingBoxGivesWayAsEnglishDoes_data();
+    void urduInAWrappingBoxGivesWayAsEnglishDoes();
     void marginsAreMillimetresAndHoldAtZero_data();
     void marginsAreMillimetresAndHoldAtZero();
     void detailColumnsFillAcrossThenDown();
@@ -790,6 +792,67 @@ void TestReportEngine::aBlankBetweenUrduAndEnglishIsAWholeBlank()
                          - nastaliq::textWidth(latin, em, &face);
     const double expected = QFontMetricsF(face).horizontalAdvance(u' ');
     QVERIFY2(std::abs(blank - expected) < 0.5, qPrintable(QStringLiteral("%1 wide, not %2").arg(blank).arg(expected)));
+}
+
+void TestReportEngine::urduInAWrappingBoxGivesWayAsEnglishDoes_data()
+{
+    // A text in a box that wraps and may shrink stays on one line, smaller,
+    // while it can stay at three quarters of its size; else its wrapped
+    // lines grow smaller until they fit; else the box shows the lines it
+    // holds whole, the last ending in "…". Urdu as English, with Nastaliq's
+    // taller lines: the 7.5 pt column of the purchase summary holds one.
+    QTest::addColumn<QString>("at");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("cut");
+    const QString supplier = QStringLiteral("کریم برادرز ہول سیل گھی ڈیلرز، سرگودھا روڈ");
+    const QString country = QStringList(8, QStringLiteral("پاکستان")).join(u' ');
+    QTest::newRow("Urdu: one line, a little smaller") << "[0, 0, 38, 5.5]" << 7.5 << supplier << 1 << false;
+    QTest::newRow("English: one line, a little smaller")
+        << "[0, 0, 38, 5.5]" << 7.5 << "Karim Brothers Ghee Dealers" << 1 << false;
+    QTest::newRow("Urdu: two lines, smaller") << "[0, 0, 60, 12]" << 10.0 << country << 2 << false;
+    QTest::newRow("English: two lines, smaller")
+        << "[0, 0, 38, 5.5]" << 7.5 << "Karim Brothers Wholesale Ghee Dealers, Sargodha Road" << 2 << false;
+    QTest::newRow("Urdu: too long, the whole lines it holds")
+        << "[0, 0, 38, 5.5]" << 7.5 << QStringList(3, supplier).join(u' ') << 1 << true;
+    QTest::newRow("English: too long, the whole lines it holds")
+        << "[0, 0, 38, 5.5]" << 7.5 << QStringList(3, "Karim Brothers Wholesale Ghee Dealers").join(u' ') << 2 << true;
+}
+
+void TestReportEngine::urduInAWrappingBoxGivesWayAsEnglishDoes()
+{
+    QFETCH(QString, at);
+    QFETCH(double, points);
+    QFETCH(QString, text);
+    QFETCH(int, lines);
+    QFETCH(bool, cut);
+    const QStringList box = QString(at).remove(u'[').remove(u']').split(u',');
+    const QRectF mm(10 + box[0].toDouble(), 10 + box[1].toDouble(), box[2].toDouble(), box[3].toDouble());
+    auto report = [&](double width) {
+        const QString json = QStringLiteral(
+                                 R"({"name": "tst_giveway", "page": {"size": "A4", "margins": [10, 10, 10, 10]},
+            "fields": [["Text", "text"]],
+            "bands": [{"type": "detail", "height": 20, "items": [{"kind": "field", "field": "Text",
+                "at": [0, 0, %1, %2], "font": {"size": %3}, "wrap": true, "shrink": true}]}]})")
+                                 .arg(width)
+                                 .arg(mm.height())
+                                 .arg(points);
+        auto r = std::make_unique<Report>(Layout::fromJson(json.toUtf8(), QStringLiteral("tst_giveway")));
+        r->setRows({{text}});
+        return r;
+    };
+    auto r = report(mm.width());
+    QTemporaryDir dir;
+    QCOMPARE(printToText(*r, dir).contains(QChar(0x2026)), cut);
+    // Lines told by the height of their ink: Nastaliq's lines reach into
+    // each other, but two stand taller than the text on one line of a wide
+    // box at its full size, and one no taller.
+    const QRectF around = mm.adjusted(-3, -3, 3, 3);
+    const auto [top, bottom] = inkRows(r->pageImage(0, 300), 300, around);
+    const auto [oneTop, oneBottom] = inkRows(report(190)->pageImage(0, 300), 300, around.adjusted(0, 0, 190, 0));
+    const double ratio = (bottom - top) / (oneBottom - oneTop);
+    QVERIFY2(lines == 1 ? ratio < 1.05 : ratio > 1.4, qPrintable(QStringLiteral("%1 times one line").arg(ratio)));
 }
 
 void TestReportEngine::marginsAreMillimetresAndHoldAtZero_data()
