@@ -68,6 +68,35 @@ Rows rows(std::initializer_list<QVariantList> list)
     return out;
 }
 
+// One test group's line of the patient test invoice LAB-5, entered by the
+// employee given.
+QVector<QVariant> patientLine(int group, const char *name, double rate, const QVariant &employee = "Asad")
+{
+    return {1,
+            d5,
+            "LAB-5",
+            "Dr. Khan Clinic",
+            employee,
+            "DESK-1",
+            QDateTime(d5, QTime(9, 30)),
+            "Morning",
+            QDate(2024, 3, 6),
+            77,
+            "Bilal Ahmed",
+            34,
+            1,
+            "0300-1234567",
+            "Model Town",
+            1500.0,
+            100.0,
+            1400.0,
+            1000.0,
+            400.0,
+            group,
+            name,
+            rate};
+}
+
 struct Case {
     QString method;
     Rows rows;
@@ -745,35 +774,9 @@ void TestReportLib::layoutsPrint_data()
          {rx("SI-21"), rx("05-Mar-2024"), rx("R-15"), rx("210010 - Ali Traders"), rx("SN-7788"), rx("MD-22"),
           rx("09-Mar-2024"), rx("50,000.00"), rx("10,000.00"), rx("2,500.00"), rx("40,000.00"), rx("One year warranty"),
           rx("Slip Footer")}});
-    const QDateTime entered(d5, QTime(9, 30));
-    auto lab = [&](int group, const char *name, double rate) {
-        return QVector<QVariant>{1,
-                                 d5,
-                                 "LAB-5",
-                                 "Dr. Khan Clinic",
-                                 "Asad",
-                                 "DESK-1",
-                                 entered,
-                                 "Morning",
-                                 QDate(2024, 3, 6),
-                                 77,
-                                 "Bilal Ahmed",
-                                 34,
-                                 1,
-                                 "0300-1234567",
-                                 "Model Town",
-                                 1500.0,
-                                 100.0,
-                                 1400.0,
-                                 1000.0,
-                                 400.0,
-                                 group,
-                                 name,
-                                 rate};
-    };
     add("patient test invoice, nothing set",
         {"rpt_InvoiceA",
-         {lab(2, "Blood Tests", 900.0), lab(3, "Urine Tests", 600.0)},
+         {patientLine(2, "Blood Tests", 900.0), patientLine(3, "Urine Tests", 600.0)},
          {},
          QString(),
          {{"Sub_Tests.rpt", rows({{1, 11, "LAB-5", "Bilal Ahmed", 2, "Blood Tests", 21, "Haemoglobin", "g/dL", 1},
@@ -2143,6 +2146,11 @@ void TestReportLib::mixedLinesReadInOrder_data()
         rows({{"2023-2024", "JV Co", d5, "JV-00007", "Adjust", 510002, "Salary Expense", "Dr", 3000.0,
                QStringLiteral("Paid to کریم برادرز 12-Aug-2024 by cheque"), QVariant()}}),
         {"JV Company", "Dated: 05-Mar-2024", "JV Footer"}, "Paid to | 12-Aug-2024 by cheque");
+    // The name keeps its own order in the sentence: its English word on the
+    // left of its Urdu one, the sentence going on after both.
+    add("patient slip: who entered it", "rpt_InvoiceA",
+        {patientLine(2, "Blood Tests", 900.0, QStringLiteral("کاشف Khan"))}, {},
+        "Entered by Khan | on DESK-1, 05-Mar-2024, shift Morning");
     QVector<QVariant> booking(35);
     booking[0] = 1;
     booking[1] = d1;

@@ -157,12 +157,16 @@ std::vector<BidiRun> lineRuns(const Paragraph &p, int from, int to)
         out.push_back({from, int(n), p.direction == FRIBIDI_PAR_RTL});
         return out;
     }
+    // A run goes on while the letters that follow it on the line follow it
+    // in the text too, in its direction, whatever their level: a name's
+    // isolate marks do not split "210002 - Chaudhry" in two.
     for (FriBidiStrIndex v = 0; v < n;) {
         const FriBidiStrIndex first = map[size_t(v)];
-        const FriBidiLevel level = levels[size_t(first)];
-        const int step = FRIBIDI_LEVEL_IS_RTL(level) ? -1 : 1;
+        const bool rightToLeft = FRIBIDI_LEVEL_IS_RTL(levels[size_t(first)]);
+        const int step = rightToLeft ? -1 : 1;
         FriBidiStrIndex w = v + 1;
-        while (w < n && levels[size_t(map[size_t(w)])] == level && map[size_t(w)] == map[size_t(w) - 1] + step)
+        while (w < n && bool(FRIBIDI_LEVEL_IS_RTL(levels[size_t(map[size_t(w)])])) == rightToLeft
+               && map[size_t(w)] == map[size_t(w) - 1] + step)
             ++w;
         const FriBidiStrIndex last = map[size_t(w) - 1];
         out.push_back({from + std::min(first, last), int(w - v), step < 0});
@@ -243,6 +247,14 @@ bool nastaliqCarries(const NastaliqFont &f, QStringView text)
     return true;
 }
 
+// Direction marks (a report's isolates round a name) steer the layout and
+// take no room: they are never drawn.
+bool isDirectionMark(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x200E || u == 0x200F || u == 0x061C;
+}
+
 // One run of a line, in the order drawn, before it is shaped.
 struct Stretch {
     QString text;
@@ -294,7 +306,11 @@ ShapedLine shape(const Style &st, const LaidText &t, int from, int to)
     for (const BidiRun &run : lineRuns(t.paragraph, from, to)) {
         Stretch stretch;
         stretch.rightToLeft = run.rightToLeft;
-        stretch.text = t.text.mid(run.start, run.length);
+        for (const QChar c : QStringView(t.text).mid(run.start, run.length))
+            if (!isDirectionMark(c))
+                stretch.text += c;
+        if (stretch.text.isEmpty())
+            continue;
         stretch.latin = !run.rightToLeft && !nastaliqCarries(f, stretch.text);
         stretches.push_back(std::move(stretch));
     }

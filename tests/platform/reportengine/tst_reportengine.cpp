@@ -90,6 +90,7 @@ private slots:
     void aBlankBetweenUrduAndEnglishIsAWholeBlank();
     void urduInAWrappingBoxGivesWayAsEnglishDoes_data();
     void urduInAWrappingBoxGivesWayAsEnglishDoes();
+    void aValueInASentenceKeepsItsOwnDirection();
     void marginsAreMillimetresAndHoldAtZero_data();
     void marginsAreMillimetresAndHoldAtZero();
     void detailColumnsFillAcrossThenDown();
@@ -706,8 +707,9 @@ void TestReportEngine::wrappedTextKeepsWholeLinesAndMarksWhatItLeavesOut()
 void TestReportEngine::mixedTextStandsInReadingOrder_data()
 {
     // A line's runs from left to right, each right-to-left one in <> with
-    // its letters in the order they were written. A line reads right to
-    // left from an Urdu first letter, left to right from a Latin one.
+    // its letters in the order they were written (direction marks, which
+    // are never drawn, left out). A line reads right to left from an Urdu
+    // first letter, left to right from a Latin one.
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
     QTest::newRow("English first: left to right, Urdu name after the number")
@@ -748,6 +750,9 @@ void TestReportEngine::mixedTextStandsInReadingOrder_data()
         << QStringLiteral("مزدوری (OP) بلاک C") << QStringLiteral("C<) بلاک >OP<مزدوری (>");
     QTest::newRow("Urdu in brackets inside English")
         << QStringLiteral("Ali (علی) Traders") << QStringLiteral("Ali (<علی>) Traders");
+    QTest::newRow("a name isolated in an English sentence keeps its own order")
+        << QStringLiteral("Entered by \u2068محمد علی (Cashier)\u2069 on PC-1")
+        << QStringLiteral("Entered by <)>Cashier<محمد علی (> on PC-1");
     QTest::newRow("Urdu digits after Urdu letters") << QStringLiteral("رقم ۱۲۳") << QStringLiteral("۱۲۳<رقم >");
     QTest::newRow("Urdu alone") << QStringLiteral("پاکستان") << QStringLiteral("<پاکستان>");
 }
@@ -761,6 +766,8 @@ void TestReportEngine::mixedTextStandsInReadingOrder()
         const QString part = text.mid(run.start, run.length);
         runs += run.rightToLeft ? u'<' + part + u'>' : part;
     }
+    runs.remove(QRegularExpression(QStringLiteral("[\\x{2066}-\\x{2069}]")));
+    runs.remove(QStringLiteral("<>"));
     QCOMPARE(runs, shown);
 }
 
@@ -853,6 +860,34 @@ void TestReportEngine::urduInAWrappingBoxGivesWayAsEnglishDoes()
     const auto [oneTop, oneBottom] = inkRows(report(190)->pageImage(0, 300), 300, around.adjusted(0, 0, 190, 0));
     const double ratio = (bottom - top) / (oneBottom - oneTop);
     QVERIFY2(lines == 1 ? ratio < 1.05 : ratio > 1.4, qPrintable(QStringLiteral("%1 times one line").arg(ratio)));
+}
+
+void TestReportEngine::aValueInASentenceKeepsItsOwnDirection()
+{
+    // "Entered by " & {Name} & " on PC-1": an Urdu name with an English word
+    // in it reads from its right, "(Cashier)" on its left, and the sentence
+    // goes on after it.
+    const QByteArray json = R"({"name": "tst_sentence", "page": {"size": "A4", "margins": [10, 10, 10, 10]},
+        "fields": [["Name", "text"]],
+        "bands": [{"type": "detail", "height": 8, "items": [{"kind": "expr", "at": [0, 0, 150, 8],
+            "expr": "\"Entered by \" & {Name} & \" on PC-1\"", "font": {"size": 10}}]}]})";
+    Report r(Layout::fromJson(json, QStringLiteral("tst_sentence")));
+    r.setRows({{QStringLiteral("محمد علی (Cashier)")}});
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("sentence.pdf"));
+    QString err;
+    QVERIFY2(r.exportPdf(pdf, &err), qPrintable(err));
+    QList<testsupport::PdfWord> words = testsupport::pdfWords(pdf, 1);
+    std::sort(words.begin(), words.end(), [](const auto &a, const auto &b) { return a.mm.left() < b.mm.left(); });
+    QStringList order;
+    for (const auto &w : words)
+        order << w.text;
+    QCOMPARE(order.join(u' '), QStringLiteral("Entered by Cashier on PC-1"));
+    // The Urdu name stands between "Cashier" and "on", not before "Cashier".
+    const double name = nastaliq::textWidth(QStringLiteral("محمد علی"), 10 * 25.4 / 72);
+    const double before = words[2].mm.left() - words[1].mm.right(), after = words[3].mm.left() - words[2].mm.right();
+    QVERIFY2(after > name && before < name / 2,
+             qPrintable(QStringLiteral("%1 mm before, %2 after, a name of %3").arg(before).arg(after).arg(name)));
 }
 
 void TestReportEngine::marginsAreMillimetresAndHoldAtZero_data()
