@@ -6,8 +6,8 @@ TAVO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 TAVO_BUILD="${TAVO_BUILD:-$TAVO_ROOT/build}"
 
 TAVO_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql
-  qt6-serialport-dev qt6-svg-dev libsqlite3-dev libharfbuzz-dev libzint-dev fonts-noto-core
-  fonts-dejavu-core poppler-utils zbar-tools postgresql xvfb xauth x11-utils clang-format-14)
+  qt6-serialport-dev qt6-svg-dev libsqlite3-dev libharfbuzz-dev libfribidi-dev libzint-dev
+  fonts-noto-core fonts-dejavu-core poppler-utils zbar-tools postgresql xvfb xauth x11-utils clang-format-14)
 
 install_packages() {
   local missing=()

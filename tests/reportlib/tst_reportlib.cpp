@@ -68,6 +68,35 @@ Rows rows(std::initializer_list<QVariantList> list)
     return out;
 }
 
+// One test group's line of the patient test invoice LAB-5, entered by the
+// employee given.
+QVector<QVariant> patientLine(int group, const char *name, double rate, const QVariant &employee = "Asad")
+{
+    return {1,
+            d5,
+            "LAB-5",
+            "Dr. Khan Clinic",
+            employee,
+            "DESK-1",
+            QDateTime(d5, QTime(9, 30)),
+            "Morning",
+            QDate(2024, 3, 6),
+            77,
+            "Bilal Ahmed",
+            34,
+            1,
+            "0300-1234567",
+            "Model Town",
+            1500.0,
+            100.0,
+            1400.0,
+            1000.0,
+            400.0,
+            group,
+            name,
+            rate};
+}
+
 struct Case {
     QString method;
     Rows rows;
@@ -215,6 +244,10 @@ private slots:
     void urduFieldsByPicture_data();
     void urduFieldsByPicture();
     void anUrduTitleStandsAfterItsNumber();
+    void mixedLinesReadInOrder_data();
+    void mixedLinesReadInOrder();
+    void anUrduSupplierGivesWayInItsColumn_data();
+    void anUrduSupplierGivesWayInItsColumn();
     void urduSlipNamesAPurchasesChargesItsExpense_data();
     void urduSlipNamesAPurchasesChargesItsExpense();
     void stickerSheetsHoldTheirLabelsAndEveryBarcodeScans_data();
@@ -741,35 +774,9 @@ void TestReportLib::layoutsPrint_data()
          {rx("SI-21"), rx("05-Mar-2024"), rx("R-15"), rx("210010 - Ali Traders"), rx("SN-7788"), rx("MD-22"),
           rx("09-Mar-2024"), rx("50,000.00"), rx("10,000.00"), rx("2,500.00"), rx("40,000.00"), rx("One year warranty"),
           rx("Slip Footer")}});
-    const QDateTime entered(d5, QTime(9, 30));
-    auto lab = [&](int group, const char *name, double rate) {
-        return QVector<QVariant>{1,
-                                 d5,
-                                 "LAB-5",
-                                 "Dr. Khan Clinic",
-                                 "Asad",
-                                 "DESK-1",
-                                 entered,
-                                 "Morning",
-                                 QDate(2024, 3, 6),
-                                 77,
-                                 "Bilal Ahmed",
-                                 34,
-                                 1,
-                                 "0300-1234567",
-                                 "Model Town",
-                                 1500.0,
-                                 100.0,
-                                 1400.0,
-                                 1000.0,
-                                 400.0,
-                                 group,
-                                 name,
-                                 rate};
-    };
     add("patient test invoice, nothing set",
         {"rpt_InvoiceA",
-         {lab(2, "Blood Tests", 900.0), lab(3, "Urine Tests", 600.0)},
+         {patientLine(2, "Blood Tests", 900.0), patientLine(3, "Urine Tests", 600.0)},
          {},
          QString(),
          {{"Sub_Tests.rpt", rows({{1, 11, "LAB-5", "Bilal Ahmed", 2, "Blood Tests", 21, "Haemoglobin", "g/dL", 1},
@@ -2122,6 +2129,166 @@ void TestReportLib::anUrduTitleStandsAfterItsNumber()
         ++lines;
     }
     QCOMPARE(lines, 2);
+}
+
+void TestReportLib::mixedLinesReadInOrder_data()
+{
+    // A line of a printout mixing English and Urdu, as pdftotext reads its
+    // English words and figures back (it cannot read Nastaliq): the words
+    // from the left, "|" where Urdu stands between them a blank clear of
+    // the words beside it, "~" where it touches the word (an Arabic comma).
+    QTest::addColumn<Case>("c");
+    QTest::addColumn<QString>("line");
+    auto add = [](const char *tag, const char *method, const Rows &r, const QVariantList &params, const char *line) {
+        QTest::newRow(tag) << Case{method, r, params, {}, {}, {}, {}} << QString::fromUtf8(line);
+    };
+    add("journal voucher: a date after an Urdu name", "rpt_JV_Stlyle1_Report",
+        rows({{"2023-2024", "JV Co", d5, "JV-00007", "Adjust", 510002, "Salary Expense", "Dr", 3000.0,
+               QStringLiteral("Paid to کریم برادرز 12-Aug-2024 by cheque"), QVariant()}}),
+        {"JV Company", "Dated: 05-Mar-2024", "JV Footer"}, "Paid to | 12-Aug-2024 by cheque");
+    // The name keeps its own order in the sentence: its English word on the
+    // left of its Urdu one, the sentence going on after both.
+    add("patient slip: who entered it", "rpt_InvoiceA",
+        {patientLine(2, "Blood Tests", 900.0, QStringLiteral("کاشف Khan"))}, {},
+        "Entered by Khan | on DESK-1, 05-Mar-2024, shift Morning");
+    QVector<QVariant> booking(35);
+    booking[0] = 1;
+    booking[1] = d1;
+    booking[2] = "SI-7";
+    booking[3] = 210010;
+    booking[4] = "Ali Traders";
+    booking[9] = QStringLiteral("مکان نمبر 45-B، گلی نمبر 3، محلہ اسلام پورہ");
+    booking[29] = 50000.0;
+    booking[30] = 0.0;
+    add("booking ledger: a house number and its comma", "rpt_LedgerB", {booking}, {}, "~ 45-B |");
+    add("account ledger: the letter-head footer", "rpt_AccountLedgerReport",
+        rows({{1, d1, "CR-1", 210001, "Customer One", 0, 0.0, 500.0, "Cr", "Cash received"}}),
+        {"LA Company", QStringLiteral("دکان نمبر 12-A، کارخانہ بازار، فیصل آباد"), 0.0, "Account Title : 210001", 2},
+        "~ 12-A |");
+}
+
+void TestReportLib::mixedLinesReadInOrder()
+{
+    QFETCH(Case, c);
+    QFETCH(QString, line);
+    QString err;
+    auto r = shell::gReportLibrary.make(methodNamed(c.method), &err);
+    QVERIFY2(r, qPrintable(err));
+    r->setRows(c.rows);
+    for (int i = 0; i < c.params.size(); ++i)
+        QVERIFY2(r->setParameter(i + 1, c.params[i], &err), qPrintable(err));
+    const QString pdf = printout(QStringLiteral("mixed line ") + QTest::currentDataTag());
+    QVERIFY2(r->exportPdf(pdf, &err), qPrintable(err));
+    const QStringList tokens = line.split(u' ');
+    QStringList expected;
+    for (const QString &t : tokens)
+        if (t != u'|' && t != u'~')
+            expected << t;
+    // The words on the line of the first expected word, from the left.
+    const QList<testsupport::PdfWord> all = testsupport::pdfWords(pdf, 1);
+    const auto first = std::find_if(all.begin(), all.end(), [&](const auto &w) { return w.text == expected[0]; });
+    QVERIFY2(first != all.end(), qPrintable(expected[0]));
+    QList<testsupport::PdfWord> words;
+    for (const auto &w : all)
+        if (std::abs(w.mm.center().y() - first->mm.center().y()) < 1)
+            words << w;
+    std::sort(words.begin(), words.end(), [](const auto &a, const auto &b) { return a.mm.left() < b.mm.left(); });
+    int at = 0;
+    while (at < words.size() && words[at].text != expected[0])
+        ++at;
+    QStringList read;
+    for (int i = at; i < words.size() && read.size() < expected.size(); ++i)
+        read << words[i].text;
+    QCOMPARE(read, expected);
+
+    const double dpi = 400, px = dpi / 25.4;
+    const QImage page = testsupport::pdfPage(pdf, 1, int(dpi));
+    QVERIFY(!page.isNull());
+    // The ink between two places on the line, as its left and right edge.
+    const QRectF row = first->mm;
+    auto inkBetween = [&](double from, double to) {
+        double left = to, right = from;
+        for (int y = int(row.top() * px); y < int(row.bottom() * px); ++y)
+            for (int x = int(from * px); x < int(to * px); ++x)
+                if (qGray(page.pixel(x, y)) < 128) {
+                    left = std::min(left, x / px);
+                    right = std::max(right, (x + 1) / px);
+                }
+        return std::pair(left, right);
+    };
+    // A blank of the line's English face (7 to 7.5 pt), less what a
+    // letter's side leaves.
+    const double blank = 0.5;
+    int word = at - 1;
+    for (int i = 0; i < tokens.size(); ++i) {
+        if (tokens[i] != u'|' && tokens[i] != u'~') {
+            ++word;
+            continue;
+        }
+        const double from = word >= at ? words[word].mm.right() : words[at].mm.left() - 15;
+        const double to = word + 1 < at + expected.size() ? words[word + 1].mm.left() : words[word].mm.right() + 15;
+        const auto [left, right] = inkBetween(from, to);
+        QVERIFY2(left < right, qPrintable(QStringLiteral("no Urdu at %1").arg(i)));
+        if (tokens[i] == u'|') {
+            if (word >= at)
+                QVERIFY2(left - from >= blank,
+                         qPrintable(QStringLiteral("%1 mm after %2").arg(left - from).arg(words[word].text)));
+            if (word + 1 < at + expected.size())
+                QVERIFY2(to - right >= blank,
+                         qPrintable(QStringLiteral("%1 mm before %2").arg(to - right).arg(words[word + 1].text)));
+        }
+    }
+    // Nothing but blanks between words that stand side by side.
+    for (int i = 0, w = at; i + 1 < tokens.size(); ++i) {
+        if (tokens[i] == u'|' || tokens[i] == u'~')
+            continue;
+        if (tokens[i + 1] != u'|' && tokens[i + 1] != u'~') {
+            const auto [left, right] = inkBetween(words[w].mm.right() + 0.1, words[w + 1].mm.left() - 0.1);
+            QVERIFY2(left >= right, qPrintable(words[w].text + QStringLiteral(" and ") + words[w + 1].text));
+        }
+        ++w;
+    }
+}
+
+void TestReportLib::anUrduSupplierGivesWayInItsColumn_data()
+{
+    // The purchase summary's supplier column (38 mm at 7.5 pt) wraps and
+    // shrinks: an Urdu name gives way as an English one does, a little
+    // smaller on its one line; one far too long shows the line it holds
+    // whole, ending in "…". Nastaliq's tall lines leave room for one.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("cut");
+    const QString name = QStringLiteral("کریم برادرز ہول سیل گھی ڈیلرز، سرگودھا روڈ");
+    QTest::newRow("whole, a little smaller") << name << false;
+    QTest::newRow("far too long") << QStringList(3, name).join(u' ') << true;
+}
+
+void TestReportLib::anUrduSupplierGivesWayInItsColumn()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, cut);
+    QString err;
+    auto r = shell::gReportLibrary.make(&_Cls_Tavo::rpt_InvoiceAA, &err);
+    QVERIFY2(r, qPrintable(err));
+    r->setRows(rows({{1, d1, "PI-1", name, 1500.0, 0.0, 1500.0, 0.0, 1500.0}}));
+    r->setTitle(QStringLiteral("Purchase Invoice Summarize Report"));
+    const QString pdf = printout(QStringLiteral("Urdu supplier ") + QTest::currentDataTag());
+    QVERIFY2(r->exportPdf(pdf, &err), qPrintable(err));
+    QCOMPARE(pdfText(pdf, 1).contains(QChar(0x2026)), cut);
+    // The name's ink stands in its column on the bill's line, clear of the
+    // bill number and of the amount beside it (above the total's rule; an
+    // initial kaf's stroke may reach a little beyond the column's right).
+    QRectF bill;
+    for (const testsupport::PdfWord &w : testsupport::pdfWords(pdf, 1))
+        if (w.text == QLatin1String("PI-1"))
+            bill = w.mm;
+    QVERIFY(bill.isValid());
+    const double dpi = 300;
+    const QImage page = testsupport::pdfPage(pdf, 1, int(dpi));
+    const double top = bill.top() - 1.5, bottom = bill.bottom() + 1;
+    QVERIFY(inkIn(page, dpi, QRectF(12 + 40, top, 30, bottom - top)).pixels > 100);
+    QCOMPARE(inkIn(page, dpi, QRectF(bill.right() + 0.3, top, 12 + 37 - bill.right() - 0.4, bottom - top)).pixels, 0);
+    QCOMPARE(inkIn(page, dpi, QRectF(12 + 77, top, 8, bottom - top)).pixels, 0);
 }
 
 void TestReportLib::urduSlipNamesAPurchasesChargesItsExpense_data()

@@ -5,7 +5,9 @@
 #include <QGlyphRun>
 #include <QPainter>
 #include <QRawFont>
+#include <QRegularExpression>
 #include <algorithm>
+#include <fribidi.h>
 #include <hb.h>
 #include <mutex>
 
@@ -60,244 +62,128 @@ const NastaliqFont *loadedFont()
     return font.hb && font.raw.isValid() ? &font : nullptr;
 }
 
-// Bidirectional classes as the algorithm resolves them: the strong ones,
-// the numbers, and every neutral or separator as one class once the weak
-// rules have seen it.
-enum class Bidi : unsigned char { L, R, AL, EN, AN, ES, ET, CS, NSM, WS, ON, Ignored };
-
-Bidi classOf(char32_t c)
+// The characters FriBidi is handed: one for each UTF-16 unit of the text, a
+// surrogate pair's two halves both carrying its character, so that every
+// array below runs in step with the text.
+std::vector<FriBidiChar> charactersOf(const QString &text)
 {
-    switch (QChar::direction(c)) {
-    case QChar::DirL: return Bidi::L;
-    case QChar::DirR: return Bidi::R;
-    case QChar::DirAL: return Bidi::AL;
-    case QChar::DirEN: return Bidi::EN;
-    case QChar::DirAN: return Bidi::AN;
-    case QChar::DirES: return Bidi::ES;
-    case QChar::DirET: return Bidi::ET;
-    case QChar::DirCS: return Bidi::CS;
-    case QChar::DirNSM: return Bidi::NSM;
-    case QChar::DirWS:
-    case QChar::DirS:
-    case QChar::DirB: return Bidi::WS;
-    case QChar::DirBN:
-    case QChar::DirLRE:
-    case QChar::DirLRO:
-    case QChar::DirRLE:
-    case QChar::DirRLO:
-    case QChar::DirPDF:
-    case QChar::DirLRI:
-    case QChar::DirRLI:
-    case QChar::DirFSI:
-    case QChar::DirPDI: return Bidi::Ignored;
-    default: return Bidi::ON;
-    }
-}
-
-// The class of each UTF-16 unit (both halves of a pair take their
-// character's).
-std::vector<Bidi> classesOf(const QString &text)
-{
-    std::vector<Bidi> out(text.size());
+    std::vector<FriBidiChar> out(size_t(text.size()));
     for (int i = 0; i < text.size(); ++i) {
         if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            out[i] = out[i + 1] = classOf(QChar::surrogateToUcs4(text[i], text[i + 1]));
+            out[size_t(i)] = out[size_t(i) + 1] = QChar::surrogateToUcs4(text[i], text[i + 1]);
             ++i;
         } else {
-            out[i] = classOf(text[i].unicode());
+            out[size_t(i)] = text[i].unicode();
         }
     }
     return out;
 }
 
-bool isNumber(Bidi b) { return b == Bidi::EN || b == Bidi::AN; }
-// Numbers count as right-to-left beside neutrals.
-Bidi strongOf(Bidi b) { return b == Bidi::L ? Bidi::L : b == Bidi::R || isNumber(b) ? Bidi::R : Bidi::ON; }
-
-// The brackets paired for the neutrals' rule: "(Pvt)" inside Urdu takes
-// the side of its surroundings as a whole.
-int bracketOpening(QChar c)
+// A date (12-Aug-2024), an amount with its sign or currency (-1,250.00,
+// Rs.145/-) or a voucher number (JV-12) is one unit read left to right
+// wherever it stands, in an English line and in an Urdu one: the algorithm
+// alone would send an Urdu name's direction into the digits after it, and a
+// minus sign or a price's "/-" to the other side of its figure. The spans of
+// such units, in order.
+std::vector<std::pair<int, int>> leftToRightUnits(const QString &text)
 {
-    switch (c.unicode()) {
-    case u')': return u'(';
-    case u']': return u'[';
-    case u'}': return u'{';
-    default: return 0;
+    // Latin letters and digits joined by single signs, a sign before them.
+    static const QString figure = QStringLiteral("[-+]?[A-Za-z0-9]+(?:[-./,:][A-Za-z0-9]+)*");
+    // A price in rupees ends in "/-".
+    static const QString priceTail = QStringLiteral("(?:/-)?");
+    // A unit stands between blanks, brackets or the punctuation that ends a
+    // clause, never against a letter: "محمد-123" is one word.
+    static const QString before = QStringLiteral("(?<![^\\s(\\[{])");
+    static const QString after = QStringLiteral("(?![^\\s)\\]}.,;:!?\\x{060C}\\x{061B}\\x{061F}\\x{06D4}])");
+    static const QRegularExpression unit(before + figure + priceTail + after,
+                                         QRegularExpression::UseUnicodePropertiesOption);
+    std::vector<std::pair<int, int>> out;
+    for (auto it = unit.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QStringView found = m.capturedView();
+        // A number alone is left to the algorithm, which keeps its digits
+        // together; letters alone are no figure.
+        const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+        if (std::any_of(found.begin(), found.end(), digit) && !std::all_of(found.begin(), found.end(), digit))
+            out.push_back({int(m.capturedStart()), int(m.capturedEnd())});
     }
+    return out;
 }
 
-// The embedding level of each UTF-16 unit of one line.
-std::vector<int> levelsOf(const QString &text, bool rightToLeft)
+// A text's embedding levels, one for each UTF-16 unit, as FriBidi resolves
+// them in one paragraph of the direction given.
+struct Paragraph {
+    FriBidiParType direction = FRIBIDI_PAR_LTR;
+    std::vector<FriBidiCharType> types;
+    std::vector<FriBidiLevel> levels;
+};
+
+Paragraph layOut(const QString &text, bool rightToLeft)
 {
-    const int paragraph = rightToLeft ? 1 : 0;
-    const Bidi edge = rightToLeft ? Bidi::R : Bidi::L; // before the first and after the last
-    const std::vector<Bidi> original = classesOf(text);
-    // Marks without direction of their own are set aside, as if not there.
-    std::vector<int> at;
-    for (int i = 0; i < int(original.size()); ++i)
-        if (original[i] != Bidi::Ignored)
-            at.push_back(i);
-    const int n = int(at.size());
-    std::vector<Bidi> t(at.size()), o(at.size());
-    for (int k = 0; k < n; ++k)
-        t[k] = o[k] = original[at[k]];
+    const std::vector<FriBidiChar> chars = charactersOf(text);
+    const auto n = FriBidiStrIndex(chars.size());
+    Paragraph p;
+    p.direction = rightToLeft ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR;
+    p.types.resize(chars.size());
+    p.levels.assign(chars.size(), rightToLeft ? 1 : 0);
+    if (n == 0)
+        return p;
+    fribidi_get_bidi_types(chars.data(), n, p.types.data());
+    // Each unit is resolved as one stretch of left-to-right letters.
+    for (const auto &[start, end] : leftToRightUnits(text))
+        std::fill(p.types.begin() + start, p.types.begin() + end, FRIBIDI_TYPE_LTR);
+    std::vector<FriBidiBracketType> brackets(chars.size());
+    fribidi_get_bracket_types(chars.data(), n, p.types.data(), brackets.data());
+    FriBidiParType direction = p.direction;
+    if (!fribidi_get_par_embedding_levels_ex(p.types.data(), brackets.data(), n, &direction, p.levels.data()))
+        p.levels.assign(chars.size(), rightToLeft ? 1 : 0);
+    return p;
+}
 
-    // Weak types. A mark takes its letter's class; a European number after
-    // an Arabic letter is an Arabic number.
-    for (int k = 0; k < n; ++k)
-        if (t[k] == Bidi::NSM)
-            t[k] = k == 0 ? edge : t[k - 1];
-    Bidi lastStrong = edge;
-    for (int k = 0; k < n; ++k) {
-        Bidi &b = t[k];
-        if (b == Bidi::L || b == Bidi::R || b == Bidi::AL)
-            lastStrong = b;
-        else if (b == Bidi::EN && lastStrong == Bidi::AL)
-            b = Bidi::AN;
+// The runs of the line [from, to) of a paragraph from left to right.
+std::vector<BidiRun> lineRuns(const Paragraph &p, int from, int to)
+{
+    const auto n = FriBidiStrIndex(to - from);
+    std::vector<BidiRun> out;
+    if (n <= 0)
+        return out;
+    // FriBidi sets the line's own levels (blanks at its end take the
+    // paragraph's), so it is handed a copy.
+    std::vector<FriBidiLevel> levels(p.levels.begin() + from, p.levels.begin() + to);
+    std::vector<FriBidiStrIndex> map(static_cast<size_t>(n));
+    for (FriBidiStrIndex i = 0; i < n; ++i)
+        map[size_t(i)] = i;
+    if (!fribidi_reorder_line(0, p.types.data() + from, n, 0, p.direction, levels.data(), nullptr, map.data())) {
+        out.push_back({from, int(n), p.direction == FRIBIDI_PAR_RTL});
+        return out;
     }
-    for (Bidi &b : t)
-        if (b == Bidi::AL)
-            b = Bidi::R;
-    for (int k = 1; k + 1 < n; ++k) {
-        const Bidi before = t[k - 1], after = t[k + 1];
-        Bidi &b = t[k];
-        if (b == Bidi::ES && before == Bidi::EN && after == Bidi::EN)
-            b = Bidi::EN;
-        else if (b == Bidi::CS && isNumber(before) && after == before)
-            b = before;
+    // A run goes on while the letters that follow it on the line follow it
+    // in the text too, in its direction, whatever their level: a name's
+    // isolate marks do not split "210002 - Chaudhry" in two.
+    for (FriBidiStrIndex v = 0; v < n;) {
+        const FriBidiStrIndex first = map[size_t(v)];
+        const bool rightToLeft = FRIBIDI_LEVEL_IS_RTL(levels[size_t(first)]);
+        const int step = rightToLeft ? -1 : 1;
+        FriBidiStrIndex w = v + 1;
+        while (w < n && bool(FRIBIDI_LEVEL_IS_RTL(levels[size_t(map[size_t(w)])])) == rightToLeft
+               && map[size_t(w)] == map[size_t(w) - 1] + step)
+            ++w;
+        const FriBidiStrIndex last = map[size_t(w) - 1];
+        out.push_back({from + std::min(first, last), int(w - v), step < 0});
+        v = w;
     }
-    for (int k = 0; k < n; ++k) {
-        if (t[k] != Bidi::ET)
-            continue;
-        int end = k;
-        while (end < n && t[end] == Bidi::ET)
-            ++end;
-        if ((k > 0 && t[k - 1] == Bidi::EN) || (end < n && t[end] == Bidi::EN))
-            std::fill(t.begin() + k, t.begin() + end, Bidi::EN);
-        k = end - 1;
-    }
-    for (Bidi &b : t)
-        if (b == Bidi::ES || b == Bidi::ET || b == Bidi::CS)
-            b = Bidi::ON;
-    lastStrong = edge;
-    for (Bidi &b : t) {
-        if (b == Bidi::L || b == Bidi::R)
-            lastStrong = b;
-        else if (b == Bidi::EN && lastStrong == Bidi::L)
-            b = Bidi::L;
-    }
-
-    // Separators and signs written against Latin letters or digits belong
-    // to them ("Rs.145/-" is one run, and "145/-" after Urdu letters), unless
-    // a right-to-left letter touches them on their other side.
-    for (int k = 0; k < n; ++k) {
-        const Bidi ok = o[k];
-        if (t[k] != Bidi::ON || (ok != Bidi::ES && ok != Bidi::ET && ok != Bidi::CS))
-            continue;
-        int end = k;
-        while (end < n && t[end] == Bidi::ON && (o[end] == Bidi::ES || o[end] == Bidi::ET || o[end] == Bidi::CS))
-            ++end;
-        const Bidi before = k > 0 ? t[k - 1] : Bidi::WS, after = end < n ? t[end] : Bidi::WS;
-        auto latinOrDigit = [](Bidi b) { return b == Bidi::L || isNumber(b); };
-        if (latinOrDigit(before) && after != Bidi::R)
-            std::fill(t.begin() + k, t.begin() + end, before);
-        else if (latinOrDigit(after) && before != Bidi::R)
-            std::fill(t.begin() + k, t.begin() + end, after);
-        k = end - 1;
-    }
-
-    // Paired brackets take the direction of what they hold, or of what
-    // stands before them when they hold only the other direction.
-    const Bidi embedding = edge;
-    const Bidi opposite = rightToLeft ? Bidi::L : Bidi::R;
-    std::vector<std::pair<int, int>> pairs;
-    {
-        std::vector<std::pair<int, int>> open; // (opening character, position)
-        for (int k = 0; k < n && open.size() < 63; ++k) {
-            if (t[k] != Bidi::ON)
-                continue;
-            const QChar c = text[at[k]];
-            if (c == u'(' || c == u'[' || c == u'{') {
-                open.push_back({c.unicode(), k});
-            } else if (const int opening = bracketOpening(c)) {
-                for (int j = int(open.size()) - 1; j >= 0; --j)
-                    if (open[j].first == opening) {
-                        pairs.push_back({open[j].second, k});
-                        open.resize(size_t(j));
-                        break;
-                    }
-            }
-        }
-        std::sort(pairs.begin(), pairs.end());
-    }
-    for (const auto &[first, last] : pairs) {
-        bool same = false, other = false;
-        for (int k = first + 1; k < last; ++k) {
-            const Bidi s = strongOf(t[k]);
-            same = same || s == embedding;
-            other = other || s == opposite;
-        }
-        Bidi side = Bidi::ON;
-        if (same) {
-            side = embedding;
-        } else if (other) {
-            Bidi context = edge;
-            for (int k = first - 1; k >= 0; --k)
-                if (strongOf(t[k]) != Bidi::ON) {
-                    context = strongOf(t[k]);
-                    break;
-                }
-            side = context == opposite ? opposite : embedding;
-        }
-        if (side != Bidi::ON)
-            t[first] = t[last] = side;
-    }
-
-    // Neutrals between two sides of one direction take it; the others the
-    // paragraph's.
-    for (int k = 0; k < n; ++k) {
-        if (strongOf(t[k]) != Bidi::ON)
-            continue;
-        int end = k;
-        while (end < n && strongOf(t[end]) == Bidi::ON)
-            ++end;
-        const Bidi before = k > 0 ? strongOf(t[k - 1]) : edge;
-        const Bidi after = end < n ? strongOf(t[end]) : edge;
-        std::fill(t.begin() + k, t.begin() + end, before == after ? before : embedding);
-        k = end - 1;
-    }
-
-    std::vector<int> levels(text.size(), paragraph);
-    for (int k = 0; k < n; ++k) {
-        const Bidi b = t[k];
-        int level = paragraph;
-        if (paragraph == 0)
-            level = b == Bidi::R ? 1 : isNumber(b) ? 2 : 0;
-        else
-            level = b == Bidi::L || isNumber(b) ? 2 : 1;
-        levels[at[k]] = level;
-    }
-    // Set-aside marks go with the letter before them; blanks at the line's
-    // end stand in the paragraph's direction.
-    for (int i = 0; i < text.size(); ++i)
-        if (original[i] == Bidi::Ignored)
-            levels[i] = i > 0 ? levels[i - 1] : paragraph;
-    for (int i = int(text.size()) - 1; i >= 0; --i) {
-        if (original[i] != Bidi::WS && original[i] != Bidi::Ignored)
-            break;
-        levels[i] = paragraph;
-    }
-    return levels;
+    return out;
 }
 
 } // namespace
 
 bool readsRightToLeft(const QString &text)
 {
-    for (const Bidi b : classesOf(text)) {
-        if (b == Bidi::L)
+    for (const FriBidiChar c : charactersOf(text)) {
+        const FriBidiCharType t = fribidi_get_bidi_type(c);
+        if (t == FRIBIDI_TYPE_LTR)
             return false;
-        if (b == Bidi::R || b == Bidi::AL)
+        if (t == FRIBIDI_TYPE_RTL || t == FRIBIDI_TYPE_AL)
             return true;
     }
     return true;
@@ -305,43 +191,7 @@ bool readsRightToLeft(const QString &text)
 
 std::vector<BidiRun> visualRuns(const QString &text, bool rightToLeft)
 {
-    const std::vector<int> levels = levelsOf(text, rightToLeft);
-    struct LevelRun {
-        BidiRun run;
-        int level;
-    };
-    std::vector<LevelRun> runs;
-    int highest = 0, lowestOdd = 99;
-    for (int i = 0; i < text.size();) {
-        int j = i;
-        while (j < text.size() && levels[j] == levels[i])
-            ++j;
-        const int level = levels[i];
-        runs.push_back({{i, j - i, level % 2 == 1}, level});
-        highest = std::max(highest, level);
-        if (level % 2 == 1)
-            lowestOdd = std::min(lowestOdd, level);
-        i = j;
-    }
-    // From the highest level down to the lowest odd one, every stretch of
-    // runs at that level or above turns round.
-    for (int level = highest; level >= lowestOdd; --level)
-        for (size_t i = 0; i < runs.size();) {
-            if (runs[i].level < level) {
-                ++i;
-                continue;
-            }
-            size_t j = i;
-            while (j < runs.size() && runs[j].level >= level)
-                ++j;
-            std::reverse(runs.begin() + ptrdiff_t(i), runs.begin() + ptrdiff_t(j));
-            i = j;
-        }
-    std::vector<BidiRun> out;
-    out.reserve(runs.size());
-    for (const LevelRun &r : runs)
-        out.push_back(r.run);
-    return out;
+    return lineRuns(layOut(text, rightToLeft), 0, int(text.size()));
 }
 
 namespace {
@@ -380,6 +230,15 @@ struct Style {
     bool rightToLeft;
 };
 
+// A text with its levels, resolved once for the whole of it: a line cut
+// from it keeps the directions its words have in the whole.
+struct LaidText {
+    QString text;
+    Paragraph paragraph;
+};
+
+LaidText laidOut(const Style &st, const QString &text) { return {text, layOut(text, st.rightToLeft)}; }
+
 bool nastaliqCarries(const NastaliqFont &f, QStringView text)
 {
     for (const QChar c : text)
@@ -388,25 +247,91 @@ bool nastaliqCarries(const NastaliqFont &f, QStringView text)
     return true;
 }
 
-ShapedLine shape(const Style &st, const QString &text)
+// Direction marks (a report's isolates round a name) steer the layout and
+// take no room: they are never drawn.
+bool isDirectionMark(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x200E || u == 0x200F || u == 0x061C;
+}
+
+// One run of a line, in the order drawn, before it is shaped.
+struct Stretch {
+    QString text;
+    bool rightToLeft = false;
+    bool latin = false;
+};
+
+// The blanks on one side of a stretch as it is drawn, taken from it: the
+// left of a right-to-left run is its logical end.
+QString takeBlanks(Stretch &stretch, bool left)
+{
+    QString &t = stretch.text;
+    int n = 0;
+    if (left == stretch.rightToLeft) {
+        while (n < t.size() && t[t.size() - 1 - n].isSpace())
+            ++n;
+        const QString blanks = t.right(n);
+        t.chop(n);
+        return blanks;
+    }
+    while (n < t.size() && t[n].isSpace())
+        ++n;
+    const QString blanks = t.left(n);
+    t.remove(0, n);
+    return blanks;
+}
+
+// Where Urdu meets an English word, the blank between them is drawn as the
+// English face's: Nastaliq's own blank is a sliver, and the two words would
+// read as one ("groupبلال").
+void blanksToLatin(std::vector<Stretch> &stretches)
+{
+    for (size_t i = 0; i < stretches.size(); ++i) {
+        if (!stretches[i].latin)
+            continue;
+        if (i > 0 && !stretches[i - 1].latin)
+            stretches[i].text.prepend(takeBlanks(stretches[i - 1], false));
+        if (i + 1 < stretches.size() && !stretches[i + 1].latin)
+            stretches[i].text.append(takeBlanks(stretches[i + 1], true));
+    }
+    std::erase_if(stretches, [](const Stretch &p) { return p.text.isEmpty(); });
+}
+
+// The line [from, to) of a laid-out text, shaped in the order drawn.
+ShapedLine shape(const Style &st, const LaidText &t, int from, int to)
 {
     const NastaliqFont &f = st.f;
+    std::vector<Stretch> stretches;
+    for (const BidiRun &run : lineRuns(t.paragraph, from, to)) {
+        Stretch stretch;
+        stretch.rightToLeft = run.rightToLeft;
+        for (const QChar c : QStringView(t.text).mid(run.start, run.length))
+            if (!isDirectionMark(c))
+                stretch.text += c;
+        if (stretch.text.isEmpty())
+            continue;
+        stretch.latin = !run.rightToLeft && !nastaliqCarries(f, stretch.text);
+        stretches.push_back(std::move(stretch));
+    }
+    blanksToLatin(stretches);
+
     const double k = st.pixelSize / f.upem;
     ShapedLine line;
     double pen = 0;
-    for (const BidiRun &run : visualRuns(text, st.rightToLeft)) {
-        const QStringView part = QStringView(text).mid(run.start, run.length);
+    for (Stretch &stretch : stretches) {
         Segment seg;
         seg.x = pen;
-        if (!run.rightToLeft && !nastaliqCarries(f, part)) {
+        if (stretch.latin) {
             seg.latin = true;
-            seg.text = part.toString();
+            seg.text = std::move(stretch.text);
             seg.width = QFontMetricsF(st.latin).horizontalAdvance(seg.text);
         } else {
+            const QString &letters = stretch.text;
             hb_buffer_t *buf = hb_buffer_create();
-            hb_buffer_add_utf16(buf, reinterpret_cast<const uint16_t *>(part.utf16()), int(part.size()), 0,
-                                int(part.size()));
-            hb_buffer_set_direction(buf, run.rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+            hb_buffer_add_utf16(buf, reinterpret_cast<const uint16_t *>(letters.utf16()), int(letters.size()), 0,
+                                int(letters.size()));
+            hb_buffer_set_direction(buf, stretch.rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
             hb_buffer_set_script(buf, HB_SCRIPT_ARABIC);
             hb_buffer_set_language(buf, hb_language_from_string("ur", -1));
             hb_shape(f.hb, buf, nullptr, 0);
@@ -428,6 +353,8 @@ ShapedLine shape(const Style &st, const QString &text)
     line.width = pen;
     return line;
 }
+
+ShapedLine shape(const Style &st, const LaidText &t) { return shape(st, t, 0, int(t.text.size())); }
 
 void drawLine(QPainter &painter, const Style &st, const ShapedLine &line, const QRectF &rect, double baseline,
               Qt::Alignment align)
@@ -456,18 +383,23 @@ void drawLine(QPainter &painter, const Style &st, const ShapedLine &line, const 
     }
 }
 
-// The longest beginning of the text that fits the width with a mark at its
-// end (on the left of a right-to-left text, on the right of a left-to-right
-// one), so a cut name shows that it goes on.
-ShapedLine elided(const Style &st, const QString &text, double width)
+// The longest beginning of the text from `from` to `to` that fits the width
+// with a mark at its end (on the left of a right-to-left text, on the right
+// of a left-to-right one), so a cut name shows that it goes on.
+ShapedLine elided(const Style &st, const LaidText &t, int from, int to, double width)
 {
     static const QString mark(QChar(0x2026));
     const double markWidth = QFontMetricsF(st.latin).horizontalAdvance(mark) + st.pixelSize * 0.1;
-    int lo = 0, hi = int(text.size());
+    while (from < to && t.text[from].isSpace())
+        ++from;
+    int lo = 0, hi = to - from;
     ShapedLine best;
     while (lo < hi) {
         const int mid = (lo + hi + 1) / 2;
-        ShapedLine candidate = shape(st, text.left(mid).trimmed());
+        int end = from + mid;
+        while (end > from && t.text[end - 1].isSpace())
+            --end;
+        ShapedLine candidate = shape(st, t, from, end);
         if (candidate.width + markWidth <= width) {
             lo = mid;
             best = std::move(candidate);
@@ -493,29 +425,50 @@ ShapedLine elided(const Style &st, const QString &text, double width)
     return best;
 }
 
-// Breaks the text at blanks into lines no wider than the width; a word
-// wider than the line stands alone (and is cut when drawn).
-QStringList breakLines(const Style &st, const QString &text, double width)
+// Breaks a text of single blanks into lines no wider than the width, each
+// a stretch [from, to) of it; a word wider than the line stands alone (and
+// is cut when drawn, which `fits` tells).
+std::vector<std::pair<int, int>> breakLines(const Style &st, const LaidText &t, double width, bool *fits = nullptr)
 {
-    QStringList lines;
-    QString current;
-    for (const QString &word : text.simplified().split(u' ', Qt::SkipEmptyParts)) {
-        const QString candidate = current.isEmpty() ? word : current + u' ' + word;
-        if (!current.isEmpty() && shape(st, candidate).width > width) {
-            lines << current;
-            current = word;
-        } else {
-            current = candidate;
-        }
+    std::vector<std::pair<int, int>> lines;
+    const int n = int(t.text.size());
+    for (int word = 0; word < n;) {
+        int end = int(t.text.indexOf(u' ', word));
+        if (end < 0)
+            end = n;
+        if (!lines.empty() && shape(st, t, lines.back().first, end).width <= width)
+            lines.back().second = end;
+        else
+            lines.push_back({word, end});
+        word = end + 1;
     }
-    if (!current.isEmpty())
-        lines << current;
+    if (fits)
+        *fits = std::all_of(lines.begin(), lines.end(), [&](const auto &line) {
+            return t.text.indexOf(u' ', line.first) < line.second
+                   || shape(st, t, line.first, line.second).width <= width;
+        });
     return lines;
 }
 
 Style styleOf(const NastaliqFont &f, const QString &text, double pixelSize, const QFont *latin)
 {
     return {f, pixelSize, latin ? *latin : latinFace(pixelSize), readsRightToLeft(text)};
+}
+
+// The room a text is laid in: right-aligned, a word's first letter, on the
+// right, stands upright at its very edge, so the word keeps a little room
+// from its box's edge and that letter never sits on the end of a rule or a
+// shaded heading and reads as cut.
+QRectF roomIn(const QRectF &box, double pixelSize, Qt::Alignment align)
+{
+    return (align & Qt::AlignRight) ? box.adjusted(0, 0, -pixelSize * kRightRoom, 0) : box;
+}
+
+// Wrapped lines a room holds: a line may give the room's edge the lowest
+// tenth of its pitch, kept for the rare deep marks.
+int linesHeld(const QRectF &room, double pixelSize)
+{
+    return std::max(1, int(room.height() / (pixelSize * kWrappedLinePitch) + 0.1));
 }
 
 } // namespace
@@ -525,7 +478,23 @@ bool available() { return loadedFont() != nullptr; }
 double textWidth(const QString &text, double pixelSize, const QFont *latin)
 {
     const NastaliqFont *f = loadedFont();
-    return f ? shape(styleOf(*f, text, pixelSize, latin), text).width : 0;
+    if (!f)
+        return 0;
+    const Style st = styleOf(*f, text, pixelSize, latin);
+    return shape(st, laidOut(st, text)).width;
+}
+
+bool fitsWrapped(const QRectF &box, const QString &text, double pixelSize, Qt::Alignment align, const QFont *latin)
+{
+    const NastaliqFont *f = loadedFont();
+    if (!f)
+        return true;
+    const QString words = text.simplified();
+    const Style st = styleOf(*f, words, pixelSize, latin);
+    const QRectF room = roomIn(box, pixelSize, align);
+    bool fits = true;
+    const auto lines = breakLines(st, laidOut(st, words), room.width(), &fits);
+    return fits && int(lines.size()) <= linesHeld(room, pixelSize);
 }
 
 bool drawUrdu(QPainter &painter, const QRectF &box, const QString &text, double pixelSize, Qt::Alignment align,
@@ -537,11 +506,7 @@ bool drawUrdu(QPainter &painter, const QRectF &box, const QString &text, double 
     const Style st = styleOf(*f, text, pixelSize, latin);
     const double k = pixelSize / f->upem;
     const double asc = f->ascender * k, desc = f->descender * k;
-    // A word's first letter, on the right, stands upright at its very edge:
-    // right-aligned, the word keeps a little room from its box's edge, so
-    // that letter never sits on the end of a rule or a shaded heading and
-    // reads as cut.
-    const QRectF rect = (align & Qt::AlignRight) ? box.adjusted(0, 0, -pixelSize * 0.3, 0) : box;
+    const QRectF rect = roomIn(box, pixelSize, align);
     painter.save();
     if (!wrap) {
         // Nastaliq stands tall: centre its ascender-to-descender box on the
@@ -550,9 +515,10 @@ bool drawUrdu(QPainter &painter, const QRectF &box, const QString &text, double 
         // steeply and the stroke of an initial kaf or gaf reaches out beyond
         // the start of its word, on the right.
         const double baseline = rect.center().y() + (asc - desc) / 2 - (asc + desc) * 0.12;
-        ShapedLine line = shape(st, text);
+        const LaidText t = laidOut(st, text);
+        ShapedLine line = shape(st, t);
         if (line.width > rect.width())
-            line = elided(st, text, rect.width());
+            line = elided(st, t, 0, int(text.size()), rect.width());
         const double leftRoom = line.width > rect.width() ? 0 : pixelSize * 0.5;
         painter.setClipRect(box.adjusted(-leftRoom, -box.height() * 0.6, pixelSize * 0.6, box.height() * 0.4),
                             Qt::IntersectClip);
@@ -562,17 +528,20 @@ bool drawUrdu(QPainter &painter, const QRectF &box, const QString &text, double 
         // far above and below that few words carry.
         const double pitch = pixelSize * kWrappedLinePitch;
         painter.setClipRect(box.adjusted(0, 0, pixelSize * 0.6, 0), Qt::IntersectClip);
+        // Only the lines the box holds; where words are left over, the last
+        // of them ends in the mark, never half a line.
+        const LaidText t = laidOut(st, text.simplified());
+        const auto lines = breakLines(st, t, rect.width());
+        const int room = linesHeld(rect, pixelSize);
+        const int shown = std::min(room, int(lines.size()));
         double baseline = rect.top() + pitch * 0.72;
-        // Only the lines the box holds (a line may give the box's edge the
-        // lowest tenth of its pitch, kept for the rare deep marks); where
-        // words are left over, the last of them ends in the mark, never
-        // half a line.
-        const QStringList lines = breakLines(st, text, rect.width());
-        const int room = std::max(1, int(rect.height() / pitch + 0.1));
-        for (int i = 0; i < lines.size() && i < room; ++i) {
-            const bool last = i == room - 1 && lines.size() > room;
-            drawLine(painter, st, last ? elided(st, lines.mid(i).join(u' '), rect.width()) : shape(st, lines[i]), rect,
-                     baseline, align);
+        if (align & Qt::AlignVCenter)
+            baseline += std::max(0.0, (rect.height() - shown * pitch) / 2);
+        for (int i = 0; i < shown; ++i) {
+            const bool last = i == room - 1 && int(lines.size()) > room;
+            const auto [from, to] = lines[size_t(i)];
+            drawLine(painter, st, last ? elided(st, t, from, int(t.text.size()), rect.width()) : shape(st, t, from, to),
+                     rect, baseline, align);
             baseline += pitch;
         }
     }

@@ -27,11 +27,13 @@ struct BidiRun {
     bool rightToLeft = false;
 };
 
-// The runs of one line as they stand from left to right, by the Unicode
-// bidirectional algorithm for text without explicit direction marks, in a
-// paragraph of the direction given. Separators and signs written against a
-// run of Latin letters or digits, with no blank between ("Rs.145/-",
-// "-5"), stay with it, so a price keeps its order inside Urdu text.
+// The runs of one line as they stand from left to right, laid out by GNU
+// FriBidi (the Unicode bidirectional algorithm, brackets and isolates
+// included) in a paragraph of the direction given. One step of our own
+// stands beside it: a date, an amount with its sign or currency (with a
+// price's "/-") or a voucher number between blanks ("12-Aug-2024",
+// "-1,250.00", "Rs.145/-", "JV-12") reads left to right as one unit,
+// wherever it stands.
 std::vector<BidiRun> visualRuns(const QString &text, bool rightToLeft);
 
 // True when the Nastaliq font is installed (nothing is drawn without it).
@@ -42,7 +44,8 @@ bool available();
 // letter, left to right from a Latin one, each run of the other direction
 // inside it in its own order; on one line centred on the rectangle's middle
 // (a text too long for it ends in a mark that shows it is cut, on the left
-// of a right-to-left text), or wrapped at blanks from its top.
+// of a right-to-left text), or wrapped at blanks from its top (centred in
+// the rectangle with Qt::AlignVCenter).
 // Right-aligned, it keeps a little room from the box's right edge. Latin
 // runs are drawn in the face given, else in a Latin face matched to
 // Nastaliq's em. Returns false when the Nastaliq font is not installed.
@@ -53,11 +56,19 @@ bool drawUrdu(QPainter &painter, const QRectF &box, const QString &text, double 
 // the font).
 double textWidth(const QString &text, double pixelSize, const QFont *latin = nullptr);
 
+// True when drawUrdu, wrapping the text in the box, draws every word whole
+// (true without the font).
+bool fitsWrapped(const QRectF &box, const QString &text, double pixelSize, Qt::Alignment align,
+                 const QFont *latin = nullptr);
+
 // The height of one drawn line, in ems: what a box must give a text to show
 // it uncut. Nastaliq stands much taller than Latin faces of the same em.
 inline constexpr double kLineHeight = 1.9;
 
 // Distance between wrapped Urdu lines, in ems.
 inline constexpr double kWrappedLinePitch = kLineHeight;
+
+// The room a right-aligned text keeps from its box's right edge, in ems.
+inline constexpr double kRightRoom = 0.3;
 
 } // namespace nastaliq

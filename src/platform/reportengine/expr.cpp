@@ -1,5 +1,7 @@
 #include "platform/reportengine/expr.h"
 
+#include "platform/nastaliq/nastaliq.h"
+
 #include <QLocale>
 #include <algorithm>
 
@@ -99,9 +101,38 @@ struct Unary : Expr {
     }
 };
 
+// A field's or a parameter's value put into a sentence keeps its own
+// direction, apart from the words around it ("Entered by " & {Name}): where
+// the sentence holds Urdu, the value stands between an isolate's marks,
+// which take no room when drawn. Blanks at its ends stay outside them, so
+// trim() still finds them.
+QString isolated(const QString &value)
+{
+    qsizetype from = 0, to = value.size();
+    while (from < to && value[from].isSpace())
+        ++from;
+    while (to > from && value[to - 1].isSpace())
+        --to;
+    if (from == to)
+        return value;
+    return value.left(from) + QChar(0x2068) + value.mid(from, to - from) + QChar(0x2069) + value.mid(to);
+}
+
+QString joinedText(const QString &a, bool aIsValue, const QString &b, bool bIsValue)
+{
+    if ((!aIsValue && !bIsValue) || a.isEmpty() || b.isEmpty()
+        || !(nastaliq::hasArabicScript(a) || nastaliq::hasArabicScript(b)))
+        return a + b;
+    return (aIsValue ? isolated(a) : a) + (bIsValue ? isolated(b) : b);
+}
+
+bool isValueRef(const Expr *e) { return dynamic_cast<const FieldRef *>(e) || dynamic_cast<const ParamRef *>(e); }
+
 struct Binary : Expr {
     QString op;
     std::unique_ptr<Expr> a, b;
+    // "&" of a field's or parameter's value.
+    bool aIsValue = false, bIsValue = false;
     Value eval(const EvalScope &s) const override
     {
         if (op == QLatin1String("and"))
@@ -125,7 +156,7 @@ struct Binary : Expr {
         if (op == QLatin1String("/"))
             return Value(x.number().divideOrZero(y.number()));
         if (op == QLatin1String("&"))
-            return Value(x.text() + y.text());
+            return Value(joinedText(x.text(), aIsValue, y.text(), bIsValue));
         const int c = compareValues(x, y);
         if (op == QLatin1String("="))
             return Value(c == 0);
@@ -261,9 +292,11 @@ private:
             return nullptr;
         auto n = std::make_unique<Binary>();
         n->op = op;
-        if (op == QLatin1String("&"))
+        if (op == QLatin1String("&")) {
             n->shape = joined(a->shape, b->shape);
-        else if (op == u'+' || op == u'-' || op == u'*' || op == u'/')
+            n->aIsValue = isValueRef(a.get());
+            n->bIsValue = isValueRef(b.get());
+        } else if (op == u'+' || op == u'-' || op == u'*' || op == u'/')
             n->shape = Shape::Figure;
         else
             n->shape = Shape::Words;

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextLayout>
+#include <functional>
 #include <zint.h>
 
 namespace reportengine {
@@ -135,20 +136,37 @@ void drawBarcode(QPainter &p, const QRectF &r, const Item &item, const QString &
     p.restore();
 }
 
+// The largest size, from the one given down to the floor, at which a line
+// is no wider than the width; measure gives the line's width at a size and
+// the painter units its em really takes there (Qt's faces round to whole
+// units, so one more step may be needed). The width it takes is returned
+// too.
+struct Measured {
+    double width, units;
+};
+double fittedPoints(double points, double floorPoints, double maxWidth, const std::function<Measured(double)> &measure,
+                    double *width)
+{
+    Measured m = measure(points);
+    for (int step = 0; step < 3 && m.width > maxWidth && m.units > qRound(unitsOfPoints(floorPoints)); ++step) {
+        points = std::max(floorPoints, m.units * maxWidth / m.width * 72.0 / 25.4 / kUnit * 0.998);
+        m = measure(points);
+    }
+    *width = m.width;
+    return points;
+}
+
 // A font of the item's face at the largest size, down to the floor, at
-// which the text is no wider than the width (sizes are whole painter units,
-// so one more step may be needed); the width it takes is returned too.
+// which the text is no wider than the width.
 QFont fitted(const FontSpec &face, const QString &text, double maxWidth, double floorPoints, double *width)
 {
-    QFont f = latinFont(face);
-    double w = QFontMetricsF(f).horizontalAdvance(text);
-    for (int step = 0; step < 3 && w > maxWidth && f.pixelSize() > qRound(unitsOfPoints(floorPoints)); ++step) {
-        const double size = std::max(floorPoints, double(f.pixelSize()) * maxWidth / w * 72.0 / 25.4 / kUnit * 0.998);
-        f = latinFont(face, size);
-        w = QFontMetricsF(f).horizontalAdvance(text);
-    }
-    *width = w;
-    return f;
+    return latinFont(face, fittedPoints(
+                               face.size, floorPoints, maxWidth,
+                               [&](double points) {
+                                   const QFont f = latinFont(face, points);
+                                   return Measured{QFontMetricsF(f).horizontalAdvance(text), double(f.pixelSize())};
+                               },
+                               width));
 }
 
 // The rectangle a one-line text is centred in: the item's, or with "valign"
@@ -253,47 +271,181 @@ void drawKeepingTail(QPainter &p, const QRectF &r, const Item &item, const QStri
     p.drawText(QPointF(tailX, baseline), tail);
 }
 
-// Wrapped lines that overflow their box even at the smallest size: the
-// lines the box holds whole, the last of them ending in "…", rather than
-// a line cut through its middle.
-void drawWholeLines(QPainter &p, const QRectF &r, const Item &item, const QFont &f, const QString &text)
-{
-    const QFontMetricsF fm(f);
-    const double pitch = fm.lineSpacing();
-    const int room = std::max(1, int(r.height() / pitch + 1e-6));
-    QString laid = text;
-    laid.replace(u'\n', QChar::LineSeparator);
-    QTextLayout layout(laid, f);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    QStringList lines;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(r.width());
-        if (int(lines.size()) == room - 1) {
-            lines << laid.mid(line.textStart());
-            break;
+// How a text is measured and drawn in its item's box: Latin text by Qt in
+// the item's face, Urdu in Nastaliq. Sizes are points.
+class TextSetter {
+public:
+    virtual ~TextSetter() = default;
+    // Its width on one line.
+    virtual double width(double points) const = 0;
+    // Whether its wrapped lines fit the box whole.
+    virtual bool wrappedFits(const QRectF &r, double points) const = 0;
+    // On one line, shrunk to fit down to the floor when asked, then cut
+    // with "…".
+    virtual void drawLine(QPainter &p, const QRectF &r, bool shrink) const = 0;
+    // Wrapped from the box's top, or centred in it.
+    virtual void drawWrapped(QPainter &p, const QRectF &r, double points, bool centred) const = 0;
+    // The lines the box holds whole, the last ending in "…".
+    virtual void drawWholeLines(QPainter &p, const QRectF &r, double points, bool centred) const = 0;
+};
+
+class LatinSetter final : public TextSetter {
+public:
+    LatinSetter(const Item &item, const QString &text) : item(item), text(text) {}
+
+    double width(double points) const override
+    {
+        return QFontMetricsF(latinFont(item.font, points)).horizontalAdvance(text);
+    }
+    bool wrappedFits(const QRectF &r, double points) const override
+    {
+        const int flags = int(item.align | Qt::AlignAbsolute | Qt::AlignTop) | Qt::TextWordWrap;
+        return QFontMetricsF(latinFont(item.font, points)).boundingRect(r, flags, text).height() <= r.height();
+    }
+    void drawLine(QPainter &p, const QRectF &r, bool shrink) const override
+    {
+        double width = 0;
+        QFont f = latinFont(item.font);
+        if (shrink)
+            f = fitted(item.font, text, r.width(), std::min(item.font.size, kFloorPoints), &width);
+        else
+            width = QFontMetricsF(f).horizontalAdvance(text);
+        const QString shown = width > r.width() ? QFontMetricsF(f).elidedText(text, Qt::ElideRight, r.width()) : text;
+        p.setFont(f);
+        p.drawText(lineRect(r, item, f), int(item.align | Qt::AlignAbsolute | Qt::AlignVCenter), shown);
+    }
+    void drawWrapped(QPainter &p, const QRectF &r, double points, bool centred) const override
+    {
+        const int vertical = centred ? Qt::AlignVCenter : Qt::AlignTop;
+        p.setFont(latinFont(item.font, points));
+        p.save();
+        p.setClipRect(r, Qt::IntersectClip);
+        p.drawText(r, int(item.align | Qt::AlignAbsolute | vertical) | Qt::TextWordWrap, text);
+        p.restore();
+    }
+    void drawWholeLines(QPainter &p, const QRectF &r, double points, bool centred) const override
+    {
+        const QFont f = latinFont(item.font, points);
+        const QFontMetricsF fm(f);
+        const double pitch = fm.lineSpacing();
+        const int room = std::max(1, int(r.height() / pitch + 1e-6));
+        QString laid = text;
+        laid.replace(u'\n', QChar::LineSeparator);
+        QTextLayout layout(laid, f);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        QStringList lines;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(r.width());
+            if (int(lines.size()) == room - 1) {
+                lines << laid.mid(line.textStart());
+                break;
+            }
+            lines << laid.mid(line.textStart(), line.textLength());
         }
-        lines << laid.mid(line.textStart(), line.textLength());
+        layout.endLayout();
+        if (lines.isEmpty())
+            return;
+        lines.back() = fm.elidedText(lines.back().simplified(), Qt::ElideRight, r.width());
+        double top = centred ? r.top() + (r.height() - lines.size() * pitch) / 2 : r.top();
+        p.setFont(f);
+        for (const QString &l : lines) {
+            p.drawText(QRectF(r.left(), top, r.width(), pitch), int(item.align | Qt::AlignAbsolute | Qt::AlignVCenter),
+                       l.trimmed());
+            top += pitch;
+        }
     }
-    layout.endLayout();
-    if (lines.isEmpty())
+
+private:
+    const Item &item;
+    const QString &text;
+};
+
+// Urdu in Nastaliq, read from the right: an Urdu face aligned left stands
+// on the right. English words keep the item's Latin face, at the size the
+// Urdu is set in; an Urdu face's own words take the face matched to
+// Nastaliq.
+class UrduSetter final : public TextSetter {
+public:
+    UrduSetter(const Item &item, const QString &text)
+        : item(item), text(text), align(item.font.urdu && item.align == Qt::AlignLeft ? Qt::AlignRight : item.align)
+    {}
+
+    double width(double points) const override
+    {
+        const double em = unitsOfPoints(points);
+        const QFont latin = latinFont(item.font, points);
+        return nastaliq::textWidth(text, em, item.font.urdu ? nullptr : &latin)
+               + ((align & Qt::AlignRight) ? em * nastaliq::kRightRoom : 0);
+    }
+    bool wrappedFits(const QRectF &r, double points) const override
+    {
+        const QFont latin = latinFont(item.font, points);
+        return nastaliq::fitsWrapped(r, text, unitsOfPoints(points), align, item.font.urdu ? nullptr : &latin);
+    }
+    void drawLine(QPainter &p, const QRectF &r, bool shrink) const override
+    {
+        double points = item.font.size, width = 0;
+        if (shrink)
+            points = fittedPoints(
+                item.font.size, std::min(item.font.size, kFloorPoints), r.width(),
+                [&](double size) {
+                    return Measured{this->width(size), unitsOfPoints(size)};
+                },
+                &width);
+        draw(p, r, points, align, false);
+    }
+    void drawWrapped(QPainter &p, const QRectF &r, double points, bool centred) const override
+    {
+        draw(p, r, points, centred ? align | Qt::AlignVCenter : align, true);
+    }
+    void drawWholeLines(QPainter &p, const QRectF &r, double points, bool centred) const override
+    {
+        drawWrapped(p, r, points, centred);
+    }
+
+private:
+    void draw(QPainter &p, const QRectF &r, double points, Qt::Alignment a, bool wrap) const
+    {
+        const QFont latin = latinFont(item.font, points);
+        nastaliq::drawUrdu(p, r, text, unitsOfPoints(points), a, wrap, item.font.urdu ? nullptr : &latin);
+    }
+
+    const Item &item;
+    const QString &text;
+    Qt::Alignment align;
+};
+
+// A text that wraps gives way in its box alike in every face: with shrink,
+// it keeps to one line while it can stay at three quarters of its size,
+// else its lines grow smaller until they fit the box, centred in it;
+// lines that the box cannot hold even at the smallest size are cut to the
+// whole lines it holds.
+void drawWrapping(QPainter &p, const QRectF &r, const Item &item, const TextSetter &text)
+{
+    const double floor = std::min(item.font.size, kFloorPoints);
+    const double oneLineSize = std::max(floor, item.font.size * 0.75);
+    if (item.shrink && text.width(item.font.size) * oneLineSize / item.font.size <= r.width()) {
+        text.drawLine(p, r, true);
         return;
-    lines.back() = fm.elidedText(lines.back().simplified(), Qt::ElideRight, r.width());
-    const bool centred = item.shrink && !item.valignTop;
-    double top = centred ? r.top() + (r.height() - lines.size() * pitch) / 2 : r.top();
-    p.setFont(f);
-    for (const QString &l : lines) {
-        p.drawText(QRectF(r.left(), top, r.width(), pitch), int(item.align | Qt::AlignAbsolute | Qt::AlignVCenter),
-                   l.trimmed());
-        top += pitch;
     }
+    double size = item.font.size;
+    if (item.shrink)
+        while (!text.wrappedFits(r, size) && size > floor)
+            size = std::max(floor, size * 0.92);
+    const bool centred = item.shrink && !item.valignTop;
+    if (!text.wrappedFits(r, size))
+        text.drawWholeLines(p, r, size, centred);
+    else
+        text.drawWrapped(p, r, size, centred);
 }
 
 // The text as it fits its item: a figure as drawFigure says; a text that
-// may shrink does so down to the floor and is then cut; any other text is
-// cut with "...".
+// wraps as drawWrapping says; a text that may shrink does so down to the
+// floor and is then cut; any other text is cut with "...". Urdu on one line
+// keeps its size.
 void drawText(QPainter &p, const QRectF &r, const Item &item, const QString &text)
 {
     if (text.isEmpty())
@@ -307,72 +459,23 @@ void drawText(QPainter &p, const QRectF &r, const Item &item, const QString &tex
             return;
         }
     }
-    if (nastaliq::hasArabicScript(text)) {
-        Qt::Alignment a = item.align;
-        if (item.font.urdu && a == Qt::AlignLeft)
-            a = Qt::AlignRight;
-        // English words in an item of a Latin face keep its face; Urdu
-        // items keep the Latin face matched to Nastaliq.
-        const QFont latin = latinFont(item.font);
-        if (nastaliq::drawUrdu(p, r, text, unitsOfPoints(item.font.size), a, item.wrap,
-                               item.font.urdu ? nullptr : &latin))
-            return;
+    if (nastaliq::hasArabicScript(text) && nastaliq::available()) {
+        const UrduSetter urdu(item, text);
+        if (item.wrap)
+            drawWrapping(p, r, item, urdu);
+        else
+            urdu.drawLine(p, r, false);
+        return;
     }
     if (item.figure && !item.wrap) {
         drawFigure(p, r, item, text);
         return;
     }
-    const double floor = std::min(item.font.size, kFloorPoints);
-    QFont f = latinFont(item.font);
-    // A text that may shrink keeps to one line while it can stay at three
-    // quarters of its size; then it wraps.
-    const double oneLineSize = std::max(floor, item.font.size * 0.75);
-    if (item.wrap && item.shrink
-        && QFontMetricsF(f).horizontalAdvance(text) * oneLineSize / item.font.size <= r.width()) {
-        const Item oneLine = [&] {
-            Item i;
-            i.kind = item.kind;
-            i.font = item.font;
-            i.align = item.align;
-            i.color = item.color;
-            i.shrink = true;
-            i.valignTop = item.valignTop;
-            return i;
-        }();
-        drawText(p, r, oneLine, text);
-        return;
-    }
-    if (item.wrap) {
-        const int vertical = item.valignTop ? Qt::AlignTop : Qt::AlignVCenter;
-        int flags = int(item.align | Qt::AlignAbsolute | Qt::AlignTop) | Qt::TextWordWrap;
-        if (item.shrink) {
-            // Smaller until the lines fit the box, then centred in it.
-            for (double size = item.font.size;; size = std::max(floor, size * 0.92)) {
-                f = latinFont(item.font, size);
-                if (QFontMetricsF(f).boundingRect(r, flags, text).height() <= r.height() || size <= floor)
-                    break;
-            }
-            flags = int(item.align | Qt::AlignAbsolute | vertical) | Qt::TextWordWrap;
-        }
-        if (QFontMetricsF(f).boundingRect(r, flags, text).height() > r.height()) {
-            drawWholeLines(p, r, item, f, text);
-            return;
-        }
-        p.setFont(f);
-        p.save();
-        p.setClipRect(r, Qt::IntersectClip);
-        p.drawText(r, flags, text);
-        p.restore();
-        return;
-    }
-    double width = 0;
-    if (item.shrink)
-        f = fitted(item.font, text, r.width(), floor, &width);
+    const LatinSetter latin(item, text);
+    if (item.wrap)
+        drawWrapping(p, r, item, latin);
     else
-        width = QFontMetricsF(f).horizontalAdvance(text);
-    const QString shown = width > r.width() ? QFontMetricsF(f).elidedText(text, Qt::ElideRight, r.width()) : text;
-    p.setFont(f);
-    p.drawText(lineRect(r, item, f), int(item.align | Qt::AlignAbsolute | Qt::AlignVCenter), shown);
+        latin.drawLine(p, r, item.shrink);
 }
 
 // A heading printed again where its group goes on says so at its end, and
@@ -399,7 +502,7 @@ void drawMarked(QPainter &p, const QRectF &r, const Item &item, const QString &t
     if (item.font.urdu && align == Qt::AlignLeft)
         align = Qt::AlignRight;
     const double em = unitsOfPoints(item.font.size);
-    const double room = r.width() - ((align & Qt::AlignRight) ? em * 0.3 : 0);
+    const double room = r.width() - ((align & Qt::AlignRight) ? em * nastaliq::kRightRoom : 0);
     // Measured in the face drawText draws its English words in.
     const QFont latin = latinFont(item.font);
     const QFont *face = item.font.urdu ? nullptr : &latin;

@@ -86,6 +86,11 @@ private slots:
     void wrappedTextKeepsWholeLinesAndMarksWhatItLeavesOut();
     void mixedTextStandsInReadingOrder_data();
     void mixedTextStandsInReadingOrder();
+    void aBlankBetweenUrduAndEnglishIsAWholeBlank_data();
+    void aBlankBetweenUrduAndEnglishIsAWholeBlank();
+    void urduInAWrappingBoxGivesWayAsEnglishDoes_data();
+    void urduInAWrappingBoxGivesWayAsEnglishDoes();
+    void aValueInASentenceKeepsItsOwnDirection();
     void marginsAreMillimetresAndHoldAtZero_data();
     void marginsAreMillimetresAndHoldAtZero();
     void detailColumnsFillAcrossThenDown();
@@ -702,7 +707,9 @@ void TestReportEngine::wrappedTextKeepsWholeLinesAndMarksWhatItLeavesOut()
 void TestReportEngine::mixedTextStandsInReadingOrder_data()
 {
     // A line's runs from left to right, each right-to-left one in <> with
-    // its letters in the order they were written.
+    // its letters in the order they were written (direction marks, which
+    // are never drawn, left out). A line reads right to left from an Urdu
+    // first letter, left to right from a Latin one.
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
     QTest::newRow("English first: left to right, Urdu name after the number")
@@ -711,15 +718,41 @@ void TestReportEngine::mixedTextStandsInReadingOrder_data()
     QTest::newRow("Urdu first: the price keeps its order and its /-")
         << QStringLiteral("مدینہ ٹریڈرز  Rs.145/-") << QStringLiteral("Rs.145/-<مدینہ ٹریڈرز  >");
     QTest::newRow("a price inside Urdu") << QStringLiteral("قیمت 145/- روپے") << QStringLiteral("< روپے>145/-<قیمت >");
+    QTest::newRow("a price with its currency apart")
+        << QStringLiteral("قیمت Rs 145/-") << QStringLiteral("Rs 145/-<قیمت >");
     QTest::newRow("a minus sign before its number") << QStringLiteral("کل -5") << QStringLiteral("-5<کل >");
+    QTest::newRow("a negative amount inside Urdu")
+        << QStringLiteral("بقایا -1,250.00 روپے") << QStringLiteral("< روپے>-1,250.00<بقایا >");
     QTest::newRow("a hyphen between Urdu and a number") << QStringLiteral("محمد-123") << QStringLiteral("123<محمد->");
     QTest::newRow("a date") << QStringLiteral("تاریخ 12/03/2024") << QStringLiteral("12/03/2024<تاریخ >");
+    QTest::newRow("a date with its month") << QStringLiteral("تا 01-Jul-2024") << QStringLiteral("01-Jul-2024<تا >");
+    QTest::newRow("Arabic commas after numbers stay after them")
+        << QStringLiteral("مکان نمبر 45، گلی نمبر 3، محلہ اسلام پورہ")
+        << QStringLiteral("<، محلہ اسلام پورہ>3<، گلی نمبر >45<مکان نمبر >");
+    QTest::newRow("an Arabic comma after a house number")
+        << QStringLiteral("مکان نمبر 45-B، گلی نمبر 3") << QStringLiteral("3<، گلی نمبر >45-B<مکان نمبر >");
+    QTest::newRow("a letter-head's shop number")
+        << QStringLiteral("دکان نمبر 12، کارخانہ بازار") << QStringLiteral("<، کارخانہ بازار>12<دکان نمبر >");
+    QTest::newRow("a date after an Urdu name in English")
+        << QStringLiteral("Paid to کریم برادرز 12-Aug-2024 by cheque")
+        << QStringLiteral("Paid to <کریم برادرز> 12-Aug-2024 by cheque");
+    QTest::newRow("a date after an Urdu name and a comma")
+        << QStringLiteral("Entered by کریم, 12-Apr-2025") << QStringLiteral("Entered by <کریم>, 12-Apr-2025");
+    QTest::newRow("a voucher number in brackets inside Urdu")
+        << QStringLiteral("رسید (JV-12) جمع") << QStringLiteral("<) جمع>JV-12<رسید (>");
     QTest::newRow("English words and numbers in one run")
         << QStringLiteral("ٹی وی LED 32 inch") << QStringLiteral("LED 32 inch<ٹی وی >");
+    QTest::newRow("a Latin word at the start: the line reads from it")
+        << QStringLiteral("LED ٹی وی کا سیٹ") << QStringLiteral("LED <ٹی وی کا سیٹ>");
+    QTest::newRow("a Latin word at an Urdu line's end")
+        << QStringLiteral("ٹی وی کا سیٹ Sony") << QStringLiteral("Sony<ٹی وی کا سیٹ >");
     QTest::newRow("English in brackets inside Urdu")
         << QStringLiteral("مزدوری (OP) بلاک C") << QStringLiteral("C<) بلاک >OP<مزدوری (>");
     QTest::newRow("Urdu in brackets inside English")
         << QStringLiteral("Ali (علی) Traders") << QStringLiteral("Ali (<علی>) Traders");
+    QTest::newRow("a name isolated in an English sentence keeps its own order")
+        << QStringLiteral("Entered by \u2068محمد علی (Cashier)\u2069 on PC-1")
+        << QStringLiteral("Entered by <)>Cashier<محمد علی (> on PC-1");
     QTest::newRow("Urdu digits after Urdu letters") << QStringLiteral("رقم ۱۲۳") << QStringLiteral("۱۲۳<رقم >");
     QTest::newRow("Urdu alone") << QStringLiteral("پاکستان") << QStringLiteral("<پاکستان>");
 }
@@ -733,7 +766,128 @@ void TestReportEngine::mixedTextStandsInReadingOrder()
         const QString part = text.mid(run.start, run.length);
         runs += run.rightToLeft ? u'<' + part + u'>' : part;
     }
+    runs.remove(QRegularExpression(QStringLiteral("[\\x{2066}-\\x{2069}]")));
+    runs.remove(QStringLiteral("<>"));
     QCOMPARE(runs, shown);
+}
+
+void TestReportEngine::aBlankBetweenUrduAndEnglishIsAWholeBlank_data()
+{
+    // Where an English word meets an Urdu one, the blank between them is as
+    // wide as the English face's: Nastaliq's own is a sliver, and the two
+    // words would read as one ("groupبلال").
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("urdu");
+    QTest::addColumn<QString>("latin");
+    QTest::newRow("Urdu, then a date") << QStringLiteral("تا 01-Jul-2024") << QStringLiteral("تا")
+                                       << QStringLiteral("01-Jul-2024");
+    QTest::newRow("English, then Urdu") << QStringLiteral("group بلال") << QStringLiteral("بلال")
+                                        << QStringLiteral("group");
+    QTest::newRow("Urdu, then English") << QStringLiteral("بلال group") << QStringLiteral("بلال")
+                                        << QStringLiteral("group");
+}
+
+void TestReportEngine::aBlankBetweenUrduAndEnglishIsAWholeBlank()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, urdu);
+    QFETCH(QString, latin);
+    QFont face(QStringLiteral("DejaVu Sans"));
+    face.setPixelSize(40);
+    const double em = 50;
+    const double blank = nastaliq::textWidth(text, em, &face) - nastaliq::textWidth(urdu, em, &face)
+                         - nastaliq::textWidth(latin, em, &face);
+    const double expected = QFontMetricsF(face).horizontalAdvance(u' ');
+    QVERIFY2(std::abs(blank - expected) < 0.5, qPrintable(QStringLiteral("%1 wide, not %2").arg(blank).arg(expected)));
+}
+
+void TestReportEngine::urduInAWrappingBoxGivesWayAsEnglishDoes_data()
+{
+    // A text in a box that wraps and may shrink stays on one line, smaller,
+    // while it can stay at three quarters of its size; else its wrapped
+    // lines grow smaller until they fit; else the box shows the lines it
+    // holds whole, the last ending in "…". Urdu as English, with Nastaliq's
+    // taller lines: the 7.5 pt column of the purchase summary holds one.
+    QTest::addColumn<QString>("at");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("cut");
+    const QString supplier = QStringLiteral("کریم برادرز ہول سیل گھی ڈیلرز، سرگودھا روڈ");
+    const QString country = QStringList(8, QStringLiteral("پاکستان")).join(u' ');
+    QTest::newRow("Urdu: one line, a little smaller") << "[0, 0, 38, 5.5]" << 7.5 << supplier << 1 << false;
+    QTest::newRow("English: one line, a little smaller")
+        << "[0, 0, 38, 5.5]" << 7.5 << "Karim Brothers Ghee Dealers" << 1 << false;
+    QTest::newRow("Urdu: two lines, smaller") << "[0, 0, 60, 12]" << 10.0 << country << 2 << false;
+    QTest::newRow("English: two lines, smaller")
+        << "[0, 0, 38, 5.5]" << 7.5 << "Karim Brothers Wholesale Ghee Dealers, Sargodha Road" << 2 << false;
+    QTest::newRow("Urdu: too long, the whole lines it holds")
+        << "[0, 0, 38, 5.5]" << 7.5 << QStringList(3, supplier).join(u' ') << 1 << true;
+    QTest::newRow("English: too long, the whole lines it holds")
+        << "[0, 0, 38, 5.5]" << 7.5 << QStringList(3, "Karim Brothers Wholesale Ghee Dealers").join(u' ') << 2 << true;
+}
+
+void TestReportEngine::urduInAWrappingBoxGivesWayAsEnglishDoes()
+{
+    QFETCH(QString, at);
+    QFETCH(double, points);
+    QFETCH(QString, text);
+    QFETCH(int, lines);
+    QFETCH(bool, cut);
+    const QStringList box = QString(at).remove(u'[').remove(u']').split(u',');
+    const QRectF mm(10 + box[0].toDouble(), 10 + box[1].toDouble(), box[2].toDouble(), box[3].toDouble());
+    auto report = [&](double width) {
+        const QString json = QStringLiteral(
+                                 R"({"name": "tst_giveway", "page": {"size": "A4", "margins": [10, 10, 10, 10]},
+            "fields": [["Text", "text"]],
+            "bands": [{"type": "detail", "height": 20, "items": [{"kind": "field", "field": "Text",
+                "at": [0, 0, %1, %2], "font": {"size": %3}, "wrap": true, "shrink": true}]}]})")
+                                 .arg(width)
+                                 .arg(mm.height())
+                                 .arg(points);
+        auto r = std::make_unique<Report>(Layout::fromJson(json.toUtf8(), QStringLiteral("tst_giveway")));
+        r->setRows({{text}});
+        return r;
+    };
+    auto r = report(mm.width());
+    QTemporaryDir dir;
+    QCOMPARE(printToText(*r, dir).contains(QChar(0x2026)), cut);
+    // Lines told by the height of their ink: Nastaliq's lines reach into
+    // each other, but two stand taller than the text on one line of a wide
+    // box at its full size, and one no taller.
+    const QRectF around = mm.adjusted(-3, -3, 3, 3);
+    const auto [top, bottom] = inkRows(r->pageImage(0, 300), 300, around);
+    const auto [oneTop, oneBottom] = inkRows(report(190)->pageImage(0, 300), 300, around.adjusted(0, 0, 190, 0));
+    const double ratio = (bottom - top) / (oneBottom - oneTop);
+    QVERIFY2(lines == 1 ? ratio < 1.05 : ratio > 1.4, qPrintable(QStringLiteral("%1 times one line").arg(ratio)));
+}
+
+void TestReportEngine::aValueInASentenceKeepsItsOwnDirection()
+{
+    // "Entered by " & {Name} & " on PC-1": an Urdu name with an English word
+    // in it reads from its right, "(Cashier)" on its left, and the sentence
+    // goes on after it.
+    const QByteArray json = R"({"name": "tst_sentence", "page": {"size": "A4", "margins": [10, 10, 10, 10]},
+        "fields": [["Name", "text"]],
+        "bands": [{"type": "detail", "height": 8, "items": [{"kind": "expr", "at": [0, 0, 150, 8],
+            "expr": "\"Entered by \" & {Name} & \" on PC-1\"", "font": {"size": 10}}]}]})";
+    Report r(Layout::fromJson(json, QStringLiteral("tst_sentence")));
+    r.setRows({{QStringLiteral("محمد علی (Cashier)")}});
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("sentence.pdf"));
+    QString err;
+    QVERIFY2(r.exportPdf(pdf, &err), qPrintable(err));
+    QList<testsupport::PdfWord> words = testsupport::pdfWords(pdf, 1);
+    std::sort(words.begin(), words.end(), [](const auto &a, const auto &b) { return a.mm.left() < b.mm.left(); });
+    QStringList order;
+    for (const auto &w : words)
+        order << w.text;
+    QCOMPARE(order.join(u' '), QStringLiteral("Entered by Cashier on PC-1"));
+    // The Urdu name stands between "Cashier" and "on", not before "Cashier".
+    const double name = nastaliq::textWidth(QStringLiteral("محمد علی"), 10 * 25.4 / 72);
+    const double before = words[2].mm.left() - words[1].mm.right(), after = words[3].mm.left() - words[2].mm.right();
+    QVERIFY2(after > name && before < name / 2,
+             qPrintable(QStringLiteral("%1 mm before, %2 after, a name of %3").arg(before).arg(after).arg(name)));
 }
 
 void TestReportEngine::marginsAreMillimetresAndHoldAtZero_data()
