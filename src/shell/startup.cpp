@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFont>
+#include <QThread>
 #include <map>
 #include <memory>
 
@@ -60,6 +61,8 @@ void prepareApplication()
     // A save kept waiting by another program's lock freezes the window for
     // seconds: the cursor says why.
     db::setWaitSignal([](bool waiting) {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            return;
         if (waiting)
             QApplication::setOverrideCursor(Qt::WaitCursor);
         else
