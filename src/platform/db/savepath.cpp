@@ -15,10 +15,9 @@ std::function<void(bool)> gWaitSignal;
 Error busyRefusal(const Error &e)
 {
     return Error(e.kind(),
-                 QStringLiteral("Another program or workstation is writing to the database and has not let go of it "
-                                "for %1 seconds. Nothing of what was being saved was written; what you entered is "
-                                "kept. Save again in a moment.\nSQLite's own words: %2")
-                     .arg(kSaveWaitMs / 1000)
+                 QStringLiteral("Another program or workstation is writing to the database and did not let go of it "
+                                "while Tavo waited. Nothing of what was being saved was written; what you entered is "
+                                "kept. Save again in a moment.\nSQLite's own words: %1")
                      .arg(e.message().simplified()),
                  e.sql(), e.nativeCode());
 }
