@@ -160,22 +160,27 @@ QString printout(const QString &tag, const char *ext = "pdf")
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
     return out + u'/' + name + u'.' + QLatin1String(ext);
 }
-// Where ink stands on a page image: the first and last row (mm from the
-// top) that hold a dark pixel, within the columns given.
+// Where ink stands on a page image, within the rectangle given: the first
+// and last row (mm from the top) that hold a pixel darker than `dark`, the
+// left and right edges (mm) of such pixels, and how many there are; -1 for
+// the edges where there is none.
 struct Ink {
     double top = -1, bottom = -1;
+    double left = -1, right = -1;
     int pixels = 0;
 };
-Ink inkIn(const QImage &page, double dpi, QRectF mm)
+Ink inkIn(const QImage &page, double dpi, QRectF mm, int dark = 110)
 {
     const double px = dpi / 25.4;
     Ink ink;
     for (int y = int(mm.top() * px); y < int(mm.bottom() * px) && y < page.height(); ++y)
         for (int x = int(mm.left() * px); x < int(mm.right() * px) && x < page.width(); ++x)
-            if (qGray(page.pixel(x, y)) < 110) {
+            if (qGray(page.pixel(x, y)) < dark) {
                 if (ink.top < 0)
                     ink.top = y / px;
                 ink.bottom = y / px;
+                ink.left = ink.pixels == 0 ? x / px : std::min(ink.left, x / px);
+                ink.right = std::max(ink.right, (x + 1) / px);
                 ++ink.pixels;
             }
     return ink;
@@ -2201,20 +2206,14 @@ void TestReportLib::mixedLinesReadInOrder()
         read << words[i].text;
     QCOMPARE(read, expected);
 
-    const double dpi = 400, px = dpi / 25.4;
+    const double dpi = 400;
     const QImage page = testsupport::pdfPage(pdf, 1, int(dpi));
     QVERIFY(!page.isNull());
     // The ink between two places on the line, as its left and right edge.
     const QRectF row = first->mm;
     auto inkBetween = [&](double from, double to) {
-        double left = to, right = from;
-        for (int y = int(row.top() * px); y < int(row.bottom() * px); ++y)
-            for (int x = int(from * px); x < int(to * px); ++x)
-                if (qGray(page.pixel(x, y)) < 128) {
-                    left = std::min(left, x / px);
-                    right = std::max(right, (x + 1) / px);
-                }
-        return std::pair(left, right);
+        const Ink ink = inkIn(page, dpi, QRectF(from, row.top(), to - from, row.height()), 128);
+        return std::pair(ink.left, ink.right);
     };
     // A blank of the line's English face (7 to 7.5 pt), less what a
     // letter's side leaves.

@@ -95,7 +95,6 @@ public:
     // less for a while, without changing the setting, until called with 0.
     // Nothing on PostgreSQL.
     void setBusyWait(int ms);
-    int busyWait() const { return m_busyWaitMs; }
     void limitBusyWait(int ms);
 
     int transactionDepth() const { return m_depth; }

@@ -808,34 +808,34 @@ void TestReportEngine::urduInAWrappingBoxGivesWayAsEnglishDoes_data()
     // lines grow smaller until they fit; else the box shows the lines it
     // holds whole, the last ending in "…". Urdu as English, with Nastaliq's
     // taller lines: the 7.5 pt column of the purchase summary holds one.
-    QTest::addColumn<QString>("at");
+    QTest::addColumn<QRectF>("at"); // in the band, in millimetres
     QTest::addColumn<double>("points");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("lines");
     QTest::addColumn<bool>("cut");
     const QString supplier = QStringLiteral("کریم برادرز ہول سیل گھی ڈیلرز، سرگودھا روڈ");
     const QString country = QStringList(8, QStringLiteral("پاکستان")).join(u' ');
-    QTest::newRow("Urdu: one line, a little smaller") << "[0, 0, 38, 5.5]" << 7.5 << supplier << 1 << false;
+    QTest::newRow("Urdu: one line, a little smaller") << QRectF(0, 0, 38, 5.5) << 7.5 << supplier << 1 << false;
     QTest::newRow("English: one line, a little smaller")
-        << "[0, 0, 38, 5.5]" << 7.5 << "Karim Brothers Ghee Dealers" << 1 << false;
-    QTest::newRow("Urdu: two lines, smaller") << "[0, 0, 60, 12]" << 10.0 << country << 2 << false;
+        << QRectF(0, 0, 38, 5.5) << 7.5 << "Karim Brothers Ghee Dealers" << 1 << false;
+    QTest::newRow("Urdu: two lines, smaller") << QRectF(0, 0, 60, 12) << 10.0 << country << 2 << false;
     QTest::newRow("English: two lines, smaller")
-        << "[0, 0, 38, 5.5]" << 7.5 << "Karim Brothers Wholesale Ghee Dealers, Sargodha Road" << 2 << false;
+        << QRectF(0, 0, 38, 5.5) << 7.5 << "Karim Brothers Wholesale Ghee Dealers, Sargodha Road" << 2 << false;
     QTest::newRow("Urdu: too long, the whole lines it holds")
-        << "[0, 0, 38, 5.5]" << 7.5 << QStringList(3, supplier).join(u' ') << 1 << true;
+        << QRectF(0, 0, 38, 5.5) << 7.5 << QStringList(3, supplier).join(u' ') << 1 << true;
     QTest::newRow("English: too long, the whole lines it holds")
-        << "[0, 0, 38, 5.5]" << 7.5 << QStringList(3, "Karim Brothers Wholesale Ghee Dealers").join(u' ') << 2 << true;
+        << QRectF(0, 0, 38, 5.5) << 7.5 << QStringList(3, "Karim Brothers Wholesale Ghee Dealers").join(u' ') << 2
+        << true;
 }
 
 void TestReportEngine::urduInAWrappingBoxGivesWayAsEnglishDoes()
 {
-    QFETCH(QString, at);
+    QFETCH(QRectF, at);
     QFETCH(double, points);
     QFETCH(QString, text);
     QFETCH(int, lines);
     QFETCH(bool, cut);
-    const QStringList box = QString(at).remove(u'[').remove(u']').split(u',');
-    const QRectF mm(10 + box[0].toDouble(), 10 + box[1].toDouble(), box[2].toDouble(), box[3].toDouble());
+    const QRectF mm = at.translated(10, 10); // inside the page's margins
     auto report = [&](double width) {
         const QString json = QStringLiteral(
                                  R"({"name": "tst_giveway", "page": {"size": "A4", "margins": [10, 10, 10, 10]},
