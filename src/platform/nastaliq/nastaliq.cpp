@@ -10,6 +10,7 @@
 #include <fribidi.h>
 #include <hb.h>
 #include <mutex>
+#include <optional>
 
 namespace nastaliq {
 
@@ -80,24 +81,33 @@ std::vector<FriBidiChar> charactersOf(const QString &text)
 }
 
 // A date (12-Aug-2024), an amount with its sign or currency (-1,250.00,
-// Rs.145/-) or a voucher number (JV-12) is one unit read left to right
-// wherever it stands, in an English line and in an Urdu one: the algorithm
-// alone would send an Urdu name's direction into the digits after it, and a
-// minus sign or a price's "/-" to the other side of its figure. The spans of
-// such units, in order.
-std::vector<std::pair<int, int>> leftToRightUnits(const QString &text)
+// Rs.145/-), a percentage (-5%) or a voucher number (JV-12) is one unit read
+// left to right wherever it stands, in an English line and in an Urdu one:
+// the algorithm alone would send an Urdu name's direction into the digits
+// after it, and a minus sign, a percent sign or a price's "/-" to the other
+// side of its figure.
+struct Unit {
+    int start = 0, end = 0;
+    // An English word stands against it ("Rs 145/-", "by 12-Aug-2024",
+    // "Dated: 05-Mar-2024"): it reads with that word as one English phrase.
+    bool withWord = false;
+};
+
+bool isLatinLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+std::vector<Unit> leftToRightUnits(const QString &text)
 {
     // Latin letters and digits joined by single signs, a sign before them.
     static const QString figure = QStringLiteral("[-+]?[A-Za-z0-9]+(?:[-./,:][A-Za-z0-9]+)*");
-    // A price in rupees ends in "/-".
-    static const QString priceTail = QStringLiteral("(?:/-)?");
+    // A price in rupees ends in "/-", a percentage in its sign.
+    static const QString tail = QStringLiteral("(?:/-|[%\\x{066A}])?");
     // A unit stands between blanks, brackets or the punctuation that ends a
     // clause, never against a letter: "محمد-123" is one word.
     static const QString before = QStringLiteral("(?<![^\\s(\\[{])");
     static const QString after = QStringLiteral("(?![^\\s)\\]}.,;:!?\\x{060C}\\x{061B}\\x{061F}\\x{06D4}])");
-    static const QRegularExpression unit(before + figure + priceTail + after,
+    static const QRegularExpression unit(before + figure + tail + after,
                                          QRegularExpression::UseUnicodePropertiesOption);
-    std::vector<std::pair<int, int>> out;
+    std::vector<Unit> out;
     for (auto it = unit.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         const QStringView found = m.capturedView();
@@ -106,6 +116,23 @@ std::vector<std::pair<int, int>> leftToRightUnits(const QString &text)
         const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
         if (std::any_of(found.begin(), found.end(), digit) && !std::all_of(found.begin(), found.end(), digit))
             out.push_back({int(m.capturedStart()), int(m.capturedEnd())});
+    }
+    const auto inUnit = [&](int i) {
+        return std::any_of(out.begin(), out.end(), [i](const Unit &u) { return i >= u.start && i < u.end; });
+    };
+    const auto wordAt = [&](int i) { return i >= 0 && i < text.size() && isLatinLetter(text[i]) && !inUnit(i); };
+    // Past blanks and brackets to the word beside it: "Invoice (INV-45)".
+    static const QString opening = QStringLiteral("([{"), closing = QStringLiteral(")]}");
+    for (Unit &u : out) {
+        int left = u.start - 1, right = u.end;
+        while (left >= 0 && (text[left].isSpace() || opening.contains(text[left])))
+            --left;
+        // A label's own stop or colon stays with it.
+        if (left >= 0 && left < u.start - 1 && (text[left] == u'.' || text[left] == u':'))
+            --left;
+        while (right < text.size() && (text[right].isSpace() || closing.contains(text[right])))
+            ++right;
+        u.withWord = (left < u.start - 1 && wordAt(left)) || (right > u.end && wordAt(right));
     }
     return out;
 }
@@ -116,27 +143,60 @@ struct Paragraph {
     FriBidiParType direction = FRIBIDI_PAR_LTR;
     std::vector<FriBidiCharType> types;
     std::vector<FriBidiLevel> levels;
+    std::vector<Unit> units;
 };
 
 Paragraph layOut(const QString &text, bool rightToLeft)
 {
     const std::vector<FriBidiChar> chars = charactersOf(text);
-    const auto n = FriBidiStrIndex(chars.size());
     Paragraph p;
     p.direction = rightToLeft ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR;
     p.types.resize(chars.size());
     p.levels.assign(chars.size(), rightToLeft ? 1 : 0);
-    if (n == 0)
+    if (chars.empty())
         return p;
-    fribidi_get_bidi_types(chars.data(), n, p.types.data());
-    // Each unit is resolved as one stretch of left-to-right letters.
-    for (const auto &[start, end] : leftToRightUnits(text))
-        std::fill(p.types.begin() + start, p.types.begin() + end, FRIBIDI_TYPE_LTR);
-    std::vector<FriBidiBracketType> brackets(chars.size());
-    fribidi_get_bracket_types(chars.data(), n, p.types.data(), brackets.data());
+    fribidi_get_bidi_types(chars.data(), FriBidiStrIndex(chars.size()), p.types.data());
+    // A unit beside an English word is resolved as left-to-right letters of
+    // that phrase. Any other is a left-to-right isolate: whole, yet what
+    // stands between two of them (the comma of a list of phone numbers)
+    // follows the line's own direction. FriBidi is handed the text with the
+    // isolates' marks, whose levels are then left out.
+    std::vector<FriBidiChar> marked;
+    std::vector<FriBidiCharType> types;
+    std::vector<int> origin; // each marked character's place in the text, -1 for a mark
+    marked.reserve(chars.size());
+    p.units = leftToRightUnits(text);
+    const std::vector<Unit> &units = p.units;
+    auto unit = units.begin();
+    for (int i = 0; i < int(chars.size()); ++i) {
+        while (unit != units.end() && unit->end <= i)
+            ++unit;
+        const bool inUnit = unit != units.end() && i >= unit->start;
+        const bool isolated = inUnit && !unit->withWord;
+        if (isolated && i == unit->start) {
+            marked.push_back(0x2066);
+            types.push_back(FRIBIDI_TYPE_LRI);
+            origin.push_back(-1);
+        }
+        marked.push_back(chars[size_t(i)]);
+        types.push_back(inUnit && unit->withWord ? FRIBIDI_TYPE_LTR : p.types[size_t(i)]);
+        origin.push_back(i);
+        if (isolated && i == unit->end - 1) {
+            marked.push_back(0x2069);
+            types.push_back(FRIBIDI_TYPE_PDI);
+            origin.push_back(-1);
+        }
+    }
+    const auto n = FriBidiStrIndex(marked.size());
+    std::vector<FriBidiBracketType> brackets(marked.size());
+    fribidi_get_bracket_types(marked.data(), n, types.data(), brackets.data());
+    std::vector<FriBidiLevel> levels(marked.size());
     FriBidiParType direction = p.direction;
-    if (!fribidi_get_par_embedding_levels_ex(p.types.data(), brackets.data(), n, &direction, p.levels.data()))
-        p.levels.assign(chars.size(), rightToLeft ? 1 : 0);
+    if (!fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &direction, levels.data()))
+        return p;
+    for (size_t k = 0; k < marked.size(); ++k)
+        if (origin[k] >= 0)
+            p.levels[size_t(origin[k])] = levels[k];
     return p;
 }
 
@@ -179,14 +239,36 @@ std::vector<BidiRun> lineRuns(const Paragraph &p, int from, int to)
 
 bool readsRightToLeft(const QString &text)
 {
-    for (const FriBidiChar c : charactersOf(text)) {
-        const FriBidiCharType t = fribidi_get_bidi_type(c);
-        if (t == FRIBIDI_TYPE_LTR)
-            return false;
-        if (t == FRIBIDI_TYPE_RTL || t == FRIBIDI_TYPE_AL)
-            return true;
+    // As the algorithm skips isolates, the first strong letter is sought
+    // outside the units and the isolated values: a date or a voucher number
+    // that opens an Urdu sentence does not make it English. A line with no
+    // letter of its own ("JV-12", "210002 - " and a name) reads as its first
+    // unit or value does.
+    const std::vector<FriBidiChar> chars = charactersOf(text);
+    const std::vector<Unit> units = leftToRightUnits(text);
+    auto unit = units.begin();
+    int isolates = 0;
+    std::optional<bool> inside;
+    for (int i = 0; i < int(chars.size()); ++i) {
+        while (unit != units.end() && unit->end <= i)
+            ++unit;
+        if (unit != units.end() && i >= unit->start) {
+            if (!inside && isLatinLetter(text[i]))
+                inside = false;
+            continue;
+        }
+        const FriBidiCharType t = fribidi_get_bidi_type(chars[size_t(i)]);
+        const bool strong = t == FRIBIDI_TYPE_LTR || t == FRIBIDI_TYPE_RTL || t == FRIBIDI_TYPE_AL;
+        if (t == FRIBIDI_TYPE_LRI || t == FRIBIDI_TYPE_RLI || t == FRIBIDI_TYPE_FSI)
+            ++isolates;
+        else if (t == FRIBIDI_TYPE_PDI)
+            isolates = std::max(0, isolates - 1);
+        else if (strong && isolates == 0)
+            return t != FRIBIDI_TYPE_LTR;
+        else if (strong && !inside)
+            inside = t != FRIBIDI_TYPE_LTR;
     }
-    return true;
+    return inside.value_or(true);
 }
 
 std::vector<BidiRun> visualRuns(const QString &text, bool rightToLeft)
@@ -230,23 +312,6 @@ struct Style {
     bool rightToLeft;
 };
 
-// A text with its levels, resolved once for the whole of it: a line cut
-// from it keeps the directions its words have in the whole.
-struct LaidText {
-    QString text;
-    Paragraph paragraph;
-};
-
-LaidText laidOut(const Style &st, const QString &text) { return {text, layOut(text, st.rightToLeft)}; }
-
-bool nastaliqCarries(const NastaliqFont &f, QStringView text)
-{
-    for (const QChar c : text)
-        if (!c.isSpace() && !f.raw.supportsCharacter(c))
-            return false;
-    return true;
-}
-
 // Direction marks (a report's isolates round a name) steer the layout and
 // take no room: they are never drawn.
 bool isDirectionMark(QChar c)
@@ -255,71 +320,110 @@ bool isDirectionMark(QChar c)
     return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x200E || u == 0x200F || u == 0x061C;
 }
 
-// One run of a line, in the order drawn, before it is shaped.
+// A text with its levels, resolved once for the whole of it: a line cut
+// from it keeps the directions its words have in the whole. With it, for
+// each of its characters, whether it is drawn in the Latin face.
+struct LaidText {
+    QString text;
+    Paragraph paragraph;
+    std::vector<bool> latin;
+};
+
+// A sign Nastaliq lacks (% & # ? ; * @ " ' and more) is drawn in the Latin
+// face in its place, whatever the direction of its run, never as an empty
+// box. Where a figure or an English word meets Urdu, the blank between them
+// is the Latin face's too: Nastaliq's own is a sliver, and the two would
+// read as one ("18,450.00کی", "ٹریڈرز(Pvt)", "groupبلال").
+std::vector<bool> latinFaced(const NastaliqFont &f, const QString &text, const std::vector<Unit> &units)
+{
+    const int n = int(text.size());
+    std::vector<bool> lacks(size_t(n), false), inUnit(size_t(n), false);
+    for (int i = 0; i < n; ++i)
+        lacks[size_t(i)] = !text[i].isSpace() && !isDirectionMark(text[i]) && !f.raw.supportsCharacter(text[i]);
+    for (const Unit &u : units)
+        std::fill(inUnit.begin() + u.start, inUnit.begin() + u.end, true);
+    // The first thing drawn from i on in that step, past blanks and brackets.
+    const auto notUrdu = [&](int i, int step) {
+        static const QString brackets = QStringLiteral("()[]{}");
+        while (i >= 0 && i < n && (text[i].isSpace() || isDirectionMark(text[i]) || brackets.contains(text[i])))
+            i += step;
+        if (i < 0 || i >= n)
+            return false;
+        const QChar c = text[i];
+        return lacks[size_t(i)] || inUnit[size_t(i)] || isLatinLetter(c) || (c >= u'0' && c <= u'9');
+    };
+    std::vector<bool> out = lacks;
+    for (int i = 0; i < n; ++i)
+        if (text[i].isSpace())
+            out[size_t(i)] = notUrdu(i, -1) || notUrdu(i, 1);
+    return out;
+}
+
+LaidText laidOut(const Style &st, const QString &text)
+{
+    LaidText t{text, layOut(text, st.rightToLeft), {}};
+    t.latin = latinFaced(st.f, text, t.paragraph.units);
+    return t;
+}
+
+// A stretch of one run drawn in one face, in the order drawn.
 struct Stretch {
     QString text;
     bool rightToLeft = false;
     bool latin = false;
 };
 
-// The blanks on one side of a stretch as it is drawn, taken from it: the
-// left of a right-to-left run is its logical end.
-QString takeBlanks(Stretch &stretch, bool left)
+// Signs drawn in the Latin face inside a right-to-left run, as they stand
+// from left to right: in reverse, each mirrored ("(" for ")").
+QString drawnLeftToRight(const QString &signs)
 {
-    QString &t = stretch.text;
-    int n = 0;
-    if (left == stretch.rightToLeft) {
-        while (n < t.size() && t[t.size() - 1 - n].isSpace())
-            ++n;
-        const QString blanks = t.right(n);
-        t.chop(n);
-        return blanks;
-    }
-    while (n < t.size() && t[n].isSpace())
-        ++n;
-    const QString blanks = t.left(n);
-    t.remove(0, n);
-    return blanks;
+    QList<uint> codes = signs.toUcs4();
+    std::reverse(codes.begin(), codes.end());
+    for (uint &c : codes)
+        c = QChar::mirroredChar(c);
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(codes.constData()), codes.size());
 }
 
-// Where Urdu meets an English word, the blank between them is drawn as the
-// English face's: Nastaliq's own blank is a sliver, and the two words would
-// read as one ("groupبلال").
-void blanksToLatin(std::vector<Stretch> &stretches)
+// The stretches of the line [from, to) of a laid-out text, in the order
+// drawn: each run cut where its face changes. A left-to-right run that
+// holds a letter Nastaliq lacks is drawn wholly in the Latin face, so a
+// figure never mixes two faces.
+std::vector<Stretch> stretchesOf(const LaidText &t, int from, int to)
 {
-    for (size_t i = 0; i < stretches.size(); ++i) {
-        if (!stretches[i].latin)
-            continue;
-        if (i > 0 && !stretches[i - 1].latin)
-            stretches[i].text.prepend(takeBlanks(stretches[i - 1], false));
-        if (i + 1 < stretches.size() && !stretches[i + 1].latin)
-            stretches[i].text.append(takeBlanks(stretches[i + 1], true));
+    std::vector<Stretch> out;
+    for (const BidiRun &run : lineRuns(t.paragraph, from, to)) {
+        bool wholeLatin = false;
+        if (!run.rightToLeft)
+            for (int i = run.start; i < run.start + run.length; ++i)
+                wholeLatin = wholeLatin || (t.latin[size_t(i)] && !t.text[i].isSpace());
+        std::vector<Stretch> pieces;
+        for (int i = run.start; i < run.start + run.length; ++i) {
+            if (isDirectionMark(t.text[i]))
+                continue;
+            const bool latin = wholeLatin || t.latin[size_t(i)];
+            if (pieces.empty() || pieces.back().latin != latin)
+                pieces.push_back({QString(), run.rightToLeft, latin});
+            pieces.back().text += t.text[i];
+        }
+        if (run.rightToLeft) {
+            std::reverse(pieces.begin(), pieces.end());
+            for (Stretch &piece : pieces)
+                if (piece.latin)
+                    piece.text = drawnLeftToRight(piece.text);
+        }
+        std::move(pieces.begin(), pieces.end(), std::back_inserter(out));
     }
-    std::erase_if(stretches, [](const Stretch &p) { return p.text.isEmpty(); });
+    return out;
 }
 
 // The line [from, to) of a laid-out text, shaped in the order drawn.
 ShapedLine shape(const Style &st, const LaidText &t, int from, int to)
 {
     const NastaliqFont &f = st.f;
-    std::vector<Stretch> stretches;
-    for (const BidiRun &run : lineRuns(t.paragraph, from, to)) {
-        Stretch stretch;
-        stretch.rightToLeft = run.rightToLeft;
-        for (const QChar c : QStringView(t.text).mid(run.start, run.length))
-            if (!isDirectionMark(c))
-                stretch.text += c;
-        if (stretch.text.isEmpty())
-            continue;
-        stretch.latin = !run.rightToLeft && !nastaliqCarries(f, stretch.text);
-        stretches.push_back(std::move(stretch));
-    }
-    blanksToLatin(stretches);
-
     const double k = st.pixelSize / f.upem;
     ShapedLine line;
     double pen = 0;
-    for (Stretch &stretch : stretches) {
+    for (Stretch &stretch : stretchesOf(t, from, to)) {
         Segment seg;
         seg.x = pen;
         if (stretch.latin) {
@@ -385,21 +489,25 @@ void drawLine(QPainter &painter, const Style &st, const ShapedLine &line, const 
 
 // The longest beginning of the text from `from` to `to` that fits the width
 // with a mark at its end (on the left of a right-to-left text, on the right
-// of a left-to-right one), so a cut name shows that it goes on.
-ShapedLine elided(const Style &st, const LaidText &t, int from, int to, double width)
+// of a left-to-right one), so a cut name shows that it goes on. It ends
+// where a word ends: a cut inside a word or a unit misreads ("01-Jul-20"
+// for 2020, "و", "and", for "وصول"). `kept` is where the shown text ends.
+ShapedLine elided(const Style &st, const LaidText &t, int from, int to, double width, int *kept = nullptr)
 {
     static const QString mark(QChar(0x2026));
     const double markWidth = QFontMetricsF(st.latin).horizontalAdvance(mark) + st.pixelSize * 0.1;
     while (from < to && t.text[from].isSpace())
         ++from;
-    int lo = 0, hi = to - from;
+    std::vector<int> ends;
+    for (int i = from + 1; i <= to; ++i)
+        if (!t.text[i - 1].isSpace() && (i == to || t.text[i].isSpace()))
+            ends.push_back(i);
+    // How many of the words fit, found by halving.
+    int lo = 0, hi = int(ends.size());
     ShapedLine best;
     while (lo < hi) {
         const int mid = (lo + hi + 1) / 2;
-        int end = from + mid;
-        while (end > from && t.text[end - 1].isSpace())
-            --end;
-        ShapedLine candidate = shape(st, t, from, end);
+        ShapedLine candidate = shape(st, t, from, ends[size_t(mid) - 1]);
         if (candidate.width + markWidth <= width) {
             lo = mid;
             best = std::move(candidate);
@@ -409,6 +517,8 @@ ShapedLine elided(const Style &st, const LaidText &t, int from, int to, double w
     }
     if (lo == 0)
         best = ShapedLine();
+    if (kept)
+        *kept = lo == 0 ? from : ends[size_t(lo) - 1];
     Segment dots;
     dots.latin = true;
     dots.text = mark;
@@ -482,6 +592,20 @@ double textWidth(const QString &text, double pixelSize, const QFont *latin)
         return 0;
     const Style st = styleOf(*f, text, pixelSize, latin);
     return shape(st, laidOut(st, text)).width;
+}
+
+QString elidedText(const QString &text, double width, double pixelSize, const QFont *latin)
+{
+    const NastaliqFont *f = loadedFont();
+    if (!f)
+        return text;
+    const Style st = styleOf(*f, text, pixelSize, latin);
+    const LaidText t = laidOut(st, text);
+    if (shape(st, t).width <= width)
+        return text;
+    int kept = 0;
+    elided(st, t, 0, int(text.size()), width, &kept);
+    return text.left(kept) + QChar(0x2026);
 }
 
 bool fitsWrapped(const QRectF &box, const QString &text, double pixelSize, Qt::Alignment align, const QFont *latin)

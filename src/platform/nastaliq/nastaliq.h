@@ -17,8 +17,11 @@ namespace nastaliq {
 bool hasArabicScript(const QString &text);
 
 // True when the text reads right to left as a whole: its first strong
-// letter is of a right-to-left script, or it has no strong letter at all
-// (Urdu's own direction, for a text of digits and signs).
+// letter outside the units (below) and the isolated values is of a
+// right-to-left script, or it has no strong letter at all (Urdu's own
+// direction, for a text of digits and signs). A text whose only letters
+// are a unit's or an isolated value's reads as the first of them
+// ("JV-12" left to right).
 bool readsRightToLeft(const QString &text);
 
 // A stretch of a line that reads one way.
@@ -31,9 +34,10 @@ struct BidiRun {
 // FriBidi (the Unicode bidirectional algorithm, brackets and isolates
 // included) in a paragraph of the direction given. One step of our own
 // stands beside it: a date, an amount with its sign or currency (with a
-// price's "/-") or a voucher number between blanks ("12-Aug-2024",
-// "-1,250.00", "Rs.145/-", "JV-12") reads left to right as one unit,
-// wherever it stands.
+// price's "/-"), a percentage or a voucher number between blanks
+// ("12-Aug-2024", "-1,250.00", "Rs.145/-", "-5%", "JV-12") reads left to
+// right as one unit, wherever it stands; what lies between two units
+// follows the line's direction.
 std::vector<BidiRun> visualRuns(const QString &text, bool rightToLeft);
 
 // True when the Nastaliq font is installed (nothing is drawn without it).
@@ -43,18 +47,24 @@ bool available();
 // units, as its first strong letter says: right to left from an Urdu
 // letter, left to right from a Latin one, each run of the other direction
 // inside it in its own order; on one line centred on the rectangle's middle
-// (a text too long for it ends in a mark that shows it is cut, on the left
-// of a right-to-left text), or wrapped at blanks from its top (centred in
+// (a text too long for it loses its last whole words to a mark that shows
+// it is cut, on the left of a right-to-left text), or wrapped at blanks from its top (centred in
 // the rectangle with Qt::AlignVCenter).
 // Right-aligned, it keeps a little room from the box's right edge. Latin
-// runs are drawn in the face given, else in a Latin face matched to
-// Nastaliq's em. Returns false when the Nastaliq font is not installed.
+// letters and the signs Nastaliq lacks, in runs of either direction, are
+// drawn in the face given, else in a Latin face matched to Nastaliq's em. Returns false when the Nastaliq font is not
+// installed.
 bool drawUrdu(QPainter &painter, const QRectF &box, const QString &text, double pixelSize, Qt::Alignment align,
               bool wrap = false, const QFont *latin = nullptr);
 
 // The width of the text on one line at that em, in painter units (0 without
 // the font).
 double textWidth(const QString &text, double pixelSize, const QFont *latin = nullptr);
+
+// What drawUrdu shows of the text on one line of that width, in the order
+// written: the whole text when it fits, else the whole words (and units)
+// that fit, then "…".
+QString elidedText(const QString &text, double width, double pixelSize, const QFont *latin = nullptr);
 
 // True when drawUrdu, wrapping the text in the box, draws every word whole
 // (true without the font).

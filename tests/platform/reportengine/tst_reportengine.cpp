@@ -91,6 +91,9 @@ private slots:
     void urduInAWrappingBoxGivesWayAsEnglishDoes_data();
     void urduInAWrappingBoxGivesWayAsEnglishDoes();
     void aValueInASentenceKeepsItsOwnDirection();
+    void signsInsideUrduAreDrawnNotBoxed();
+    void aCutKeepsWholeWordsAndUnits_data();
+    void aCutKeepsWholeWordsAndUnits();
     void marginsAreMillimetresAndHoldAtZero_data();
     void marginsAreMillimetresAndHoldAtZero();
     void detailColumnsFillAcrossThenDown();
@@ -755,6 +758,44 @@ void TestReportEngine::mixedTextStandsInReadingOrder_data()
         << QStringLiteral("Entered by <)>Cashier<محمد علی (> on PC-1");
     QTest::newRow("Urdu digits after Urdu letters") << QStringLiteral("رقم ۱۲۳") << QStringLiteral("۱۲۳<رقم >");
     QTest::newRow("Urdu alone") << QStringLiteral("پاکستان") << QStringLiteral("<پاکستان>");
+    // A percentage is a unit, with or without its sign.
+    QTest::newRow("a percentage inside Urdu")
+        << QStringLiteral("سیلز ٹیکس 12.5% شامل ہے") << QStringLiteral("< شامل ہے>12.5%<سیلز ٹیکس >");
+    QTest::newRow("a negative percentage inside Urdu")
+        << QStringLiteral("رعایت -5% کل") << QStringLiteral("< کل>-5%<رعایت >");
+    QTest::newRow("a negative percentage alone") << QStringLiteral("-5%") << QStringLiteral("-5%");
+    QTest::newRow("a whole percentage at an Urdu line's end")
+        << QStringLiteral("ادائیگی 100%") << QStringLiteral("100%<ادائیگی >");
+    QTest::newRow("a percentage in English")
+        << QStringLiteral("Discount -12.5% on Karim") << QStringLiteral("Discount -12.5% on Karim");
+    // Between two units, a comma and a blank follow the line: the first
+    // number on the right, its comma on its left, then the second.
+    QTest::newRow("two phone numbers inside Urdu")
+        << QStringLiteral("فون 0300-1234567، 041-2612345") << QStringLiteral("041-2612345<، >0300-1234567<فون >");
+    QTest::newRow("two prices inside Urdu")
+        << QStringLiteral("ریٹ Rs.145/-، Rs.2,850/-") << QStringLiteral("Rs.2,850/-<، >Rs.145/-<ریٹ >");
+    QTest::newRow("two amounts and a dash inside Urdu")
+        << QStringLiteral("بقایا 1,250.00 - 2,500.00 روپے") << QStringLiteral("< روپے>2,500.00< - >1,250.00<بقایا >");
+    QTest::newRow("a price beside an English word inside Urdu")
+        << QStringLiteral("قیمت Rs. 145/- فی کلو") << QStringLiteral("< فی کلو>Rs. 145/-<قیمت >");
+    QTest::newRow("an English word and its bracketed number inside Urdu")
+        << QStringLiteral("ادائیگی Invoice (INV-45) کی") << QStringLiteral("< کی>Invoice (INV-45)<ادائیگی >");
+    QTest::newRow("two phone numbers in English")
+        << QStringLiteral("Phone 0300-1234567, 041-2612345") << QStringLiteral("Phone 0300-1234567, 041-2612345");
+    // A line reads from its first letter outside its units.
+    QTest::newRow("an Urdu sentence that opens with a date")
+        << QStringLiteral("12-Aug-2024 کو علی ٹریڈرز سے وصول ہوئے")
+        << QStringLiteral("< کو علی ٹریڈرز سے وصول ہوئے>12-Aug-2024");
+    QTest::newRow("an Urdu sentence that opens with a voucher number")
+        << QStringLiteral("JV-12 کی رقم 1,250.00 روپے") << QStringLiteral("< روپے>1,250.00< کی رقم >JV-12");
+    QTest::newRow("an Urdu sentence that opens with an amount")
+        << QStringLiteral("-1,250.00 روپے واجب الادا") << QStringLiteral("< روپے واجب الادا>-1,250.00");
+    QTest::newRow("an English line that opens with a date")
+        << QStringLiteral("12-Aug-2024 Paid to کریم") << QStringLiteral("12-Aug-2024 Paid to <کریم>");
+    QTest::newRow("a date alone") << QStringLiteral("12-Aug-2024") << QStringLiteral("12-Aug-2024");
+    QTest::newRow("a voucher number alone") << QStringLiteral("JV-12") << QStringLiteral("JV-12");
+    QTest::newRow("an Urdu sentence that opens with an isolated English value")
+        << QStringLiteral("\u2068Karim Traders\u2069 کا کھاتہ") << QStringLiteral("< کا کھاتہ>Karim Traders");
 }
 
 void TestReportEngine::mixedTextStandsInReadingOrder()
@@ -773,32 +814,42 @@ void TestReportEngine::mixedTextStandsInReadingOrder()
 
 void TestReportEngine::aBlankBetweenUrduAndEnglishIsAWholeBlank_data()
 {
-    // Where an English word meets an Urdu one, the blank between them is as
-    // wide as the English face's: Nastaliq's own is a sliver, and the two
-    // words would read as one ("groupبلال").
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("urdu");
-    QTest::addColumn<QString>("latin");
-    QTest::newRow("Urdu, then a date") << QStringLiteral("تا 01-Jul-2024") << QStringLiteral("تا")
-                                       << QStringLiteral("01-Jul-2024");
-    QTest::newRow("English, then Urdu") << QStringLiteral("group بلال") << QStringLiteral("بلال")
-                                        << QStringLiteral("group");
-    QTest::newRow("Urdu, then English") << QStringLiteral("بلال group") << QStringLiteral("بلال")
-                                        << QStringLiteral("group");
+    // Where an English word or a figure meets an Urdu one, the blank between
+    // them is as wide as the English face's: Nastaliq's own is a sliver, and
+    // the two words would read as one ("groupبلال"). Between Urdu words it
+    // stays Nastaliq's. The text is its words, each measured alone (a right-
+    // to-left mark sets a word in an Urdu line), with a blank between.
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<bool>("whole");
+    const QString inUrdu = QStringLiteral("\u200F");
+    QTest::newRow("Urdu, then a date") << QStringList{"تا", "01-Jul-2024"} << true;
+    QTest::newRow("English, then Urdu") << QStringList{"group", "بلال"} << true;
+    QTest::newRow("Urdu, then English") << QStringList{"بلال", "group"} << true;
+    QTest::newRow("an amount, then Urdu") << QStringList{"18,450.00", "کی"} << true;
+    QTest::newRow("Urdu, then an amount") << QStringList{"رقم", "18,450.00"} << true;
+    QTest::newRow("Urdu, then a bracketed English word") << QStringList{"ٹریڈرز", inUrdu + "(Pvt)"} << true;
+    QTest::newRow("a bracketed English word between Urdu words")
+        << QStringList{"علی", inUrdu + "(Pvt)", "لمیٹڈ"} << true;
+    QTest::newRow("a sign Nastaliq lacks between Urdu words") << QStringList{"علی", "&", "سنز"} << true;
+    QTest::newRow("between Urdu words") << QStringList{"بازار", "ٹریڈرز"} << false;
 }
 
 void TestReportEngine::aBlankBetweenUrduAndEnglishIsAWholeBlank()
 {
-    QFETCH(QString, text);
-    QFETCH(QString, urdu);
-    QFETCH(QString, latin);
+    QFETCH(QStringList, words);
+    QFETCH(bool, whole);
     QFont face(QStringLiteral("DejaVu Sans"));
     face.setPixelSize(40);
     const double em = 50;
-    const double blank = nastaliq::textWidth(text, em, &face) - nastaliq::textWidth(urdu, em, &face)
-                         - nastaliq::textWidth(latin, em, &face);
-    const double expected = QFontMetricsF(face).horizontalAdvance(u' ');
-    QVERIFY2(std::abs(blank - expected) < 0.5, qPrintable(QStringLiteral("%1 wide, not %2").arg(blank).arg(expected)));
+    double alone = 0;
+    for (const QString &w : words)
+        alone += nastaliq::textWidth(w, em, &face);
+    QString text = words.join(u' ');
+    text.remove(QChar(0x200F));
+    const double blank = (nastaliq::textWidth(text, em, &face) - alone) / double(words.size() - 1);
+    const double latin = QFontMetricsF(face).horizontalAdvance(u' ');
+    QVERIFY2(whole ? std::abs(blank - latin) < 0.5 : blank < latin * 0.75,
+             qPrintable(QStringLiteral("%1 wide, a whole blank is %2").arg(blank).arg(latin)));
 }
 
 void TestReportEngine::urduInAWrappingBoxGivesWayAsEnglishDoes_data()
@@ -888,6 +939,82 @@ void TestReportEngine::aValueInASentenceKeepsItsOwnDirection()
     const double before = words[2].mm.left() - words[1].mm.right(), after = words[3].mm.left() - words[2].mm.right();
     QVERIFY2(after > name && before < name / 2,
              qPrintable(QStringLiteral("%1 mm before, %2 after, a name of %3").arg(before).arg(after).arg(name)));
+}
+
+void TestReportEngine::signsInsideUrduAreDrawnNotBoxed()
+{
+    // Nastaliq has no % & # ? ; * @ " ' and more: inside Urdu they are drawn
+    // in the Latin face in their place, on paper (where pdftotext reads them
+    // back) and on screen (where each leaves a picture of its own, as an
+    // empty box would not).
+    const QString signs = QStringLiteral("%&#?;*@\"'$<>^_~");
+    QStringList lines;
+    QList<QImage> pictures;
+    for (const QChar sign : signs) {
+        const QString line = QStringLiteral("علی %1 سنز").arg(sign);
+        lines << line;
+        QImage img(400, 80, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.setPen(Qt::black);
+        QVERIFY(nastaliq::drawUrdu(p, QRectF(0, 0, 400, 80), line, 30, Qt::AlignRight));
+        p.end();
+        for (qsizetype i = 0; i < pictures.size(); ++i)
+            QVERIFY2(img != pictures[i], qPrintable(QStringLiteral("%1 looks as %2").arg(sign).arg(signs[i])));
+        pictures << img;
+    }
+    lines << QStringLiteral("سیلز ٹیکس 12.5% شامل ہے") << QStringLiteral("کیا رقم وصول ہوئی? جی ہاں")
+          << QStringLiteral("حساب # 45 بابت اگست");
+    const QByteArray json = R"({"name": "tst_signs", "page": {"size": "A4", "margins": [10, 10, 10, 10]},
+        "fields": [["Text", "text"]],
+        "bands": [{"type": "detail", "height": 10, "items": [{"kind": "field", "field": "Text",
+            "at": [0, 0, 150, 10], "font": {"size": 12, "urdu": true}}]}]})";
+    Report r(Layout::fromJson(json, QStringLiteral("tst_signs")));
+    Rows rows;
+    for (const QString &l : lines)
+        rows.push_back({l});
+    r.setRows(rows);
+    QTemporaryDir dir;
+    const QString read = printToText(r, dir);
+    for (const QChar sign : signs)
+        QVERIFY2(read.contains(sign), qPrintable(QStringLiteral("%1 not in: %2").arg(sign).arg(read)));
+    QVERIFY2(read.contains(QLatin1String("12.5%")), qPrintable(read));
+}
+
+void TestReportEngine::aCutKeepsWholeWordsAndUnits_data()
+{
+    // A one-line box too narrow for its text: the room it has reaches into
+    // a word or a unit, which goes whole, never cut to a part that misreads
+    // ("01-Jul-20" as 2020, "و", "and", for "وصول").
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("room"); // the beginning the box has room for
+    QTest::addColumn<QString>("shown");
+    const QString mark(QChar(0x2026));
+    QTest::newRow("a date") << QStringLiteral("رپورٹ از 01-Jul-2024 تا 31-Jul-2024")
+                            << QStringLiteral("رپورٹ از 01-Jul-20") << QStringLiteral("رپورٹ از") + mark;
+    QTest::newRow("an Urdu word") << QStringLiteral("رقم وصول ہوئی") << QStringLiteral("رقم و")
+                                  << QStringLiteral("رقم") + mark;
+    QTest::newRow("the words that fit") << QStringLiteral("رقم وصول ہوئی ہے جناب") << QStringLiteral("رقم وصول ہو")
+                                        << QStringLiteral("رقم وصول") + mark;
+    QTest::newRow("a date in English") << QStringLiteral("Received 12-Aug-2024 from کریم")
+                                       << QStringLiteral("Received 12-Aug-20") << QStringLiteral("Received") + mark;
+    QTest::newRow("a first word too long") << QStringLiteral("وصول شدہ") << QStringLiteral("وص") << mark;
+    QTest::newRow("room for it all") << QStringLiteral("رقم وصول") << QStringLiteral("رقم وصول")
+                                     << QStringLiteral("رقم وصول");
+}
+
+void TestReportEngine::aCutKeepsWholeWordsAndUnits()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, room);
+    QFETCH(QString, shown);
+    QFont face(QStringLiteral("DejaVu Sans"));
+    face.setPixelSize(40);
+    const double em = 50;
+    // The room for the beginning, with the mark after it.
+    const double width = nastaliq::textWidth(room, em, &face) + QFontMetricsF(face).horizontalAdvance(QChar(0x2026))
+                         + em * 0.1 + 0.5;
+    QCOMPARE(nastaliq::elidedText(text, width, em, &face), shown);
 }
 
 void TestReportEngine::marginsAreMillimetresAndHoldAtZero_data()
