@@ -374,14 +374,16 @@ struct Stretch {
 };
 
 // Signs drawn in the Latin face inside a right-to-left run, as they stand
-// from left to right: in reverse, each mirrored ("(" for ")").
+// from left to right: in reverse, each mirrored ("(" for ")"), held in that
+// order against the Latin face's own layout.
 QString drawnLeftToRight(const QString &signs)
 {
     QList<uint> codes = signs.toUcs4();
     std::reverse(codes.begin(), codes.end());
     for (uint &c : codes)
         c = QChar::mirroredChar(c);
-    return QString::fromUcs4(reinterpret_cast<const char32_t *>(codes.constData()), codes.size());
+    return QChar(0x202D) + QString::fromUcs4(reinterpret_cast<const char32_t *>(codes.constData()), codes.size())
+           + QChar(0x202C);
 }
 
 // The stretches of the line [from, to) of a laid-out text, in the order
