@@ -758,7 +758,18 @@ void TestReportEngine::mixedTextStandsInReadingOrder_data()
         << QStringLiteral("Entered by <)>Cashier<محمد علی (> on PC-1");
     QTest::newRow("Urdu digits after Urdu letters") << QStringLiteral("رقم ۱۲۳") << QStringLiteral("۱۲۳<رقم >");
     QTest::newRow("Urdu alone") << QStringLiteral("پاکستان") << QStringLiteral("<پاکستان>");
+    // Signs Nastaliq lacks stand in their place in the Urdu line.
+    QTest::newRow("an ampersand between Urdu words") << QStringLiteral("علی & سنز") << QStringLiteral("<علی & سنز>");
+    QTest::newRow("a number sign inside Urdu")
+        << QStringLiteral("حساب # 45 بابت اگست") << QStringLiteral("< بابت اگست>45<حساب # >");
+    QTest::newRow("a question mark inside Urdu")
+        << QStringLiteral("کیا رقم وصول ہوئی? جی ہاں") << QStringLiteral("<کیا رقم وصول ہوئی? جی ہاں>");
+    QTest::newRow("an amount before Urdu")
+        << QStringLiteral("18,450.00 کی رقم") << QStringLiteral("< کی رقم>18,450.00");
+    QTest::newRow("a bracketed English word after Urdu")
+        << QStringLiteral("علی ٹریڈرز (Pvt)") << QStringLiteral("<)>Pvt<علی ٹریڈرز (>");
     // A percentage is a unit, with or without its sign.
+    QTest::newRow("a negative percentage with decimals alone") << QStringLiteral("-12.5%") << QStringLiteral("-12.5%");
     QTest::newRow("a percentage inside Urdu")
         << QStringLiteral("سیلز ٹیکس 12.5% شامل ہے") << QStringLiteral("< شامل ہے>12.5%<سیلز ٹیکس >");
     QTest::newRow("a negative percentage inside Urdu")
