@@ -146,7 +146,7 @@ struct Paragraph {
     std::vector<Unit> units;
 };
 
-Paragraph layOut(const QString &text, bool rightToLeft)
+Paragraph layOut(const QString &text, bool rightToLeft, std::vector<Unit> units)
 {
     const std::vector<FriBidiChar> chars = charactersOf(text);
     Paragraph p;
@@ -165,13 +165,12 @@ Paragraph layOut(const QString &text, bool rightToLeft)
     std::vector<FriBidiCharType> types;
     std::vector<int> origin; // each marked character's place in the text, -1 for a mark
     marked.reserve(chars.size());
-    p.units = leftToRightUnits(text);
-    const std::vector<Unit> &units = p.units;
-    auto unit = units.begin();
+    p.units = std::move(units);
+    auto unit = p.units.begin();
     for (int i = 0; i < int(chars.size()); ++i) {
-        while (unit != units.end() && unit->end <= i)
+        while (unit != p.units.end() && unit->end <= i)
             ++unit;
-        const bool inUnit = unit != units.end() && i >= unit->start;
+        const bool inUnit = unit != p.units.end() && i >= unit->start;
         const bool isolated = inUnit && !unit->withWord;
         if (isolated && i == unit->start) {
             marked.push_back(0x2066);
@@ -235,17 +234,14 @@ std::vector<BidiRun> lineRuns(const Paragraph &p, int from, int to)
     return out;
 }
 
-} // namespace
-
-bool readsRightToLeft(const QString &text)
+// As the algorithm skips isolates, the first strong letter is sought
+// outside the units and the isolated values: a date or a voucher number that
+// opens an Urdu sentence does not make it English. A line with no letter of
+// its own ("JV-12", "210002 - " and a name) reads as its first unit or value
+// does.
+bool readsRightToLeft(const QString &text, const std::vector<Unit> &units)
 {
-    // As the algorithm skips isolates, the first strong letter is sought
-    // outside the units and the isolated values: a date or a voucher number
-    // that opens an Urdu sentence does not make it English. A line with no
-    // letter of its own ("JV-12", "210002 - " and a name) reads as its first
-    // unit or value does.
     const std::vector<FriBidiChar> chars = charactersOf(text);
-    const std::vector<Unit> units = leftToRightUnits(text);
     auto unit = units.begin();
     int isolates = 0;
     std::optional<bool> inside;
@@ -271,9 +267,13 @@ bool readsRightToLeft(const QString &text)
     return inside.value_or(true);
 }
 
+} // namespace
+
+bool readsRightToLeft(const QString &text) { return readsRightToLeft(text, leftToRightUnits(text)); }
+
 std::vector<BidiRun> visualRuns(const QString &text, bool rightToLeft)
 {
-    return lineRuns(layOut(text, rightToLeft), 0, int(text.size()));
+    return lineRuns(layOut(text, rightToLeft, leftToRightUnits(text)), 0, int(text.size()));
 }
 
 namespace {
@@ -359,11 +359,21 @@ std::vector<bool> latinFaced(const NastaliqFont &f, const QString &text, const s
     return out;
 }
 
-LaidText laidOut(const Style &st, const QString &text)
+// A text made ready to shape: its units found once, its direction taken
+// from them, its levels and faces resolved.
+struct Laid {
+    Style st;
+    LaidText t;
+};
+
+Laid laidOut(const NastaliqFont &f, const QString &text, double pixelSize, const QFont *latin)
 {
-    LaidText t{text, layOut(text, st.rightToLeft), {}};
-    t.latin = latinFaced(st.f, text, t.paragraph.units);
-    return t;
+    std::vector<Unit> units = leftToRightUnits(text);
+    const bool rightToLeft = readsRightToLeft(text, units);
+    Laid l{{f, pixelSize, latin ? *latin : latinFace(pixelSize), rightToLeft},
+           {text, layOut(text, rightToLeft, std::move(units)), {}}};
+    l.t.latin = latinFaced(f, text, l.t.paragraph.units);
+    return l;
 }
 
 // A stretch of one run drawn in one face, in the order drawn.
@@ -562,11 +572,6 @@ std::vector<std::pair<int, int>> breakLines(const Style &st, const LaidText &t, 
     return lines;
 }
 
-Style styleOf(const NastaliqFont &f, const QString &text, double pixelSize, const QFont *latin)
-{
-    return {f, pixelSize, latin ? *latin : latinFace(pixelSize), readsRightToLeft(text)};
-}
-
 // The room a text is laid in: right-aligned, a word's first letter, on the
 // right, stands upright at its very edge, so the word keeps a little room
 // from its box's edge and that letter never sits on the end of a rule or a
@@ -592,8 +597,8 @@ double textWidth(const QString &text, double pixelSize, const QFont *latin)
     const NastaliqFont *f = loadedFont();
     if (!f)
         return 0;
-    const Style st = styleOf(*f, text, pixelSize, latin);
-    return shape(st, laidOut(st, text)).width;
+    const Laid l = laidOut(*f, text, pixelSize, latin);
+    return shape(l.st, l.t).width;
 }
 
 QString elidedText(const QString &text, double width, double pixelSize, const QFont *latin)
@@ -601,8 +606,7 @@ QString elidedText(const QString &text, double width, double pixelSize, const QF
     const NastaliqFont *f = loadedFont();
     if (!f)
         return text;
-    const Style st = styleOf(*f, text, pixelSize, latin);
-    const LaidText t = laidOut(st, text);
+    const auto [st, t] = laidOut(*f, text, pixelSize, latin);
     if (shape(st, t).width <= width)
         return text;
     int kept = 0;
@@ -615,11 +619,10 @@ bool fitsWrapped(const QRectF &box, const QString &text, double pixelSize, Qt::A
     const NastaliqFont *f = loadedFont();
     if (!f)
         return true;
-    const QString words = text.simplified();
-    const Style st = styleOf(*f, words, pixelSize, latin);
+    const auto [st, t] = laidOut(*f, text.simplified(), pixelSize, latin);
     const QRectF room = roomIn(box, pixelSize, align);
     bool fits = true;
-    const auto lines = breakLines(st, laidOut(st, words), room.width(), &fits);
+    const auto lines = breakLines(st, t, room.width(), &fits);
     return fits && int(lines.size()) <= linesHeld(room, pixelSize);
 }
 
@@ -629,7 +632,8 @@ bool drawUrdu(QPainter &painter, const QRectF &box, const QString &text, double 
     const NastaliqFont *f = loadedFont();
     if (!f)
         return false;
-    const Style st = styleOf(*f, text, pixelSize, latin);
+    // A wrapped text is laid out with single blanks, as its lines break.
+    const auto [st, t] = laidOut(*f, wrap ? text.simplified() : text, pixelSize, latin);
     const double k = pixelSize / f->upem;
     const double asc = f->ascender * k, desc = f->descender * k;
     const QRectF rect = roomIn(box, pixelSize, align);
@@ -641,10 +645,9 @@ bool drawUrdu(QPainter &painter, const QRectF &box, const QString &text, double 
         // steeply and the stroke of an initial kaf or gaf reaches out beyond
         // the start of its word, on the right.
         const double baseline = rect.center().y() + (asc - desc) / 2 - (asc + desc) * 0.12;
-        const LaidText t = laidOut(st, text);
         ShapedLine line = shape(st, t);
         if (line.width > rect.width())
-            line = elided(st, t, 0, int(text.size()), rect.width());
+            line = elided(st, t, 0, int(t.text.size()), rect.width());
         const double leftRoom = line.width > rect.width() ? 0 : pixelSize * 0.5;
         painter.setClipRect(box.adjusted(-leftRoom, -box.height() * 0.6, pixelSize * 0.6, box.height() * 0.4),
                             Qt::IntersectClip);
@@ -656,7 +659,6 @@ bool drawUrdu(QPainter &painter, const QRectF &box, const QString &text, double 
         painter.setClipRect(box.adjusted(0, 0, pixelSize * 0.6, 0), Qt::IntersectClip);
         // Only the lines the box holds; where words are left over, the last
         // of them ends in the mark, never half a line.
-        const LaidText t = laidOut(st, text.simplified());
         const auto lines = breakLines(st, t, rect.width());
         const int room = linesHeld(rect, pixelSize);
         const int shown = std::min(room, int(lines.size()));
